@@ -1,0 +1,57 @@
+# KiV: set-up and everyday commands.
+#   make run     install what is missing, build an optimised kiv and start it
+#   make check   install what is missing, build with sanitizers, run every test
+#   make bench   build and run the benchmarks
+#   make fuzz    build the fuzz targets and run each for a bounded time
+
+JOBS        ?= $(shell nproc 2>/dev/null || echo 4)
+CHECK_DIR   ?= build/check
+RELEASE_DIR ?= build/release
+BENCH_DIR   ?= build/bench
+FUZZ_DIR    ?= build/fuzz
+FUZZ_SECONDS ?= 30
+WERROR      := $(if $(filter true,$(CI)),ON,OFF)
+
+.PHONY: all deps run check build-check build-release bench fuzz clean format
+
+all: build-release
+
+deps:
+	@tools/install-deps
+
+build-release: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF
+	cmake --build $(RELEASE_DIR) --parallel $(JOBS) --target kiv
+
+run: build-release
+	$(RELEASE_DIR)/kiv
+
+build-check: deps
+	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON -DKIV_WERROR=$(WERROR)
+	cmake --build $(CHECK_DIR) --parallel $(JOBS)
+
+check: build-check
+	cd $(CHECK_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure --parallel $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON
+	cmake --build $(BENCH_DIR) --parallel $(JOBS) --target run_benchmarks
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_TESTS=OFF -DKIV_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --parallel $(JOBS)
+	@set -e; for t in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+	  [ -x "$$t" ] || continue; \
+	  name=$$(basename $$t); corpus=$(FUZZ_DIR)/corpus/$$name; mkdir -p $$corpus; \
+	  seeds=fuzz/corpus/$${name#fuzz_}; [ -d $$seeds ] || seeds=; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  $$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 $$corpus $$seeds; \
+	done
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

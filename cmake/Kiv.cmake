@@ -1,0 +1,41 @@
+# Helpers shared by the subsystem, test, benchmark and fuzz folders.
+
+set(KIV_ALL_LIBRARIES "" CACHE INTERNAL "")
+
+# kiv_library(<name> [DEPENDS <lib>...])
+# Builds kiv_<name> from every .cpp of the calling folder. Headers are included
+# as "<name>/File.h" from src/.
+function(kiv_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(kiv_${name} STATIC ${sources})
+  target_include_directories(kiv_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(kiv_${name} PUBLIC kiv_${dep})
+  endforeach()
+  set(KIV_ALL_LIBRARIES kiv_${name} ${KIV_ALL_LIBRARIES} CACHE INTERNAL "")
+endfunction()
+
+# kiv_tests(<subsystem> [DEPENDS <lib>...])
+# One test program per subsystem from every .cpp of the calling folder; each
+# test is registered with CTest. Tests run with their own XDG folders so they
+# never touch the user's preferences.
+function(kiv_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(kiv_tests_${name} ${sources})
+  target_include_directories(kiv_tests_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(kiv_tests_${name} PRIVATE kiv_${name} GTest::gtest GTest::gtest_main GTest::gmock)
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(kiv_tests_${name} PRIVATE kiv_${dep})
+  endforeach()
+  target_compile_definitions(kiv_tests_${name} PRIVATE
+    KIV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    KIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
+  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  gtest_discover_tests(kiv_tests_${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "XDG_CONFIG_HOME=${home}/config;XDG_STATE_HOME=${home}/state;TZ=UTC;LC_ALL=C"
+    TIMEOUT 300)
+endfunction()
