@@ -26,16 +26,17 @@ endfunction()
 # kiv_tests(<subsystem> [DEPENDS <lib>...])
 # One test program per subsystem from every .cpp of the calling folder; each
 # test is registered with CTest. Tests run with their own XDG folders so they
-# never touch the user's preferences.
+# never touch the user's preferences, and each test process gets private ones
+# below those (tests/common/TestMain.cpp).
 function(kiv_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(kiv_tests_${name} ${sources})
+  add_executable(kiv_tests_${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp")
   target_include_directories(kiv_tests_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(kiv_tests_${name} PRIVATE kiv_${name} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(kiv_tests_${name} PRIVATE kiv_${name} GTest::gtest GTest::gmock)
   foreach(dep IN LISTS ARG_DEPENDS)
     target_link_libraries(kiv_tests_${name} PRIVATE kiv_${dep})
   endforeach()
