@@ -1,5 +1,6 @@
 #include "perspective/BilanPers.h"
 
+#include "geometry/Anomalie.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 
@@ -10,6 +11,16 @@
 BilanPers gBilanPers;
 
 namespace {
+
+// Forwards the geometry kernel's anomalies to the engine's report.
+class RapportBilanPers final : public AnomalieRapport {
+public:
+    int32_t SetBug(int32_t code, int32_t ligne, const char* fichier, const char* classe) override {
+        return gBilanPers.SetBug(code, ligne, fichier, classe);
+    }
+};
+
+RapportBilanPers gRapportBilanPers;
 
 // Copies the first 32 characters of a text, zero-padded behind it.
 void CopieTexte(char (&dest)[BilanPers::kTailleTexte], const char* source) {
@@ -149,4 +160,11 @@ void BilanPers::WriteFile() const {
         return;
     Ecrire(f);
     std::fclose(f);
+}
+
+void InstallerBilanPers() { SetAnomalieRapport(&gRapportBilanPers); }
+
+void RetirerBilanPers() {
+    if (&GetAnomalieRapport() == &gRapportBilanPers)
+        SetAnomalieRapport(nullptr);
 }

@@ -69,3 +69,9 @@ private:
 
 // The engine's one report.
 extern BilanPers gBilanPers;
+
+// Makes the geometry kernel report its anomalies into gBilanPers
+// (InstallerBilanPers) or to its silent default again (RetirerBilanPers).
+// The engine's set-up at launch calls InstallerBilanPers.
+void InstallerBilanPers();
+void RetirerBilanPers();

@@ -1,5 +1,6 @@
 #include "perspective/BilanPers.h"
 
+#include "geometry/Anomalie.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 
@@ -184,6 +185,25 @@ TEST_F(BilanPersTest, WriteFileReplacesTheDiagnosticFile) {
     std::ifstream lu(chemin, std::ios::binary);
     const std::string contenu((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
     EXPECT_EQ(contenu, Texte(bilan));
+}
+
+TEST_F(BilanPersTest, GeometryKernelReportsIntoTheGlobalReport) {
+    gBilanPers.RAZGenerale();
+    SignalerAnomalie(860, 12, "Plan", "Fonc. Plan");  // nothing installed yet
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+
+    InstallerBilanPers();
+    SignalerAnomalie(860, 12, "Plan", "Fonc. Plan");
+    SignalerAnomalie(860, 12, "Plan", "Fonc. Plan");
+    RetirerBilanPers();
+    SignalerAnomalie(860, 12, "Plan", "Fonc. Plan");
+
+    ASSERT_EQ(gBilanPers.GetNbEntree(), 1);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 2);
+    EXPECT_EQ(gBilanPers.GetEntree(0)->reference, 860);
+    EXPECT_EQ(std::string(gBilanPers.GetEntree(0)->fichier), "Plan");
+    EXPECT_EQ(std::string(gBilanPers.GetEntree(0)->classe), "Fonc. Plan");
+    gBilanPers.RAZGenerale();
 }
 
 }  // namespace
