@@ -74,6 +74,60 @@ Point3 Point3::PlusProcheD(const Point3& p1, const Point3& p2) const
 
 namespace {
 
+// The integer plane through a point with a normal reduced by the greatest
+// common divisor of its components, as the kernel's integer plane class
+// computes it: values in double, products truncated before they are applied.
+struct PlanPointL {
+    Point3 origine;
+    Vecteur3 normal;
+
+    PlanPointL(const Point3& p, const Vecteur3& n) : origine(p), normal(n) { normal.Diminuer(); }
+    double Valeur(const Point3& p) const { return (p - origine) * normal; }
+    int16_t Sens(const Point3& p) const { return Signe(Valeur(p)); }
+    Point3 IntersectionC(const Point3& p, const Vecteur3& w) const
+    {
+        return p - w * (Valeur(p) / (w * normal));
+    }
+    Point3 Intersection(const Point3& p, const Vecteur3& w) const
+    {
+        if (w * normal == 0.0) {
+            SignalerAnomalie(437, 1050, "PlanLX", "LPlan");
+            return origine;
+        }
+        return IntersectionC(p, w);
+    }
+    Point3 Projette(const Point3& p) const
+    {
+        return p - normal * (Valeur(p) / (normal * normal));
+    }
+};
+
+}  // namespace
+
+Point3 Point3::PlusProcheD(const Point3& p, const Vecteur3& v) const
+{
+    return PlanPointL(*this, v).Intersection(p, v);
+}
+
+Point3 Point3::PlusProche(const Point3& p, const Vecteur3& v) const
+{
+    const PlanPointL plan(*this, v);
+    if (plan.Sens(p) < 0) return plan.Intersection(p, v);
+    return p;
+}
+
+bool Point3::EstEntreL(const Point3& a, const Point3& b) const
+{
+    if (EstProcheDe(a) || EstProcheDe(b)) return true;
+    const PlanPointL plan(*this, a - b);
+    const int16_t sa = plan.Sens(a);
+    const int16_t sb = plan.Sens(b);
+    if (sa == 0 || sb == 0 || sa == sb) return false;
+    return EstProcheDe(plan.IntersectionC(a, b - a));
+}
+
+namespace {
+
 int32_t DistanceTronquee(const Point3& a, const Point3& b)
 {
     const double dx = static_cast<double>(a.x) - b.x;
@@ -271,4 +325,56 @@ double Vecteur3::GetComposantLineaire(const Vecteur3& v) const
     const double l = v.Norme();
     if (l == 0.0) return 0.0;
     return (*this * v) / (l * l);
+}
+
+void Vecteur3::GetComposant(const Vecteur3& v, Vecteur3& out) const
+{
+    Point3 pointe;
+    pointe.Init(*this);
+    const Point3 pied = PlanPointL(pointe, v).Projette(Point3());
+    out.Init(pied);
+}
+
+double Vecteur3::GetComposant(const Vecteur3& v) const
+{
+    Vecteur3 out;
+    GetComposant(v, out);
+    return out.GetComposantLineaire(v);
+}
+
+namespace {
+
+// Component along u of v split against the plane through the origin of
+// normal n (reduced by its greatest common divisor); u itself when u lies in
+// that plane.
+Vecteur3 ObliqueL(const Vecteur3& v, const Vecteur3& u, Vecteur3 n)
+{
+    n.Diminuer();
+    const double t = v * n;
+    const double s = u * n;
+    if (s != 0.0) return u * (t / s);
+    return u;
+}
+
+}  // namespace
+
+void Vecteur3::GetComposant(const Vecteur3& u1, const Vecteur3& u2, Vecteur3& out1,
+                            Vecteur3& out2) const
+{
+    const Vecteur3 n = u1 ^ u2;
+    const Vecteur3 c1 = ObliqueL(*this, u1, u2 ^ n);
+    const Vecteur3 c2 = *this - c1;
+    out1 = c1;
+    out2 = c2;
+}
+
+void Vecteur3::GetComposant(const Vecteur3& u1, const Vecteur3& u2, const Vecteur3& u3,
+                            Vecteur3& out1, Vecteur3& out2, Vecteur3& out3) const
+{
+    const Vecteur3 c1 = ObliqueL(*this, u1, u2 ^ u3);
+    const Vecteur3 c2 = ObliqueL(*this, u2, u3 ^ u1);
+    const Vecteur3 c3 = *this - c1 - c2;
+    out1 = c1;
+    out2 = c2;
+    out3 = c3;
 }

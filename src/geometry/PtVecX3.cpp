@@ -80,6 +80,56 @@ XPoint3 XPoint3::PlusProcheD(const XPoint3& p1, const XPoint3& p2) const
     return PlusProcheD(p1, p2 - p1);
 }
 
+namespace {
+
+// The plane through a point with a normal at length 1000, as the kernel's
+// plane class computes it: the nearest-point queries stand on its side test
+// and its intersection, anomaly included.
+struct PlanPoint {
+    XPoint3 origine;
+    XVecteur3 normal;
+
+    PlanPoint(const XPoint3& p, const XVecteur3& n) : origine(p), normal(n) { normal.Diminuer(); }
+    double Valeur(const XPoint3& p) const { return (p - origine) * normal; }
+    int16_t Sens(const XPoint3& p) const { return Signe(Valeur(p)); }
+    XPoint3 IntersectionC(const XPoint3& p, const XVecteur3& w) const
+    {
+        return p - w * (Valeur(p) / (w * normal));
+    }
+    XPoint3 Intersection(const XPoint3& p, const XVecteur3& w) const
+    {
+        if (w * normal == 0.0) {
+            SignalerAnomalie(440, 2235, "PlanLX", "XPlan");
+            return origine;
+        }
+        return IntersectionC(p, w);
+    }
+};
+
+}  // namespace
+
+XPoint3 XPoint3::PlusProcheD(const XPoint3& p, const XVecteur3& v) const
+{
+    return PlanPoint(*this, v).Intersection(p, v);
+}
+
+XPoint3 XPoint3::PlusProche(const XPoint3& p, const XVecteur3& v) const
+{
+    const PlanPoint plan(*this, v);
+    if (plan.Sens(p) < 0) return plan.Intersection(p, v);
+    return p;
+}
+
+bool XPoint3::EstEntreL(const XPoint3& a, const XPoint3& b) const
+{
+    if (EstProcheDe(a) || EstProcheDe(b)) return true;
+    const PlanPoint plan(*this, a - b);
+    const int16_t sa = plan.Sens(a);
+    const int16_t sb = plan.Sens(b);
+    if (sa == 0 || sb == 0 || sa == sb) return false;
+    return EstProcheDe(plan.IntersectionC(a, b - a));
+}
+
 // --- XVecteur3 --------------------------------------------------------------
 
 void XVecteur3::Init(const XPoint2& p) { Init(p.x, p.y, 0.0); }
