@@ -84,6 +84,14 @@ TEST_F(LPlanTest, ValuesOfDistantPointsDoNotWrap)
     EXPECT_DOUBLE_EQ(q * Point3(2000000000, 0, 0), 4e9);
     EXPECT_EQ(q.Distance(Point3(2000000000, 0, 0)), 2147483647);  // held at the bound
     EXPECT_TRUE(q.Intersecte(Point3(2000000000, 0, 0), Point3(-2000000000, 0, 0)));
+
+    LPlan x;
+    x.Init(Point3(0, 0, 0), Vecteur3(1, 0, 0));
+    Point3 out;
+    ASSERT_TRUE(x.IntersecS(Point3(-2000000000, 0, 0), Point3(2000000000, 10, 0), out));
+    EXPECT_EQ(out, Point3(0, 5, 0));
+    EXPECT_EQ(x.IntersectionI(Point3(-2000000000, 0, 0), Point3(2000000000, 10, 0)), Point3(0, 5, 0));
+    EXPECT_EQ(x.Projette(Point3(2000000000, 7, 7)), Point3(0, 7, 7));
 }
 
 TEST_F(LPlanTest, DistancesAreTruncated)
