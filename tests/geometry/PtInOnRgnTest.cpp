@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "geometry/PtInOnRgn.h"
@@ -88,6 +90,8 @@ TEST(PtInOnRgnTest, DiagonalEdgesCrossTwoHalfAxes)
         {10, 10, true, 0x10},
         {14, 11, true, 0x10},
         {15, 5, true, 0x10},    // on the edge (10, 0)-(20, 10)
+        {3, 10, true, 0x10},    // level with two vertices
+        {17, 10, true, 0x10},
         {5, 15, true, 0x10},    // on the edge (10, 20)-(0, 10)
         {3, 3, false, 0},
         {17, 17, false, 0},
@@ -150,4 +154,65 @@ TEST(PtInOnRgnTest, FarCoordinatesDoNotOverflowTheOffsets)
     const std::vector<XPoint2> grand = {{-1e15, -1e15}, {1e15, -1e15}, {1e15, 1e15}, {-1e15, 1e15}};
     EXPECT_TRUE(Dans(grand, 0, 0));
     EXPECT_TRUE(Dans(grand, 123456789.0, -987654321.0));
+}
+
+namespace {
+
+// Even-odd ray casting towards +x, for points well away from the outline.
+bool RayonPair(const std::vector<XPoint2>& poly, const XPoint2& P)
+{
+    bool dedans = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const XPoint2& a = poly[i];
+        const XPoint2& b = poly[j];
+        if ((a.y > P.y) != (b.y > P.y)) {
+            const double x = a.x + (P.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x > P.x) dedans = !dedans;
+        }
+    }
+    return dedans;
+}
+
+double DistanceAuBord(const std::vector<XPoint2>& poly, const XPoint2& P)
+{
+    double d = 1e300;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const double ux = poly[i].x - poly[j].x, uy = poly[i].y - poly[j].y;
+        const double vx = P.x - poly[j].x, vy = P.y - poly[j].y;
+        double t = (ux * vx + uy * vy) / (ux * ux + uy * uy);
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        d = std::fmin(d, std::hypot(vx - t * ux, vy - t * uy));
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(PtInOnRgnTest, AgreesWithRayCastingAwayFromTheOutline)
+{
+    // Star-shaped outlines of integer vertices with random radii: concave
+    // corners and edges in every direction. Truncating the offsets moves
+    // each vertex by less than a unit, so points two units or more from the
+    // outline keep their answer.
+    std::mt19937 gen(12345);
+    std::uniform_real_distribution<double> rayon(100.0, 1000.0);
+    std::uniform_real_distribution<double> coord(-1100.0, 1100.0);
+    int compares = 0;
+    for (int k = 0; k < 40; ++k) {
+        const int n = 3 + k % 25;
+        std::vector<XPoint2> poly;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * 3.141592653589793 * i / n;
+            const double r = rayon(gen);
+            poly.emplace_back(std::round(r * std::cos(a)), std::round(r * std::sin(a)));
+        }
+        for (int q = 0; q < 300; ++q) {
+            const XPoint2 P(coord(gen), coord(gen));
+            if (DistanceAuBord(poly, P) < 2.0) continue;
+            ++compares;
+            ASSERT_EQ(PtInOnRgn(&P, poly.data(), static_cast<uint16_t>(n)), RayonPair(poly, P))
+                << "outline " << k << " point " << P.x << "," << P.y;
+        }
+    }
+    EXPECT_GT(compares, 10000);
 }

@@ -132,6 +132,31 @@ TEST(TMatrice4Test, RotationAboutAnAxisThroughAPoint)
     EXPECT_NEAR(r.z, 0, 1e-12);
 }
 
+TEST(TMatrice4Test, RotationAgreesWithRodrigues)
+{
+    // Rotation of x about the line through P along the unit k by angle t:
+    // P + v cos t + (k x v) sin t + k (k . v)(1 - cos t), with v = x - P.
+    const XPoint3 P(12, -7, 30);
+    const XVecteur3 axes[] = {XVecteur3(1, 2, 3), XVecteur3(0, -1, 0), XVecteur3(-2, 0.5, 0),
+                              XVecteur3(0, 0, -4), XVecteur3(-1, 0, 0)};
+    const XPoint3 X(50, 80, -20);
+    for (const XVecteur3& axe : axes) {
+        for (double deg : {10.0, 90.0, 200.0, 333.0}) {
+            TMatrice4 m;
+            TAngle a = Degres(deg);
+            ASSERT_EQ(m.SetRot(&P, &axe, &a), 0);
+            XVecteur3 k = axe;
+            k.Normer(1.0);
+            const XVecteur3 v = X - P;
+            const double t = a.GetAngleRadian();
+            const XPoint3 attendu =
+                P + (v * std::cos(t) + (k ^ v) * std::sin(t) + k * ((k * v) * (1 - std::cos(t))));
+            const XPoint3 r = Applique(m, X);
+            ExpectPoint(r, attendu.x, attendu.y, attendu.z, 1e-9);
+        }
+    }
+}
+
 TEST(TMatrice4Test, RotationAboutANullAxisLeavesTheIdentity)
 {
     TMatrice4 m;
