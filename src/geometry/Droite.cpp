@@ -1,6 +1,7 @@
 #include "geometry/Droite.h"
 
 #include "geometry/Anomalie.h"
+#include "geometry/Envelope.h"
 #include "geometry/Plan.h"
 
 namespace {
@@ -164,6 +165,12 @@ bool XDroiteInfinie::EstOrtho(const XPlan& q) const { return (fDir ^ q.fNormal).
 bool XDroiteInfinie::EstPresqueOrtho(const XPlan& q) const
 {
     return fDir.EstPresqueParallele(q.fNormal);
+}
+
+double Distance(const XDroiteInfinie& droite, const Envelope& e)
+{
+    const double d = droite.Distance(e.GetCentre()) - e.GetRayon();
+    return d < 0.0 ? 0.0 : d;
 }
 
 // --- XDroite: building and bounds ---

@@ -6,6 +6,7 @@
 #include "geometry/Droite.h"
 #include "geometry/PtVecBDD.h"
 #include "geometry/PtVecL3.h"
+#include "geometry/Triedre.h"
 
 namespace {
 
@@ -482,65 +483,37 @@ void XPlan::GetVecDirH(XVecteur3& X, XVecteur3& Y, XVecteur3& Z) const
 
 // --- local coordinates ---
 //
-// The frame of the normal alone: first axis the normal, second (1, 0, 0) or,
-// when the normal is exactly orthogonal to it, (0, −Nz, Ny), third their
-// cross product. Local to world multiplies by the axes as they are; world to
-// local divides by their lengths (a null axis gives 0 on its coordinate).
-
-namespace {
-
-struct Axes {
-    XVecteur3 a, b, c;
-    double la, lb, lc;
-};
-
-Axes AxesDe(const XVecteur3& n)
-{
-    Axes t;
-    t.a = n;
-    if (n.x == 0.0) t.b = XVecteur3(0.0, -n.z, n.y);
-    else t.b = XVecteur3(1.0, 0.0, 0.0);
-    t.c = t.a ^ t.b;
-    t.la = t.a.Norme();
-    t.lb = t.b.Norme();
-    t.lc = t.c.Norme();
-    return t;
-}
-
-double Composante(const XVecteur3& v, const XVecteur3& axe, double longueur)
-{
-    return longueur == 0.0 ? 0.0 : (v * axe) / longueur;
-}
-
-XVecteur3 VersMonde(const Axes& t, double u, double v, double w)
-{
-    return t.a * u + t.b * v + t.c * w;
-}
-
-XVecteur3 VersLocal(const Axes& t, const XVecteur3& v)
-{
-    return XVecteur3(Composante(v, t.a, t.la), Composante(v, t.b, t.lb), Composante(v, t.c, t.lc));
-}
-
-}  // namespace
+// Through the frame of the normal alone (Triedre::Init of one vector): the
+// first local coordinate runs along the normal.
 
 XPoint3 XPlan::Extrait(const XPoint3& p) const
 {
-    return fOrigine + VersMonde(AxesDe(fNormal), p.x, p.y, p.z);
+    Triedre t;
+    t.Init(fNormal);
+    return fOrigine + (t.Extrait(p) - XPoint3());
 }
 
 XVecteur3 XPlan::Extrait(const XVecteur3& w) const
 {
-    return VersMonde(AxesDe(fNormal), w.x, w.y, w.z);
+    Triedre t;
+    t.Init(fNormal);
+    return t.Extrait(w);
 }
 
 XPoint3 XPlan::Converti(const XPoint3& P) const
 {
-    const XVecteur3 v = VersLocal(AxesDe(fNormal), P - fOrigine);
+    Triedre t;
+    t.Init(fNormal);
+    const XVecteur3 v = t.Converti(P - fOrigine);
     return XPoint3(v.x, v.y, v.z);
 }
 
-XVecteur3 XPlan::Converti(const XVecteur3& w) const { return VersLocal(AxesDe(fNormal), w); }
+XVecteur3 XPlan::Converti(const XVecteur3& w) const
+{
+    Triedre t;
+    t.Init(fNormal);
+    return t.Converti(w);
+}
 
 // --- point arrays ---
 
