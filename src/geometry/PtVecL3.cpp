@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/Anomalie.h"
+#include "geometry/PlanLX.h"
 #include "geometry/PtVecL2.h"
 #include "geometry/PtVecX2.h"
 #include "geometry/PtVecX3.h"
@@ -72,58 +73,28 @@ Point3 Point3::PlusProcheD(const Point3& p1, const Point3& p2) const
     return PlusProcheD(p1, p2 - p1);
 }
 
-namespace {
-
-// The integer plane through a point with a normal reduced by the greatest
-// common divisor of its components, as the kernel's integer plane class
-// computes it: values in double, products truncated before they are applied.
-struct PlanPointL {
-    Point3 origine;
-    Vecteur3 normal;
-
-    PlanPointL(const Point3& p, const Vecteur3& n) : origine(p), normal(n) { normal.Diminuer(); }
-    double Valeur(const Point3& p) const { return (p - origine) * normal; }
-    int16_t Sens(const Point3& p) const { return Signe(Valeur(p)); }
-    Point3 IntersectionC(const Point3& p, const Vecteur3& w) const
-    {
-        return p - w * (Valeur(p) / (w * normal));
-    }
-    Point3 Intersection(const Point3& p, const Vecteur3& w) const
-    {
-        if (w * normal == 0.0) {
-            SignalerAnomalie(437, 1050, "PlanLX", "LPlan");
-            return origine;
-        }
-        return IntersectionC(p, w);
-    }
-    Point3 Projette(const Point3& p) const
-    {
-        return p - normal * (Valeur(p) / (normal * normal));
-    }
-};
-
-}  // namespace
 
 Point3 Point3::PlusProcheD(const Point3& p, const Vecteur3& v) const
 {
-    return PlanPointL(*this, v).Intersection(p, v);
+    // A null v makes the plane report its own anomaly and answer its origin.
+    return LPlan(*this, v).Intersection(p, v);
 }
 
 Point3 Point3::PlusProche(const Point3& p, const Vecteur3& v) const
 {
-    const PlanPointL plan(*this, v);
-    if (plan.Sens(p) < 0) return plan.Intersection(p, v);
+    const LPlan plan(*this, v);
+    if (plan.Voir(p) == kCA) return plan.Intersection(p, v);
     return p;
 }
 
 bool Point3::EstEntreL(const Point3& a, const Point3& b) const
 {
     if (EstProcheDe(a) || EstProcheDe(b)) return true;
-    const PlanPointL plan(*this, a - b);
-    const int16_t sa = plan.Sens(a);
-    const int16_t sb = plan.Sens(b);
-    if (sa == 0 || sb == 0 || sa == sb) return false;
-    return EstProcheDe(plan.IntersectionC(a, b - a));
+    const LPlan plan(*this, a - b);
+    const int32_t va = plan.Voir(a);
+    const int32_t vb = plan.Voir(b);
+    if (va == kPA || vb == kPA || va == vb) return false;
+    return EstProcheDe(plan.IntersectionI(a, b));
 }
 
 namespace {
@@ -331,8 +302,7 @@ void Vecteur3::GetComposant(const Vecteur3& v, Vecteur3& out) const
 {
     Point3 pointe;
     pointe.Init(*this);
-    const Point3 pied = PlanPointL(pointe, v).Projette(Point3());
-    out.Init(pied);
+    out.Init(LPlan(pointe, v).Projette(Point3()));
 }
 
 double Vecteur3::GetComposant(const Vecteur3& v) const

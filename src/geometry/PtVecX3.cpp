@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/Anomalie.h"
+#include "geometry/Plan.h"
 #include "geometry/PtVecL2.h"
 #include "geometry/PtVecL3.h"
 #include "geometry/PtVecX2.h"
@@ -80,54 +81,28 @@ XPoint3 XPoint3::PlusProcheD(const XPoint3& p1, const XPoint3& p2) const
     return PlusProcheD(p1, p2 - p1);
 }
 
-namespace {
-
-// The plane through a point with a normal at length 1000, as the kernel's
-// plane class computes it: the nearest-point queries stand on its side test
-// and its intersection, anomaly included.
-struct PlanPoint {
-    XPoint3 origine;
-    XVecteur3 normal;
-
-    PlanPoint(const XPoint3& p, const XVecteur3& n) : origine(p), normal(n) { normal.Diminuer(); }
-    double Valeur(const XPoint3& p) const { return (p - origine) * normal; }
-    int16_t Sens(const XPoint3& p) const { return Signe(Valeur(p)); }
-    XPoint3 IntersectionC(const XPoint3& p, const XVecteur3& w) const
-    {
-        return p - w * (Valeur(p) / (w * normal));
-    }
-    XPoint3 Intersection(const XPoint3& p, const XVecteur3& w) const
-    {
-        if (w * normal == 0.0) {
-            SignalerAnomalie(440, 2235, "PlanLX", "XPlan");
-            return origine;
-        }
-        return IntersectionC(p, w);
-    }
-};
-
-}  // namespace
 
 XPoint3 XPoint3::PlusProcheD(const XPoint3& p, const XVecteur3& v) const
 {
-    return PlanPoint(*this, v).Intersection(p, v);
+    // A null v makes the plane report its own anomaly and answer its origin.
+    return XPlan(*this, v).Intersection(p, v);
 }
 
 XPoint3 XPoint3::PlusProche(const XPoint3& p, const XVecteur3& v) const
 {
-    const PlanPoint plan(*this, v);
-    if (plan.Sens(p) < 0) return plan.Intersection(p, v);
+    const XPlan plan(*this, v);
+    if (plan.Voir(p) == kCA) return plan.Intersection(p, v);
     return p;
 }
 
 bool XPoint3::EstEntreL(const XPoint3& a, const XPoint3& b) const
 {
     if (EstProcheDe(a) || EstProcheDe(b)) return true;
-    const PlanPoint plan(*this, a - b);
-    const int16_t sa = plan.Sens(a);
-    const int16_t sb = plan.Sens(b);
-    if (sa == 0 || sb == 0 || sa == sb) return false;
-    return EstProcheDe(plan.IntersectionC(a, b - a));
+    const XPlan plan(*this, a - b);
+    const int32_t va = plan.Voir(a);
+    const int32_t vb = plan.Voir(b);
+    if (va == kPA || vb == kPA || va == vb) return false;
+    return EstProcheDe(plan.IntersectionI(a, b));
 }
 
 // --- XVecteur3 --------------------------------------------------------------
