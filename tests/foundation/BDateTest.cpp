@@ -153,7 +153,7 @@ TEST(PrecTime, FormatsDurations) {
         {1990000ull, "1 s 99 ''"},
         // Beyond 2^32 microseconds the minutes and seconds stay right.
         {5000000000ull, "1 h 23 mn 20 s 0 ''"},
-        {~0ull, "4294967295 h 1 mn 49 s 55 ''"}, // hours held at their limit,
+        {~0ull, "4294967295 h 1 mn 49 s 55 ''"}, // hours held at their limit
     };
     for (const Case& c : cases)
         EXPECT_STREQ(PrecTimeFormat(U64ToWide(c.micros), out), c.text) << c.micros;
