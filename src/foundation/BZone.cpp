@@ -1078,13 +1078,18 @@ int16_t BZone::PtrToXHand(const void* src, BZHandle dst, int32_t n) {
     return Done(0);
 }
 
+// The copy replaces *h only on success; on failure *h keeps the original.
 int16_t BZone::HandToHand(BZHandle* h) {
     if (h == nullptr)
         return Done(kMemWZErr);
     int32_t n = GetHandleSize(*h);
     if (int16_t err = MemError())
         return err;
-    return PtrToHand(Deref(*h), h, n);
+    BZHandle copy = nullptr;
+    if (int16_t err = PtrToHand(Deref(*h), &copy, n))
+        return err;
+    *h = copy;
+    return 0;
 }
 
 int16_t BZone::AppendBytes(BZHandle h, const char* src, int32_t n) {

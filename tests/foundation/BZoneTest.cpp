@@ -707,6 +707,13 @@ TEST(BZone, CopiesBetweenPointersAndHandles) {
     EXPECT_EQ(z->GetHandleSize(copy), 3);
     EXPECT_EQ(std::memcmp(z->Deref(copy), "abc", 3), 0);
 
+    // A copy that does not fit leaves the original in place.
+    BZHandle big = z->NewHandle(1000);
+    ASSERT_NE(big, nullptr);
+    BZHandle same = big;
+    EXPECT_EQ(z->HandToHand(&same), BZone::kMemFullErr);
+    EXPECT_EQ(same, big);
+
     // A source inside the zone must lie within one block.
     char* p = z->NewPtr(8);
     BZHandle bad = nullptr;
