@@ -1,4 +1,5 @@
 #include "foundation/BZone.h"
+#include "platform/Memory.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,15 @@ TEST(BZone, InitZoneKeepsBlocksOnMultiplesOfFour) {
     EXPECT_LE(Header32(z.z, 0) + 16, 1023u);
     EXPECT_EQ(z->BlockAt(kFirst).size, 4u * 4 + 12);
     EXPECT_EQ(z->CheckZone(), 0);
+}
+
+TEST(BZone, NewZoneShortOfMemory) {
+    kiv::platform::ScopedMemoryBudget budget(4096);
+    EXPECT_EQ(BZone::NewZone(100000), nullptr);
+    BZone* z = BZone::NewZone(2048);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->GetObjSize(), 2048);
+    delete z;
 }
 
 TEST(BZone, ObjectWithoutBlockCannotHoldAZone) {
