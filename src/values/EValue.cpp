@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "values/MacRoman.h"
-#include "values/SeparateurDecimal.h"
+#include "platform/Locale.h"
 
 bool EValue::gUseVirgule = true;
 char EVStr::gTrashChar = 0;
@@ -116,12 +116,12 @@ bool EValue::VerifieType(uint32_t tag) {
 }
 
 void EValue::Point2Virgule(std::string& text) {
-    if (kiv::values::SeparateurDecimal() != ',') return;
+    if (kiv::platform::GetLocale().DecimalSeparator() != ',') return;
     std::replace(text.begin(), text.end(), '.', ',');
 }
 
 void EValue::Virgule2Point(std::string& text) {
-    if (kiv::values::SeparateurDecimal() != ',') return;
+    if (kiv::platform::GetLocale().DecimalSeparator() != ',') return;
     std::replace(text.begin(), text.end(), ',', '.');
 }
 

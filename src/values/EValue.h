@@ -215,6 +215,8 @@ public:
     uint32_t Get() const { return fValue; }
 
 protected:
+    friend class TKivFile;  // colours are converted in place after a read
+
     uint32_t fValue = 0;
     uint32_t fMin = 0;
     uint32_t fMax = UINT32_MAX;

@@ -1,7 +1,0 @@
-#include "values/SeparateurDecimal.h"
-
-namespace kiv::values {
-
-char SeparateurDecimal() { return '.'; }
-
-}  // namespace kiv::values
