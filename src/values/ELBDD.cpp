@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geometry/TAngle.h"
+
 Unite ELBDD::gUniteLongueur;
 
 // ---------------------------------------------------------------- ELBDD
@@ -126,4 +128,38 @@ int32_t EAngle::SetStr(const char* text) {
     const double old = fValue;
     fValue = Normalise(degrees / 180 * kPi, fMin);
     return fValue == old ? 0 : 1;
+}
+
+int32_t EAngle::SetAnglePente(int32_t dy, int32_t dx, double* angle) {
+    Init();
+    TAngle t;
+    if (!t.SetAnglePente(dy, dx)) return 0;
+    fValue = t.GetAngleRadian();
+    if (angle != nullptr) *angle = fValue;
+    return 1;
+}
+
+int32_t EAngle::SetAnglePente(double dy, double dx, double* angle) {
+    Init();
+    TAngle t;
+    if (!t.SetAnglePente(dy, dx)) return 0;
+    fValue = t.GetAngleRadian();
+    if (angle != nullptr) *angle = fValue;
+    return 1;
+}
+
+int32_t EAngle::SetAngle(const TAngle* angle) {
+    if (angle == nullptr) return -1;
+    Init();
+    const double start = angle->GetAngleIntervalleMini();
+    SetLimits(start, start + k2Pi);
+    fValue = angle->GetAngleRadian();
+    return 0;
+}
+
+double EAngle::GetAngle(TAngle* angle) {
+    if (angle == nullptr) return fValue;
+    angle->SetAngleRadian(fValue, fMin);
+    fValue = angle->GetAngleRadian();
+    return fValue;
 }

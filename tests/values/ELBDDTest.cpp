@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "geometry/TAngle.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -192,6 +193,34 @@ TEST(Angle, Interval) {
     EAngle b(3 * kPi / 2);
     EXPECT_DOUBLE_EQ(b.Get(), -kPi / 2);
     EXPECT_EQ(b.GetType(), EValue::kTypeAngle);
+}
+
+TEST(Angle, SlopesAndTAngles) {
+    EAngle a;
+    a.SetAngleDegres(30);
+    double place = 99;
+    EXPECT_EQ(a.SetAnglePente(0, 0, &place), 0);
+    EXPECT_EQ(place, 99);
+    EXPECT_EQ(a.SetAnglePente(-1, 0, &place), 1);
+    EXPECT_DOUBLE_EQ(a.Get(), 3 * kPi / 2);
+    EXPECT_EQ(place, a.Get());
+    EXPECT_EQ(a.SetAnglePente(1.0, -1.0, nullptr), 1);
+    EXPECT_DOUBLE_EQ(a.Get(), 3 * kPi / 4);
+
+    TAngle t;
+    t.SetAngleRadian(3 * kPi / 2, 0);
+    EXPECT_EQ(a.SetAngle(&t), 0);
+    EXPECT_EQ(a.Min(), 0);
+    EXPECT_EQ(a.Max(), 2 * kPi);
+    EXPECT_DOUBLE_EQ(a.GetAngleDegres(), 270);
+    EXPECT_EQ(a.SetAngle(nullptr), -1);
+
+    EAngle b;
+    b.SetAngleRadian(-kPi / 2);
+    TAngle u;
+    EXPECT_DOUBLE_EQ(b.GetAngle(&u), -kPi / 2);
+    EXPECT_EQ(u.GetAngleIntervalleMini(), -kPi);
+    EXPECT_DOUBLE_EQ(u.GetAngleRadian(), -kPi / 2);
 }
 
 TEST(Angle, Normalisation) {
