@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "values/MacRoman.h"
+#include "platform/MacRoman.h"
 #include "platform/Locale.h"
 
 bool EValue::gUseVirgule = true;
@@ -87,7 +87,7 @@ int32_t EValue::Init() {
 int32_t EValue::SetStr(const char*) { return 0; }
 
 int32_t EValue::SetUniStr(std::string_view utf8) {
-    const std::string text = kiv::values::Utf8VersMacRoman(utf8);
+    const std::string text = kiv::platform::Utf8ToMacRoman(utf8);
     return SetStr(text.c_str());
 }
 
