@@ -282,7 +282,10 @@ int16_t Unite::PouceToNum(const char* text, double* length) {
         if (n >= 0) F[2] = N[n];
         if (d >= 0) F[3] = N[d];
     };
-    if ((c1 == 0 || c1 == '"') && c2 == 0 && c3 == 0 && c4 == 0) {
+    // A count followed by the unit's own trailing mark ("12cm" in half
+    // centimetres) is a unit count, as one followed by the inch mark is.
+    const char marque = fMarque.Texte()[0];
+    if ((c1 == 0 || c1 == '"' || (marque != 0 && c1 == marque)) && c2 == 0 && c3 == 0 && c4 == 0) {
         remplit(-1, 0, -1, -1);
     } else if (!grande) {
         if ((c1 == ',' || c1 == '.') && c3 == 0 && c4 == 0)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cmath>
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -113,6 +115,8 @@ TEST(Unite, Parsing) {
         {Pouce3(16), "3 1/2", 8890},
         {DemiCm(), "-1/2", -500},
         {DemiCm(), "12 1/2cm", 12500},
+        {DemiCm(), "12cm", 12000},
+        {DemiCm(), "1/2cm", 500},
         {Mm(), "12,5", 1250},
         {M100(), "12,5", 1250000},
     };
@@ -229,6 +233,70 @@ TEST(Unite, Fractions) {
     EXPECT_EQ(convertirReelQuotientLong(-5e9, &n, &d), 34);
     EXPECT_EQ(n, -999999999);
     EXPECT_EQ(d, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The 26 presets in the order of the unit list.
+std::vector<Unite> Presets() {
+    std::vector<Unite> all;
+    auto add = [&](const std::function<void(Unite&)>& init) { all.push_back(Preset(init)); };
+    add([](Unite& u) { u.Initcm(); });
+    add([](Unite& u) { u.Initmm(); });
+    add([](Unite& u) { u.Init2cm(); });
+    add([](Unite& u) { u.Initmm_100(); });
+    add([](Unite& u) { u.Initm100(); });
+    add([](Unite& u) { u.Initm1000(); });
+    add([](Unite& u) { u.InitDemicm(); });
+    for (int d = 2; d <= 256; d *= 2) add([d](Unite& u) { u.InitPouce3(d); });
+    for (int d = 2; d <= 256; d *= 2) add([d](Unite& u) { u.InitPouce2(d); });
+    add([](Unite& u) { u.InitPiedPouce(); });
+    add([](Unite& u) { u.InitPied1000(); });
+    add([](Unite& u) { u.InitPouce100(); });
+    return all;
+}
+
+TEST(Unite, EveryPresetReadsBackWhatItWrites) {
+    const std::vector<Unite> presets = Presets();
+    ASSERT_EQ(presets.size(), 26u);
+    for (Unite u : presets) {
+        const int64_t S = u.fPasUnite.Get();
+        const int64_t L = u.fUniteGrande.Get() != 0 ? u.fUniteGrande.Get() : 7;
+        const bool decimales = !u.IsMetric() || u.Drapeau(Unite::kMontreDecimales);
+        const int64_t counts[] = {0, 1, S - 1, S, S + 1, 3 * S + S / 2, L * S, 5 * L * S + 3 * S + 1, 123456};
+        for (int64_t n : counts) {
+            if (!decimales && n % S != 0) continue;
+            for (int sign : {1, -1}) {
+                const double length = sign * static_cast<double>(n) * u.GetRapCmUnite() * 100;
+                const std::string text = u.NumToPouce(length);
+                double back = 1e30;
+                EXPECT_EQ(u.PouceToNum(text.c_str(), &back), 0) << u.GetNamePtr() << " " << text;
+                EXPECT_NEAR(back, length, 1e-6 * (1 + std::fabs(length))) << u.GetNamePtr() << " " << text;
+            }
+        }
+    }
+}
+
+TEST(Unite, PresetSamples) {
+    const std::vector<Unite> presets = Presets();
+    struct Cas {
+        size_t index;  // from 1, as in the unit list
+        double length;
+        const char* text;
+    };
+    const Cas cases[] = {
+        {3, 12000, "12"},        {4, 1234, "12,34"},       {4, 34, "0,34"},
+        {6, 100500, "1,005"},    {8, 161290, "5' 3 1/2\""}, {9, 160655, "5' 3 1/4\""},
+        {15, 152400, "5' 0\""},  {16, 1270, "1/2\""},      {23, 2540, "1\""},
+        {24, 160020, "5' 3\""},  {25, 30480, "1,000'"},     {26, 2540, "1,00\""},
+        {26, 38100, "15,00\""},   {11, 152400 + 635, "5' 0 1/4\""},
+    };
+    for (const Cas& c : cases) {
+        Unite u = presets[c.index - 1];
+        EXPECT_EQ(u.NumToPouce(c.length), c.text) << c.index;
+    }
 }
 
 }  // namespace
