@@ -1,6 +1,7 @@
 #include "foundation/TMemo.h"
 
 #include <cstring>
+#include <utility>
 
 namespace pf = kiv::platform;
 
@@ -133,6 +134,11 @@ int16_t TMemo::ResizeInPlace(int32_t size) {
     if (static_cast<std::size_t>(size) > old)
         std::memset(static_cast<char*>(pf::HandleAddress(fHandle)) + old, 0, static_cast<std::size_t>(size) - old);
     return 0;
+}
+
+void TMemo::Swap(TMemo& other) {
+    std::swap(fHandle, other.fHandle);
+    std::swap(fLockCount, other.fLockCount);
 }
 
 bool TMemo::IsExtensible() const {

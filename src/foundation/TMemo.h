@@ -58,6 +58,9 @@ public:
     int16_t GetSize(int32_t* size) const;
     int16_t GetMaxMem(int32_t* size) const;
 
+    // Exchanges blocks and lock counts with another TMemo.
+    void Swap(TMemo& other);
+
     bool HasBlock() const { return fHandle != nullptr; }
     int32_t GetLockCount() const { return fLockCount; }
     bool IsLocked() const { return fLockCount > 0; }
