@@ -14,6 +14,7 @@
 #include <string_view>
 
 class TKivFile;
+class TMemo;
 
 class EValue {
 public:
@@ -316,6 +317,9 @@ public:
     // Clears n bytes of out and copies min(text length, n) bytes of the text
     // (no terminator when the text fills n); kErreurType when the tag is not 4.
     int32_t GetSTexte(char* out, int16_t n);
+    // A new block holding the first min(text length, 2047) bytes of the
+    // text, without terminator; the caller owns it. Null when it cannot be had.
+    TMemo* GetSTexteHandle();
     // Character i when 0 <= i <= Max(), otherwise the shared dummy character.
     char* operator[](int i);
 

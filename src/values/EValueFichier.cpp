@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/TKivFile.h"
+#include "foundation/TMemo.h"
 #include "values/EValue.h"
 
 namespace {
@@ -89,4 +90,20 @@ int16_t TKivFile::ReadEColor(EULong* value) {
         value->fValue = ConvertFileColor(value->fValue, static_cast<uint32_t>(GetVersionFichier()));
     }
     return err;
+}
+
+TMemo* EVStr::GetSTexteHandle() {
+    TMemo* memo = new TMemo();
+    if (memo == nullptr) return nullptr;
+    const size_t n = Longueur();
+    char* p = nullptr;
+    if (memo->Init(static_cast<int32_t>(n)) != 0 || (n > 0 && memo->Lock(&p) != 0)) {
+        delete memo;
+        return nullptr;
+    }
+    if (n > 0) {
+        std::memcpy(p, fTexte, n);
+        memo->Unlock();
+    }
+    return memo;
 }

@@ -280,3 +280,32 @@ TEST(SetStr, TheCallersTextIsNotChanged) {
 }
 
 }  // namespace
+
+#include "foundation/TMemo.h"
+#include "platform/Memory.h"
+
+namespace {
+
+TEST(EVStr, TextInANewBlock) {
+    EVStr v("hello");
+    TMemo* memo = v.GetSTexteHandle();
+    ASSERT_NE(memo, nullptr);
+    int32_t size = -1;
+    EXPECT_EQ(memo->GetSize(&size), 0);
+    EXPECT_EQ(size, 5);
+    char* p = nullptr;
+    ASSERT_EQ(memo->Lock(&p), 0);
+    EXPECT_EQ(std::string(p, 5), "hello");
+    memo->Unlock();
+    delete memo;
+
+    EVStr empty;
+    memo = empty.GetSTexteHandle();
+    ASSERT_NE(memo, nullptr);
+    delete memo;
+
+    kiv::platform::ScopedMemoryBudget budget(0);
+    EXPECT_EQ(v.GetSTexteHandle(), nullptr);
+}
+
+}  // namespace
