@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/Anomalie.h"
+#include "geometry/PlanLX.h"
 #include "geometry/PtVecL2.h"
 #include "geometry/PtVecX2.h"
 #include "geometry/PtVecX3.h"
@@ -70,6 +71,30 @@ void Point3::MAJLasso(Point3& min, Point3& max) const
 Point3 Point3::PlusProcheD(const Point3& p1, const Point3& p2) const
 {
     return PlusProcheD(p1, p2 - p1);
+}
+
+
+Point3 Point3::PlusProcheD(const Point3& p, const Vecteur3& v) const
+{
+    // A null v makes the plane report its own anomaly and answer its origin.
+    return LPlan(*this, v).Intersection(p, v);
+}
+
+Point3 Point3::PlusProche(const Point3& p, const Vecteur3& v) const
+{
+    const LPlan plan(*this, v);
+    if (plan.Voir(p) == kCA) return plan.Intersection(p, v);
+    return p;
+}
+
+bool Point3::EstEntreL(const Point3& a, const Point3& b) const
+{
+    if (EstProcheDe(a) || EstProcheDe(b)) return true;
+    const LPlan plan(*this, a - b);
+    const int32_t va = plan.Voir(a);
+    const int32_t vb = plan.Voir(b);
+    if (va == kPA || vb == kPA || va == vb) return false;
+    return EstProcheDe(plan.IntersectionI(a, b));
 }
 
 namespace {
@@ -271,4 +296,55 @@ double Vecteur3::GetComposantLineaire(const Vecteur3& v) const
     const double l = v.Norme();
     if (l == 0.0) return 0.0;
     return (*this * v) / (l * l);
+}
+
+void Vecteur3::GetComposant(const Vecteur3& v, Vecteur3& out) const
+{
+    Point3 pointe;
+    pointe.Init(*this);
+    out.Init(LPlan(pointe, v).Projette(Point3()));
+}
+
+double Vecteur3::GetComposant(const Vecteur3& v) const
+{
+    Vecteur3 out;
+    GetComposant(v, out);
+    return out.GetComposantLineaire(v);
+}
+
+namespace {
+
+// Component along u of v split against the plane through the origin of
+// normal n (reduced by its greatest common divisor); u itself when u lies in
+// that plane.
+Vecteur3 ObliqueL(const Vecteur3& v, const Vecteur3& u, Vecteur3 n)
+{
+    n.Diminuer();
+    const double t = v * n;
+    const double s = u * n;
+    if (s != 0.0) return u * (t / s);
+    return u;
+}
+
+}  // namespace
+
+void Vecteur3::GetComposant(const Vecteur3& u1, const Vecteur3& u2, Vecteur3& out1,
+                            Vecteur3& out2) const
+{
+    const Vecteur3 n = u1 ^ u2;
+    const Vecteur3 c1 = ObliqueL(*this, u1, u2 ^ n);
+    const Vecteur3 c2 = *this - c1;
+    out1 = c1;
+    out2 = c2;
+}
+
+void Vecteur3::GetComposant(const Vecteur3& u1, const Vecteur3& u2, const Vecteur3& u3,
+                            Vecteur3& out1, Vecteur3& out2, Vecteur3& out3) const
+{
+    const Vecteur3 c1 = ObliqueL(*this, u1, u2 ^ u3);
+    const Vecteur3 c2 = ObliqueL(*this, u2, u3 ^ u1);
+    const Vecteur3 c3 = *this - c1 - c2;
+    out1 = c1;
+    out2 = c2;
+    out3 = c3;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/Anomalie.h"
+#include "geometry/Plan.h"
 #include "geometry/PtVecL2.h"
 #include "geometry/PtVecL3.h"
 #include "geometry/PtVecX2.h"
@@ -78,6 +79,30 @@ XPoint3 XPoint3::PlusProche(const XPoint3& p1, const XPoint3& p2) const
 XPoint3 XPoint3::PlusProcheD(const XPoint3& p1, const XPoint3& p2) const
 {
     return PlusProcheD(p1, p2 - p1);
+}
+
+
+XPoint3 XPoint3::PlusProcheD(const XPoint3& p, const XVecteur3& v) const
+{
+    // A null v makes the plane report its own anomaly and answer its origin.
+    return XPlan(*this, v).Intersection(p, v);
+}
+
+XPoint3 XPoint3::PlusProche(const XPoint3& p, const XVecteur3& v) const
+{
+    const XPlan plan(*this, v);
+    if (plan.Voir(p) == kCA) return plan.Intersection(p, v);
+    return p;
+}
+
+bool XPoint3::EstEntreL(const XPoint3& a, const XPoint3& b) const
+{
+    if (EstProcheDe(a) || EstProcheDe(b)) return true;
+    const XPlan plan(*this, a - b);
+    const int32_t va = plan.Voir(a);
+    const int32_t vb = plan.Voir(b);
+    if (va == kPA || vb == kPA || va == vb) return false;
+    return EstProcheDe(plan.IntersectionI(a, b));
 }
 
 // --- XVecteur3 --------------------------------------------------------------
