@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/Arrondi.h"
+
 namespace {
 
 constexpr double kMaxLongueur = 1e20;
@@ -409,10 +411,10 @@ int16_t convertirReelQuotientLong(double x, int32_t* num, int32_t* den) {
         return 34;
     }
     if (a >= 1) {
-        *num = signe * static_cast<int32_t>(a + 0.5);
+        *num = signe * arrondit(a);
         return 0;
     }
     *num = signe;
-    *den = static_cast<int32_t>(1 / a + 0.5);
+    *den = arrondit(1 / a);
     return 0;
 }
