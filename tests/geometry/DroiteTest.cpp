@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "ExpectPoint.h"
 #include "FakeAnomalies.h"
+#include "Tolerances.h"
 #include "geometry/Droite.h"
 #include "geometry/Envelope.h"
 #include "geometry/Plan.h"
@@ -12,18 +14,7 @@ namespace {
 
 class XDroiteTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ecart_ = XPlan::fEcart;
-        epsilon_ = PVX::epsilon;
-        XPlan::InitEcart(0.1);
-        PVX::InitEpsilon(2.0);
-    }
-    void TearDown() override
-    {
-        XPlan::fEcart = ecart_;
-        PVX::epsilon = epsilon_;
-    }
+    TolerancesXMoteur tolerances_;
 
     static XPlan PlanZ(double z = 0.0, double sens = 1.0)
     {
@@ -31,17 +22,7 @@ protected:
         q.Init(XPoint3(0, 0, z), XVecteur3(0, 0, sens));
         return q;
     }
-
-    double ecart_ = 0.0;
-    double epsilon_ = 0.0;
 };
-
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
 
 TEST_F(XDroiteTest, SegmentFromTwoPoints)
 {

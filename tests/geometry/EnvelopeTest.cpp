@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ExpectPoint.h"
 #include "FakeAnomalies.h"
 #include "geometry/BipO.h"
 #include "geometry/Envelope.h"
@@ -11,12 +12,6 @@
 #include "geometry/Sphere.h"
 
 namespace {
-
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9) {
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
 
 class EnvelopeTest : public ::testing::Test {
 protected:

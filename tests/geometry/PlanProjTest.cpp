@@ -2,18 +2,13 @@
 
 #include <cmath>
 
+#include "ExpectPoint.h"
 #include "FakeAnomalies.h"
 #include "geometry/Plan.h"
 #include "geometry/PlanProj.h"
 #include "geometry/Triedre.h"
 
 namespace {
-
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9) {
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
 
 void ExpectVecteur(const XVecteur3& v, double x, double y, double z) {
     EXPECT_DOUBLE_EQ(v.x, x);

@@ -4,7 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "ExpectPoint.h"
 #include "FakeAnomalies.h"
+#include "Tolerances.h"
 #include "geometry/BipO.h"
 #include "geometry/Droite.h"
 #include "geometry/PVec3.h"
@@ -15,18 +17,7 @@ namespace {
 // The tolerances as the perspective engine sets them at launch.
 class XPlanTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ecart_ = XPlan::fEcart;
-        epsilon_ = PVX::epsilon;
-        XPlan::InitEcart(0.1);
-        PVX::InitEpsilon(2.0);
-    }
-    void TearDown() override
-    {
-        XPlan::fEcart = ecart_;
-        PVX::epsilon = epsilon_;
-    }
+    TolerancesXMoteur tolerances_;
 
     static XPlan Horizontal()
     {
@@ -34,17 +25,7 @@ protected:
         q.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 5));
         return q;
     }
-
-    double ecart_ = 0.0;
-    double epsilon_ = 0.0;
 };
-
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
 
 void ExpectVecteur(const XVecteur3& v, double x, double y, double z, double tol = 1e-9)
 {

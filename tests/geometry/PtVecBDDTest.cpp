@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "ExpectPoint.h"
 #include "FakeAnomalies.h"
+#include "Tolerances.h"
 #include "geometry/Plan.h"
 #include "geometry/PtVecBDD.h"
 
@@ -11,28 +13,8 @@ namespace {
 
 class PtVecBDDTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ecart_ = XPlan::fEcart;
-        epsilon_ = PVX::epsilon;
-        XPlan::InitEcart(0.1);
-        PVX::InitEpsilon(2.0);
-    }
-    void TearDown() override
-    {
-        XPlan::fEcart = ecart_;
-        PVX::epsilon = epsilon_;
-    }
-    double ecart_ = 0.0;
-    double epsilon_ = 0.0;
+    TolerancesXMoteur tolerances_;
 };
-
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
 
 TEST_F(PtVecBDDTest, ShortestAndLongestVectors)
 {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ExpectPoint.h"
 #include "geometry/Parallelepipede.h"
 #include "geometry/PtVecL2.h"
 #include "geometry/PtVecL3.h"
@@ -27,13 +28,6 @@ XPoint3 Applique(const TMatrice4& m, XPoint3 p)
 {
     m.Transforme(&p, 1);
     return p;
-}
-
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
 }
 
 }  // namespace

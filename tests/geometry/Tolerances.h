@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/PVX.h"
+#include "geometry/Plan.h"
 
 class TolerancesPoints {
 public:
@@ -33,4 +34,27 @@ struct TolerancesChargement : TolerancesPoints {
 // 2.0 and 50, as the perspective engine sets them at launch.
 struct TolerancesMoteur : TolerancesPoints {
     TolerancesMoteur() : TolerancesPoints(2.0, 50) {}
+};
+
+// The double tolerances as the perspective engine sets them at launch: point
+// tolerance 2.0 and plane gap 0.1. The previous values are put back as they
+// were.
+class TolerancesXMoteur {
+public:
+    TolerancesXMoteur() : ecart_(XPlan::fEcart), epsilon_(PVX::epsilon)
+    {
+        XPlan::InitEcart(0.1);
+        PVX::InitEpsilon(2.0);
+    }
+    ~TolerancesXMoteur()
+    {
+        XPlan::fEcart = ecart_;
+        PVX::epsilon = epsilon_;
+    }
+    TolerancesXMoteur(const TolerancesXMoteur&) = delete;
+    TolerancesXMoteur& operator=(const TolerancesXMoteur&) = delete;
+
+private:
+    double ecart_;
+    double epsilon_;
 };

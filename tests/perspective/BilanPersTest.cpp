@@ -24,9 +24,11 @@ protected:
     }
     void TearDown() override { kiv::platform::SetClock(nullptr); }
 
-    static std::string Texte(const BilanPers& bilan) {
+    // What `ecrire` writes to a file.
+    template <class Ecrire>
+    static std::string Ecrit(Ecrire ecrire) {
         std::FILE* f = std::tmpfile();
-        bilan.Ecrire(f);
+        ecrire(f);
         std::string texte;
         std::rewind(f);
         for (int c; (c = std::fgetc(f)) != EOF;)
@@ -35,15 +37,12 @@ protected:
         return texte;
     }
 
+    static std::string Texte(const BilanPers& bilan) {
+        return Ecrit([&](std::FILE* f) { bilan.Ecrire(f); });
+    }
+
     static std::string Cellule(int32_t n) {
-        std::FILE* f = std::tmpfile();
-        BilanPers::WriteFile(f, n);
-        std::string texte;
-        std::rewind(f);
-        for (int c; (c = std::fgetc(f)) != EOF;)
-            texte.push_back(static_cast<char>(c));
-        std::fclose(f);
-        return texte;
+        return Ecrit([n](std::FILE* f) { BilanPers::WriteFile(f, n); });
     }
 
     kiv::platform::ManualClock horloge;

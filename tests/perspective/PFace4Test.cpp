@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "MoteurPers.h"
 #include "geometry/Plan.h"
 #include "geometry/PlanProj.h"
 #include "perspective/BilanPers.h"
@@ -10,18 +11,6 @@
 #include "perspective/PFace4.h"
 
 namespace {
-
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9) {
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
-
-XPlan Plan(const XPoint3& o, const XVecteur3& n) {
-    XPlan p;
-    p.Init(o, n);
-    return p;
-}
 
 PFace4 Face(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
     PFace4 f;
@@ -32,16 +21,8 @@ PFace4 Face(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3&
 // A square of side 100 in z = 0, counter-clockwise from the origin.
 PFace4 Carre() { return Face({0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}); }
 
-// The engine's tolerances, set explicitly; a clean report.
-class PFace4Test : public ::testing::Test {
+class PFace4Test : public MoteurPersTest {
 protected:
-    void SetUp() override {
-        PVX::InitEpsilon(2.0);
-        XPlan::InitEcart(0.1);
-        gBilanPers.RAZGenerale();
-    }
-    void TearDown() override { gBilanPers.RAZGenerale(); }
-
     static void ExpectBug(int32_t reference) {
         ASSERT_EQ(gBilanPers.GetNbEntree(), 1);
         const BilanPers::Entree* e = gBilanPers.GetEntree(0);

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "MoteurPers.h"
 #include "geometry/Plan.h"
 #include "perspective/BilanPers.h"
 #include "perspective/MultiPnt.h"
@@ -12,28 +13,8 @@
 
 namespace {
 
-void ExpectPoint(const XPoint3& p, double x, double y, double z, double tol = 1e-9) {
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
-
-XPlan Plan(const XPoint3& o, const XVecteur3& n) {
-    XPlan p;
-    p.Init(o, n);
-    return p;
-}
-
-// The engine's tolerances, set explicitly; a clean report.
-class PersGeoTest : public ::testing::Test {
+class PersGeoTest : public MoteurPersTest {
 protected:
-    void SetUp() override {
-        PVX::InitEpsilon(2.0);
-        XPlan::InitEcart(0.1);
-        gBilanPers.RAZGenerale();
-    }
-    void TearDown() override { gBilanPers.RAZGenerale(); }
-
     static void ExpectBug(int32_t reference, const char* classe) {
         ASSERT_EQ(gBilanPers.GetNbEntree(), 1);
         const BilanPers::Entree* e = gBilanPers.GetEntree(0);
