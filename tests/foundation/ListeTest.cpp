@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakeRecord.h"
+#include "fakes/ScratchFile.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 #include "platform/ListDialogs.h"
@@ -500,24 +501,10 @@ struct SizedRecord : ElemListe {
     void DoNeedDiskSpace(int32_t& size) override { size += stored; }
 };
 
-class ChunkTest : public ListeTest {
+class ChunkTest : public ListeTest, protected ScratchFile {
 protected:
-    void SetUp() override {
-        ListeTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("kivliste-" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        path = dir / "liste.bin";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::vector<unsigned char> Bytes() {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void SetBytes(const std::vector<unsigned char>& b) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
+    ChunkTest() : ScratchFile("kivliste", "liste.bin") {}
+
     int16_t WriteList(Liste& l) {
         fs::remove(path);
         TKivFile f;
@@ -547,9 +534,6 @@ protected:
         return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
                        uint32_t(b[at + 3]) << 24);
     }
-
-    fs::path dir;
-    fs::path path;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "fakes/ScratchFile.h"
 #include "foundation/TMemo.h"
 #include "platform/Locale.h"
 
@@ -16,34 +17,16 @@ namespace pf = kiv::platform;
 
 namespace {
 
-class KivFileTest : public ::testing::Test {
+class KivFileTest : public ::testing::Test, protected ScratchFile {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("kivfile-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = dir / "data.kiv";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    KivFileTest() : ScratchFile("kivfile", "data.kiv") {}
 
-    std::vector<unsigned char> Bytes() {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void SetBytes(const std::vector<unsigned char>& b) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
     // Opens a fresh file for writing.
     void OpenNew(TKivFile& f) {
         f.Specify(path);
         ASSERT_EQ(f.CreateFile(), 0);
         ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
     }
-
-    fs::path dir;
-    fs::path path;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/ScratchFile.h"
 #include "foundation/TKivFile.h"
 #include "geometry/PtVecL2.h"
 #include "geometry/PtVecL3.h"
@@ -24,25 +25,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class KivFileGeometry : public ::testing::Test {
+class KivFileGeometry : public ::testing::Test, protected ScratchFile {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("kivgeom-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = dir / "geom.kiv";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::vector<unsigned char> Bytes()
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void Truncate(std::size_t n) { fs::resize_file(path, n); }
+    KivFileGeometry() : ScratchFile("kivgeom", "geom.kiv") {}
 
     void OpenNew(TKivFile& f)
     {
@@ -55,9 +40,6 @@ protected:
         f.Specify(path);
         ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
     }
-
-    fs::path dir;
-    fs::path path;
 };
 
 template <typename T>

@@ -7,25 +7,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fakes/ScratchFile.h"
 #include "platform/Locale.h"
 
 namespace fs = std::filesystem;
 using namespace kiv::platform;
 
 namespace {
-class DataForkTest : public ::testing::Test {
+class DataForkTest : public ::testing::Test, protected ScratchFile {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("datafork-" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        path = dir / "f.bin";
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    fs::path dir, path;
+    DataForkTest() : ScratchFile("datafork", "f.bin") {}
+    // A test may take the folder's rights away; give them back so that it
+    // can be removed.
+    void TearDown() override { fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add); }
 };
 }  // namespace
 
