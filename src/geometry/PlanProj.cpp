@@ -236,6 +236,10 @@ bool GetFaceEnglobante(const XPlan& pl, XPoint3* out, const XPoint3* pts, int32_
         return !(out[0].EstProcheDe(out[1]) || out[0].EstProcheDe(out[2]) ||
                  out[0].EstProcheDe(out[3]));
     }
+    return GetRectangleEnglobant(pl, out, pts, n);
+}
+
+bool GetRectangleEnglobant(const XPlan& pl, XPoint3* out, const XPoint3* pts, int32_t n) {
     PlanProj plan;
     plan.Init(pl);
     XPoint2 mini = plan.Converti(pts[0]);

@@ -126,6 +126,11 @@ bool GetFaceAplatie(XPoint3* out, const XPoint3* pts, int32_t n);
 // they make a proper face. No point reports anomaly 442.
 bool GetFaceEnglobante(const XPlan& pl, XPoint3* out, const XPoint3* pts, int32_t n);
 
+// The rectangle of the plane pl, along its own axes, that encloses the n > 0
+// points pts seen in it: out[0..3] are its corners (min, min), (min, max),
+// (max, max), (max, min). True when it has both a width and a height.
+bool GetRectangleEnglobant(const XPlan& pl, XPoint3* out, const XPoint3* pts, int32_t n);
+
 // The four-corner case of GetFaceEnglobante needs the face tests of the
 // perspective engine's four-corner face, which lives above the kernel. The
 // perspective library installs them here: the hook untangles a crossed

@@ -71,20 +71,7 @@ bool PFace4::InitFaceEnglobante(const XPlan& pl, const XPoint3* pts, int32_t n) 
     }
     if (n == 3)
         return Init3Test(pts[0], pts[1], pts[2]);
-    PlanProj plan;
-    plan.Init(pl);
-    XPoint2 mini = plan.Converti(pts[0]);
-    XPoint2 maxi = mini;
-    for (int32_t i = 1; i < n; ++i) {
-        const XPoint2 p = plan.Converti(pts[i]);
-        mini.x = std::min(mini.x, p.x);
-        mini.y = std::min(mini.y, p.y);
-        maxi.x = std::max(maxi.x, p.x);
-        maxi.y = std::max(maxi.y, p.y);
-    }
-    Init(plan.Converti(mini.x, mini.y), plan.Converti(mini.x, maxi.y),
-         plan.Converti(maxi.x, maxi.y), plan.Converti(maxi.x, mini.y));
-    return mini.x != maxi.x && mini.y != maxi.y;
+    return GetRectangleEnglobant(pl, fP, pts, n);
 }
 
 bool PFace4::InitFaceEnglobante(const XPoint3* pts, int32_t n) {
@@ -236,23 +223,7 @@ Envelope PFace4::GetVolume() const {
     return e;
 }
 
-int32_t PFace4::Voir(const XPlan& pl) const {
-    bool vi = false, ca = false;
-    for (const XPoint3& p : fP) {
-        const int32_t r = pl.Voir(p);
-        if (r == kVI)
-            vi = true;
-        else if (r == kCA)
-            ca = true;
-        if (vi && ca)
-            return kPA;
-    }
-    if (vi)
-        return kVI;
-    if (ca)
-        return kCA;
-    return kPA;
-}
+int32_t PFace4::Voir(const XPlan& pl) const { return pl.Voir(fP); }
 
 int32_t PFace4::Coupe(const XPlan& pl, XPoint3* out) const {
     int32_t a[4];
