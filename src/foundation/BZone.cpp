@@ -45,18 +45,14 @@ uint32_t BZoneBlk::FindHdlBlock(const BZone& zone, BZHandle h, int16_t& err) {
     if (data <= first || data >= limit)
         return 0;
     err = BZone::kNilHandleErr;
-    for (uint32_t b = first; b < limit && zone.BlkValid(b); b += zone.Rd32(b + 4)) {
-        if (b + kHdr == data) {
-            BZoneBlk blk = zone.BlockAt(b);
-            if (blk.tag != kHdl || blk.GetMasterPointer(zone.HeaderOffset()) != mp)
-                return 0;
-            err = 0;
-            return b;
-        }
-        if (b + kHdr > data)
-            break;
-    }
-    return 0;
+    const uint32_t b = FindDataBlock(zone, data);
+    if (b == 0)
+        return 0;
+    BZoneBlk blk = zone.BlockAt(b);
+    if (blk.tag != kHdl || blk.GetMasterPointer(zone.HeaderOffset()) != mp)
+        return 0;
+    err = 0;
+    return b;
 }
 
 uint32_t BZoneBlk::FindPtrBlock(const BZone& zone, const void* p) {
@@ -65,12 +61,18 @@ uint32_t BZoneBlk::FindPtrBlock(const BZone& zone, const void* p) {
     uint32_t data = zone.OffsetOf(p);
     if (data == 0)
         return 0;
+    const uint32_t b = FindDataBlock(zone, data);
+    if (b == 0)
+        return 0;
+    BZoneBlk blk = zone.BlockAt(b);
+    return blk.tag == kPtr && blk.relative == zone.HeaderOffset() ? b : 0;
+}
+
+uint32_t BZoneBlk::FindDataBlock(const BZone& zone, uint32_t data) {
     uint32_t limit = zone.Limit();
     for (uint32_t b = zone.FirstBlockOffset(); b < limit && zone.BlkValid(b); b += zone.Rd32(b + 4)) {
-        if (b + kHdr == data) {
-            BZoneBlk blk = zone.BlockAt(b);
-            return blk.tag == kPtr && blk.relative == zone.HeaderOffset() ? b : 0;
-        }
+        if (b + kHdr == data)
+            return b;
         if (b + kHdr > data)
             break;
     }

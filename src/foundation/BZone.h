@@ -86,6 +86,10 @@ struct BZoneBlk {
     // free block. Answers the bytes freed by purging (not yet counted in the
     // zone's free bytes).
     static int32_t CptPurgeableUntil(BZone& zone, uint32_t blk, int32_t n);
+
+private:
+    // The block whose data starts at offset `data`, whatever its kind.
+    static uint32_t FindDataBlock(const BZone& zone, uint32_t data);
 };
 static_assert(sizeof(BZoneBlk) == 12, "block header must keep its stored size");
 

@@ -97,18 +97,34 @@ bool Commit(HandleRecord* r, std::size_t size) {
     return true;
 }
 
-}  // namespace
-
-Handle NewHandleClear(std::size_t size) {
+// Zeroed storage for `size` bytes (at least one) within the budget; null
+// with memFullErr set when there is none. The caller sets noErr once done.
+void* AllocateClear(std::size_t size) {
     if (!Affordable(size)) {
         SetError(memFullErr);
         return nullptr;
     }
     void* p = std::calloc(size == 0 ? 1 : size, 1);
-    if (p == nullptr) {
+    if (p == nullptr)
         SetError(memFullErr);
-        return nullptr;
+    return p;
+}
+
+void SetLocks(Handle h, int32_t locks) {
+    if (!Known(h)) {
+        SetError(nilHandleErr);
+        return;
     }
+    h->locks = locks;
+    SetError(noErr);
+}
+
+}  // namespace
+
+Handle NewHandleClear(std::size_t size) {
+    void* p = AllocateClear(size);
+    if (p == nullptr)
+        return nullptr;
     auto* r = new HandleRecord;
     r->address = p;
     r->size = size;
@@ -158,21 +174,11 @@ void MoveHHi(Handle h) {
 }
 
 void HLock(Handle h) {
-    if (!Known(h)) {
-        SetError(nilHandleErr);
-        return;
-    }
-    h->locks = 1;
-    SetError(noErr);
+    SetLocks(h, 1);
 }
 
 void HUnlock(Handle h) {
-    if (!Known(h)) {
-        SetError(nilHandleErr);
-        return;
-    }
-    h->locks = 0;
-    SetError(noErr);
+    SetLocks(h, 0);
 }
 
 bool IsLocked(Handle h) {
@@ -247,15 +253,9 @@ std::size_t MaxMem() {
 }
 
 void* NewPtrClear(std::size_t size) {
-    if (!Affordable(size)) {
-        SetError(memFullErr);
+    void* p = AllocateClear(size);
+    if (p == nullptr)
         return nullptr;
-    }
-    void* p = std::calloc(size == 0 ? 1 : size, 1);
-    if (p == nullptr) {
-        SetError(memFullErr);
-        return nullptr;
-    }
     S().pointers[p] = size;
     S().inUse += size;
     SetError(noErr);
