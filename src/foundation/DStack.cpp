@@ -5,6 +5,21 @@
 
 bool gDStackStatic = false;
 
+namespace {
+
+// The bytes an entry takes: `size`, or for 0 the C string `data` with its
+// terminator. 0 for an empty string or one too long for a stack.
+int32_t EntrySize(const void* data, int32_t size) {
+    if (size != 0)
+        return size;
+    const size_t length = std::strlen(static_cast<const char*>(data));
+    if (length == 0 || length >= INT32_MAX)
+        return 0;
+    return static_cast<int32_t>(length + 1);
+}
+
+}  // namespace
+
 DStack::DStack()
     : fTailles(nullptr), fTailleTop(0), fTailleMoyenne(0), fTailleMax(0), fAlloue(0), fPas(0),
       fNb(0), fAdr(nullptr), fUtilise(0) {}
@@ -33,9 +48,7 @@ int16_t DStack::InitStack(int32_t averageSize, int32_t capacity, int32_t step) {
         fTailles = nullptr;
         return err;
     }
-    err = fMemo.Init(averageSize * capacity);
-    if (err == 0)
-        err = fMemo.Lock(&fAdr);
+    err = InitLockedMemo(fMemo, averageSize * capacity, &fAdr);
     if (err != 0) {
         delete fTailles;
         fTailles = nullptr;
@@ -92,12 +105,9 @@ void* DStack::RawReserve(int32_t size) {
 int16_t DStack::Push(const void* data, int32_t size) {
     if (data == nullptr || size < 0 || fTailles == nullptr)
         return kStackBadArgument;
-    if (size == 0) {
-        const size_t length = std::strlen(static_cast<const char*>(data));
-        if (length == 0 || length >= INT32_MAX)
-            return kStackBadArgument;
-        size = static_cast<int32_t>(length + 1);
-    }
+    size = EntrySize(data, size);
+    if (size == 0)
+        return kStackBadArgument;
     if (fTailles->Push(static_cast<uint32_t>(size)) != 0)
         return kStackFull;
     if (Reserve(size) != 0) {
@@ -124,12 +134,14 @@ int16_t DStack::UndoReserve() {
     return 0;
 }
 
+bool DStack::TopSize(uint32_t& size) {
+    return fNb != 0 && fTailles != nullptr && fTailles->GetTop(&size) == 0 &&
+           static_cast<int32_t>(size) == fTailleTop && static_cast<int32_t>(size) <= fUtilise;
+}
+
 int16_t DStack::Pop(void* out) {
-    if (fNb == 0 || fTailles == nullptr)
-        return kStackEmpty;
     uint32_t size = 0;
-    if (fTailles->GetTop(&size) != 0 || static_cast<int32_t>(size) != fTailleTop ||
-        static_cast<int32_t>(size) > fUtilise)
+    if (!TopSize(size))
         return kStackEmpty;
     if (out != nullptr)
         std::memcpy(out, fAdr + fUtilise - size, size);
@@ -139,11 +151,8 @@ int16_t DStack::Pop(void* out) {
 int16_t DStack::GetTop(void* out) {
     if (out == nullptr)
         return kStackBadArgument;
-    if (fNb == 0 || fTailles == nullptr)
-        return kStackEmpty;
     uint32_t size = 0;
-    if (fTailles->GetTop(&size) != 0 || static_cast<int32_t>(size) != fTailleTop ||
-        static_cast<int32_t>(size) > fUtilise)
+    if (!TopSize(size))
         return kStackEmpty;
     std::memcpy(out, fAdr + fUtilise - size, size);
     return 0;
@@ -197,12 +206,9 @@ int16_t DStack::Kill(int32_t n) {
 int16_t DStack::InsertBefore(int32_t n, const void* data, int32_t size) {
     if (n <= 0 || n > fNb || data == nullptr || size < 0)
         return kStackBadArgument;
-    if (size == 0) {
-        const size_t length = std::strlen(static_cast<const char*>(data));
-        if (length == 0 || length >= INT32_MAX)
-            return kStackBadArgument;
-        size = static_cast<int32_t>(length + 1);
-    }
+    size = EntrySize(data, size);
+    if (size == 0)
+        return kStackBadArgument;
     if (Reserve(size) != 0)
         return kStackFull;
     if (fTailles->InsertBefore(n, static_cast<uint32_t>(size)) != 0)

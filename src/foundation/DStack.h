@@ -52,6 +52,9 @@ public:
 private:
     // Makes room for `size` more bytes; -2 when it cannot.
     int16_t Reserve(int32_t size);
+    // The size of the top entry, when there is one and the size table
+    // agrees with the stack.
+    bool TopSize(uint32_t& size);
 
     TMemo fMemo;
     LStack* fTailles;

@@ -15,10 +15,7 @@ LStack::~LStack() {
 int16_t LStack::InitStack(int32_t capacity, int32_t step) {
     if (capacity <= 0 || step < 0 || capacity > INT32_MAX / 4)
         return kStackBadArgument;
-    int16_t err = fMemo.Init(capacity * 4);
-    if (err != 0)
-        return err;
-    err = fMemo.Lock(&fAdr);
+    const int16_t err = InitLockedMemo(fMemo, capacity * 4, &fAdr);
     if (err != 0)
         return err;
     fCapacite = capacity;

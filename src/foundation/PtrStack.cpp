@@ -13,10 +13,7 @@ int16_t PtrStack::InitStack(int32_t capacity, int32_t step) {
     constexpr int32_t slot = static_cast<int32_t>(sizeof(void*));
     if (capacity <= 0 || step < 0 || capacity >= INT32_MAX / slot)
         return kStackBadArgument;
-    int16_t err = fMemo.Init((capacity + 1) * slot);
-    if (err != 0)
-        return err;
-    err = fMemo.Lock(&fAdr);
+    const int16_t err = InitLockedMemo(fMemo, (capacity + 1) * slot, &fAdr);
     if (err != 0)
         return err;
     fCapacite = capacity;

@@ -26,10 +26,7 @@ int16_t SStack::InitStack(int32_t entrySize, int32_t capacity, int32_t step) {
     if (entrySize <= 0 || capacity <= 0 || step < 0 ||
         int64_t(entrySize) * capacity > INT32_MAX)
         return kStackBadArgument;
-    int16_t err = fMemo.Init(entrySize * capacity);
-    if (err != 0)
-        return err;
-    err = fMemo.Lock(&fAdr);
+    const int16_t err = InitLockedMemo(fMemo, entrySize * capacity, &fAdr);
     if (err != 0)
         return err;
     fTaille = entrySize;

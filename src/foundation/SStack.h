@@ -53,6 +53,14 @@ private:
     uint8_t fReverse;
 };
 
+// Makes the block of `size` bytes and locks it at `address`; the TMemo code.
+// Shared by the stacks.
+template <typename T>
+int16_t InitLockedMemo(TMemo& memo, int32_t size, T** address) {
+    const int16_t err = memo.Init(size);
+    return err != 0 ? err : memo.Lock(address);
+}
+
 // Grows a locked block to `size` bytes: unlock, resize, lock again. On
 // failure the block is locked again at its old size; `address` always holds
 // the locked address. Shared by the stacks.
