@@ -4,15 +4,47 @@
 // launch and exit routines that exist and reports what it did.
 #include <cstdio>
 
+#include "foundation/KivLog.h"
+#include "perspective/BilanPers.h"
+#include "perspective/PFace4.h"
 #include "platform/Folders.h"
+#include "values/ResSTR.h"
+#include "views/Couleur.h"
 
-int main() {
+namespace {
+
+void Launch() {
     using namespace kiv::platform;
     Folders& folders = GetFolders();
     std::printf("KiV: launch\n");
     std::printf("  preferences: %s\n", folders.PreferencesFolder().c_str());
     std::printf("  diagnostics: %s\n", folders.DiagnosticFolder().c_str());
     std::printf("  resources:   %s\n", folders.ResourceFolder().c_str());
-    std::printf("KiV: no window system front end yet; exit\n");
+
+    KivPrintf("Launch KIV");
+    std::printf("  log started: %s\n", DiagnosticFile("KIV.OUT").c_str());
+    InitPaletteTables();
+    std::printf("  colour tables built\n");
+    ResSTR_AtLaunch();
+    std::printf("  message lists loaded\n");
+    InstallerBilanPers();
+    InstallerPFace4();
+    std::printf("  geometry anomalies report to the perspective report\n");
+}
+
+void Exit() {
+    RetirerBilanPers();
+    ResSTR_AtExit();
+    KivPrintf("Quit KIV");
+    KivLogClose();
+    std::printf("KiV: exit\n");
+}
+
+}  // namespace
+
+int main() {
+    Launch();
+    std::printf("KiV: no window system front end yet\n");
+    Exit();
     return 0;
 }
