@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "FakeAnomalies.h"
@@ -316,6 +317,24 @@ TEST_F(LPlanTest, CacherWritesWithinItsCapacity)
     EXPECT_EQ(q.Cacher(zigzag, 12, big, 10), -1);
     EXPECT_EQ(big[10], Point3(-99, -99, -99));
     EXPECT_EQ(q.Voir(12, zigzag), kPA);
+}
+
+TEST_F(LPlanTest, CacherNeverNeedsMoreThanItsCapacity)
+{
+    const LPlan q = Horizontal();
+    std::mt19937 gen(777);
+    std::uniform_int_distribution<int> cote(-1, 1);
+    std::uniform_int_distribution<int> taille(1, 40);
+    std::vector<Point3> poly, out;
+    for (int essai = 0; essai < 500; ++essai) {
+        const int n = taille(gen);
+        poly.resize(n);
+        for (int i = 0; i < n; ++i) poly[i] = Point3(100 * i, 7 * (i % 5), cote(gen) * 3);
+        out.assign(LPlan::CapaciteCacher(n), Point3());
+        const int32_t k = q.Cacher(poly.data(), n, out.data(), static_cast<int32_t>(out.size()));
+        ASSERT_GE(k, 0);
+        ASSERT_LE(k, LPlan::CapaciteCacher(n));
+    }
 }
 
 // --- integer lines ---
