@@ -10,6 +10,17 @@
 #include "platform/Locale.h"
 
 bool EValue::gUseVirgule = true;
+
+const char* const gInValReel = "%lf";
+const char* const gOutValReel = "%Lf";
+const char* const gInValLong = "%lf";
+const char* const gOutValLong = "%ld";
+const char* const gInValShort = "%lf";
+const char* const gOutValShort = "%d";
+const char* const gInValULong = "%lf";
+const char* const gOutValULong = "%lu";
+const char* const gInValUShort = "%lf";
+const char* const gOutValUShort = "%d";
 char EVStr::gTrashChar = 0;
 
 namespace {
@@ -123,6 +134,18 @@ void EValue::Point2Virgule(std::string& text) {
 void EValue::Virgule2Point(std::string& text) {
     if (kiv::platform::GetLocale().DecimalSeparator() != ',') return;
     std::replace(text.begin(), text.end(), ',', '.');
+}
+
+void EValue::Point2Virgule(char* text) {
+    if (text == nullptr || kiv::platform::GetLocale().DecimalSeparator() != ',') return;
+    for (; *text != 0; ++text)
+        if (*text == '.') *text = ',';
+}
+
+void EValue::Virgule2Point(char* text) {
+    if (text == nullptr || kiv::platform::GetLocale().DecimalSeparator() != ',') return;
+    for (; *text != 0; ++text)
+        if (*text == ',') *text = '.';
 }
 
 int32_t EValue::CopieTexte(std::string_view text, char* out, size_t capacity) {

@@ -106,6 +106,9 @@ public:
     // separator is a comma; otherwise the text is left alone.
     static void Point2Virgule(std::string& text);
     static void Virgule2Point(std::string& text);
+    // The same in place over a zero-terminated text.
+    static void Point2Virgule(char* text);
+    static void Virgule2Point(char* text);
 
 protected:
     // Copies text into out as the result of Get.
@@ -116,6 +119,21 @@ protected:
 
     uint32_t fType = kTypeAucun;
 };
+
+// The conversion formats of the values, as printf and scanf would take them
+// ("%lf" in, "%Lf" for reals out, "%ld" for 32-bit integers, "%d" for
+// 16-bit ones, "%lu" for unsigned 32-bit). The values themselves convert
+// with the C library's locale-independent functions.
+extern const char* const gInValReel;
+extern const char* const gOutValReel;
+extern const char* const gInValLong;
+extern const char* const gOutValLong;
+extern const char* const gInValShort;
+extern const char* const gOutValShort;
+extern const char* const gInValULong;
+extern const char* const gOutValULong;
+extern const char* const gInValUShort;
+extern const char* const gOutValUShort;
 
 class EReel : public EValue {
 public:
@@ -142,7 +160,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(double x);
-    explicit operator double();
+    operator double();
     // The stored double, unchecked.
     double Get() const { return fValue; }
 
@@ -179,7 +197,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(int32_t x);
-    explicit operator int32_t();
+    operator int32_t();
     int32_t Get() const { return fValue; }
 
 protected:
@@ -212,7 +230,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(uint32_t x);
-    explicit operator uint32_t();
+    operator uint32_t();
     uint32_t Get() const { return fValue; }
 
 protected:
@@ -247,7 +265,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(int16_t x);
-    explicit operator int16_t();
+    operator int16_t();
     int16_t Get() const { return fValue; }
 
 protected:
@@ -280,7 +298,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(uint16_t x);
-    explicit operator uint16_t();
+    operator uint16_t();
     uint16_t Get() const { return fValue; }
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
+#include "foundation/TMemo.h"
 #include "platform/UserInteraction.h"
 #include "values/ELBDD.h"
 #include "values/UniteServices.h"
@@ -119,7 +120,8 @@ int16_t UniteListe::AddSomeUnit() {
 int16_t UniteListe::ReadListe(TKivFile* file) {
     int32_t minimum = 1;
     Unite().DoNeedDiskSpace(minimum);
-    return ReadRecords<ElemUnite>(file, static_cast<uint32_t>(minimum));
+    const int16_t err = ReadRecords<ElemUnite>(file, static_cast<uint32_t>(minimum));
+    return err == kMemoNoMemory ? -1 : err;  // a record could not be reserved
 }
 
 uint32_t UniteListe::DialAdd(TKivDoc* document) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,15 @@ using kiv::platform::SetClock;
 using kiv::platform::SetDateOrder;
 
 namespace {
+
+// The date texts are checked in the C locale and in UTC, also when this
+// program runs outside CTest.
+[[maybe_unused]] const bool gPinned = [] {
+    setenv("TZ", "UTC", 1);
+    setenv("LC_ALL", "C", 1);
+    tzset();
+    return true;
+}();
 
 // Pins the clock at 2004-06-21 12:34:56 UTC (tests run with TZ=UTC).
 class BDateNow : public ::testing::Test {

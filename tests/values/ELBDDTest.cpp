@@ -62,6 +62,21 @@ TEST(Separateur, CommaLocale) {
     EXPECT_STREQ(s.Texte(), "0,500000");
 }
 
+TEST(Separateur, InPlaceTranslation) {
+    char text[] = "1.5, 2.5";
+    {
+        Virgule point('.');
+        EValue::Point2Virgule(text);
+        EXPECT_STREQ(text, "1.5, 2.5");
+    }
+    Virgule virgule(',');
+    EValue::Point2Virgule(text);
+    EXPECT_STREQ(text, "1,5, 2,5");
+    EValue::Virgule2Point(text);
+    EXPECT_STREQ(text, "1.5. 2.5");
+    EValue::Virgule2Point(static_cast<char*>(nullptr));
+}
+
 TEST(Separateur, PointLocale) {
     Virgule point('.');
     EReel v;

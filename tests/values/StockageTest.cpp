@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "FichierTemp.h"
+#include "values/ELBDD.h"
 #include "values/EValue.h"
 #include "values/Unite.h"
 
@@ -55,6 +56,37 @@ TEST_F(Stockage, ValuesStoreValueMinMaxLittleEndian) {
     EXPECT_EQ(s.Get(), 7);
     EXPECT_EQ(r.Get(), 1.5);
     EXPECT_STREQ(t.Texte(), "ab");
+}
+
+TEST_F(Stockage, LengthsAndAnglesStoreAsReals) {
+    {
+        TKivFile f;
+        Nouveau(f);
+        EULBDD l(1250);
+        EAngle a;
+        a.SetAngleDegres(90);
+        a.SetAngleIntervalleMini(0);
+        EXPECT_EQ(l.Write(&f), 0);
+        EXPECT_EQ(a.Write(&f), 0);
+        int32_t size = 0;
+        l.DoNeedDiskSpace(size);
+        a.DoNeedDiskSpace(size);
+        EXPECT_EQ(size, 48);
+        ASSERT_EQ(f.CloseDataFork(), 0);
+    }
+    EXPECT_EQ(Octets().size(), 48u);
+    TKivFile f;
+    Ouvre(f);
+    ELBDD l;
+    EAngle a;
+    EXPECT_EQ(l.Read(&f), 0);
+    EXPECT_EQ(a.Read(&f), 0);
+    EXPECT_EQ(l.Get(), 1250);
+    EXPECT_EQ(l.Min(), 0);
+    EXPECT_EQ(l.GetType(), EValue::kTypeLongueur);
+    EXPECT_EQ(a.Min(), 0);
+    EXPECT_DOUBLE_EQ(a.GetAngleDegres(), 90);
+    EXPECT_EQ(a.GetType(), EValue::kTypeAngle);
 }
 
 TEST_F(Stockage, DiskSpaceMatchesWhatIsWritten) {
