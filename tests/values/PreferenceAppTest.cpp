@@ -10,6 +10,7 @@
 
 #include "ParamOutils.h"
 #include "platform/Folders.h"
+#include "platform/Memory.h"
 #include "values/PrefSnap.h"
 #include "values/PreferenceApp.h"
 #include "values/UniteListe.h"
@@ -319,6 +320,25 @@ TEST_F(PreferenceAppTest, UnitRecordsKnowTheUnitInUse) {
     EXPECT_FALSE(deux->IsNotUsed(gPref));
     EXPECT_TRUE(trois->IsNotUsed(gPref));
     gPref->fUnites->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreferenceAppTest, ShortOfMemoryAtLaunchKeepsTheFile) {
+    ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKiv(), 0);
+    Modifie(*gPref);
+    ASSERT_EQ(PreferenceApp::ReleaseGlobalsPrefsKiv(), 0);
+    const std::vector<uint8_t> ancien = Contenu();
+    {
+        kiv::platform::ScopedMemoryBudget budget(64);
+        EXPECT_NE(PreferenceApp::InitGlobalsPrefsKiv(), 0);
+    }
+    ASSERT_NE(gPref, nullptr);
+    // A set without its owned objects cannot be saved, and the file stays.
+    EXPECT_NE(PreferenceApp::ReleaseGlobalsPrefsKiv(), 0);
+    EXPECT_EQ(Contenu(), ancien);
 }
 
 }  // namespace

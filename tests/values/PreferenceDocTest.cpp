@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ParamOutils.h"
+#include "platform/Memory.h"
 #include "values/PreferenceDoc.h"
 
 namespace {
@@ -142,6 +143,35 @@ TEST_F(PreferenceDocTest, MissingBlockFailsTheSequence) {
     int32_t taille = 0;
     p.DoNeedDiskSpaceParam(taille);
     EXPECT_EQ(static_cast<int32_t>(o.size()), taille);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreferenceDocTest, ShortOfMemoryTheLaterBlocksAreMissing) {
+    services.layout = true;
+    int faux = 0;
+    PreferenceDoc p;
+    {
+        kiv::platform::ScopedMemoryBudget budget(3000);
+        EXPECT_EQ(p.InitPreference(reinterpret_cast<TKivDoc*>(&faux)), 1);
+    }
+    EXPECT_NE(p.fElemParam, nullptr);
+    EXPECT_EQ(p.fOpenGLParam, nullptr);
+    // Creation stopped at the first block that could not be had.
+    bool manquant = false;
+    p.PourChaqueBloc([&](auto* bloc) {
+        if (bloc == nullptr) manquant = true;
+        EXPECT_TRUE(bloc == nullptr || !manquant);
+        return true;
+    });
+    EXPECT_TRUE(manquant);
+    EXPECT_EQ(p.fEchelleDen, 50);
+    Sequence s{p};
+    int16_t err = 0;
+    Ecrit(s, &err);
+    EXPECT_NE(err, 0);
 }
 
 }  // namespace
