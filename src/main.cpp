@@ -8,6 +8,7 @@
 #include "perspective/BilanPers.h"
 #include "perspective/PFace4.h"
 #include "platform/Folders.h"
+#include "values/PreferenceApp.h"
 #include "values/ResSTR.h"
 #include "views/Couleur.h"
 
@@ -27,6 +28,10 @@ void Launch() {
     std::printf("  colour tables built\n");
     ResSTR_AtLaunch();
     std::printf("  message lists loaded\n");
+    if (PreferenceApp::InitGlobalsPrefsKiv() == 0)
+        std::printf("  application preferences read: %s\n", PreferenceApp::CheminFichier().c_str());
+    else
+        std::printf("  application preferences could not be made\n");
     InstallerBilanPers();
     InstallerPFace4();
     std::printf("  geometry anomalies report to the perspective report\n");
@@ -34,6 +39,10 @@ void Launch() {
 
 void Exit() {
     RetirerBilanPers();
+    if (const int16_t err = PreferenceApp::ReleaseGlobalsPrefsKiv(); err != 0)
+        std::printf("  application preferences could not be saved (error %d)\n", err);
+    else
+        std::printf("  application preferences saved\n");
     ResSTR_AtExit();
     KivPrintf("Quit KIV");
     KivLogClose();
