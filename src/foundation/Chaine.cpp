@@ -109,7 +109,7 @@ void FormatHex(uint16_t value, int16_t digits, char* out) {
 }
 
 void DrawHex(uint16_t value, int16_t digits) {
-    char text[8];
+    char text[9];  // up to 8 digits and the terminator
     FormatHex(value, digits, text);
     if (gHexOutput != nullptr)
         gHexOutput(text);

@@ -88,7 +88,8 @@ TEST(Chaine, DrawHex) {
     DrawHex(0x1AF, 4);
     DrawHex(0xF, 0);
     DrawHex(0xABCD, 2);
+    DrawHex(0x1234, 8);  // the widest field: eight digits and a terminator
     SetHexOutput(nullptr);
-    EXPECT_EQ(gDrawn, "01AFFCD");
+    EXPECT_EQ(gDrawn, "01AFFCD00001234");
     DrawHex(1, 1);  // no output installed: nothing happens
 }
