@@ -8,6 +8,7 @@
 #include "foundation/TMemo.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
+#include "platform/PosixPath.h"
 
 namespace pf = kiv::platform;
 
@@ -248,19 +249,11 @@ bool TKivFile::IsStationery() const {
 void TKivFile::GetFullName(char* buffer) const {
     if (buffer == nullptr)
         return;
-    std::string folder = fPath.parent_path().string();
-    std::string name = fPath.filename().string();
-    // Inside the system paths are ':'-joined.
-    std::string joined;
-    for (char c : folder) {
-        if (c == '/') {
-            if (!joined.empty())
-                joined += ':';
-        } else {
-            joined += c;
-        }
-    }
-    if (!joined.empty())
+    // Inside the system paths are ':'-joined, with a ':' inside a name read
+    // as '/' the way the rest of the system converts them.
+    std::string joined = fPath.has_parent_path() ? pf::FromPosixPath(fPath.parent_path()) : std::string();
+    std::string name = pf::FromPosixPath(fPath.filename());
+    if (!joined.empty() && joined.back() != ':')
         joined += ':';
     if (joined.size() > 255)
         joined.resize(255);

@@ -11,6 +11,7 @@
 #include "fakes/ScratchFile.h"
 #include "foundation/TMemo.h"
 #include "platform/Locale.h"
+#include "platform/PosixPath.h"
 
 namespace fs = std::filesystem;
 namespace pf = kiv::platform;
@@ -329,6 +330,12 @@ TEST_F(KivFileTest, NamesLengthsAndPreferenceFiles) {
     f.Specify(fs::path("/x") / std::string(100, 'n'));
     f.GetFullName(full);
     EXPECT_EQ(std::string(full), "x:" + std::string(63, 'n'));
+    // A ':' inside a POSIX name reads as '/' in the system's form, as
+    // everywhere else; it never adds a folder level.
+    f.Specify("/tmp/a:b/c:d.kiv");
+    f.GetFullName(full);
+    EXPECT_STREQ(full, "tmp:a/b:c/d.kiv");
+    EXPECT_EQ(pf::ToPosixPath(full), "/tmp/a:b/c:d.kiv");
 
     TKivFile pref;
     EXPECT_EQ(pref.SpecifyInPref("KiVUserApp.prf"), 0);
