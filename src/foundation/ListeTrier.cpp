@@ -112,7 +112,9 @@ int32_t ListeTrier::Compacter() {
             break;
         --count;
     }
-    fIndex.SetNbElem(count);
+    // Only dropping a record moves the cursor (with the count).
+    if (count != GetNbElem())
+        fIndex.SetNbElem(count);
     Unlock();
     return 0;
 }

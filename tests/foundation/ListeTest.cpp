@@ -482,6 +482,16 @@ TEST_F(ListeTrierTest, CompacterOnlyDropsDeletedRecordsAtTheEnd) {
               2 * static_cast<std::ptrdiff_t>(Liste::Arrondi(sizeof(FakeRecord))));
     EXPECT_STREQ(four->nom, "four");
     trier.Unlock();
+
+    // With no deleted record at the end nothing changes, the cursor included.
+    ASSERT_NE(trier.GetPremier(), nullptr);
+    trier.Unlock();
+    EXPECT_EQ(trier.Compacter(), 0);
+    EXPECT_EQ(trier.GetNbElem(), 3u);
+    auto* current = static_cast<FakeRecord*>(trier.GetCourant());
+    ASSERT_NE(current, nullptr);
+    EXPECT_STREQ(current->nom, "one");
+    trier.Unlock();
 }
 
 // ---------------------------------------------------------------- list chunk
