@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 
 namespace {
 
@@ -44,17 +45,10 @@ void Envelope::InitMinMax(const XPoint3& lo, const XPoint3& hi) {
 void Envelope::Init(const XPoint3& P, const XPoint3& Q) { InitMinMax(MinPoint(P, Q), MaxPoint(P, Q)); }
 
 void Envelope::Init(int32_t n, const XPoint3* pts) {
-    // No point: the origin, as the point-set folds give for no point.
-    if (n <= 0 || pts == nullptr) {
-        Init(XPoint3(0, 0, 0));
-        return;
-    }
-    XPoint3 lo = pts[0], hi = pts[0];
-    for (int32_t i = 1; i < n; ++i) {
-        lo = MinPoint(lo, pts[i]);
-        hi = MaxPoint(hi, pts[i]);
-    }
-    InitMinMax(lo, hi);
+    // No point: the folds report it and answer the origin.
+    if (pts == nullptr)
+        n = 0;
+    InitMinMax(MinLasso(pts, n), MaxLasso(pts, n));
 }
 
 void Envelope::Init(const XPoint3& c, double r) {
@@ -84,6 +78,7 @@ void Envelope::Ajoute(const XPoint3& P, const XPoint3& Q) {
 }
 
 void Envelope::Ajoute(int32_t n, const XPoint3* pts) {
+    // No point adds nothing, whatever the state.
     if (EstPleine() || n <= 0 || pts == nullptr)
         return;
     if (EstVide() || EstNouvelle()) {

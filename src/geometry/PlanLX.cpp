@@ -14,6 +14,14 @@ constexpr const char* kClasse = "LPlan";
 // apart never wrap around.
 inline double Ecart(int32_t a, int32_t b) { return static_cast<double>(a) - static_cast<double>(b); }
 
+// P moved by the vector w scaled by k, each product truncated toward zero
+// before it is added; computed wide and held within 32 bits.
+inline Point3 Deplace(const Point3& P, double wx, double wy, double wz, double k)
+{
+    return Point3(TronqueL(P.x + std::trunc(wx * k)), TronqueL(P.y + std::trunc(wy * k)),
+                  TronqueL(P.z + std::trunc(wz * k)));
+}
+
 inline Point3 VersPoint3(const XPoint3& p)
 {
     Point3 r;
@@ -284,33 +292,49 @@ bool LPlan::EstPresqueConfondu(const LPlan& autre) const
 
 // --- intersections ---
 
+// The point where the line through P along (wx, wy, wz) meets the plane;
+// P itself for a direction parallel to the plane. The direction is taken
+// wide, so that the difference of two distant points never wraps.
+Point3 LPlan::IntersectionLarge(const Point3& P, double wx, double wy, double wz) const
+{
+    const double wn = wx * fNormal.x + wy * fNormal.y + wz * fNormal.z;
+    if (wn == 0.0) return P;
+    return Deplace(P, -wx, -wy, -wz, (*this * P) / wn);
+}
+
+bool LPlan::ParalleleLarge(double wx, double wy, double wz) const
+{
+    if (wx * fNormal.x + wy * fNormal.y + wz * fNormal.z != 0.0) return false;
+    SignalerAnomalie(437, 1050, kFichier, kClasse);
+    return true;
+}
+
 Point3 LPlan::IntersectionC(const Point3& P, const Vecteur3& w) const
 {
-    const double wn = w * fNormal;
-    // A direction parallel to the plane meets it nowhere: keep P.
-    if (wn == 0.0) return P;
-    return P - w * ((*this * P) / wn);
+    return IntersectionLarge(P, w.x, w.y, w.z);
 }
 
 Point3 LPlan::Intersection(const Point3& P, const Vecteur3& w) const
 {
-    if (w * fNormal == 0.0) {
-        SignalerAnomalie(437, 1050, kFichier, kClasse);
-        return fOrigine;
-    }
-    return IntersectionC(P, w);
+    if (ParalleleLarge(w.x, w.y, w.z)) return fOrigine;
+    return IntersectionLarge(P, w.x, w.y, w.z);
 }
 
-Point3 LPlan::Intersection(const Point3& A, const Point3& B) const { return Intersection(A, B - A); }
+Point3 LPlan::Intersection(const Point3& A, const Point3& B) const
+{
+    const double wx = Ecart(B.x, A.x), wy = Ecart(B.y, A.y), wz = Ecart(B.z, A.z);
+    if (ParalleleLarge(wx, wy, wz)) return fOrigine;
+    return IntersectionLarge(A, wx, wy, wz);
+}
 
 Point3 LPlan::IntersectionE(const Point3& A, const Point3& B) const
 {
-    return IntersectionC(A, B - A);
+    return IntersectionLarge(A, Ecart(B.x, A.x), Ecart(B.y, A.y), Ecart(B.z, A.z));
 }
 
 Point3 LPlan::IntersectionI(const Point3& A, const Point3& B) const
 {
-    return IntersectionC(A, B - A);
+    return IntersectionLarge(A, Ecart(B.x, A.x), Ecart(B.y, A.y), Ecart(B.z, A.z));
 }
 
 bool LPlan::IntersecS(const Point3& A, const Point3& B, Point3& out) const
@@ -320,7 +344,7 @@ bool LPlan::IntersecS(const Point3& A, const Point3& B, Point3& out) const
     if ((a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0)) return false;
     const double d = b - a;
     if (d == 0.0) return false;
-    out = A + (B - A) * (-a / d);
+    out = Deplace(A, Ecart(B.x, A.x), Ecart(B.y, A.y), Ecart(B.z, A.z), -a / d);
     return true;
 }
 
@@ -329,7 +353,7 @@ bool LPlan::Intersec(const Point3& A, const Point3& B, Point3& out) const
     const double a = *this * A;
     const double d = *this * B - a;
     if (d == 0.0) return false;
-    out = A + (B - A) * (-a / d);
+    out = Deplace(A, Ecart(B.x, A.x), Ecart(B.y, A.y), Ecart(B.z, A.z), -a / d);
     return true;
 }
 
@@ -339,7 +363,8 @@ Point3 LPlan::Projette(const Point3& P) const
 {
     const double nn = fNormal * fNormal;
     if (nn == 0.0) return P;
-    return P - fNormal * ((*this * P) / nn);
+    return Deplace(P, -static_cast<double>(fNormal.x), -static_cast<double>(fNormal.y),
+                   -static_cast<double>(fNormal.z), (*this * P) / nn);
 }
 
 Vecteur3 LPlan::Projette(const Vecteur3& w) const

@@ -184,4 +184,6 @@ public:
 
 private:
     XPlan EnDoubles() const;
+    Point3 IntersectionLarge(const Point3& P, double wx, double wy, double wz) const;
+    bool ParalleleLarge(double wx, double wy, double wz) const;
 };

@@ -1,11 +1,10 @@
 #include "perspective/BilanPers.h"
 
+#include "foundation/BDate.h"
 #include "geometry/Anomalie.h"
-#include "platform/Clock.h"
 #include "platform/Folders.h"
 
 #include <cstring>
-#include <ctime>
 #include <string>
 
 BilanPers gBilanPers;
@@ -123,11 +122,10 @@ void BilanPers::WriteFile(std::FILE* f, int32_t nombre) {
 }
 
 void BilanPers::Ecrire(std::FILE* f) const {
-    const std::time_t maintenant = kiv::platform::GetClock().Now();
-    std::tm date{};
-    localtime_r(&maintenant, &date);
-    std::fprintf(f, "\n%d/%d/%d - ", date.tm_mday, date.tm_mon + 1, date.tm_year + 1900);
-    std::fprintf(f, "%d:%d\n\n", date.tm_hour, date.tm_min);
+    BDate date;
+    date.Now();
+    std::fprintf(f, "\n%d/%d/%d - ", date.GetJour(), date.GetMois(), date.GetAn());
+    std::fprintf(f, "%d:%d\n\n", date.GetHeure(), date.GetMinute());
     if (fNbEntree == 0) {
         std::fputs("Pas d'erreur d\216tect\216e", f);
         return;

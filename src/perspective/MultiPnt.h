@@ -1,6 +1,6 @@
 // MultiPnt: a set of at most 8 points, each with a use counter. A point takes
-// part in scans and visibility only while its counter is above 0. Indices are
-// not range-tested: callers keep 0 <= i < 8.
+// part in scans and visibility only while its counter is above 0. Callers
+// keep 0 <= i < 8; an index out of range is taken modulo 8, never outside.
 #pragma once
 
 #include <cstdint>
@@ -45,16 +45,16 @@ public:
     static constexpr int32_t GetNbMaxPoint() { return kNbMax; }
     int32_t GetNbUsePoint() const;
 
-    void RAZUsePoint(int32_t i) { fUse[i] = 0; }
-    void UseOncePoint(int32_t i) { fUse[i] = 1; }
-    void IncUsePoint(int32_t i) { ++fUse[i]; }
-    void DecUsePoint(int32_t i) { --fUse[i]; }
-    void SetUsePoint(int32_t i, int32_t n) { fUse[i] = n; }
-    int32_t GetUsePoint(int32_t i) const { return fUse[i]; }
+    void RAZUsePoint(int32_t i) { fUse[i & 7] = 0; }
+    void UseOncePoint(int32_t i) { fUse[i & 7] = 1; }
+    void IncUsePoint(int32_t i) { ++fUse[i & 7]; }
+    void DecUsePoint(int32_t i) { --fUse[i & 7]; }
+    void SetUsePoint(int32_t i, int32_t n) { fUse[i & 7] = n; }
+    int32_t GetUsePoint(int32_t i) const { return fUse[i & 7]; }
     bool EstVide() const { return GetNbUsePoint() == 0; }
 
-    void SetPoint(int32_t i, const XPoint3& p) { fPoint[i] = p; }
-    XPoint3 GetPoint(int32_t i) const { return fPoint[i]; }
+    void SetPoint(int32_t i, const XPoint3& p) { fPoint[i & 7] = p; }
+    XPoint3 GetPoint(int32_t i) const { return fPoint[i & 7]; }
     // Nearest of the points (counters ignored); the lower index on a tie.
     XPoint3 GetProche(const XPoint3& p) const;
 

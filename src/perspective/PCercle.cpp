@@ -82,7 +82,7 @@ void PCercle::SetCoupe(const XPoint3& a, const XPoint3& m, const XPoint3& b) {
     fType = (fDebut <= sm && sm <= fFin) ? kArcInterne : kArcExterne;
 }
 
-int32_t PCercle::GetCoeff(double angle) { return TronqueL(angle * kTourComplet / kDeuxPi); }
+int32_t PCercle::GetCoeff(double angle) { return TronqueL(angle / kDeuxPi * kTourComplet); }
 
 double PCercle::GetAngle(int32_t coeff) { return coeff * kDeuxPi / kTourComplet; }
 

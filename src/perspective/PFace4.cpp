@@ -349,7 +349,22 @@ int32_t PFace4::CoinInterne() const {
         b.MakeCach(pn);
         if (StrictementVisible(b, pi))
             continue;
-        return SurLePlan(a, pi) && SurLePlan(b, pi) ? -1 : i;
+        if (SurLePlan(a, pi) && SurLePlan(b, pi))
+            return -1;
+        // Pi is not beyond the two sides of the parallelogram (Pp, Po, Pn,
+        // Pp + Pn - Po) that meet at its fourth corner. It is its inner corner
+        // only when it is not beyond the two other sides either: a corner
+        // that lies outside them (the convex corner across an arrow head's
+        // notch) would give an enclosing face that leaves it out.
+        XPlan c;
+        c.Init(po, pp, n);
+        c.MakeCach(pn);
+        XPlan d;
+        d.Init(po, pn, n);
+        d.MakeCach(pp);
+        if (StrictementVisible(c, pi) || StrictementVisible(d, pi))
+            continue;
+        return i;
     }
     return -1;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FakeAnomalies.h"
 #include "geometry/BipO.h"
 #include "geometry/Envelope.h"
 #include "geometry/PVec3.h"
@@ -52,6 +53,19 @@ TEST_F(EnvelopeTest, StatesAndGrowing) {
     e.AjouteMinMax(XPoint3(-5, 0, 0), XPoint3(0, 0, 1));
     ExpectPoint(e.GetMin(), -5, 0, -2);
     ExpectPoint(e.GetMax(), 3, 9, 1);
+
+    // No point: unchanged when growing; the origin, reported, when set.
+    e.Ajoute(0, pts);
+    ExpectPoint(e.GetMin(), -5, 0, -2);
+    Envelope n;
+    n.Ajoute(0, nullptr);
+    EXPECT_TRUE(n.EstNouvelle());
+    {
+        FakeAnomalies anomalies;
+        n.Init(0, pts);
+        EXPECT_TRUE(n.EstPoint());
+        EXPECT_FALSE(anomalies.Empty());
+    }
 
     Envelope deux;
     deux.Init(XPoint3(5, 0, 5), XPoint3(0, 5, 0));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "FakeAnomalies.h"
@@ -438,6 +439,33 @@ TEST_F(XPlanTest, CacherProcessesEveryPointWithinItsCapacity)
     for (int i = 0; i < 12; ++i) douze[i] = XPoint3(std::cos(i * 0.5), std::sin(i * 0.5), 1 + i);
     ASSERT_EQ(q.Cacher(douze, 12, out, 12), 12);
     ExpectPoint(out[11], douze[11].x, douze[11].y, douze[11].z);
+}
+
+// Random polygons with many points on the plane and on both sides: the room
+// CapaciteCacher gives is always enough, every kept point is visible or on
+// the plane, and the count is that of the kept points plus the crossings.
+TEST_F(XPlanTest, CacherNeverNeedsMoreThanItsCapacity)
+{
+    const XPlan q = Horizontal();
+    std::mt19937 gen(12345);
+    std::uniform_int_distribution<int> cote(-1, 1);
+    std::uniform_int_distribution<int> taille(1, 40);
+    std::vector<XPoint3> poly, out;
+    for (int essai = 0; essai < 500; ++essai) {
+        const int n = taille(gen);
+        poly.resize(n);
+        int attendu = 0;
+        for (int i = 0; i < n; ++i) poly[i] = XPoint3(i, i % 3, cote(gen) * 2.0);
+        for (int i = 0; i < n; ++i) {
+            const double a = poly[i].z, b = poly[(i + 1) % n].z;
+            if (a >= 0) ++attendu;
+            if (a * b < 0) ++attendu;
+        }
+        out.assign(XPlan::CapaciteCacher(n), XPoint3());
+        const int32_t k = q.Cacher(poly.data(), n, out.data(), static_cast<int32_t>(out.size()));
+        ASSERT_EQ(k, attendu);
+        for (int32_t i = 0; i < k; ++i) EXPECT_NE(q.Voir(out[i]), kCA);
+    }
 }
 
 // --- construction ---
