@@ -1,6 +1,7 @@
 #include "foundation/BDate.h"
 
 #include "foundation/KivLog.h"
+#include "foundation/TKivFile.h"
 #include "platform/Clock.h"
 #include "platform/DateOrder.h"
 
@@ -244,4 +245,33 @@ char* PrecTimeFormat(UnsignedWide t, char* out) {
     else
         std::snprintf(out, kPrecTimeTextSize, "%u ''", c);
     return out;
+}
+
+// ---------------------------------------------------------------------------
+// Stored form
+
+int16_t BDate::Read(TKivFile* file) {
+    if (file == nullptr)
+        return -1;
+    uint16_t year = 0;
+    unsigned char b[5] = {};
+    int16_t err = file->Read(&year);
+    for (unsigned char& c : b)
+        err |= file->Read(&c);
+    if (err != 0)
+        return err;  // a short read leaves the date as it was
+    Set(year, b[0], b[1], b[2], b[3], b[4]);
+    return 0;
+}
+
+int16_t BDate::Write(TKivFile* file) const {
+    if (file == nullptr)
+        return -1;
+    int16_t err = file->Write(fAn);
+    err |= file->Write(static_cast<unsigned char>(fMois));
+    err |= file->Write(static_cast<unsigned char>(fJour));
+    err |= file->Write(static_cast<unsigned char>(fHeure));
+    err |= file->Write(static_cast<unsigned char>(fMinute));
+    err |= file->Write(static_cast<unsigned char>(fSeconde));
+    return err;
 }

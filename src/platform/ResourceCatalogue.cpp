@@ -1,6 +1,7 @@
 #include "platform/ResourceCatalogue.h"
 
 #include "platform/Folders.h"
+#include "platform/MacRoman.h"
 
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,8 @@ namespace {
 
 ResourceCatalogue* gInstalled = nullptr;
 
-std::string Unescape(std::string_view text) {
+std::string Unescape(std::string_view utf8) {
+    const std::string text = Utf8ToMacRoman(utf8);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

@@ -5,7 +5,8 @@
 // the number of the string in its list (from 1), one blank or tab, then the
 // text; "\r", "\n", "\t" and "\\" are the only escapes. Lines that start with
 // '#' and empty lines are ignored. The list's count is its highest number;
-// numbers left out hold the empty string. Texts are cut at 255 bytes.
+// numbers left out hold the empty string. The files are UTF-8; the strings
+// are handed out in Mac Roman, as stored texts are, cut at 255 bytes.
 #pragma once
 
 #include <cstdint>

@@ -5,13 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/TKivFile.h"
 
 using kiv::platform::ManualClock;
 using kiv::platform::SetClock;
 using kiv::platform::SetDateOrder;
 
 namespace {
+
+// The date texts are checked in the C locale and in UTC, also when this
+// program runs outside CTest.
+[[maybe_unused]] const bool gPinned = [] {
+    setenv("TZ", "UTC", 1);
+    setenv("LC_ALL", "C", 1);
+    tzset();
+    return true;
+}();
 
 // Pins the clock at 2004-06-21 12:34:56 UTC (tests run with TZ=UTC).
 class BDateNow : public ::testing::Test {
@@ -153,7 +169,7 @@ TEST(PrecTime, FormatsDurations) {
         {1990000ull, "1 s 99 ''"},
         // Beyond 2^32 microseconds the minutes and seconds stay right.
         {5000000000ull, "1 h 23 mn 20 s 0 ''"},
-        {~0ull, "4294967295 h 1 mn 49 s 55 ''"}, // hours held at their limit,
+        {~0ull, "4294967295 h 1 mn 49 s 55 ''"}, // hours held at their limit
     };
     for (const Case& c : cases)
         EXPECT_STREQ(PrecTimeFormat(U64ToWide(c.micros), out), c.text) << c.micros;
@@ -172,4 +188,34 @@ TEST_F(BDateNow, PreciseTimeReadsTheClock) {
     UnsignedWide t;
     GetPrecTime(&t);
     EXPECT_EQ(WideToU64(t), 5000000123ull);
+}
+
+TEST(BDate, StoredInSevenBytes) {
+    const auto path = std::filesystem::temp_directory_path() / "kiv-bdate-test.bin";
+    std::filesystem::remove(path);
+    TKivFile file;
+    file.Specify(path);
+    ASSERT_EQ(file.CreateFile(), 0);
+    ASSERT_EQ(file.OpenDataFork(kiv::platform::fsRdWrPerm), 0);
+    const BDate d(2004, 6, 21, 12, 0, 0);
+    int32_t size = 0;
+    d.DoNeedDiskSpace(size);
+    EXPECT_EQ(size, 7);
+    EXPECT_EQ(d.Write(&file), 0);
+    EXPECT_EQ(file.CloseDataFork(), 0);
+
+    std::ifstream raw(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, std::string("\xD4\x07\x06\x15\x0C\x00\x00", 7));
+
+    ASSERT_EQ(file.OpenDataFork(kiv::platform::fsRdPerm), 0);
+    BDate back;
+    EXPECT_EQ(back.Read(&file), 0);
+    EXPECT_EQ(back, d);
+    // A truncated date is an error and leaves the value alone.
+    BDate kept(1999, 1, 2);
+    EXPECT_NE(kept.Read(&file), 0);
+    EXPECT_EQ(kept, BDate(1999, 1, 2));
+    file.CloseDataFork();
+    std::filesystem::remove(path);
 }

@@ -1,5 +1,6 @@
 #include "foundation/KivLog.h"
 
+#include "foundation/BDate.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 
@@ -44,6 +45,13 @@ TEST_F(KivLogTest, ASessionStartsAFreshLogWithItsDate) {
     KivLogClose();
     KivPrintf("again");
     EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nagain\r\n");
+}
+
+TEST_F(KivLogTest, DateTextsWithoutBufferAreLogged) {
+    DateStr(nullptr, "%Y");
+    TimeStr(nullptr, 1, 2, 3, "%H");
+    EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nDateStr:NULL string!\r\n"
+                         "TimeStr:NULL string!\r\n");
 }
 
 TEST_F(KivLogTest, LongLinesAreWrittenWholeUpToTheBound) {
