@@ -1,5 +1,6 @@
 #include "foundation/BDate.h"
 
+#include "foundation/Chaine.h"
 #include "foundation/KivLog.h"
 #include "foundation/TKivFile.h"
 #include "platform/Clock.h"
@@ -20,9 +21,8 @@ const uint32_t gPrecTimeToH = 360000 * gPrecTimeToCs;
 namespace {
 
 void BlankLineEnds(char* text) {
-    for (; *text != 0; ++text)
-        if (*text == '\r' || *text == '\n')
-            *text = ' ';
+    RemplacerCaract(text, '\r', ' ');
+    RemplacerCaract(text, '\n', ' ');
 }
 
 std::tm LocalNow() {

@@ -7,7 +7,7 @@ namespace pf = kiv::platform;
 
 int32_t gTMemoCount = 0;
 
-TMemo::TMemo() : fHandle(nullptr), fLockCount(0) {}
+TMemo::TMemo() : fHandle(nullptr), fLockCount(0), fAddress(nullptr), fSize(0), fExtensible(false) {}
 
 TMemo::TMemo(TMemo* src) : TMemo() {
     Init(src);
@@ -29,6 +29,9 @@ int16_t TMemo::Init(int32_t size) {
         return kMemoNoMemory;
     fHandle = h;
     fLockCount = 0;
+    fAddress = nullptr;
+    fSize = size;
+    fExtensible = false;
     ++gTMemoCount;
     return 0;
 }
@@ -43,6 +46,9 @@ int16_t TMemo::InitExtensible(int32_t size, int64_t reserve) {
         return kMemoNoMemory;
     fHandle = h;
     fLockCount = 0;
+    fAddress = pf::HandleAddress(h);
+    fSize = size;
+    fExtensible = true;
     ++gTMemoCount;
     return 0;
 }
@@ -72,10 +78,12 @@ int16_t TMemo::Lock(void** address) {
     if (fLockCount <= 0) {
         fLockCount = 0;
         pf::HLock(fHandle);
+        if (!fExtensible)
+            fAddress = pf::HandleAddress(fHandle);
     }
     ++fLockCount;
     if (address != nullptr)
-        *address = pf::HandleAddress(fHandle);
+        *address = fAddress;
     return 0;
 }
 
@@ -85,8 +93,7 @@ int16_t TMemo::Unlock() {
     if (fHandle == nullptr)
         return kMemoNoBlock;
     if (fLockCount <= 1) {
-        fLockCount = 0;
-        pf::HUnlock(fHandle);
+        Released();
     } else {
         --fLockCount;
     }
@@ -99,8 +106,7 @@ int16_t TMemo::Unlock(int32_t n) {
     if (n <= 0)
         return 0;
     if (n >= fLockCount) {
-        fLockCount = 0;
-        pf::HUnlock(fHandle);
+        Released();
     } else {
         fLockCount -= n;
     }
@@ -110,9 +116,15 @@ int16_t TMemo::Unlock(int32_t n) {
 int16_t TMemo::UnlockAll() {
     if (fHandle == nullptr)
         return kMemoNoBlock;
+    Released();
+    return 0;
+}
+
+void TMemo::Released() {
     fLockCount = 0;
     pf::HUnlock(fHandle);
-    return 0;
+    if (!fExtensible)
+        fAddress = nullptr;
 }
 
 int16_t TMemo::Resize(int32_t size) {
@@ -128,9 +140,10 @@ int16_t TMemo::ResizeInPlace(int32_t size) {
         return kMemoNoBlock;
     if (size < 0)
         return kMemoNoMemory;
-    std::size_t old = pf::GetHandleSize(fHandle);
+    std::size_t old = static_cast<std::size_t>(fSize);
     if (pf::SetHandleSize(fHandle, static_cast<std::size_t>(size)) != pf::noErr)
         return kMemoNoMemory;
+    fSize = size;
     if (static_cast<std::size_t>(size) > old)
         std::memset(static_cast<char*>(pf::HandleAddress(fHandle)) + old, 0, static_cast<std::size_t>(size) - old);
     return 0;
@@ -139,10 +152,13 @@ int16_t TMemo::ResizeInPlace(int32_t size) {
 void TMemo::Swap(TMemo& other) {
     std::swap(fHandle, other.fHandle);
     std::swap(fLockCount, other.fLockCount);
+    std::swap(fAddress, other.fAddress);
+    std::swap(fSize, other.fSize);
+    std::swap(fExtensible, other.fExtensible);
 }
 
 bool TMemo::IsExtensible() const {
-    return pf::IsExtensible(fHandle);
+    return fHandle != nullptr && fExtensible;
 }
 
 int16_t TMemo::Free() {
@@ -153,6 +169,9 @@ int16_t TMemo::Free() {
     pf::HUnlock(fHandle);
     int16_t err = pf::DisposeHandle(fHandle);
     fHandle = nullptr;
+    fAddress = nullptr;
+    fSize = 0;
+    fExtensible = false;
     --gTMemoCount;
     return err != pf::noErr ? kMemoDisposeError : 0;
 }
@@ -161,7 +180,7 @@ int16_t TMemo::GetSize(int32_t* size) const {
     if (fHandle == nullptr)
         return kMemoNoBlock;
     if (size != nullptr)
-        *size = static_cast<int32_t>(pf::GetHandleSize(fHandle));
+        *size = fSize;
     return 0;
 }
 

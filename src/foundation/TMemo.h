@@ -68,8 +68,16 @@ public:
     static constexpr int64_t kDefaultReserve = int64_t(1) << 30;
 
 private:
+    void Released();
+
     kiv::platform::Handle fHandle;
     int32_t fLockCount;
+    // Kept beside the handle so that the frequent calls need no look-up:
+    // the address while locked (always, for an extensible block, which
+    // never moves), the size, and whether the block is extensible.
+    void* fAddress;
+    int32_t fSize;
+    bool fExtensible;
 };
 
 // Number of live TMemo blocks.

@@ -58,8 +58,26 @@ int16_t SetError(int16_t code) {
     return code;
 }
 
+// The last handles found, so that the hot loops of the lists skip the
+// table look-up; a disposed handle is dropped from it.
+Handle gRecent[2] = {nullptr, nullptr};
+
 bool Known(Handle h) {
-    return h != nullptr && S().handles.count(h) != 0;
+    if (h == nullptr)
+        return false;
+    if (h == gRecent[0] || h == gRecent[1])
+        return true;
+    if (S().handles.count(h) == 0)
+        return false;
+    gRecent[1] = gRecent[0];
+    gRecent[0] = h;
+    return true;
+}
+
+void Forget(Handle h) {
+    for (Handle& r : gRecent)
+        if (r == h)
+            r = nullptr;
 }
 
 // Commits the pages of an extensible block up to `size` bytes.
@@ -166,6 +184,7 @@ int16_t DisposeHandle(Handle h) {
         return SetError(nilHandleErr);
     if (S().observer != nullptr)
         S().observer(h->address, h->size);
+    Forget(h);
     S().handles.erase(h);
     S().inUse -= h->size;
     if (h->extensible)
@@ -285,17 +304,12 @@ std::size_t LiveHandleCount() {
     return S().handles.size();
 }
 
-namespace {
-std::size_t gSavedBudget = std::numeric_limits<std::size_t>::max();
-}
-
-ScopedMemoryBudget::ScopedMemoryBudget(std::size_t available) {
-    gSavedBudget = S().budget;
+ScopedMemoryBudget::ScopedMemoryBudget(std::size_t available) : fSaved(S().budget) {
     SetMemoryBudget(S().inUse + available);
 }
 
 ScopedMemoryBudget::~ScopedMemoryBudget() {
-    SetMemoryBudget(gSavedBudget);
+    SetMemoryBudget(fSaved);
 }
 
 }  // namespace kiv::platform
