@@ -276,13 +276,13 @@ public:
         return true;
     }
     bool EditReglageCalque(TKivDoc*, EReglageCalque&) override { return settingDialogOK; }
-    bool HistoriqueAuto(TKivDoc*) override { return autoHisto; }
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return prefs; }
 
     std::vector<uint32_t> releasedGL;
     bool layerDialogOK = false;
     std::string layerName;
     bool settingDialogOK = false;
-    bool autoHisto = false;
+    PreferenceDoc* prefs = nullptr;
 };
 
 // Scratch file helpers.
