@@ -9,9 +9,6 @@ int16_t ElemBase::DoExplosion(ProcAction&) {
 }
 
 int16_t ElemBase::DoExplosionFamille(ProcAction& visitor) {
-    MarcheFamille walk(this);
-    if (!walk.Continuer())
-        return 0;
     int16_t err = DoExplosion(visitor);
     if (Is(ElemFlag::kSimplifie))
         return err;
@@ -22,9 +19,6 @@ int16_t ElemBase::DoExplosionFamille(ProcAction& visitor) {
 }
 
 int16_t ElemBase::DoExplosionGreenFamille(ProcDessin& visitor) {
-    MarcheFamille walk(this);
-    if (!walk.Continuer())
-        return 0;
     int16_t err = DoExplosionGreen(visitor);
     if (Is(ElemFlag::kSimplifie))
         return err;
@@ -47,8 +41,7 @@ int16_t ElemBase::DoTrace(ProcDessin&) {
 }
 
 int16_t ElemBase::DoTraceFamille(ProcDessin& visitor) {
-    MarcheFamille walk(this);
-    if (!Is(ElemFlag::kAffichage) || !walk.Continuer())
+    if (!Is(ElemFlag::kAffichage))
         return 0;
     int16_t err = DoTrace(visitor);
     if (Is(ElemFlag::kSimplifie))
@@ -74,8 +67,7 @@ int16_t ElemBase::CoupeGreen(TDessin*) {
 }
 
 void ElemBase::TraceFamille(TDessin* dessin) {
-    MarcheFamille walk(this);
-    if (!Is(ElemFlag::kAffichageEcran) || !walk.Continuer())
+    if (!Is(ElemFlag::kAffichageEcran))
         return;
     Trace(dessin);
     if (Is(ElemFlag::kSimplifie))
