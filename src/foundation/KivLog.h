@@ -8,7 +8,8 @@
 
 #include <cstdarg>
 
-// Formats one line into the log. Returns the number of characters of the line
+// The system's own log writer, in place of the standard printf: every
+// diagnostic line of KiV goes through it. Formats one line into the log. Returns the number of characters of the line
 // written (without its CR LF); 0 when the log could not be opened.
 int KivPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int KivVPrintf(const char* format, va_list args) __attribute__((format(printf, 1, 0)));

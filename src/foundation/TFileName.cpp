@@ -277,11 +277,12 @@ void TFileName::GetRelatifNameFromAbsoluteName(const char* absolute, char* out,
         while (common < base.size() && common < path.size() && base[common] == path[common])
             ++common;
         if (common > 0 && path[common - 1] == ':') {
-            result = ":";
+            size_t climbs = 1;
             for (size_t i = common; i < base.size(); ++i)
                 if (base[i] == ':')
-                    result += ':';
-            result += path.substr(common - 1);
+                    ++climbs;
+            result.assign(climbs, ':');
+            result.append(path, common - 1, std::string::npos);
         }
     }
     if (result.size() < kPathBufferSize)

@@ -74,7 +74,7 @@ std::string ToPosixPath(std::string_view systemPath) {
             out += '/';
     }
     if (out.empty())
-        out = ".";
+        out.push_back('.');
     return out;
 }
 

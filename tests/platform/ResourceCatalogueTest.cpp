@@ -13,6 +13,10 @@ TEST(ResourceCatalogue, ParsesNumberedStrings) {
     EXPECT_EQ(list[1], "");
     EXPECT_EQ(list[2], "Third %s\rline two");
 
+    // The files are UTF-8; the strings come out in Mac Roman.
+    ASSERT_TRUE(ParseStringList("1 Caf\xC3\xA9 \xE2\x80\xA2", list));
+    EXPECT_EQ(list[0], "Caf\x8E \xA5");
+
     ASSERT_TRUE(ParseStringList("5 " + std::string(300, 'x'), list));
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[4].size(), 255u);
