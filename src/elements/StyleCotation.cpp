@@ -7,6 +7,7 @@
 #include "database/ElemBase.h"
 #include "elements/IndexStyles.h"
 #include "elements/StyleCommun.h"
+#include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 
 using kiv::elements::CentiemesEntiers;
@@ -236,5 +237,7 @@ int16_t SCotListe::InitStylesDefaut() {
 int16_t SCotListe::ReadListe(TKivFile* file) {
     if (file == nullptr)
         return kiv::platform::rfNumErr;
-    return ReadRecords<StyleCotation>(file, StyleCotation::kTailleFichier);
+    int16_t err = ReadRecords<StyleCotation>(file, StyleCotation::kTailleFichier);
+    // No room for a record.
+    return err == kMemoNoMemory ? int16_t(-1) : err;
 }

@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "elements/StyleCommun.h"
+#include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 #include "values/ParamServices.h"
 
@@ -359,5 +360,7 @@ int16_t SHachureListe::ReadListe(TKivFile* file) {
     err = file->SetDataMark(debut, kiv::platform::fsFromStart);
     if (err != 0)
         return err;
-    return ReadRecords<StyleHachure>(file, StyleHachure::kTailleFichierMin);
+    err = ReadRecords<StyleHachure>(file, StyleHachure::kTailleFichierMin);
+    // No room for a record.
+    return err == kMemoNoMemory ? int16_t(-1) : err;
 }

@@ -9,6 +9,7 @@
 #include "elements/MesurePolice.h"
 #include "elements/StyleCotation.h"
 #include "elements/StyleCommun.h"
+#include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 
 using kiv::elements::CentiemesEntiers;
@@ -361,5 +362,7 @@ int16_t STxtListe::ReadListe(TKivFile* file) {
     err = file->SetDataMark(debut, kiv::platform::fsFromStart);
     if (err != 0)
         return err;
-    return ReadRecords<StyleTexte>(file, StyleTexte::kTailleFichier);
+    err = ReadRecords<StyleTexte>(file, StyleTexte::kTailleFichier);
+    // No room for a record.
+    return err == kMemoNoMemory ? int16_t(-1) : err;
 }

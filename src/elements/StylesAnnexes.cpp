@@ -41,8 +41,14 @@ ListeTrier* Copier(ListeTrier* source) {
     if (source == nullptr || source->GetType() != L::kTag)
         return nullptr;
     L* copie = new L(static_cast<L*>(source));
-    if (copie != nullptr)
-        copie->SetProprietaire(source->GetProprietaire());
+    if (copie == nullptr)
+        return nullptr;
+    if (copie->GetNbElem() != source->GetNbElem()) {
+        // The records could not be copied.
+        delete copie;
+        return nullptr;
+    }
+    copie->SetProprietaire(source->GetProprietaire());
     return copie;
 }
 
