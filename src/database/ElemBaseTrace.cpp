@@ -9,6 +9,9 @@ int16_t ElemBase::DoExplosion(ProcAction&) {
 }
 
 int16_t ElemBase::DoExplosionFamille(ProcAction& visitor) {
+    MarcheFamille walk(this);
+    if (!walk.Continuer())
+        return 0;
     int16_t err = DoExplosion(visitor);
     if (Is(ElemFlag::kSimplifie))
         return err;
@@ -19,6 +22,9 @@ int16_t ElemBase::DoExplosionFamille(ProcAction& visitor) {
 }
 
 int16_t ElemBase::DoExplosionGreenFamille(ProcDessin& visitor) {
+    MarcheFamille walk(this);
+    if (!walk.Continuer())
+        return 0;
     int16_t err = DoExplosionGreen(visitor);
     if (Is(ElemFlag::kSimplifie))
         return err;
@@ -41,7 +47,8 @@ int16_t ElemBase::DoTrace(ProcDessin&) {
 }
 
 int16_t ElemBase::DoTraceFamille(ProcDessin& visitor) {
-    if (!Is(ElemFlag::kAffichage))
+    MarcheFamille walk(this);
+    if (!Is(ElemFlag::kAffichage) || !walk.Continuer())
         return 0;
     int16_t err = DoTrace(visitor);
     if (Is(ElemFlag::kSimplifie))
@@ -67,7 +74,8 @@ int16_t ElemBase::CoupeGreen(TDessin*) {
 }
 
 void ElemBase::TraceFamille(TDessin* dessin) {
-    if (!Is(ElemFlag::kAffichageEcran))
+    MarcheFamille walk(this);
+    if (!Is(ElemFlag::kAffichageEcran) || !walk.Continuer())
         return;
     Trace(dessin);
     if (Is(ElemFlag::kSimplifie))
