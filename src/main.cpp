@@ -4,6 +4,9 @@
 // launch and exit routines that exist and reports what it did.
 #include <cstdio>
 
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "elements/StylesAnnexes.h"
 #include "foundation/KivLog.h"
 #include "perspective/BilanPers.h"
 #include "perspective/PFace4.h"
@@ -32,6 +35,11 @@ void Launch() {
         std::printf("  application preferences read: %s\n", PreferenceApp::CheminFichier().c_str());
     else
         std::printf("  application preferences could not be made\n");
+    kiv::elements::EnregistrerListesStyles();
+    if (ElemBase::AtLaunch() == 0 && BaseDD::AtLaunch() == 0)
+        std::printf("  element classes and the clipboard database ready\n");
+    else
+        std::printf("  element classes could not be made\n");
     InstallerBilanPers();
     InstallerPFace4();
     std::printf("  geometry anomalies report to the perspective report\n");
@@ -39,6 +47,9 @@ void Launch() {
 
 void Exit() {
     RetirerBilanPers();
+    BaseDD::AtExit();
+    ElemBase::AtExit();
+    kiv::elements::RetirerListesStyles();
     if (const int16_t err = PreferenceApp::ReleaseGlobalsPrefsKiv(); err != 0)
         std::printf("  application preferences could not be saved (error %d)\n", err);
     else
