@@ -8,7 +8,7 @@
 //
 // What the database draws with: pens and brushes, paths of segments, point
 // markers, circles and arcs through three points, texts and their extent,
-// boxes, the write mode, the working plane, the view's mask list, the
+// the write mode, the working plane, the view's mask list, the
 // OpenGL display lists and the drawing pass brackets.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "geometry/PtVecX3.h"
 
 class BaseDD;
+class ElemListe;
 class ProcDessin;
 class TDessin;
 class TKivDoc;
@@ -46,8 +47,6 @@ public:
     // The full circle through three points (plein) or the arc from start
     // through the intermediate point to end: the device's circle drawing.
     virtual void DrawCercle(const XPoint3& depart, const XPoint3& fin, const XPoint3& inter, bool plein) = 0;
-    // The axis-aligned box min-max, drawn as a block through the device.
-    virtual void DrawBoite(const XPoint3& min, const XPoint3& max) = 0;
     // A text (Mac Roman, as stored); the device converts it to its own
     // text strings.
     virtual void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
@@ -99,6 +98,9 @@ public:
     // Enlarges the box min-max by the extent of the laid-out text.
     virtual void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
                                   double taille, const char* texte, XPoint3* min, XPoint3* max) = 0;
+    // Sets the size total (the sum of its elements' record sizes) of a named
+    // drawing of the database's drawing list.
+    virtual void SetTailleDessin(ElemListe* dessin, int32_t taille) = 0;
 };
 
 class HeadlessServicesTrace : public ServicesTrace {
@@ -113,6 +115,7 @@ public:
         (origine + largeur).MAJLasso(*min, *max);
         (origine + hauteur + largeur).MAJLasso(*min, *max);
     }
+    void SetTailleDessin(ElemListe*, int32_t) override {}
 };
 
 ServicesTrace& GetServicesTrace();

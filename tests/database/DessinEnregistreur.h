@@ -76,7 +76,6 @@ public:
     void DrawCercle(const XPoint3& a, const XPoint3& b, const XPoint3& c, bool plein) override {
         Note(std::string(plein ? "cercle " : "arc ") + P(a) + " " + P(b) + " " + P(c));
     }
-    void DrawBoite(const XPoint3& a, const XPoint3& b) override { Note("boite " + P(a) + " " + P(b)); }
     void DrawText(const XPoint3& o, const XVecteur3& h, const XVecteur3& w, double, double,
                   const char* t) override {
         Note("text " + P(o) + " " + V(h) + " " + V(w) + " " + t);
