@@ -3,6 +3,7 @@
 // come with the primitive visitor and the drawing context.
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ProcDessin.h"
 #include "database/TraceFamille.h"
 
 int16_t ElemBase::DoExplosion(ProcAction&) {
@@ -25,8 +26,8 @@ int16_t ElemBase::OdWriteFamille(void*) {
     return 0;
 }
 
-int16_t ElemBase::DoTrace(ProcDessin&) {
-    return 0;
+int16_t ElemBase::DoTrace(ProcDessin& visitor) {
+    return DoExplosion(visitor);
 }
 
 int16_t ElemBase::DoTraceFamille(ProcDessin& visitor) {

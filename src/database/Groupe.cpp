@@ -24,6 +24,8 @@ void Groupe::Trace(TDessin* dessin) {
     if (!Is(ElemFlag::kAffichageEcran)) {
         return;
     }
+    // The box of the children as they are now.
+    GetEncombrement(nullptr, nullptr);
     if (Is(ElemFlag::kSelection)) {
         kiv::database::DessinBDD* contexte = kiv::database::Contexte(dessin);
         if (contexte != nullptr) {
@@ -56,7 +58,13 @@ int16_t Groupe::CalculEncombrement() {
         }
     }
     SetEncombrement(&bas, &haut);
-    return premier ? 0 : 1;
+    if (premier) {
+        // No box: it stays to be computed, so that an empty group never
+        // answers a box at the origin.
+        FlagON(ElemFlag::kBoiteACalculer);
+        return 0;
+    }
+    return 1;
 }
 
 double Groupe::DistPtElem(XPoint3* p) {

@@ -288,12 +288,11 @@ uint32_t Grouper(BaseDD* base, ElemParam* params, bool selectionne, uint32_t fro
         return 0;
     }
     groupe->IElement3D(base, params);
-    const int32_t g = base->AjouterElement(groupe, reserve, 0);
-    if (g <= 0) {
+    if (base->AjouterElement(groupe, reserve, 0) < 0 || groupe->GetID() == 0) {
         if (!wasLocked) base->Unlock();
         return 0;
     }
-    const uint32_t idGroupe = static_cast<uint32_t>(g);
+    const uint32_t idGroupe = groupe->GetID();
     groupe = static_cast<Groupe*>(base->GetElem(idGroupe));
     ElemBase* precedent = nullptr;
     for (uint32_t i = from; i < idGroupe; ++i) {
