@@ -5,6 +5,7 @@
 #include "database/ProcDessin.h"
 #include "database/ServicesBDD.h"
 #include "database/ServicesElements.h"
+#include "values/ParamServices.h"
 
 namespace kiv::database {
 
@@ -88,7 +89,7 @@ ProcExplose::ProcExplose(BaseDD* cible)
       fOrigine(0),
       fTexturePlume(0),
       fEpaisseurPlume(0),
-      fCouleurPlume(kiv::database::CouleurPalette(0)),
+      fCouleurPlume(kiv::values::CouleurPalette(0)),
       fBrossePlume(0),
       fStyle(0) {
     fMode = kExplose;

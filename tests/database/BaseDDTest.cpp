@@ -4,6 +4,8 @@
 
 #include "FakeElements.h"
 #include "fakes/ScriptedUser.h"
+#include "values/ElemParam.h"
+#include "values/PreferenceApp.h"
 #include "values/UniteListe.h"
 
 using namespace dbtest;
@@ -275,28 +277,53 @@ TEST_F(BaseTest, TransformsThroughThePlacementMatrix) {
 }
 
 TEST_F(BaseTest, LengthUnitChangesOnlyForAnotherIndex) {
-    UniteListe units;
-    units.IListe(UniteListe::kTag, nullptr, 10);
-    ASSERT_EQ(units.AddSomeUnit(), 0);
-    services.units = &units;
-    services.prefs = true;
-    services.appUnit = 3;
-    BaseDD b;  // takes the application's unit index
+    PreferenceApp prefs;
+    ASSERT_EQ(prefs.InitPreference(), 0);
+    prefs.fUniteCourante.Set(3u);
+    prefs.fCouleurFond.Set(0x102030u);
+    gPref = &prefs;
+    BaseDD b;  // takes the application's unit index and background
     ASSERT_EQ(b.IBaseDD(nullptr, 0, 0), 0);
     EXPECT_EQ(b.GetUniteLongeurIndex(), 3u);
-    int sets = services.unitSets;
+    EXPECT_EQ(b.GetCouleurFond(), 0x102030u);
+    Unite before(*b.GetUniteLongeur());
     b.SetUniteLongeur(3);
-    EXPECT_EQ(services.unitSets, sets);
+    EXPECT_STREQ(b.GetUniteLongeur()->GetNamePtr(), before.GetNamePtr());
     b.SetUniteLongeur(5);
     EXPECT_EQ(b.GetUniteLongeurIndex(), 5u);
-    EXPECT_EQ(services.appUnit, 5u);
+    EXPECT_EQ(prefs.fUniteCourante.Get(), 5u);
     char expected[kTailleNomElem] = {};
-    units.GetElement(5)->GetName(expected);
-    units.Unlock();
+    prefs.fUnites->GetElement(5)->GetName(expected);
+    prefs.fUnites->Unlock();
     EXPECT_STREQ(b.GetUniteLongeur()->GetNamePtr(), expected);
+    EXPECT_STREQ(ELBDD::GetUnit()->GetNamePtr(), expected);
     b.SetUniteLongeur(999);  // no such unit: nothing changes
     EXPECT_EQ(b.GetUniteLongeurIndex(), 5u);
-    services.units = nullptr;
+    gPref = nullptr;
+}
+
+TEST_F(BaseTest, ElementTakesAndGivesTheCommonParameters) {
+    ElemParam params;
+    params.fCalque.Set(uint16_t(2));
+    params.fReference.Set(int32_t(42));
+    params.fDrawingFlags.SetON(7);
+    params.fNumPlan.Set(3u);
+    params.fOptions[1] = 9;
+    SegTest* e = base->Nouveau<SegTest>();
+    e->IElemBase(base, &params);
+    EXPECT_EQ(e->GetCalquePropre(), 2);
+    EXPECT_EQ(e->GetReference(), 42);
+    EXPECT_TRUE(e->GetDrawingFlagPtr()->IsOn(7));
+    EXPECT_EQ(e->GetNumPlan(), 3u);
+    EXPECT_EQ(e->GetOption(1), 9);
+    ElemParam back;
+    e->SetReference(-1);
+    e->GetVElemParam(&back);
+    EXPECT_EQ(back.fReference.Get(), -1);
+    EXPECT_EQ(back.fCalque.Get(), 2);
+    EXPECT_TRUE(back.fDrawingFlags.IsOn(7));
+    base->AjouterElement(e, 0, 0);
+    base->Unlock();
 }
 
 TEST_F(BaseTest, SnapshotRingKeepsFourStates) {
