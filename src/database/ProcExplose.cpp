@@ -5,6 +5,7 @@
 #include "database/ProcDessin.h"
 #include "database/ServicesBDD.h"
 #include "database/ServicesElements.h"
+#include "values/ElemParam.h"
 #include "values/ParamServices.h"
 
 namespace kiv::database {
@@ -24,19 +25,12 @@ ElemBase* NouvelElement(BaseDD* base, int32_t type, ElemBase* parametres) {
     ElemBase* e = genre->construire(place);
     e->SetTaille(genre->taille);
     e->SetTailleMax(genre->taille);
-    e->IElemBase(base, nullptr);
     if (parametres != nullptr) {
-        // The parameters of the element as an element parameter block
-        // would carry them; the flags stay those of a new element.
-        const uint32_t flags = e->GetFlags();
-        e->SetCalque(parametres->GetCalquePropre());
-        e->SetReference(parametres->GetReference());
-        e->SetDrawingFlags(*parametres->GetDrawingFlagPtr());
-        e->SetNumPlan(parametres->GetNumPlan());
-        e->SetOption(0, parametres->GetOption(0));
-        e->SetOption(1, parametres->GetOption(1));
-        e->FlagOFF(0xFFFFFFFFu);
-        e->FlagON(flags);
+        ElemParam params;
+        parametres->GetElemParam(&params);
+        e->IElemBase(base, &params);
+    } else {
+        e->IElemBase(base, nullptr);
     }
     return e;
 }

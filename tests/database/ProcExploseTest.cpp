@@ -6,6 +6,7 @@
 #include "database/ProcExplose.h"
 #include "database/ProcExploseElem.h"
 #include "geometry/Projection.h"
+#include "values/ElemParam.h"
 
 namespace visittest {
 namespace {
@@ -193,6 +194,29 @@ TEST_F(ExploseTest, DatabaseWalkOffersEveryRecordAndExplodesThoseAccepted) {
     ProcDessin d(T(), ProcAction::kTrace);
     kiv::database::Do(base, d);
     EXPECT_EQ(dessin.Compte("seg"), 2u);
+}
+
+}  // namespace
+}  // namespace visittest
+
+namespace visittest {
+namespace {
+
+TEST_F(ExploseTest, ElementParametersOfTheOrigin) {
+    uint32_t src = Segment(XPoint3(), XPoint3(1, 0, 0));
+    E(src)->SetReference(12);
+    E(src)->SetCalque(2);
+    ProcExplose v(base);
+    ElemParam params;
+    params.fReference.Set(99);
+    v.SetOrigine(500);  // absent: the parameters stay as they are
+    v.GetElemParam(&params);
+    EXPECT_EQ(params.fReference.Get(), 99);
+    v.SetOrigine(src);
+    v.GetElemParam(&params);
+    EXPECT_EQ(params.fReference.Get(), 12);
+    EXPECT_EQ(params.fCalque.Get(), 2);
+    EXPECT_FALSE(base->IsLocked());
 }
 
 }  // namespace
