@@ -70,7 +70,8 @@ uint32_t CouleurElement(Element3D& element, uint32_t couleurStockee, unsigned ch
 }
 
 void TraceFamille(ElemBase& element, TDessin* dessin) {
-    if (!element.Is(ElemFlag::kAffichageEcran)) {
+    MarcheFamille marche(&element);
+    if (!element.Is(ElemFlag::kAffichageEcran) || !marche.Continuer()) {
         return;
     }
     DessinBDD* contexte = Contexte(dessin);
@@ -132,6 +133,10 @@ void TraceGreenGL(ElemBase& element, ProcDessin* visiteur) {
 }
 
 int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
+    MarcheFamille marche(&element);
+    if (!marche.Continuer()) {
+        return 0;
+    }
     int16_t err = 0;
     if (element.Is(ElemFlag::kSelection)) {
         err |= visiteur.ActionPlume(2, 0, CouleurSelection(), element.GetPattern());
@@ -148,7 +153,8 @@ int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
 }
 
 int16_t DoTraceFamille(ElemBase& element, ProcDessin& visiteur) {
-    if (!element.Is(ElemFlag::kAffichage)) {
+    MarcheFamille marche(&element);
+    if (!element.Is(ElemFlag::kAffichage) || !marche.Continuer()) {
         return 0;
     }
     int16_t err = 0;
@@ -167,6 +173,10 @@ int16_t DoTraceFamille(ElemBase& element, ProcDessin& visiteur) {
 }
 
 int16_t DoExplosionGreenFamille(ElemBase& element, ProcDessin& visiteur) {
+    MarcheFamille marche(&element);
+    if (!marche.Continuer()) {
+        return 0;
+    }
     int16_t err = 0;
     if (element.Is(ElemFlag::kSelection)) {
         err |= visiteur.ActionPlume(2, 0, CouleurSelection(), element.GetPattern());
