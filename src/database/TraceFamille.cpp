@@ -107,6 +107,11 @@ void TraceGL(ElemBase& element, ProcDessin* visiteur) {
     if (element.GetIndexGL() == 0) {
         element.SetIndexGL(contexte->GenListeGL());
     }
+    if (element.GetIndexGL() == 0) {
+        // No list to be had: drawn straight into the current one.
+        element.DoExplosionFamille(*visiteur);
+        return;
+    }
     contexte->NewListeGL(element.GetIndexGL());
     element.DoExplosionFamille(*visiteur);
     contexte->EndListeGL();
@@ -125,6 +130,10 @@ void TraceGreenGL(ElemBase& element, ProcDessin* visiteur) {
     }
     if (element.GetIndexGreenGL() == 0) {
         element.SetIndexGreenGL(contexte->GenListeGL());
+    }
+    if (element.GetIndexGreenGL() == 0) {
+        element.DoExplosionGreenFamille(*visiteur);
+        return;
     }
     contexte->NewListeGL(element.GetIndexGreenGL());
     element.DoExplosionGreenFamille(*visiteur);
@@ -202,9 +211,11 @@ void EffaceFamille(ElemBase& element, TDessin* dessin) {
         if (element.GetIndexGL() == 0) {
             element.SetIndexGL(contexte->GenListeGL());
         }
-        contexte->NewListeGL(element.GetIndexGL());
-        contexte->EndListeGL();
-        element.FlagOFF(ElemFlag::kListeGL);
+        if (element.GetIndexGL() != 0) {
+            contexte->NewListeGL(element.GetIndexGL());
+            contexte->EndListeGL();
+            element.FlagOFF(ElemFlag::kListeGL);
+        }
     } else {
         element.TraceFamille(dessin);
     }

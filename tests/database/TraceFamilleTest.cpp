@@ -258,3 +258,29 @@ TEST_F(TraceFamilleTest, LinksThatLoopEndTheWalks) {
 
 }  // namespace
 }  // namespace visittest
+
+namespace visittest {
+namespace {
+
+// A context that can give no display list.
+class SansListe : public DessinEnregistreur {
+public:
+    uint32_t GenListeGL() override { return 0; }
+};
+
+TEST_F(TraceFamilleTest, WithoutADisplayListTheFamilyIsDrawnStraightAway) {
+    uint32_t tete = Segment(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
+    SansListe sans;
+    sans.openGL = true;
+    ProcDessin gl(sans.AsTDessin(), ProcAction::kTrace);
+    E(tete)->TraceGL(&gl);
+    EXPECT_EQ(E(tete)->GetIndexGL(), 0u);
+    EXPECT_EQ(sans.Compte("newlist"), 0u);
+    EXPECT_EQ(sans.Compte("seg"), 1u);
+    EXPECT_TRUE(E(tete)->Is(ElemFlag::kListeGL));
+    kiv::database::EffaceFamille(*E(tete), sans.AsTDessin());
+    EXPECT_EQ(sans.Compte("newlist"), 0u);
+}
+
+}  // namespace
+}  // namespace visittest
