@@ -20,7 +20,8 @@ uint32_t CouleurSelection() {
 // drawn, and restores what was there.
 class CouleurForcee {
 public:
-    CouleurForcee(ElemBase& element) : fBase(element.Is(ElemFlag::kSelection) ? element.GetBase() : nullptr) {
+    explicit CouleurForcee(ElemBase& element)
+        : fBase(element.Is(ElemFlag::kSelection) ? element.GetBase() : nullptr) {
         if (fBase != nullptr) {
             fSwitch = fBase->CouleurForcee() ? 1 : 0;
             fCouleur = fBase->GetCouleurForcee();
