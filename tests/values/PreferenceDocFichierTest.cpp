@@ -10,6 +10,7 @@
 
 #include "platform/DataFork.h"
 #include "platform/Folders.h"
+#include "platform/Memory.h"
 #include "values/PreferenceDoc.h"
 
 namespace pf = kiv::platform;
@@ -259,6 +260,21 @@ TEST_F(PreferenceDocFichierTest, ScratchReadOfBlocksKeepsTheSetOnFailure) {
             EXPECT_EQ(Blocs(*cible), Blocs(*Defauts()));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PreferenceDocFichierMemoire, NoSetWhenTheBlocksCannotBeHad) {
+    PreferenceDoc* prefs = nullptr;
+    {
+        pf::ScopedMemoryBudget budget(64);
+        prefs = PreferenceDocFichier::InitDocumentPrefs(nullptr, PreferenceDocFile);
+    }
+    // Not a set with missing blocks that every user would have to test.
+    EXPECT_EQ(prefs, nullptr);
+    PreferenceDocFichier::ReleaseDocumentPrefs(prefs);
 }
 
 }  // namespace
