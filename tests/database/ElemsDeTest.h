@@ -3,8 +3,8 @@
 // theirs.
 #pragma once
 
-#include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
