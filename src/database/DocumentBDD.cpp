@@ -519,10 +519,13 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
             e->FlagON(ElemFlag::kMort);
             size = fixe;
         }
-        // The next record starts where this one's length says.
-        err = file->SetDataMark(static_cast<int32_t>(recEnd), pf::fsFromStart);
-        if (err != 0)
-            break;
+        // The next record starts where this one's length says (moving the
+        // mark drops the read buffer: only when needed).
+        if (Position(file) != recEnd) {
+            err = file->SetDataMark(static_cast<int32_t>(recEnd), pf::fsFromStart);
+            if (err != 0)
+                break;
+        }
         e->FlagON(ElemFlag::kDansClip | ElemFlag::kDansDessin);
         e->SetTaille(size);
         e->SetTailleMax(size);
