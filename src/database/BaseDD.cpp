@@ -9,12 +9,17 @@
 #include "database/EReglageCalque.h"
 #include "database/ElemFabrique.h"
 #include "database/ServicesBDD.h"
+#include "values/ParamServices.h"
 #include "foundation/Alerte.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 #include "values/ELBDD.h"
+#include "values/ElemParam.h"
+#include "values/PrefSnap.h"
+#include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
 #include "values/Unite.h"
 #include "values/UniteListe.h"
 
@@ -81,7 +86,6 @@ BaseDD::BaseDD(BaseDD* source) : Liste() {
 }
 
 void BaseDD::I_BaseDD() {
-    auto& services = kiv::database::GetServicesBDD();
     boiteMin = XPoint3();
     boiteMax = XPoint3();
     noFonc = 1;
@@ -93,7 +97,7 @@ void BaseDD::I_BaseDD() {
     undoActif = 0;
     for (ListeTrier*& l : fAnnexes)
         l = nullptr;
-    indexUnite = services.IndexUniteApplication();
+    indexUnite = gPref != nullptr ? gPref->fUniteCourante.Get() : 0;
     uniteLongueur = unite2 = unite3 = nullptr;
     reglageCalque = nullptr;
     listeCalque = nullptr;
@@ -103,11 +107,11 @@ void BaseDD::I_BaseDD() {
     projActive = 0;
     projection_ = nullptr;
     couleurForcee = 0;
-    couleur = kiv::database::CouleurPalette(0);
+    couleur = kiv::values::CouleurPalette(0);
     boiteAccMin = XPoint3();
     boiteAccMax = XPoint3();
     boiteAccVisible = 0;
-    couleurFond = services.CouleurFond();
+    couleurFond = gPref != nullptr ? gPref->fCouleurFond.Get() : 0xFFFFFF;
     for (uint32_t& g : glListes)
         g = 0;
     for (unsigned char& g : glEtats)
@@ -464,7 +468,7 @@ void BaseDD::Effacer(unsigned char advance) {
     if (!wasLocked)
         Unlock();
     Compacter();
-    if (gRegeneration != nullptr && kiv::database::GetServicesBDD().HistoriqueAuto(GetProprietaire()))
+    if (gRegeneration != nullptr && HistoriqueAuto())
         gRegeneration(this);
 }
 
@@ -664,19 +668,18 @@ uint32_t BaseDD::CopyStyleHachureFromBase(BaseDD* source, uint32_t n) {
 }
 
 void BaseDD::SetUniteLongeur(uint32_t index) {
-    auto& services = kiv::database::GetServicesBDD();
-    if (!services.PreferencesApplication() || index == indexUnite)
+    if (gPref == nullptr || index == indexUnite)
         return;
-    UniteListe* units = services.ListeUnites();
+    UniteListe* units = gPref->fUnites;
     if (units == nullptr)
         return;
-    uint32_t n = index != 0 ? index : services.IndexUniteApplication();
+    uint32_t n = index != 0 ? index : gPref->fUniteCourante.Get();
     bool wasLocked = units->IsLocked();
     auto* entry = static_cast<ElemUnite*>(units->GetElement(n));
     if (entry != nullptr) {
         if (index != 0)
             indexUnite = index;
-        services.SetIndexUniteApplication(indexUnite);
+        gPref->fUniteCourante.Set(indexUnite);
         if (uniteLongueur != nullptr) {
             uniteLongueur->IUnite(entry->GetUnitePtr());
             ELBDD::SetUnit(uniteLongueur);
@@ -684,6 +687,97 @@ void BaseDD::SetUniteLongeur(uint32_t index) {
     }
     if (!wasLocked)
         units->Unlock();
+}
+
+bool BaseDD::HistoriqueAuto() {
+    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(GetProprietaire());
+    return prefs != nullptr && prefs->fPrefSnap != nullptr && prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] != 0;
+}
+
+void BaseDD::ForceInListe() {
+    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(GetProprietaire());
+    if (prefs == nullptr)
+        return;
+    auto force = [](Liste* list, auto* value) {
+        if (list != nullptr && value != nullptr)
+            list->ForceInListe(value);
+    };
+    if (prefs->fAcc3Param != nullptr)
+        force(GetAcc3Liste(), &prefs->fAcc3Param->fAccessoire);
+    if (prefs->fHuiParam != nullptr)
+        force(GetHuiListe(), &prefs->fHuiParam->fHuisserie);
+    if (prefs->fAcc2Param != nullptr)
+        force(GetAcc2Liste(), &prefs->fAcc2Param->fInsert);
+    ElemParam* blocks[] = {prefs->fElemParam,  prefs->fBlocParam,    prefs->fOuvParam,    prefs->fPntBParam,
+                           prefs->fHuiParam,   prefs->fMltFaceParam, prefs->fSegParam,    prefs->fCercleParam,
+                           prefs->fContourParam, prefs->fTexteParam, prefs->fCotaParam,   prefs->fRaccordParam};
+    for (ElemParam* block : blocks)
+        if (block != nullptr)
+            force(listeCalque, &block->fCalque);
+    if (prefs->fCotaParam != nullptr)
+        force(GetListeStyleCot(), &prefs->fCotaParam->fStyle);
+    if (prefs->fTexteParam != nullptr)
+        force(GetListeStyleTxt(), &prefs->fTexteParam->fStyle);
+}
+
+uint32_t BaseDD::CompteBibliotheque(int32_t type, bool frame, uint32_t n) {
+    const GenreElem* kind = ElemFabrique::Trouver(type);
+    if (kind == nullptr || kind->bibliotheque == nullptr)
+        return 0;
+    bool wasLocked = IsLocked();
+    uint32_t count = 0;
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e == nullptr || e->GetType() != type)
+            continue;
+        if (type == ElemType::kAccessoire3D && e->Is(ElemFlag::kPleinCercle) != frame)
+            continue;
+        if (kind->bibliotheque(e) == n)
+            ++count;
+    }
+    if (!wasLocked)
+        Unlock();
+    return count;
+}
+
+uint32_t BaseDD::GetNbUseAcc(uint32_t n) {
+    return CompteBibliotheque(ElemType::kAccessoire3D, false, n);
+}
+
+uint32_t BaseDD::GetNbUseHui(uint32_t n) {
+    return CompteBibliotheque(ElemType::kAccessoire3D, true, n);
+}
+
+uint32_t BaseDD::GetNbUseAcc2D(uint32_t n) {
+    return CompteBibliotheque(ElemType::kAccessoire2D, false, n);
+}
+
+void BaseDD::ControlBDD() {
+    const GenreElem* kind = ElemFabrique::Trouver(ElemType::kMultiFace);
+    if (kind == nullptr || kind->controler == nullptr)
+        return;
+    bool wasLocked = IsLocked();
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e != nullptr && e->GetType() == ElemType::kMultiFace)
+            kind->controler(e);
+    }
+    if (!wasLocked)
+        Unlock();
+}
+
+void BaseDD::RecalculAcc2(bool all) {
+    const GenreElem* kind = ElemFabrique::Trouver(ElemType::kAccessoire2D);
+    if (kind == nullptr || kind->recalculer == nullptr)
+        return;
+    bool wasLocked = IsLocked();
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e != nullptr && e->GetType() == ElemType::kAccessoire2D && (all || e->Is(0x10000000)))
+            kind->recalculer(e);
+    }
+    if (!wasLocked)
+        Unlock();
 }
 
 void BaseDD::MAJListeCalque() {

@@ -4,6 +4,10 @@
 
 #include "FakeElements.h"
 #include "fakes/ScriptedUser.h"
+#include "values/ElemParam.h"
+#include "values/PrefSnap.h"
+#include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
 #include "values/UniteListe.h"
 
 using namespace dbtest;
@@ -198,15 +202,64 @@ TEST_F(BaseTest, AutomaticHistoryReplaysAfterDeletion) {
     static int replays = 0;
     replays = 0;
     BaseDD::SetRegeneration([](BaseDD*) -> int16_t { return int16_t(++replays * 0); });
+    PreferenceDoc prefs;
+    ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+    prefs.fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 0;
+    services.prefs = &prefs;
     uint32_t a = Ajoute({0, 0, 0}, {1, 0, 0});
     Seg(a)->FlagON(ElemFlag::kSelection);
     base->Unlock();
     base->Effacer(0);
     EXPECT_EQ(replays, 0);
-    services.autoHisto = true;
+    prefs.fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 1;
     base->Effacer(0);
     EXPECT_EQ(replays, 1);
     BaseDD::SetRegeneration(nullptr);
+    services.prefs = nullptr;
+}
+
+TEST_F(BaseTest, DocumentParameterIndicesAreForcedIntoTheLists) {
+    PreferenceDoc prefs;
+    ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+    services.prefs = &prefs;
+    prefs.fSegParam->fCalque.Set(uint16_t(7));
+    prefs.fElemParam->fCalque.Set(uint16_t(2));
+    prefs.fTexteParam->fStyle.Set(40u);
+    prefs.fCotaParam->fStyle.Set(9u);
+    base->ForceInListe();
+    EXPECT_EQ(prefs.fSegParam->fCalque.Get(), 1);
+    EXPECT_EQ(prefs.fElemParam->fCalque.Get(), 2);
+    EXPECT_EQ(prefs.fTexteParam->fStyle.Get(), 1u);
+    EXPECT_EQ(prefs.fCotaParam->fStyle.Get(), 9u);
+    // The libraries are empty: no entry to name.
+    EXPECT_EQ(prefs.fAcc3Param->fAccessoire.Get(), 0u);
+    services.prefs = nullptr;
+    base->ForceInListe();  // no preferences: nothing happens
+}
+
+TEST_F(BaseTest, LibraryUsesCountThroughTheKindsEntryNumber) {
+    struct Acc : ElemBase {
+        Acc() { taille = tailleMax = sizeof(Acc); }
+        int32_t GetType() override { return ElemType::kAccessoire3D; }
+        uint32_t bib = 0;
+    };
+    GenreElem g{ElemType::kAccessoire3D, sizeof(Acc), 300, &ElemFabrique::Construire<Acc>};
+    g.bibliotheque = [](ElemBase* e) { return static_cast<Acc*>(e)->bib; };
+    ElemFabrique::Enregistrer(g);
+    for (uint32_t bib : {1u, 2u, 1u, 1u}) {
+        Acc* a = base->Nouveau<Acc>();
+        a->IElemBase(base, nullptr);
+        a->bib = bib;
+        if (bib == 1 && base->GetNbElem() == 3)
+            a->FlagON(ElemFlag::kPleinCercle);  // a frame
+        base->AjouterElement(a, 0, 0);
+        base->Unlock();
+    }
+    EXPECT_EQ(base->GetNbUseAcc(1), 2u);
+    EXPECT_EQ(base->GetNbUseHui(1), 1u);
+    EXPECT_EQ(base->GetNbUseAcc(2), 1u);
+    EXPECT_EQ(base->GetNbUseAcc2D(1), 0u);
+    ElemFabrique::Retirer(ElemType::kAccessoire3D);
 }
 
 TEST_F(BaseTest, EffaceLiaisonKillsOnlyTheJunctionChildrenOfTheSelection) {
@@ -275,28 +328,53 @@ TEST_F(BaseTest, TransformsThroughThePlacementMatrix) {
 }
 
 TEST_F(BaseTest, LengthUnitChangesOnlyForAnotherIndex) {
-    UniteListe units;
-    units.IListe(UniteListe::kTag, nullptr, 10);
-    ASSERT_EQ(units.AddSomeUnit(), 0);
-    services.units = &units;
-    services.prefs = true;
-    services.appUnit = 3;
-    BaseDD b;  // takes the application's unit index
+    PreferenceApp prefs;
+    ASSERT_EQ(prefs.InitPreference(), 0);
+    prefs.fUniteCourante.Set(3u);
+    prefs.fCouleurFond.Set(0x102030u);
+    gPref = &prefs;
+    BaseDD b;  // takes the application's unit index and background
     ASSERT_EQ(b.IBaseDD(nullptr, 0, 0), 0);
     EXPECT_EQ(b.GetUniteLongeurIndex(), 3u);
-    int sets = services.unitSets;
+    EXPECT_EQ(b.GetCouleurFond(), 0x102030u);
+    Unite before(*b.GetUniteLongeur());
     b.SetUniteLongeur(3);
-    EXPECT_EQ(services.unitSets, sets);
+    EXPECT_STREQ(b.GetUniteLongeur()->GetNamePtr(), before.GetNamePtr());
     b.SetUniteLongeur(5);
     EXPECT_EQ(b.GetUniteLongeurIndex(), 5u);
-    EXPECT_EQ(services.appUnit, 5u);
+    EXPECT_EQ(prefs.fUniteCourante.Get(), 5u);
     char expected[kTailleNomElem] = {};
-    units.GetElement(5)->GetName(expected);
-    units.Unlock();
+    prefs.fUnites->GetElement(5)->GetName(expected);
+    prefs.fUnites->Unlock();
     EXPECT_STREQ(b.GetUniteLongeur()->GetNamePtr(), expected);
+    EXPECT_STREQ(ELBDD::GetUnit()->GetNamePtr(), expected);
     b.SetUniteLongeur(999);  // no such unit: nothing changes
     EXPECT_EQ(b.GetUniteLongeurIndex(), 5u);
-    services.units = nullptr;
+    gPref = nullptr;
+}
+
+TEST_F(BaseTest, ElementTakesAndGivesTheCommonParameters) {
+    ElemParam params;
+    params.fCalque.Set(uint16_t(2));
+    params.fReference.Set(int32_t(42));
+    params.fDrawingFlags.SetON(7);
+    params.fNumPlan.Set(3u);
+    params.fOptions[1] = 9;
+    SegTest* e = base->Nouveau<SegTest>();
+    e->IElemBase(base, &params);
+    EXPECT_EQ(e->GetCalquePropre(), 2);
+    EXPECT_EQ(e->GetReference(), 42);
+    EXPECT_TRUE(e->GetDrawingFlagPtr()->IsOn(7));
+    EXPECT_EQ(e->GetNumPlan(), 3u);
+    EXPECT_EQ(e->GetOption(1), 9);
+    ElemParam back;
+    e->SetReference(-1);
+    e->GetVElemParam(&back);
+    EXPECT_EQ(back.fReference.Get(), -1);
+    EXPECT_EQ(back.fCalque.Get(), 2);
+    EXPECT_TRUE(back.fDrawingFlags.IsOn(7));
+    base->AjouterElement(e, 0, 0);
+    base->Unlock();
 }
 
 TEST_F(BaseTest, SnapshotRingKeepsFourStates) {

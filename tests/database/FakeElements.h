@@ -276,21 +276,13 @@ public:
         return true;
     }
     bool EditReglageCalque(TKivDoc*, EReglageCalque&) override { return settingDialogOK; }
-    bool HistoriqueAuto(TKivDoc*) override { return autoHisto; }
-    bool PreferencesApplication() override { return prefs; }
-    uint32_t IndexUniteApplication() override { return appUnit; }
-    void SetIndexUniteApplication(uint32_t i) override { appUnit = i; ++unitSets; }
-    UniteListe* ListeUnites() override { return units; }
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return prefs; }
 
     std::vector<uint32_t> releasedGL;
     bool layerDialogOK = false;
     std::string layerName;
     bool settingDialogOK = false;
-    bool autoHisto = false;
-    bool prefs = false;
-    uint32_t appUnit = 0;
-    int unitSets = 0;
-    UniteListe* units = nullptr;
+    PreferenceDoc* prefs = nullptr;
 };
 
 // Scratch file helpers.
