@@ -17,6 +17,7 @@
 #include "../tests/database/ElemsDeTest.h"
 #include "database/DocumentBDD.h"
 #include "database/FileEntete.h"
+#include "database/ServicesBDD.h"
 #include "values/PreferenceDoc.h"
 
 using namespace elemtest;
@@ -24,7 +25,9 @@ using namespace elemtest;
 namespace {
 
 PreferenceDoc* gPrefs = nullptr;
-PreferenceDoc* Prefs(TKivDoc*) { return gPrefs; }
+struct Services : kiv::database::HeadlessServicesBDD {
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return gPrefs; }
+} gServices;
 
 std::filesystem::path Scratch(const char* what) {
     return std::filesystem::temp_directory_path() /
@@ -36,7 +39,7 @@ bool Init() {
     EnregistrerListes();
     gPrefs = new PreferenceDoc();
     gPrefs->InitPreference(nullptr);
-    DocumentBDD::SetPreferencesDuDocument(&Prefs);
+    kiv::database::SetServicesBDD(&gServices);
     return true;
 }
 

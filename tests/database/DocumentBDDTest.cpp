@@ -8,6 +8,7 @@
 
 #include "database/ECalque.h"
 #include "database/FileEntete.h"
+#include "database/ServicesBDD.h"
 #include "ElemsDeTest.h"
 #include "fakes/ScriptedUser.h"
 #include "values/PreferenceApp.h"
@@ -19,7 +20,10 @@ using namespace elemtest;
 namespace {
 
 PreferenceDoc* gPrefsCourantes = nullptr;
-PreferenceDoc* PrefsDeTest(TKivDoc*) { return gPrefsCourantes; }
+// The document of every test database has the current test preferences.
+struct ServicesTest : kiv::database::HeadlessServicesBDD {
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return gPrefsCourantes; }
+} gServicesTest;
 
 // Any non-null document: alerts are posted only when one is given.
 int gDocumentFactice = 0;
@@ -32,7 +36,7 @@ protected:
         EnregistrerListes();
         prefs = NouvellesPrefs();
         gPrefsCourantes = prefs.get();
-        DocumentBDD::SetPreferencesDuDocument(&PrefsDeTest);
+        kiv::database::SetServicesBDD(&gServicesTest);
         dir = std::filesystem::temp_directory_path() /
               ("kiv-doc-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -41,7 +45,7 @@ protected:
         gRejeux.clear();
     }
     void TearDown() override {
-        DocumentBDD::SetPreferencesDuDocument(nullptr);
+        kiv::database::SetServicesBDD(nullptr);
         gPrefsCourantes = nullptr;
         RetirerListes();
         RetirerTout();
