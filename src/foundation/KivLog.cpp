@@ -1,0 +1,71 @@
+#include "foundation/KivLog.h"
+
+#include "foundation/BDate.h"
+#include "platform/Folders.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+FILE* gLog = nullptr;
+bool gLogStarted = false;  // a file was created in this session
+
+FILE* OpenLog() {
+    const std::string path = kiv::platform::DiagnosticFile("KIV.OUT").string();
+    if (!gLogStarted) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr)
+            return nullptr;
+        gLogStarted = true;
+        std::fprintf(f, "Session : %s\r\n", DateAndTimeStr());
+        return f;
+    }
+    return std::fopen(path.c_str(), "ab");
+}
+
+}  // namespace
+
+int KivVPrintf(const char* format, va_list args) {
+    if (gLog == nullptr)
+        gLog = OpenLog();
+    if (gLog == nullptr)
+        return 0;
+    std::string line;
+    if (format != nullptr) {
+        va_list copy;
+        va_copy(copy, args);
+        char small[512];
+        const int n = std::vsnprintf(small, sizeof small, format, copy);
+        va_end(copy);
+        if (n < 0)
+            return 0;
+        if (static_cast<size_t>(n) < sizeof small) {
+            line.assign(small, static_cast<size_t>(n));
+        } else {
+            const int size = n > kKivLogMaxLine ? kKivLogMaxLine : n;
+            line.resize(static_cast<size_t>(size) + 1);
+            std::vsnprintf(line.data(), line.size(), format, args);
+            line.resize(static_cast<size_t>(size));
+        }
+    }
+    std::fwrite(line.data(), 1, line.size(), gLog);
+    std::fputs("\r\n", gLog);
+    std::fflush(gLog);
+    return static_cast<int>(line.size());
+}
+
+int KivPrintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = KivVPrintf(format, args);
+    va_end(args);
+    return n;
+}
+
+void KivLogClose() {
+    if (gLog != nullptr)
+        std::fclose(gLog);
+    gLog = nullptr;
+    gLogStarted = false;
+}

@@ -1,0 +1,21 @@
+// The session log "KIV.OUT" in the diagnostic folder.
+//
+// The first line written in a session creates the file anew (an old log is
+// replaced) and begins it with "Session : " and the date and time. Every line
+// ends with CR LF. The file stays open for the session; when it cannot be
+// opened the line is lost and the next one tries again.
+#pragma once
+
+#include <cstdarg>
+
+// The system's own log writer, in place of the standard printf: every
+// diagnostic line of KiV goes through it. Formats one line into the log. Returns the number of characters of the line
+// written (without its CR LF); 0 when the log could not be opened.
+int KivPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int KivVPrintf(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+
+// Closes the log; the next line starts a new session and a new file.
+void KivLogClose();
+
+// The longest line the log takes; longer ones are cut.
+inline constexpr int kKivLogMaxLine = 65535;

@@ -1,0 +1,154 @@
+// Container of variable-size records packed end to end in one data block,
+// reached by identifiers from 1 through an index of byte offsets.
+//
+// Every access that hands out a record pointer takes a counted lock on the
+// data block; one Unlock() releases them all. Both blocks grow without
+// moving, so a pointer taken under a lock stays valid across additions
+// until the caller's Unlock(); compaction, Vider and reading a list chunk
+// still move or drop records.
+//
+// Records start on 8-byte boundaries: every record size the list keeps is a
+// multiple of 8 (sizes asked of GetNouveau, Ajouter, StoreData and
+// AgrandirElement are rounded up, the padding cleared).
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "foundation/ElemListe.h"
+#include "foundation/Table.h"
+#include "foundation/TMemo.h"
+
+class TKivFile;
+class TKivDoc;
+class EULong;
+class EUShort;
+
+class Liste : public TObject {
+public:
+    using DoToAllFunction = void (*)(ElemListe* record, void* context);
+
+    Liste();
+    explicit Liste(Liste* source);
+    virtual ~Liste();
+    Liste(const Liste&) = delete;
+    Liste& operator=(const Liste&) = delete;
+
+    // Sets the type tag and the owner and gives the data block that many
+    // bytes; the TMemo::Init code.
+    int16_t IListe(uint32_t tag, TKivDoc* owner, int32_t initialSize);
+    // Makes this list a copy of source (tag and owner are not copied).
+    int16_t I_Liste(Liste* source);
+
+    virtual int32_t Compacter();
+    virtual int16_t LClone(Liste* target);
+    virtual void Modified(unsigned char flag);
+    virtual uint32_t DialAdd(TKivDoc* document);
+    virtual uint32_t ExisteElem(ElemListe* record);
+    virtual void Trier(int16_t order);
+    virtual ElemListe* GetElementTrier(uint32_t position);
+    virtual int16_t GetOrdre();
+    virtual void MAJNbUsed();
+    virtual int16_t ReadListe(TKivFile* file);
+    virtual int16_t WriteListe(TKivFile* file, uint32_t tag);
+    virtual void DoNeedDiskSpace(int32_t& size);
+
+    // Record access, each with one counted lock.
+    ElemListe* GetElement(uint32_t id);
+    // The same; null for an identifier without record.
+    ElemListe* GetElementFast(uint32_t id);
+    ElemListe* OffsetToElemListePtr(uint32_t offset);
+    ElemListe* GetPremier();
+    ElemListe* GetSuivant();
+    ElemListe* GetCourant();
+
+    void Unlock();
+    bool IsLocked() const { return fLockCount != 0; }
+    int32_t GetLockCount() const { return fLockCount; }
+    uint32_t GetNbElem() const { return fIndex.GetNbElem(); }
+    uint32_t GetTailleData() const { return fTailleData; }
+    uint32_t GetType() const { return fType; }
+    void SetType(uint32_t tag) { fType = tag; }
+    TKivDoc* GetProprietaire() const { return fProprietaire; }
+    void SetProprietaire(TKivDoc* owner) { fProprietaire = owner; }
+    bool IsModified() const { return fModified != 0; }
+    int32_t ModifiedCount() const { return fModifCount; }
+    // Size of the data block (the used size and the slack behind it).
+    int32_t GetTailleBloc() const;
+    uint32_t GetCapaciteIndex() const { return fIndex.GetCapacite(); }
+
+    // Reserves size bytes at the end of the data and returns their address
+    // with one counted lock; null on failure. The caller builds the record
+    // there and commits it with AjouterNouveau().
+    void* GetNouveau(uint32_t size);
+    // Builds a record of type R in place with GetNouveau; null on failure.
+    template <class R, class... Args>
+    R* Construire(Args&&... args) {
+        void* place = GetNouveau(sizeof(R));
+        if (place == nullptr)
+            return nullptr;
+        R* record = ::new (place) R(std::forward<Args>(args)...);
+        record->SetTaille(sizeof(R));
+        record->SetTailleMax(sizeof(R));
+        return record;
+    }
+    uint32_t AjouterNouveau();
+    uint32_t Ajouter(ElemListe* record);
+    uint32_t StoreData(const void* source, uint32_t n);
+    int16_t AgrandirElement(uint32_t id, int32_t delta, uint32_t tail);
+    void SupprimeLastElement(uint32_t id);
+    TMemo* GetCopyElement(uint32_t id);
+
+    uint32_t DoToAll(DoToAllFunction function, void* context);
+    uint32_t GetNamedElementIndex(const char* name, uint32_t first);
+    // Defined with the typed values.
+    void ForceInListe(EULong* value);
+    void ForceInListe(EUShort* value);
+    // The record number a typed value should hold: n itself when in range,
+    // 1 beyond the count, 0 when the list is empty.
+    uint32_t NumeroDansListe(uint32_t n) const;
+    uint32_t GetNbElemTrier();
+    virtual uint32_t GetIDRef(uint32_t n);
+    void Vider();
+
+    // Reads the records of a list chunk (the tag already read) into this
+    // list: the size and the count are checked against what remains of the
+    // file, each record of type R is built in place and read, and only a
+    // chunk read whole replaces the list's records; on any error the list
+    // keeps what it held. `minStored` is the fewest bytes a record stores.
+    template <class R>
+    int16_t ReadRecords(TKivFile* file, uint32_t minStored = 1) {
+        return ReadRecordsWith(file, sizeof(R), &BuildRecord<R>, minStored);
+    }
+    using BuildFunction = ElemListe* (*)(void* place);
+    int16_t ReadRecordsWith(TKivFile* file, uint32_t recordSize, BuildFunction build, uint32_t minStored);
+
+    // Exchanges the records (index, data, used size) with another list.
+    void EchangerContenu(Liste& other);
+
+    static constexpr uint32_t kAlignement = 8;
+    static uint32_t Arrondi(uint32_t size) { return (size + kAlignement - 1) & ~(kAlignement - 1); }
+
+protected:
+    template <class R>
+    static ElemListe* BuildRecord(void* place) {
+        R* r = ::new (place) R();
+        r->SetTaille(sizeof(R));
+        r->SetTailleMax(sizeof(R));
+        return r;
+    }
+    uint32_t OffsetOf(uint32_t id);
+    char* DataBase();
+    int16_t GrowData(int64_t bytes);
+    void DetruireTout();
+
+    Table fIndex;
+    TMemo fData;
+    int32_t fLockCount;
+    uint32_t fTailleData;
+    uint32_t fType;
+    TKivDoc* fProprietaire;
+    unsigned char fModified;
+    int32_t fModifCount;
+};

@@ -1,0 +1,549 @@
+#include "foundation/TKivFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/TMemo.h"
+#include "platform/Folders.h"
+#include "platform/Locale.h"
+
+namespace pf = kiv::platform;
+
+namespace {
+
+ColorConversion gColorConversion = nullptr;
+
+// Without the drawing system's table a palette index cannot be resolved.
+uint32_t DefaultColorConversion(uint32_t value, uint32_t version) {
+    if (version > 2 || value > 255)
+        return value;
+    return 0;
+}
+
+template <class T>
+void ReverseEach(T* values, int32_t n) {
+    if (values == nullptr)
+        return;
+    for (int32_t i = 0; i < n; ++i) {
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, &values[i], sizeof(T));
+        std::reverse(b, b + sizeof(T));
+        std::memcpy(&values[i], b, sizeof(T));
+    }
+}
+
+template <class T>
+void Put(unsigned char* out, T value) {
+    // Little-endian, whatever the host.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+template <class T>
+T Get(const unsigned char* in) {
+    uint64_t bits = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bits |= uint64_t(in[i]) << (8 * i);
+    T value;
+    std::memcpy(&value, &bits, sizeof(T));
+    return value;
+}
+
+}  // namespace
+
+void SetColorConversion(ColorConversion conversion) {
+    gColorConversion = conversion;
+}
+
+uint32_t ConvertFileColor(uint32_t value, uint32_t version) {
+    return gColorConversion != nullptr ? gColorConversion(value, version) : DefaultColorConversion(value, version);
+}
+
+TKivFile::TKivFile() : TKivFile(0, 0, 0) {}
+
+TKivFile::TKivFile(uint32_t fileType, uint32_t creator, int16_t options)
+    : fFileType(fileType),
+      fCreator(creator),
+      fOptions(options),
+      tampon(nullptr),
+      tailleTampon(0),
+      posTampon(0),
+      finTampon(0),
+      memoTampon(nullptr),
+      sens(0),
+      versionFichier(3) {}
+
+TKivFile::~TKivFile() {
+    if (IsOpen())
+        CloseDataFork();
+    delete memoTampon;
+}
+
+void TKivFile::Specify(const std::filesystem::path& path) {
+    fPath = path;
+}
+
+int16_t TKivFile::SpecifyInPref(const char* name) {
+    fPath = pf::PreferenceFile(name != nullptr ? name : "");
+    return 0;
+}
+
+int16_t TKivFile::CreateFile() {
+    return pf::CreateDataFile(fPath);
+}
+
+int16_t TKivFile::DeleteFile() {
+    return pf::DeleteDataFile(fPath);
+}
+
+bool TKivFile::Exists() const {
+    return pf::DataFileExists(fPath);
+}
+
+int16_t TKivFile::OpenDataFork(int16_t permission) {
+    if (!pf::DataFileExists(fPath))
+        return pf::fnfErr;
+    int16_t err = fFork.Open(fPath, permission);
+    if (err != 0)
+        return err;
+    tailleTampon = kTailleTampon;
+    posTampon = 0;
+    finTampon = 0;
+    sens = 0;
+    delete memoTampon;
+    memoTampon = new TMemo;
+    tampon = nullptr;
+    if (memoTampon != nullptr && memoTampon->Init(tailleTampon) == 0) {
+        memoTampon->Lock(&tampon);
+    } else {
+        delete memoTampon;
+        memoTampon = nullptr;
+        tailleTampon = 0;
+    }
+    return 0;
+}
+
+int16_t TKivFile::CloseDataFork() {
+    int16_t flushErr = 0;
+    if (sens == 2 && posTampon > 0 && tampon != nullptr)
+        flushErr = RawWrite(tampon, posTampon);
+    if (memoTampon != nullptr) {
+        memoTampon->UnlockAll();
+        delete memoTampon;
+        memoTampon = nullptr;
+    }
+    tampon = nullptr;
+    tailleTampon = 0;
+    posTampon = 0;
+    finTampon = 0;
+    sens = 0;
+    int16_t err = fFork.Close();
+    // A failed final write must not pass for a successful save.
+    return flushErr != 0 ? flushErr : err;
+}
+
+int16_t TKivFile::FlushWaiting() {
+    if (sens == 2 && posTampon > 0 && tampon != nullptr) {
+        int16_t err = RawWrite(tampon, posTampon);
+        posTampon = 0;
+        return err;
+    }
+    return 0;
+}
+
+int16_t TKivFile::Flush() {
+    return FlushWaiting();
+}
+
+int16_t TKivFile::RawRead(void* destination, int32_t count) {
+    int32_t n = count;
+    return fFork.Read(destination, &n);
+}
+
+int16_t TKivFile::RawWrite(const void* source, int32_t count) {
+    return fFork.Write(source, count);
+}
+
+int16_t TKivFile::GetDataMark(int32_t* position) {
+    int32_t mark = 0;
+    int16_t err = fFork.GetMark(&mark);
+    if (position != nullptr)
+        *position = mark - finTampon + posTampon;
+    return err;
+}
+
+int16_t TKivFile::SetDataMark(int32_t offset, int16_t mode) {
+    if (mode == pf::fsFromMark) {
+        int32_t here = 0;
+        GetDataMark(&here);
+        offset = static_cast<int32_t>(static_cast<int64_t>(here) + offset);
+        mode = pf::fsFromStart;
+    }
+    if (sens == 1) {
+        posTampon = 0;
+        finTampon = 0;
+    } else if (sens == 2) {
+        int16_t err = FlushWaiting();
+        if (err != 0)
+            return err;
+    }
+    return fFork.SetMark(mode, offset);
+}
+
+int16_t TKivFile::GetDataLength(int32_t* length) {
+    int32_t size = 0;
+    int16_t err = fFork.GetEOF(&size);
+    if (err == 0 && sens == 2) {
+        int32_t mark = 0;
+        fFork.GetMark(&mark);
+        size = std::max(size, mark + posTampon);
+    }
+    if (length != nullptr)
+        *length = size;
+    return err;
+}
+
+int16_t TKivFile::SetDataLength(int32_t length) {
+    int16_t err = FlushWaiting();
+    if (sens == 1) {
+        int32_t here = 0;
+        GetDataMark(&here);
+        posTampon = finTampon = 0;
+        fFork.SetMark(pf::fsFromStart, here);
+    }
+    return static_cast<int16_t>(err | fFork.SetEOF(length));
+}
+
+int32_t TKivFile::Remaining() {
+    int32_t length = 0;
+    int32_t here = 0;
+    if (GetDataLength(&length) != 0 || GetDataMark(&here) != 0)
+        return 0;
+    return length > here ? length - here : 0;
+}
+
+int16_t TKivFile::CheckLength(int64_t length) {
+    if (length < 0 || length > Remaining())
+        return pf::eofErr;
+    return 0;
+}
+
+bool TKivFile::IsStationery() const {
+    return pf::DataFileLocked(fPath);
+}
+
+void TKivFile::GetFullName(char* buffer) const {
+    if (buffer == nullptr)
+        return;
+    std::string folder = fPath.parent_path().string();
+    std::string name = fPath.filename().string();
+    // Inside the system paths are ':'-joined.
+    std::string joined;
+    for (char c : folder) {
+        if (c == '/') {
+            if (!joined.empty())
+                joined += ':';
+        } else {
+            joined += c;
+        }
+    }
+    if (!joined.empty())
+        joined += ':';
+    if (joined.size() > 255)
+        joined.resize(255);
+    if (name.size() > 63)
+        name.resize(63);
+    std::string full = joined + name;
+    std::memcpy(buffer, full.c_str(), full.size() + 1);
+}
+
+// Buffered read.
+int16_t TKivFile::Read(void* destination, int32_t count) {
+    if (count < 0)
+        return pf::eofErr;
+    if (count == 0)
+        return 0;
+    if (destination == nullptr)
+        return pf::ioErr;
+    if (tampon == nullptr)
+        return RawRead(destination, count);
+    if (sens == 2) {
+        int16_t err = FlushWaiting();
+        finTampon = 0;
+        posTampon = 0;
+        if (err != 0)
+            return err;
+    }
+    char* out = static_cast<char*>(destination);
+    int32_t delivered = 0;
+    while (delivered < count) {
+        if (posTampon == finTampon) {
+            int32_t mark = 0;
+            int32_t size = 0;
+            fFork.GetMark(&mark);
+            fFork.GetEOF(&size);
+            if (size < mark)
+                return pf::eofErr;
+            int32_t n = tailleTampon;
+            int16_t err = fFork.Read(tampon, &n);
+            finTampon = n;
+            posTampon = 0;
+            if (n == 0)
+                return err != 0 ? err : pf::eofErr;
+        }
+        int32_t take = std::min(finTampon - posTampon, count - delivered);
+        std::memcpy(out + delivered, tampon + posTampon, static_cast<std::size_t>(take));
+        sens = 1;
+        posTampon += take;
+        delivered += take;
+    }
+    return 0;
+}
+
+// Buffered write.
+int16_t TKivFile::Write(const void* source, int32_t count) {
+    if (count < 0)
+        return pf::ioErr;
+    if (count == 0)
+        return 0;
+    if (source == nullptr)
+        return pf::ioErr;
+    if (tampon == nullptr)
+        return RawWrite(source, count);
+    if (sens == 1) {
+        int32_t here = 0;
+        GetDataMark(&here);
+        posTampon = 0;
+        finTampon = 0;
+        sens = 0;
+        int16_t err = fFork.SetMark(pf::fsFromStart, here);
+        if (err != 0)
+            return err;
+    }
+    if (posTampon + static_cast<int64_t>(count) > tailleTampon && posTampon > 0) {
+        int16_t err = RawWrite(tampon, posTampon);
+        posTampon = 0;
+        if (err != 0)
+            return err;
+    }
+    if (count <= tailleTampon) {
+        std::memcpy(tampon + posTampon, source, static_cast<std::size_t>(count));
+        sens = 2;
+        posTampon += count;
+        return 0;
+    }
+    return RawWrite(source, count);
+}
+
+int16_t TKivFile::Write(int16_t value) {
+    unsigned char b[2];
+    Put(b, value);
+    return Write(b, 2);
+}
+int16_t TKivFile::Write(uint16_t value) {
+    unsigned char b[2];
+    Put(b, value);
+    return Write(b, 2);
+}
+int16_t TKivFile::Write(int32_t value) {
+    unsigned char b[4];
+    Put(b, value);
+    return Write(b, 4);
+}
+int16_t TKivFile::Write(uint32_t value) {
+    unsigned char b[4];
+    Put(b, value);
+    return Write(b, 4);
+}
+int16_t TKivFile::Write(double value) {
+    unsigned char b[8];
+    Put(b, value);
+    return Write(b, 8);
+}
+int16_t TKivFile::Write(char value) {
+    return Write(&value, 1);
+}
+int16_t TKivFile::Write(unsigned char value) {
+    return Write(&value, 1);
+}
+
+namespace {
+template <class T>
+int16_t ReadValue(TKivFile* f, T* value) {
+    unsigned char b[sizeof(T)] = {};
+    int16_t err = f->Read(b, sizeof(T));
+    if (err == 0 && value != nullptr)
+        *value = Get<T>(b);
+    return err;
+}
+}  // namespace
+
+int16_t TKivFile::Read(int16_t* value) {
+    return ReadValue(this, value);
+}
+int16_t TKivFile::Read(uint16_t* value) {
+    return ReadValue(this, value);
+}
+int16_t TKivFile::Read(int32_t* value) {
+    return ReadValue(this, value);
+}
+int16_t TKivFile::Read(uint32_t* value) {
+    return ReadValue(this, value);
+}
+int16_t TKivFile::Read(double* value) {
+    return ReadValue(this, value);
+}
+int16_t TKivFile::Read(char* value) {
+    return ReadValue(this, value);
+}
+int16_t TKivFile::Read(unsigned char* value) {
+    return ReadValue(this, value);
+}
+
+int16_t TKivFile::Write(const CLongRect_AC& rect) {
+    int16_t err = Write(rect.top);
+    err |= Write(rect.left);
+    err |= Write(rect.bottom);
+    err |= Write(rect.right);
+    return err;
+}
+
+int16_t TKivFile::Read(CLongRect_AC* rect) {
+    CLongRect_AC r = rect != nullptr ? *rect : CLongRect_AC{};
+    int16_t err = Read(&r.top);
+    err |= Read(&r.left);
+    err |= Read(&r.bottom);
+    err |= Read(&r.right);
+    if (rect != nullptr)
+        *rect = r;
+    return err;
+}
+
+int16_t TKivFile::ReadColor(uint32_t* color) {
+    uint32_t value = 0;
+    int16_t err = Read(&value);
+    if (err == 0 && color != nullptr)
+        *color = ConvertFileColor(value, static_cast<uint32_t>(versionFichier));
+    return err;
+}
+
+int16_t TKivFile::WriteStr(const char* text) {
+    if (text == nullptr)
+        return 0;
+    return Write(text, static_cast<int32_t>(std::strlen(text)));
+}
+
+int16_t TKivFile::WriteTexteLine(const char* text) {
+    int16_t err = WriteStr(text);
+    err |= Write(char(13));
+    return err;
+}
+
+int16_t TKivFile::WriteStrLong(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
+    return WriteStr(text);
+}
+
+int16_t TKivFile::WriteStrReel(double value) {
+    char text[400];
+    if (!std::isfinite(value)) {
+        std::snprintf(text, sizeof text, "%s", std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf"));
+        return WriteStr(text);
+    }
+    long double magnitude = std::fabs(static_cast<long double>(value));
+    long double millionths = std::round(magnitude * 1000000.0L);
+    long double integer = std::floor(millionths / 1000000.0L);
+    long double fraction = millionths - integer * 1000000.0L;
+    if (fraction < 0)
+        fraction = 0;
+    if (fraction > 999999)
+        fraction = 999999;
+    char separator = pf::GetLocale().DecimalSeparator();
+    std::snprintf(text, sizeof text, "%s%.0Lf%c%06ld", value < 0 ? "-" : "", integer, separator,
+                  static_cast<long>(fraction));
+    return WriteStr(text);
+}
+
+void TKivFile::Swap(int16_t* values, int32_t n) {
+    ReverseEach(values, n);
+}
+void TKivFile::Swap(uint16_t* values, int32_t n) {
+    ReverseEach(values, n);
+}
+void TKivFile::Swap(int32_t* values, int32_t n) {
+    ReverseEach(values, n);
+}
+void TKivFile::Swap(uint32_t* values, int32_t n) {
+    ReverseEach(values, n);
+}
+void TKivFile::Swap(double* values, int32_t n) {
+    ReverseEach(values, n);
+}
+
+int16_t ChangeFileExtension(char* name, const char* extension) {
+    if (name == nullptr)
+        return 0;
+    std::string n = name;
+    std::string ext = extension != nullptr ? extension : "";
+    std::size_t dot = n.rfind('.');
+    if (dot != std::string::npos)
+        n.resize(dot);
+    std::size_t room = ext.size() >= 26 ? 0 : 26 - ext.size();
+    if (n.size() > room)
+        n.resize(room);
+    n += ext;
+    std::memcpy(name, n.c_str(), n.size() + 1);
+    return 0;
+}
+
+// FileHead
+
+FileHead::FileHead() : mot{} {}
+
+FileHead::FileHead(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5, uint32_t w6,
+                   uint32_t w7)
+    : mot{w0, w1, w2, w3, w4, w5, w6, w7} {}
+
+int16_t FileHead::Read(TKivFile* file) {
+    int16_t err = 0;
+    for (uint32_t& w : mot)
+        err |= file->Read(&w);
+    return err;
+}
+
+int16_t FileHead::Write(TKivFile* file) const {
+    int16_t err = 0;
+    for (uint32_t w : mot)
+        err |= file->Write(w);
+    return err;
+}
+
+bool FileHead::operator!=(const FileHead& other) const {
+    for (int i = 0; i < 8; ++i)
+        if (mot[i] != other.mot[i])
+            return true;
+    return false;
+}
+
+bool FileHead::IsCompatible(const FileHead& program) const {
+    if (mot[1] != program.mot[1] || mot[2] != program.mot[2] || mot[3] != program.mot[3])
+        return false;
+    return mot[4] <= program.mot[4] || mot[5] <= program.mot[5] || mot[6] <= program.mot[6];
+}
+
+bool FileHead::operator<=(const FileHead& other) const {
+    for (int i = 3; i < 8; ++i)
+        if (mot[i] != other.mot[i])
+            return mot[i] < other.mot[i];
+    return true;
+}
+
+int32_t FileHead::GetNumVersion() const {
+    uint32_t v = mot[4] * 65536u + mot[5] * 256u + mot[6];
+    return static_cast<int32_t>(v);
+}

@@ -1,0 +1,218 @@
+// The data file through which every persistent class reads and writes its
+// records, with a 64 KB buffer in front of the raw transfers, typed readers
+// and writers, and the format version of the document being read.
+//
+// Every multi-byte value is little-endian on disk, written field by field. A
+// four-character code is a uint32_t whose first character is the most
+// significant byte ('DATA' = 0x44415441, "ATAD" on disk).
+//
+// Codes are 16-bit, 0 for success, the platform's file errors passed through
+// (-39 end of file, -43 file not found). Composite transfers OR the codes of
+// their parts; callers test the total against 0.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "foundation/TObject.h"
+#include "platform/DataFork.h"
+#include "platform/LongRect.h"
+
+class TMemo;
+class XPoint2;
+class XPoint3;
+class Point2;
+class Point3;
+class TAngle;
+class EULong;
+
+// Four-character code, first character most significant.
+constexpr uint32_t FourCC(const char (&s)[5]) {
+    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
+           uint32_t(uint8_t(s[3]));
+}
+
+// Colour conversion of the colour readers: the value read and the file's
+// format version give the colour kept. The drawing system installs the real
+// one; without it a palette index of an old file reads as 0 (no table).
+using ColorConversion = uint32_t (*)(uint32_t value, uint32_t version);
+void SetColorConversion(ColorConversion conversion);
+uint32_t ConvertFileColor(uint32_t value, uint32_t version);
+
+class TKivFile : public TObject {
+public:
+    TKivFile();
+    TKivFile(uint32_t fileType, uint32_t creator, int16_t options = 0);
+    virtual ~TKivFile();
+    TKivFile(const TKivFile&) = delete;
+    TKivFile& operator=(const TKivFile&) = delete;
+
+    static constexpr int32_t kTailleTampon = 65536;
+
+    // Which file this object refers to.
+    void Specify(const std::filesystem::path& path);
+    const std::filesystem::path& GetPath() const { return fPath; }
+    // Points the file at the named file in the user's preferences folder
+    // (created when missing); 0.
+    int16_t SpecifyInPref(const char* name);
+    uint32_t GetFileType() const { return fFileType; }
+    uint32_t GetCreator() const { return fCreator; }
+    int16_t GetOptions() const { return fOptions; }
+
+    // Creates the file empty; -48 when it exists. DeleteFile removes it.
+    int16_t CreateFile();
+    int16_t DeleteFile();
+    bool Exists() const;
+
+    // -43 when the file does not exist; the buffer is set up on success (a
+    // file without buffer block works unbuffered).
+    int16_t OpenDataFork(int16_t permission);
+    int16_t CloseDataFork();
+    bool IsOpen() const { return fFork.IsOpen(); }
+    bool IsBuffered() const { return tampon != nullptr; }
+    int16_t Flush();
+
+    // Logical position: the platform's mark - finTampon + posTampon.
+    int16_t GetDataMark(int32_t* position);
+    // Mode 1 from the start, 2 from the end, 3 relative to the logical
+    // position.
+    int16_t SetDataMark(int32_t offset, int16_t mode);
+    // Length of the file, waiting bytes included.
+    int16_t GetDataLength(int32_t* length);
+    // Truncates or extends the file (waiting bytes are written first).
+    int16_t SetDataLength(int32_t length);
+    // Bytes between the logical position and the end of the file; 0 when
+    // unknown.
+    int32_t Remaining();
+    // 0 when `length` bytes can still be read; -39 when the length is
+    // negative or beyond the end of the file. Readers check every length or
+    // count they read with it before they trust it.
+    int16_t CheckLength(int64_t length);
+
+    bool IsStationery() const;
+    // Folder path (':'-joined, at most 255 characters) followed by the file
+    // name (at most 63 characters). `buffer` holds at least 320 bytes.
+    void GetFullName(char* buffer) const;
+
+    int32_t GetVersionFichier() const { return versionFichier; }
+    void SetVersionFichier(int32_t version) { versionFichier = version; }
+
+    // Raw transfer of `count` bytes.
+    int16_t Read(void* destination, int32_t count);
+    int16_t Write(const void* source, int32_t count);
+
+    // Typed transfer.
+    int16_t Write(int16_t value);
+    int16_t Write(uint16_t value);
+    int16_t Write(int32_t value);
+    int16_t Write(uint32_t value);
+    int16_t Write(double value);
+    int16_t Write(char value);
+    int16_t Write(unsigned char value);
+    int16_t Read(int16_t* value);
+    int16_t Read(uint16_t* value);
+    int16_t Read(int32_t* value);
+    int16_t Read(uint32_t* value);
+    int16_t Read(double* value);
+    int16_t Read(char* value);
+    int16_t Read(unsigned char* value);
+
+    // Geometry values (defined with the geometry classes).
+    int16_t Write(const XPoint2& point);              // 16 bytes
+    int16_t Read(XPoint2* point);
+    int16_t Write(const XPoint3* points, int32_t n);  // 24 bytes a point
+    int16_t Read(XPoint3* points, int32_t n);
+    int16_t Write(const Point2& point);               // 8 bytes
+    int16_t Read(Point2* point);
+    int16_t Write(const Point3& point);               // 12 bytes
+    int16_t Read(Point3* point);
+    int16_t Write(const TAngle& angle);               // 16 bytes
+    int16_t Read(TAngle* angle);
+
+    int16_t Write(const CLongRect_AC& rect);          // 16 bytes
+    int16_t Read(CLongRect_AC* rect);
+
+    // A colour, converted by the file's version (palette indices in files
+    // of version 2 or older).
+    int16_t ReadColor(uint32_t* color);
+    // The EULong record, its value converted the same way (defined with the
+    // typed values).
+    int16_t ReadEColor(EULong* value);
+
+    // Text output, no terminator.
+    int16_t WriteStr(const char* text);
+    int16_t WriteTexteLine(const char* text);
+    int16_t WriteStrLong(int32_t value);
+    int16_t WriteStrReel(double value);
+
+    // Byte order over arrays of n values: reverse each value (big-endian to
+    // host and back); FromPC does nothing on this little-endian platform.
+    static void Swap(int16_t* values, int32_t n);
+    static void Swap(uint16_t* values, int32_t n);
+    static void Swap(int32_t* values, int32_t n);
+    static void Swap(uint32_t* values, int32_t n);
+    static void Swap(double* values, int32_t n);
+    template <class T>
+    static void ToMAC(T* values, int32_t n) { Swap(values, n); }
+    template <class T>
+    static void FromMAC(T* values, int32_t n) { Swap(values, n); }
+    template <class T>
+    static void FromPC(T*, int32_t) {}
+    static void PcToMac(const int16_t* source, int16_t* destination) { *destination = *source; }
+    static void PcToMac(const int32_t* source, int32_t* destination) { *destination = *source; }
+    static void PcToMac(const double* source, double* destination) { *destination = *source; }
+    static void MacToPc(const int16_t* source, int16_t* destination) { *destination = *source; }
+    static void MacToPc(const int32_t* source, int32_t* destination) { *destination = *source; }
+    static void MacToPc(const double* source, double* destination) { *destination = *source; }
+
+    // Buffer state, for tests.
+    int32_t GetPosTampon() const { return posTampon; }
+    int32_t GetFinTampon() const { return finTampon; }
+    int16_t GetSens() const { return sens; }
+
+private:
+    int16_t FlushWaiting();
+    int16_t RawRead(void* destination, int32_t count);
+    int16_t RawWrite(const void* source, int32_t count);
+
+    kiv::platform::DataFork fFork;
+    std::filesystem::path fPath;
+    uint32_t fFileType;
+    uint32_t fCreator;
+    int16_t fOptions;
+
+    char* tampon;
+    int32_t tailleTampon;
+    int32_t posTampon;
+    int32_t finTampon;
+    TMemo* memoTampon;
+    int16_t sens;  // 0 none, 1 read, 2 write
+    int32_t versionFichier;
+};
+
+// Removes the name's last "." and what follows, shortens the name so that
+// name and extension take at most 26 characters, and appends the extension;
+// 0.
+int16_t ChangeFileExtension(char* name, const char* extension);
+
+// The 32-byte header of native files: eight 32-bit words.
+struct FileHead {
+    FileHead();
+    FileHead(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5, uint32_t w6,
+             uint32_t w7);
+
+    int16_t Read(TKivFile* file);
+    int16_t Write(TKivFile* file) const;
+    void DoNeedDiskSpace(int32_t& size) const { size += 32; }
+
+    bool operator!=(const FileHead& other) const;
+    bool operator==(const FileHead& other) const { return !(*this != other); }
+    // Called on a header read from a file with the program's own header.
+    bool IsCompatible(const FileHead& program) const;
+    // Words 3 to 7 in turn, the first difference decides.
+    bool operator<=(const FileHead& other) const;
+    int32_t GetNumVersion() const;
+
+    uint32_t mot[8];
+};

@@ -1,0 +1,23 @@
+// A rectangle of four 32-bit coordinates, as the window and view settings
+// store it.
+#pragma once
+
+#include <cstdint>
+
+namespace kiv::platform {
+
+struct LongRect {
+    int32_t top = 0;
+    int32_t left = 0;
+    int32_t bottom = 0;
+    int32_t right = 0;
+
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    bool operator==(const LongRect&) const = default;
+};
+
+}  // namespace kiv::platform
+
+// The framework's name for it.
+using CLongRect_AC = kiv::platform::LongRect;

@@ -1,0 +1,320 @@
+#include "platform/Memory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kiv::platform {
+
+struct HandleRecord {
+    void* address = nullptr;
+    std::size_t size = 0;      // logical size
+    std::size_t capacity = 0;  // bytes usable without moving
+    std::size_t reserved = 0;  // extensible: address space reserved
+    int32_t locks = 0;
+    bool extensible = false;
+};
+
+namespace {
+
+struct State {
+    std::unordered_set<HandleRecord*> handles;
+    std::unordered_map<void*, std::size_t> pointers;
+    std::size_t inUse = 0;
+    std::size_t budget = std::numeric_limits<std::size_t>::max();
+    int16_t lastError = noErr;
+    DisposeObserver observer = nullptr;
+};
+
+State& S() {
+    static State* state = new State;  // never destroyed: blocks may outlive statics
+    return *state;
+}
+
+std::size_t PageSize() {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+std::size_t RoundToPage(std::size_t n) {
+    std::size_t page = PageSize();
+    if (n > std::numeric_limits<std::size_t>::max() - page)
+        return 0;
+    return (n + page - 1) / page * page;
+}
+
+bool Affordable(std::size_t extra) {
+    State& s = S();
+    return extra <= s.budget && s.inUse <= s.budget - extra;
+}
+
+int16_t SetError(int16_t code) {
+    S().lastError = code;
+    return code;
+}
+
+// The last handles found, so that the hot loops of the lists skip the
+// table look-up; a disposed handle is dropped from it.
+Handle gRecent[2] = {nullptr, nullptr};
+
+bool Known(Handle h) {
+    if (h == nullptr)
+        return false;
+    if (h == gRecent[0] || h == gRecent[1])
+        return true;
+    if (S().handles.count(h) == 0)
+        return false;
+    gRecent[1] = gRecent[0];
+    gRecent[0] = h;
+    return true;
+}
+
+void Forget(Handle h) {
+    for (Handle& r : gRecent)
+        if (r == h)
+            r = nullptr;
+}
+
+// Commits the pages of an extensible block up to `size` bytes.
+bool Commit(HandleRecord* r, std::size_t size) {
+    std::size_t want = RoundToPage(size == 0 ? 1 : size);
+    if (want == 0 || want > r->reserved)
+        return false;
+    char* base = static_cast<char*>(r->address);
+    if (want > r->capacity) {
+        if (mprotect(base + r->capacity, want - r->capacity, PROT_READ | PROT_WRITE) != 0)
+            return false;
+    } else if (want < r->capacity) {
+        madvise(base + want, r->capacity - want, MADV_DONTNEED);
+        mprotect(base + want, r->capacity - want, PROT_NONE);
+    }
+    r->capacity = want;
+    return true;
+}
+
+}  // namespace
+
+Handle NewHandleClear(std::size_t size) {
+    if (!Affordable(size)) {
+        SetError(memFullErr);
+        return nullptr;
+    }
+    void* p = std::calloc(size == 0 ? 1 : size, 1);
+    if (p == nullptr) {
+        SetError(memFullErr);
+        return nullptr;
+    }
+    auto* r = new HandleRecord;
+    r->address = p;
+    r->size = size;
+    r->capacity = size == 0 ? 1 : size;
+    S().handles.insert(r);
+    S().inUse += size;
+    SetError(noErr);
+    return r;
+}
+
+Handle NewHandleExtensible(std::size_t size, std::size_t reserve) {
+    if (reserve < size)
+        reserve = size;
+    std::size_t span = RoundToPage(reserve == 0 ? 1 : reserve);
+    if (span == 0 || !Affordable(size)) {
+        SetError(memFullErr);
+        return nullptr;
+    }
+    void* base = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) {
+        SetError(memFullErr);
+        return nullptr;
+    }
+    auto* r = new HandleRecord;
+    r->address = base;
+    r->reserved = span;
+    r->extensible = true;
+    if (!Commit(r, size)) {
+        munmap(base, span);
+        delete r;
+        SetError(memFullErr);
+        return nullptr;
+    }
+    r->size = size;
+    S().handles.insert(r);
+    S().inUse += size;
+    SetError(noErr);
+    return r;
+}
+
+bool IsExtensible(Handle h) {
+    return Known(h) && h->extensible;
+}
+
+void MoveHHi(Handle h) {
+    SetError(Known(h) ? noErr : nilHandleErr);
+}
+
+void HLock(Handle h) {
+    if (!Known(h)) {
+        SetError(nilHandleErr);
+        return;
+    }
+    h->locks = 1;
+    SetError(noErr);
+}
+
+void HUnlock(Handle h) {
+    if (!Known(h)) {
+        SetError(nilHandleErr);
+        return;
+    }
+    h->locks = 0;
+    SetError(noErr);
+}
+
+bool IsLocked(Handle h) {
+    return Known(h) && h->locks != 0;
+}
+
+int16_t DisposeHandle(Handle h) {
+    if (!Known(h))
+        return SetError(nilHandleErr);
+    if (S().observer != nullptr)
+        S().observer(h->address, h->size);
+    Forget(h);
+    S().handles.erase(h);
+    S().inUse -= h->size;
+    if (h->extensible)
+        munmap(h->address, h->reserved);
+    else
+        std::free(h->address);
+    delete h;
+    return SetError(noErr);
+}
+
+void* HandleAddress(Handle h) {
+    return Known(h) ? h->address : nullptr;
+}
+
+std::size_t GetHandleSize(Handle h) {
+    if (!Known(h)) {
+        SetError(nilHandleErr);
+        return 0;
+    }
+    SetError(noErr);
+    return h->size;
+}
+
+int16_t SetHandleSize(Handle h, std::size_t size) {
+    if (!Known(h))
+        return SetError(nilHandleErr);
+    if (size > h->size && !Affordable(size - h->size))
+        return SetError(memFullErr);
+    if (h->extensible) {
+        if (!Commit(h, size))
+            return SetError(memFullErr);
+    } else if (size > h->capacity || (h->locks == 0 && size != h->capacity)) {
+        if (h->locks != 0)
+            return SetError(memLockedErr);
+        std::size_t bytes = size == 0 ? 1 : size;
+        void* p = std::realloc(h->address, bytes);
+        if (p == nullptr)
+            return SetError(memFullErr);
+        h->address = p;
+        h->capacity = bytes;
+    }
+    S().inUse = S().inUse - h->size + size;
+    h->size = size;
+    return SetError(noErr);
+}
+
+int16_t MemError() {
+    return S().lastError;
+}
+
+std::size_t FreeMem() {
+    State& s = S();
+    if (s.budget == std::numeric_limits<std::size_t>::max())
+        return static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+    return s.inUse >= s.budget ? 0 : s.budget - s.inUse;
+}
+
+std::size_t MaxMem() {
+    return FreeMem();
+}
+
+void* NewPtrClear(std::size_t size) {
+    if (!Affordable(size)) {
+        SetError(memFullErr);
+        return nullptr;
+    }
+    void* p = std::calloc(size == 0 ? 1 : size, 1);
+    if (p == nullptr) {
+        SetError(memFullErr);
+        return nullptr;
+    }
+    S().pointers[p] = size;
+    S().inUse += size;
+    SetError(noErr);
+    return p;
+}
+
+void DisposePtr(void* p) {
+    auto it = S().pointers.find(p);
+    if (it == S().pointers.end()) {
+        SetError(nilHandleErr);
+        return;
+    }
+    S().inUse -= it->second;
+    S().pointers.erase(it);
+    std::free(p);
+    SetError(noErr);
+}
+
+std::size_t GetPtrSize(void* p) {
+    auto it = S().pointers.find(p);
+    if (it == S().pointers.end()) {
+        SetError(nilHandleErr);
+        return 0;
+    }
+    SetError(noErr);
+    return it->second;
+}
+
+void SetDisposeObserver(DisposeObserver observer) {
+    S().observer = observer;
+}
+
+void SetMemoryBudget(std::size_t bytes) {
+    S().budget = bytes;
+}
+
+void ClearMemoryBudget() {
+    S().budget = std::numeric_limits<std::size_t>::max();
+}
+
+std::size_t MemoryInUse() {
+    return S().inUse;
+}
+
+std::size_t LiveHandleCount() {
+    return S().handles.size();
+}
+
+namespace {
+std::size_t gSavedBudget = std::numeric_limits<std::size_t>::max();
+}
+
+ScopedMemoryBudget::ScopedMemoryBudget(std::size_t available) {
+    gSavedBudget = S().budget;
+    SetMemoryBudget(S().inUse + available);
+}
+
+ScopedMemoryBudget::~ScopedMemoryBudget() {
+    SetMemoryBudget(gSavedBudget);
+}
+
+}  // namespace kiv::platform

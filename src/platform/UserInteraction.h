@@ -1,0 +1,150 @@
+// How the core speaks to the user: modal alerts and questions, the message
+// line of the front document window, the open and save dialogs, sound cues,
+// the option key and the user's name.
+//
+// The default is headless: it shows nothing, records what would have been
+// shown, and answers modal dialogs from a script. A modal dialog with no
+// scripted answer is reported through the unscripted handler and answered
+// with "cancel"; it never waits. The application shell installs the real one.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiv::platform {
+
+// A dialog's location on the screen (top left corner).
+struct DialogLocation {
+    int16_t v = 0;
+    int16_t h = 0;
+    bool operator==(const DialogLocation&) const = default;
+};
+
+// Command codes with which question buttons close their dialog.
+inline constexpr uint32_t kCommandOK = 0x6F6B6F6B;      // 'okok'
+inline constexpr uint32_t kCommandCancel = 0x636E636C;  // 'cncl'
+inline constexpr uint32_t kCommandNo = 0x6E6F6E6F;      // 'nono'
+
+enum class DialogResult { Chosen, Cancelled, Failed };
+
+// The sound number of the system beep.
+inline constexpr int16_t kSystemBeep = -1;
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+
+    // A modal alert of the given template with one text; returns when the
+    // user closes it.
+    virtual void Alert(int16_t templateId, const std::string& text) = 0;
+
+    // A modal question of the given template showing `text`. When `where` is
+    // given the dialog opens there. Returns the command that closed it and
+    // sets `closedAt` to where the user left it.
+    virtual uint32_t Question(int16_t templateId, const std::string& text,
+                              std::optional<DialogLocation> where,
+                              DialogLocation& closedAt) = 0;
+
+    // Shows `text` in the message line of the front document window. False
+    // when there is no such window (nothing shown).
+    virtual bool ShowMessageLine(const std::string& text) = 0;
+
+    // Whether the open and save dialogs exist.
+    virtual bool FileDialogsAvailable() = 0;
+
+    // The open dialog for files of the given four-character types (all files
+    // when empty); `chosen` receives the POSIX path of the chosen file.
+    virtual DialogResult OpenFile(const std::string& prompt, const std::vector<uint32_t>& types,
+                                  std::filesystem::path& chosen) = 0;
+
+    // The save dialog proposing `proposedName`.
+    virtual DialogResult SaveFile(const std::string& prompt, const std::string& proposedName,
+                                  std::filesystem::path& chosen) = 0;
+
+    // Plays sound resource `id` (kSystemBeep: the system beep). False when
+    // there is no such sound.
+    virtual bool PlaySound(int16_t id) = 0;
+
+    // Whether the option (Alt) key is down now.
+    virtual bool OptionKeyDown() = 0;
+
+    // The name of the user of the system.
+    virtual std::string UserName() = 0;
+};
+
+// The headless default, scriptable for tests.
+class HeadlessUserInteraction : public UserInteraction {
+public:
+    struct Shown {
+        int16_t templateId = 0;
+        std::string text;
+        std::optional<DialogLocation> where;  // questions only
+    };
+
+    struct Answer {
+        enum class Kind { Alert, Question, Open, Save } kind = Kind::Alert;
+        uint32_t command = kCommandOK;        // questions
+        std::optional<DialogLocation> moveTo;  // questions: where the user leaves it
+        std::optional<std::filesystem::path> file;  // dialogs: none = cancelled
+    };
+
+    HeadlessUserInteraction();
+
+    void Alert(int16_t templateId, const std::string& text) override;
+    uint32_t Question(int16_t templateId, const std::string& text,
+                      std::optional<DialogLocation> where, DialogLocation& closedAt) override;
+    bool ShowMessageLine(const std::string& text) override;
+    bool FileDialogsAvailable() override { return fileDialogs; }
+    DialogResult OpenFile(const std::string& prompt, const std::vector<uint32_t>& types,
+                          std::filesystem::path& chosen) override;
+    DialogResult SaveFile(const std::string& prompt, const std::string& proposedName,
+                          std::filesystem::path& chosen) override;
+    bool PlaySound(int16_t id) override;
+    bool OptionKeyDown() override { return optionKey; }
+    std::string UserName() override;
+
+    // Script: the answers to the next modal dialogs, in order.
+    void ScriptAlert();
+    void ScriptQuestion(uint32_t command, std::optional<DialogLocation> moveTo = std::nullopt);
+    void ScriptOpen(std::optional<std::filesystem::path> file);
+    void ScriptSave(std::optional<std::filesystem::path> file);
+    size_t PendingAnswers() const { return script.size(); }
+
+    // State a test sets.
+    bool frontDocument = false;  // a document window with a message line is in front
+    bool fileDialogs = false;
+    bool optionKey = false;
+    std::vector<int16_t> availableSounds;  // sounds that exist; others are missing
+    std::optional<std::string> userName;   // default: the account's name
+
+    // What was shown.
+    std::vector<Shown> alerts;
+    std::vector<Shown> questions;
+    std::vector<std::string> messageLines;
+    std::vector<int16_t> sounds;  // what was played, kSystemBeep for the beep
+    std::vector<std::string> prompts;  // open and save prompts
+    int unscripted = 0;
+
+    // Called with a description of each modal dialog that had no scripted
+    // answer. The default writes it to the standard error.
+    std::function<void(const std::string&)> onUnscripted;
+
+    std::deque<Answer> script;
+
+private:
+    std::optional<Answer> Next(Answer::Kind kind, const std::string& what);
+};
+
+// The service in use; the headless default unless another is installed. The
+// object given stays owned by the caller; nullptr restores the default.
+UserInteraction& GetUserInteraction();
+void SetUserInteraction(UserInteraction* ui);
+// The headless default itself (tests script it).
+HeadlessUserInteraction& GetHeadlessUserInteraction();
+
+}  // namespace kiv::platform

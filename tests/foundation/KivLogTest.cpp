@@ -1,0 +1,76 @@
+#include "foundation/KivLog.h"
+
+#include "foundation/BDate.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadLog() {
+    std::ifstream in(kiv::platform::DiagnosticFile("KIV.OUT"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class KivLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock.now = 1087821296;  // 2004-06-21 12:34:56 UTC
+        kiv::platform::SetClock(&clock);
+        KivLogClose();
+    }
+    void TearDown() override {
+        KivLogClose();
+        kiv::platform::SetClock(nullptr);
+    }
+    kiv::platform::ManualClock clock;
+};
+
+}  // namespace
+
+TEST_F(KivLogTest, ASessionStartsAFreshLogWithItsDate) {
+    EXPECT_EQ(KivPrintf("first %d", 1), 7);
+    EXPECT_EQ(KivPrintf("%s", ""), 0);
+    EXPECT_EQ(KivPrintf("third"), 5);
+    EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nfirst 1\r\n\r\nthird\r\n");
+
+    // The next session replaces the old log.
+    KivLogClose();
+    KivPrintf("again");
+    EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nagain\r\n");
+}
+
+TEST_F(KivLogTest, DateTextsWithoutBufferAreLogged) {
+    DateStr(nullptr, "%Y");
+    TimeStr(nullptr, 1, 2, 3, "%H");
+    EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nDateStr:NULL string!\r\n"
+                         "TimeStr:NULL string!\r\n");
+}
+
+TEST_F(KivLogTest, LongLinesAreWrittenWholeUpToTheBound) {
+    const std::string big(3000, 'a');
+    EXPECT_EQ(KivPrintf("%s|", big.c_str()), 3001);
+    const std::string huge(kKivLogMaxLine + 100, 'b');
+    EXPECT_EQ(KivPrintf("%s", huge.c_str()), kKivLogMaxLine);
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find(big + "|\r\n"), std::string::npos);
+    EXPECT_NE(log.find(std::string(kKivLogMaxLine, 'b') + "\r\n"), std::string::npos);
+    EXPECT_EQ(log.find(std::string(kKivLogMaxLine + 1, 'b')), std::string::npos);
+}
+
+TEST_F(KivLogTest, ALogThatCannotBeOpenedLosesTheLineAndTriesAgain) {
+    const auto path = kiv::platform::DiagnosticFile("KIV.OUT");
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);  // a folder in the way
+    EXPECT_EQ(KivPrintf("lost"), 0);
+    std::filesystem::remove(path);
+    EXPECT_EQ(KivPrintf("kept"), 4);
+    EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nkept\r\n");
+}

@@ -1,0 +1,337 @@
+#include "foundation/TKivFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "foundation/TMemo.h"
+#include "platform/Locale.h"
+
+namespace fs = std::filesystem;
+namespace pf = kiv::platform;
+
+namespace {
+
+class KivFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kivfile-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = dir / "data.kiv";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<unsigned char> Bytes() {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void SetBytes(const std::vector<unsigned char>& b) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    // Opens a fresh file for writing.
+    void OpenNew(TKivFile& f) {
+        f.Specify(path);
+        ASSERT_EQ(f.CreateFile(), 0);
+        ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+    }
+
+    fs::path dir;
+    fs::path path;
+};
+
+}  // namespace
+
+TEST_F(KivFileTest, MissingFileIsNotFound) {
+    TKivFile f;
+    f.Specify(path);
+    EXPECT_EQ(f.OpenDataFork(pf::fsRdPerm), -43);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.GetVersionFichier(), 3);
+}
+
+TEST_F(KivFileTest, TypedValuesAreLittleEndianFieldByField) {
+    {
+        TKivFile f;
+        OpenNew(f);
+        EXPECT_TRUE(f.IsBuffered());
+        int16_t err = f.Write(int16_t(0x0102));
+        err |= f.Write(int32_t(0x03040506));
+        err |= f.Write(FourCC("DATA"));
+        err |= f.Write(1.5);
+        err |= f.Write('Z');
+        err |= f.Write(CLongRect_AC{1, 2, 3, 4});
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(f.CloseDataFork(), 0);
+    }
+    std::vector<unsigned char> b = Bytes();
+    ASSERT_EQ(b.size(), 2u + 4 + 4 + 8 + 1 + 16);
+    EXPECT_EQ(b[0], 0x02);
+    EXPECT_EQ(b[1], 0x01);
+    EXPECT_EQ(b[2], 0x06);
+    EXPECT_EQ(b[5], 0x03);
+    EXPECT_EQ(std::string(b.begin() + 6, b.begin() + 10), "ATAD");
+    double d = 1.5;
+    unsigned char le[8];
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    for (int i = 0; i < 8; ++i)
+        le[i] = static_cast<unsigned char>(bits >> (8 * i));
+    EXPECT_EQ(std::memcmp(&b[10], le, 8), 0);
+    EXPECT_EQ(b[18], 'Z');
+
+    TKivFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    int16_t s = 0;
+    int32_t l = 0;
+    uint32_t tag = 0;
+    double r = 0;
+    char c = 0;
+    CLongRect_AC rect;
+    int16_t err = f.Read(&s);
+    err |= f.Read(&l);
+    err |= f.Read(&tag);
+    err |= f.Read(&r);
+    err |= f.Read(&c);
+    err |= f.Read(&rect);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(s, 0x0102);
+    EXPECT_EQ(l, 0x03040506);
+    EXPECT_EQ(tag, 0x44415441u);
+    EXPECT_EQ(r, 1.5);
+    EXPECT_EQ(c, 'Z');
+    EXPECT_EQ(rect, (CLongRect_AC{1, 2, 3, 4}));
+    EXPECT_EQ(f.Read(&l), -39);
+}
+
+TEST_F(KivFileTest, LargeWriteBypassesBufferAfterWaitingBytes) {
+    std::vector<unsigned char> big(70000);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<unsigned char>(i * 7);
+    {
+        TKivFile f;
+        OpenNew(f);
+        ASSERT_EQ(f.Write("0123456789", 10), 0);
+        EXPECT_EQ(f.GetPosTampon(), 10);
+        ASSERT_EQ(f.Write(big.data(), 70000), 0);
+        EXPECT_EQ(f.GetPosTampon(), 0);
+        ASSERT_EQ(f.CloseDataFork(), 0);
+    }
+    std::vector<unsigned char> b = Bytes();
+    ASSERT_EQ(b.size(), 70010u);
+    EXPECT_EQ(std::memcmp(b.data(), "0123456789", 10), 0);
+    EXPECT_EQ(std::memcmp(b.data() + 10, big.data(), 70000), 0);
+}
+
+TEST_F(KivFileTest, MarkIsLogicalPositionAndMovesBack) {
+    std::vector<unsigned char> content(100);
+    for (int i = 0; i < 100; ++i)
+        content[i] = static_cast<unsigned char>(i);
+    SetBytes(content);
+    TKivFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    unsigned char ten[10];
+    ASSERT_EQ(f.Read(ten, 10), 0);
+    int32_t mark = -1;
+    f.GetDataMark(&mark);
+    EXPECT_EQ(mark, 10);
+    EXPECT_EQ(f.GetFinTampon(), 100);  // the platform's mark is at 100
+
+    uint32_t tag = 0;
+    ASSERT_EQ(f.Read(&tag), 0);
+    ASSERT_EQ(f.SetDataMark(-4, 3), 0);
+    uint32_t again = 0;
+    ASSERT_EQ(f.Read(&again), 0);
+    EXPECT_EQ(again, tag);
+    EXPECT_EQ(f.Remaining(), 86);
+    EXPECT_EQ(f.CheckLength(86), 0);
+    EXPECT_EQ(f.CheckLength(87), -39);
+    EXPECT_EQ(f.CheckLength(-1), -39);
+
+    // A read past the end delivers what there is and answers -39.
+    unsigned char rest[200];
+    std::memset(rest, 0xEE, sizeof rest);
+    EXPECT_EQ(f.Read(rest, 200), -39);
+    EXPECT_EQ(rest[0], 14);
+    EXPECT_EQ(rest[85], 99);
+}
+
+TEST_F(KivFileTest, WriteAfterReadGoesWhereTheReaderStopped) {
+    SetBytes(std::vector<unsigned char>(20, 'a'));
+    {
+        TKivFile f;
+        f.Specify(path);
+        ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+        char four[4];
+        ASSERT_EQ(f.Read(four, 4), 0);
+        ASSERT_EQ(f.Write("XY", 2), 0);
+        char c = 0;
+        ASSERT_EQ(f.Read(&c), 0);  // switching back flushes the waiting bytes
+        EXPECT_EQ(c, 'a');
+        ASSERT_EQ(f.CloseDataFork(), 0);
+    }
+    std::vector<unsigned char> b = Bytes();
+    ASSERT_EQ(b.size(), 20u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "aaaaXYaa");
+}
+
+TEST_F(KivFileTest, WorksUnbufferedWhenMemoryIsShort) {
+    TKivFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.CreateFile(), 0);
+    {
+        pf::ScopedMemoryBudget budget(1000);
+        ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+    }
+    EXPECT_FALSE(f.IsBuffered());
+    EXPECT_EQ(f.Write(int32_t(77)), 0);
+    EXPECT_EQ(f.SetDataMark(0, 1), 0);
+    int32_t v = 0;
+    EXPECT_EQ(f.Read(&v), 0);
+    EXPECT_EQ(v, 77);
+    EXPECT_EQ(f.CloseDataFork(), 0);
+}
+
+TEST_F(KivFileTest, TextOutput) {
+    pf::FixedLocale comma(',');
+    pf::SetLocale(&comma);
+    {
+        TKivFile f;
+        OpenNew(f);
+        f.WriteStrReel(-2.5);
+        f.WriteStr(" ");
+        f.WriteStrReel(3.0);
+        f.WriteStr(" ");
+        f.WriteStrReel(2.9999999);
+        f.WriteStr(" ");
+        f.WriteStrReel(0.0000004);
+        f.WriteStr(" ");
+        f.WriteStrReel(12.0000016);
+        f.WriteStr(" ");
+        f.WriteStrLong(-42);
+        f.WriteTexteLine("end");
+        f.CloseDataFork();
+    }
+    pf::SetLocale(nullptr);
+    std::vector<unsigned char> b = Bytes();
+    EXPECT_EQ(std::string(b.begin(), b.end()), "-2,500000 3,000000 3,000000 0,000000 12,000002 -42end\r");
+}
+
+TEST(ChangeFileExtension, ShortensNameToFitExtension) {
+    char name[64] = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
+    ChangeFileExtension(name, ".prf");
+    EXPECT_STREQ(name, "abcdefghijklmnopqrstuv.prf");
+    char other[64] = "plan.old.kiv";
+    ChangeFileExtension(other, ".bak");
+    EXPECT_STREQ(other, "plan.old.bak");
+}
+
+TEST(FileHead, CompatibilityAndOrder) {
+    FileHead program(FourCC("KF01"), FourCC("KIV1"), FourCC("DATA"), FourCC("0001"), FourCC("2000"),
+                     FourCC("0006"), FourCC("0008"), 0);
+    FileHead newer1(FourCC("KF01"), FourCC("KIV1"), FourCC("DATA"), FourCC("0001"), FourCC("2001"),
+                    FourCC("0007"), FourCC("0008"), 0);
+    FileHead newer2(FourCC("KFLY"), FourCC("KIV1"), FourCC("DATA"), FourCC("0001"), FourCC("2001"),
+                    FourCC("0007"), FourCC("0009"), 0);
+    EXPECT_TRUE(newer1.IsCompatible(program));
+    EXPECT_FALSE(newer2.IsCompatible(program));
+    FileHead otherCreator = program;
+    otherCreator.mot[1] = FourCC("XXXX");
+    EXPECT_FALSE(otherCreator.IsCompatible(program));
+    EXPECT_TRUE(program != newer1);
+    EXPECT_FALSE(program != program);
+    EXPECT_TRUE(program <= newer1);
+    EXPECT_FALSE(newer1 <= program);
+    EXPECT_TRUE(program <= program);
+    EXPECT_EQ(FileHead(0, 0, 0, 0, 1, 2, 3, 0).GetNumVersion(), 65536 + 512 + 3);
+    int32_t size = 5;
+    program.DoNeedDiskSpace(size);
+    EXPECT_EQ(size, 37);
+}
+
+TEST_F(KivFileTest, HeaderRoundTripAndTruncatedHeader) {
+    FileHead h(FourCC("KF01"), FourCC("KIV1"), FourCC("DATA"), FourCC("0001"), FourCC("2000"), FourCC("0006"),
+               FourCC("0008"), 0);
+    {
+        TKivFile f;
+        OpenNew(f);
+        EXPECT_EQ(h.Write(&f), 0);
+        f.CloseDataFork();
+    }
+    std::vector<unsigned char> b = Bytes();
+    ASSERT_EQ(b.size(), 32u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "10FK");
+    TKivFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    FileHead back;
+    EXPECT_EQ(back.Read(&f), 0);
+    EXPECT_FALSE(back != h);
+    f.CloseDataFork();
+
+    b.resize(20);
+    SetBytes(b);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    FileHead cut;
+    EXPECT_NE(cut.Read(&f), 0);
+}
+
+namespace {
+uint32_t FakeConversion(uint32_t value, uint32_t version) {
+    return version > 2 || value > 255 ? value : 0xABCD00 + value;
+}
+}  // namespace
+
+TEST_F(KivFileTest, ColorReaderConvertsByVersion) {
+    {
+        TKivFile f;
+        OpenNew(f);
+        f.Write(uint32_t(5));
+        f.Write(uint32_t(5));
+        f.Write(uint32_t(0x123456));
+        f.Write(uint32_t(5));
+        f.CloseDataFork();
+    }
+    TKivFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    SetColorConversion(&FakeConversion);
+    uint32_t c = 0;
+    f.ReadColor(&c);
+    EXPECT_EQ(c, 5u);  // version 3: packed colours
+    f.SetVersionFichier(2);
+    f.ReadColor(&c);
+    EXPECT_EQ(c, 0xABCD05u);
+    f.ReadColor(&c);
+    EXPECT_EQ(c, 0x123456u);
+    SetColorConversion(nullptr);
+    f.ReadColor(&c);
+    EXPECT_EQ(c, 0u);  // no colour table: an index reads as 0
+}
+
+TEST(KivFileByteOrder, SwapReversesEachValue) {
+    int16_t s[2] = {0x0102, 0x0304};
+    TKivFile::ToMAC(s, 2);
+    EXPECT_EQ(s[0], 0x0201);
+    EXPECT_EQ(s[1], 0x0403);
+    uint32_t u = 0x11223344;
+    TKivFile::FromMAC(&u, 1);
+    EXPECT_EQ(u, 0x44332211u);
+    TKivFile::FromPC(&u, 1);
+    EXPECT_EQ(u, 0x44332211u);
+    double d = 1.0;
+    TKivFile::Swap(&d, 1);
+    TKivFile::Swap(&d, 1);
+    EXPECT_EQ(d, 1.0);
+    int32_t a = 9, b = 0;
+    TKivFile::PcToMac(&a, &b);
+    EXPECT_EQ(b, 9);
+}
