@@ -59,6 +59,7 @@ protected:
         std::ofstream(root / "App" / "KiV") << "";
         gTFN_Application.IFileName(C(root / "App" / "KiV").c_str(), 0, 0);
         path = root / "Docs" / "plan.kiv";
+        std::ofstream(path) << "";
         SetBddListeServices(&services);
         for (int32_t& n : gElemBddListeNotFound)
             n = 0;
@@ -83,11 +84,8 @@ protected:
     uint32_t Ajouter(BddListe& l, const fs::path& p, int16_t kind) {
         ElemBddListe* e = l.Construire<ElemBddListe>();
         e->IElemBddListe(Ref(p), kind, l.GetType());
-        if (kind == ElemBddListe::kRelatifDocument) {
-            TFileName doc = Ref(path);
-            std::ofstream(path, std::ios::app).flush();
+        if (kind == ElemBddListe::kRelatifDocument)
             e->SetFileNameRef(Ref(path));
-        }
         uint32_t id = l.AjouterNouveau();
         l.Unlock();
         return id;
@@ -115,7 +113,6 @@ protected:
 
 TEST_F(BddListeTest, ChunkHoldsKindCounterAndRelativeNames) {
     BddListe l(BddListe::kAcc3);
-    std::ofstream(path) << "";
     Ajouter(l, Lib("App/Lib/chaise.kiv"), ElemBddListe::kRelatifApplication);
     Ajouter(l, Lib("Docs/Bib/table.kiv"), ElemBddListe::kRelatifDocument);
     Ajouter(l, Lib("Else/lampe.kiv"), ElemBddListe::kAbsolu);
@@ -200,7 +197,6 @@ TEST_F(BddListeTest, ApplicationRelativeFoundBesideTheDocumentBecomesDocumentRel
 
 TEST_F(BddListeTest, DocumentRelativeMovedBesideTheApplicationKeepsItsKind) {
     BddListe l(BddListe::kAcc3);
-    std::ofstream(path) << "";
     fs::path p = Lib("Docs/Bib/table.kiv");
     Ajouter(l, p, ElemBddListe::kRelatifDocument);
     EcrireListe(l);
