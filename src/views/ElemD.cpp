@@ -1,7 +1,10 @@
 #include "views/ElemD.h"
 
+#include <cstdint>
 #include <cstring>
 
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
 #include "views/Couleur.h"
@@ -102,6 +105,37 @@ bool ElemD::EstEffacable() {
 int16_t ElemD::Effacer() {
     fEfface = 1;
     return 1;
+}
+
+namespace {
+struct Compte {
+    uint32_t drapeau;
+    int32_t nombre;
+    int64_t taille;
+};
+}  // namespace
+
+int32_t ElemD::CompterElemD(BaseDD* base, int32_t* total) {
+    Compte c{GetID(), 0, 0};
+    if (base != nullptr && c.drapeau != 0) {
+        base->DoToAll(
+            [](ElemListe* r, void* data) {
+                auto* compte = static_cast<Compte*>(data);
+                auto* e = static_cast<ElemBase*>(r);
+                if (e->GetDrawingFlagPtr()->IsOn(compte->drapeau)) {
+                    ++compte->nombre;
+                    compte->taille += e->GetTaille();
+                }
+            },
+            &c);
+    }
+    if (total != nullptr)
+        *total = c.taille > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c.taille);
+    return c.nombre;
+}
+
+bool ElemD::IsNotUsed(void* owner) {
+    return CompterElemD(static_cast<BaseDD*>(owner), nullptr) == 0;
 }
 
 void ElemD::DoNeedDiskSpace(int32_t& size) {

@@ -13,6 +13,7 @@
 
 class TKivFile;
 class TKivDoc;
+class BaseDD;
 class ElemD;
 
 // What a named drawing takes from a document (the view's viewpoint and
@@ -48,9 +49,15 @@ public:
     bool EstEffacable() override;
     // Marks the drawing deleted (the name stays); 1.
     int16_t Effacer() override;
+    // True when no element of the database `owner` (a BaseDD) carries
+    // this drawing's flag.
+    bool IsNotUsed(void* owner) override;
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
     void DoNeedDiskSpace(int32_t& size) override;
+    // The elements of `base` that carry this drawing's flag, and the sum of
+    // their record sizes in *total when asked.
+    int32_t CompterElemD(BaseDD* base, int32_t* total);
     // Records of versions 1 and 2 ('DLS4' chunks).
     int16_t Read220405(TKivFile* file);
     // The dated layout of 'DLS3' chunks: only the deleted flag and the

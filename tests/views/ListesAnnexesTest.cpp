@@ -216,4 +216,36 @@ TEST_F(ListesAnnexesTest, ALibraryReadWithItsDocumentHidesItsConstructionPoints)
     SetBddListeServices(nullptr);
 }
 
+TEST_F(ListesAnnexesTest, ADrawingIsUsedByTheElementsCarryingItsFlag) {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    for (int i = 0; i < 3; ++i) {
+        PointConstruction* p = base.Nouveau<PointConstruction>();
+        ASSERT_NE(p, nullptr);
+        ASSERT_GE(base.AjouterElement(p, 0, 0), 0);
+    }
+    base.GetElem(1)->SetDrawingFlag(2, 1);
+    base.GetElem(3)->SetDrawingFlag(2, 1);
+    base.GetElem(3)->SetDrawingFlag(1, 0);
+    uint32_t taille = base.GetElem(1)->GetTaille() + base.GetElem(3)->GetTaille();
+    base.Unlock();
+    DListe l;
+    for (const char* n : {"Un", "Deux", "Trois"})
+        l.AddDListe(n, nullptr);
+    ElemD* d1 = l.GetDessin(1);
+    ElemD* d2 = l.GetDessin(2);
+    ElemD* d3 = l.GetDessin(3);
+    int32_t total = -1;
+    EXPECT_EQ(d2->CompterElemD(&base, &total), 2);
+    EXPECT_EQ(total, static_cast<int32_t>(taille));
+    EXPECT_FALSE(d2->IsNotUsed(&base));
+    EXPECT_TRUE(d3->IsNotUsed(&base));
+    // New elements belong to the first drawing.
+    bool premier = base.GetElem(1)->GetDrawingFlagPtr()->IsOn(1);
+    base.Unlock();
+    EXPECT_EQ(d1->CompterElemD(&base, nullptr), premier ? 2 : 0);
+    l.Unlock();
+    EXPECT_FALSE(base.IsLocked());
+}
+
 }  // namespace
