@@ -10,6 +10,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "elements/LectureListe.h"
+#include "foundation/Alerte.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
 
@@ -21,6 +22,8 @@ namespace {
 BddListeServices* gBddListeServices = nullptr;
 
 constexpr int16_t kFichierAbsent = -43;
+// Asked when document-relative libraries are wanted of an unsaved document.
+constexpr int kMessageDocumentSansFichier = 442;
 
 // The loaded libraries, by number (from 1). An entry keeps only the number,
 // so that entries stay plain bytes.
@@ -174,11 +177,36 @@ int16_t ElemBddListe::IElemBddListe(const TFileName& file, int16_t typeChemin, u
     return 0;
 }
 
+int16_t ElemBddListe::SetBddListe() {
+    TFileName fichier = GetFichier();
+    if (fichier.SelectFile(nullptr, nullptr) != 0)
+        return -1;
+    char path[kPathBufferSize] = {};
+    fichier.GetFileName(path);
+    LibererBase();
+    Copier(fFichier, path, sizeof fFichier);
+    return IElemBddListe(0u);
+}
+
+bool ElemBddListe::Edit(TKivDoc*) {
+    return SetBddListe() == 0;
+}
+
 BaseDD* ElemBddListe::GetBase() {
     if (BaseDD* base = BaseNumero(fBase))
         return base;
     IElemBddListe(0u);
     return BaseNumero(fBase);
+}
+
+void ElemBddListe::ReprendreBase(ElemBddListe& other) {
+    if (&other == this)
+        return;
+    LibererBase();
+    fBase = other.fBase;
+    fCharge = other.fCharge;
+    other.fBase = 0;
+    other.fCharge = 0;
 }
 
 void ElemBddListe::SetFileNameRef(const TFileName& file) {
@@ -493,6 +521,97 @@ uint32_t BddListe::AddElem(ElemBddListe& entry) {
         Modified(1);
     Unlock();
     return id;
+}
+
+uint32_t BddListe::ChercherCle(const char* key, uint32_t sauf) {
+    bool wasLocked = IsLocked();
+    uint32_t found = 0;
+    for (uint32_t id = 1; id <= GetNbElem() && found == 0; ++id) {
+        if (id == sauf)
+            continue;
+        ElemBddListe* e = GetEntree(id);
+        if (e == nullptr || e->EstEffacable())
+            continue;
+        char name[kTailleNomElem] = {};
+        e->GetName(name);
+        if (std::strcmp(name, key) == 0)
+            found = id;
+    }
+    if (!wasLocked)
+        Unlock();
+    return found;
+}
+
+int32_t BddListe::SetAccBase(TKivDoc* document) {
+    // 1. The first freed entry, or a new one.
+    uint32_t reprise = 0;
+    for (uint32_t id = 1; id <= GetNbElem() && reprise == 0; ++id) {
+        ElemBddListe* e = GetEntree(id);
+        if (e != nullptr && e->EstEffacable())
+            reprise = id;
+    }
+    Unlock();
+    ElemBddListe nouvelle;
+    ElemBddListe* e = &nouvelle;
+    if (reprise != 0) {
+        e = GetEntree(reprise);
+    } else {
+        nouvelle.SetQuoi(GetType());
+        BddListeServices* services = GetBddListeServices();
+        int16_t chemin = services != nullptr ? services->CheminNouvelleEntree(GetType()) : 0;
+        if (chemin == ElemBddListe::kRelatifDocument) {
+            TFileName doc;
+            if (services == nullptr || !services->FichierDocument(document, doc)) {
+                Question1(kMessageDocumentSansFichier);
+                return 0;
+            }
+            nouvelle.SetFileNameRef(doc);
+        } else if (chemin == ElemBddListe::kAbsolu) {
+            nouvelle.SetTypeChemin(ElemBddListe::kAbsolu);
+        }
+    }
+    // 2. The file.
+    if (e == nullptr || e->SetBddListe() != 0) {
+        Unlock();
+        return 0;
+    }
+    // 3. An entry of the same key, or this one.
+    char key[kTailleNomElem] = {};
+    if (reprise != 0)
+        e->SetCompteur(0);
+    e->GetName(key);
+    uint32_t id = ChercherCle(key, reprise);
+    if (id != 0) {
+        if (reprise != 0)
+            e->Effacer();  // freed again
+        Unlock();
+        return static_cast<int32_t>(id);
+    }
+    if (reprise != 0) {
+        id = reprise;
+    } else {
+        ElemBddListe* place = Construire<ElemBddListe>();
+        if (place == nullptr) {
+            Unlock();
+            return -1;
+        }
+        place->IElemBddListe(nouvelle);
+        place->ReprendreBase(nouvelle);
+        id = AjouterNouveau();
+        if (id == 0) {
+            place->~ElemBddListe();
+            Unlock();
+            return -1;
+        }
+    }
+    Modified(1);
+    Unlock();
+    return static_cast<int32_t>(id);
+}
+
+uint32_t BddListe::DialAdd(TKivDoc* document) {
+    int32_t id = SetAccBase(document);
+    return id > 0 ? static_cast<uint32_t>(id) : 0;
 }
 
 int16_t BddListe::ReadListe(TKivFile* file) {

@@ -42,6 +42,11 @@ public:
     // The ':' full path of the document a save is writing: the final file
     // when the save goes through a temporary file, else the file written.
     virtual void FichierSauvegarde(TKivFile* file, char* out);
+    // The document's own file; false when it has never been saved.
+    virtual bool FichierDocument(TKivDoc* document, TFileName& file) = 0;
+    // The application preference for new entries of a list kind: 0
+    // relative to the application, 1 to the document, 2 absolute.
+    virtual int16_t CheminNouvelleEntree(uint32_t quoi) = 0;
 };
 // Null until installed; the object stays the caller's.
 BddListeServices* GetBddListeServices();
@@ -82,11 +87,21 @@ public:
     // counter 0, nothing loaded. 0.
     int16_t IElemBddListe(const TFileName& file, int16_t typeChemin, uint32_t quoi);
 
+    // The open dialog on the library file; when the user picks a file it
+    // becomes the entry's and is loaded: the load's code, -1 when the user
+    // cancels or there is no dialog.
+    int16_t SetBddListe();
+    // Picks another file for the entry and loads it; true on success.
+    bool Edit(TKivDoc* document) override;
+
     // The loaded database; loads it first when there is none. Null when the
     // library cannot be loaded (tried again at the next request).
     BaseDD* GetBase();
     bool IsCharge() const { return fCharge != 0; }
 
+    // Takes over the loaded database of another entry.
+    void ReprendreBase(ElemBddListe& other);
+    void SetTypeChemin(int16_t kind) { fTypeChemin = kind; }
     void SetQuoi(uint32_t quoi) { fQuoi = quoi; }
     uint32_t GetQuoi() const { return fQuoi; }
     int16_t GetTypeChemin() const { return fTypeChemin; }
@@ -167,6 +182,14 @@ public:
     // identifier, 0 when there is no room.
     uint32_t AddElem(ElemBddListe& entry);
 
+    // Asks the user for a library file and adds it (into the first freed
+    // entry when there is one): the identifier, that of the entry with the
+    // same key when there is one; 0 when nothing was added (cancelled, the
+    // library cannot be loaded, or document-relative libraries asked of a
+    // document never saved: message 442); -1 when no record can be had.
+    int32_t SetAccBase(TKivDoc* document);
+    uint32_t DialAdd(TKivDoc* document) override;
+
     // Replaces the entries by those of the list's chunk (tag already read):
     // 0 when every entry was read, -1 when no entry record can be had;
     // otherwise the first failing code (later entries are read and dropped).
@@ -178,4 +201,6 @@ public:
 
 private:
     void OublierBases();
+    // The live entry with this key other than `sauf`; 0 when none.
+    uint32_t ChercherCle(const char* key, uint32_t sauf);
 };

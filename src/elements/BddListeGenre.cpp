@@ -26,6 +26,10 @@ BaseDD* BaseBibliotheque(ListeTrier* list, uint32_t n) {
     return list != nullptr ? static_cast<BddListe*>(list)->GetAccBase(n) : nullptr;
 }
 
+int32_t EnregistrerDocument(ListeTrier* list, TKivDoc* document) {
+    return list != nullptr ? static_cast<BddListe*>(list)->SetAccBase(document) : 0;
+}
+
 template <uint32_t Quoi>
 void Enregistrer(Annexe slot) {
     GenreAnnexe g;
@@ -35,6 +39,7 @@ void Enregistrer(Annexe slot) {
     g.creer = &Creer<Quoi>;
     g.copier = &Copier;
     g.baseBibliotheque = &BaseBibliotheque;
+    g.enregistrerDocument = &EnregistrerDocument;
     ListeAnnexe::Enregistrer(slot, g);
 }
 

@@ -10,6 +10,7 @@
 
 #include "database/BaseDD.h"
 #include "fakes/FichierChunk.h"
+#include "fakes/ScriptedUser.h"
 #include "platform/PosixPath.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,15 @@ struct FakeServices : BddListeServices {
     int32_t CompterAccessoires(BaseDD*, uint32_t quoi, uint32_t id) override {
         return quoi == BddListe::kAcc3 ? static_cast<int32_t>(id) * 10 : 0;
     }
+    bool FichierDocument(TKivDoc*, TFileName& file) override {
+        if (document.empty())
+            return false;
+        file.IFileName(document.c_str(), 0, 0);
+        return true;
+    }
+    int16_t CheminNouvelleEntree(uint32_t) override { return chemin; }
+    std::string document;  // ':' path of the document's file, "" unsaved
+    int16_t chemin = 0;
     std::vector<std::string> charges;
     std::vector<int16_t> profondeurs;
     int16_t erreur = 0;
@@ -374,6 +384,74 @@ TEST_F(BddListeTest, UseCountsComeFromTheAccessories) {
         EXPECT_EQ(l.GetEntree(id)->GetCompteur(), static_cast<int32_t>(id) * 10);
     }
     l.Unlock();
+}
+
+TEST_F(BddListeTest, AddingAPickedLibraryAndPickingItAgain) {
+    ScriptedUser user;
+    user.ui.fileDialogs = true;
+    BddListe l(BddListe::kAcc3);
+    fs::path a = Lib("App/Lib/a.kiv");
+    user->ScriptOpen(a);
+    EXPECT_EQ(l.SetAccBase(nullptr), 1);
+    EXPECT_EQ(Nom(l, 1), "{KiV}:Lib:a.kiv");
+    EXPECT_TRUE(l.GetEntree(1)->IsCharge());
+    EXPECT_EQ(l.GetEntree(1)->GetCompteur(), 0);
+    l.Unlock();
+    EXPECT_TRUE(l.IsModified());
+    user->ScriptOpen(a);
+    EXPECT_EQ(l.SetAccBase(nullptr), 1);  // already listed
+    EXPECT_EQ(l.GetNbElem(), 1u);
+    user->ScriptOpen(std::nullopt);  // cancelled
+    EXPECT_EQ(l.SetAccBase(nullptr), 0);
+    services.erreur = -36;           // cannot be loaded
+    user->ScriptOpen(Lib("App/Lib/b.kiv"));
+    EXPECT_EQ(l.SetAccBase(nullptr), 0);
+    EXPECT_EQ(l.GetNbElem(), 1u);
+    EXPECT_FALSE(l.IsLocked());
+}
+
+TEST_F(BddListeTest, DocumentRelativeLibrariesNeedASavedDocument) {
+    ScriptedUser user;
+    user.ui.fileDialogs = true;
+    services.chemin = ElemBddListe::kRelatifDocument;
+    BddListe l(BddListe::kAcc2);
+    user->ScriptQuestion(kiv::platform::kCommandOK);  // message 442
+    EXPECT_EQ(l.SetAccBase(nullptr), 0);
+    EXPECT_EQ(l.GetNbElem(), 0u);
+    services.document = C(path);
+    user->ScriptOpen(Lib("Docs/Bib/t.kiv"));
+    EXPECT_EQ(l.SetAccBase(nullptr), 1);
+    EXPECT_EQ(l.GetEntree(1)->GetTypeChemin(), ElemBddListe::kRelatifDocument);
+    l.Unlock();
+    EXPECT_EQ(Nom(l, 1), "{File}:Bib:t.kiv");
+    services.chemin = ElemBddListe::kAbsolu;
+    fs::path abs = Lib("Else/abs.kiv");
+    user->ScriptOpen(abs);
+    EXPECT_EQ(l.SetAccBase(nullptr), 2);
+    EXPECT_EQ(Nom(l, 2), C(abs));
+}
+
+TEST_F(BddListeTest, AFreedEntryIsReusedWithItsNumber) {
+    ScriptedUser user;
+    user.ui.fileDialogs = true;
+    BddListe l(BddListe::kAcc3);
+    Ajouter(l, Lib("Else/a.kiv"), ElemBddListe::kAbsolu);
+    Ajouter(l, Lib("Else/b.kiv"), ElemBddListe::kAbsolu);
+    ASSERT_EQ(l.GetEntree(1)->Effacer(), 1);
+    l.Unlock();
+    // Picking the file of a live entry answers that entry; the freed one
+    // stays free.
+    user->ScriptOpen(root / "Else" / "b.kiv");
+    EXPECT_EQ(l.SetAccBase(nullptr), 2);
+    EXPECT_TRUE(l.GetEntree(1)->EstEffacable());
+    l.Unlock();
+    user->ScriptOpen(Lib("Else/c.kiv"));
+    EXPECT_EQ(l.SetAccBase(nullptr), 1);
+    EXPECT_EQ(l.GetNbElem(), 2u);
+    EXPECT_EQ(l.GetEntree(1)->GetCompteur(), 0);
+    EXPECT_TRUE(l.GetEntree(1)->IsCharge());
+    l.Unlock();
+    EXPECT_EQ(Nom(l, 1), C(root / "Else" / "c.kiv"));
 }
 
 }  // namespace

@@ -180,6 +180,8 @@ struct Chargeur : BddListeServices {
         return 0;
     }
     int32_t CompterAccessoires(BaseDD*, uint32_t, uint32_t) override { return 0; }
+    bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
+    int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
 };
 
 TEST_F(ListesAnnexesTest, ALibraryReadWithItsDocumentHidesItsConstructionPoints) {
