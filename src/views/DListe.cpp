@@ -1,6 +1,8 @@
 #include "views/DListe.h"
 
 #include "elements/LectureListe.h"
+#include "foundation/Alerte.h"
+#include "views/ListesVues.h"
 
 DListe::DListe() {
     IListe(kType, nullptr, 0);
@@ -51,6 +53,45 @@ int16_t DListe::AddDListe(const char* name, TKivDoc* document) {
     }
     Unlock();
     return 0;
+}
+
+uint32_t DListe::DialAdd(TKivDoc* document) {
+    return AjouterAvecDialogue(document, nullptr);
+}
+
+uint32_t DListe::DialAdd2(TKivDoc* document, const ElemD* model) {
+    ElemD defaut;
+    return AjouterAvecDialogue(document, model != nullptr ? model : &defaut);
+}
+
+uint32_t DListe::AjouterAvecDialogue(TKivDoc* document, const ElemD* model) {
+    if (GetNbElem() >= kMaxDessins)
+        return 0;
+    uint32_t place = GetNbElem() + 1;
+    for (uint32_t i = 1; i <= GetNbElem(); ++i) {
+        ElemD* r = GetDessin(i);
+        if (r != nullptr && r->EstEffacable()) {
+            place = i;
+            break;
+        }
+    }
+    Unlock();
+    ElemD temp;
+    if (model != nullptr)
+        temp.SetElemD(model);
+    char name[ElemD::kTailleNom] = {};
+    FormaterMessageEntier(kMessageNomDessin, static_cast<long>(place), name, sizeof name);
+    temp.SetName(name);
+    bool ok = model != nullptr ? temp.Edit2(document) : temp.Edit(document);
+    if (!ok)
+        return 0;
+    if (ExisteElem(&temp) != 0) {
+        Unlock();
+        Question1(kMessageNomDessinPris);
+        return 0;
+    }
+    Unlock();
+    return AjouterDessin(temp);
 }
 
 uint32_t DListe::AjouterDessin(const ElemD& model) {

@@ -41,6 +41,13 @@ public:
     // Appends a drawing of that name filled from the document: 0, -1 when
     // the list cannot grow.
     int16_t AddDListe(const char* name, TKivDoc* document);
+    // Add a drawing through the full dialog (from the defaults) or the short
+    // one (from `model`): the identifier; 0, with nothing added, when the
+    // list holds kMaxDessins drawings, the user cancels, a drawing that is
+    // not deleted has the name (message 222), or the list cannot grow.
+    uint32_t DialAdd(TKivDoc* document) override;
+    uint32_t DialAdd2(TKivDoc* document, const ElemD* model);
+
     // Adds a copy of `model` (its record header aside): into the first
     // deleted place, which keeps its identifier, else at the end. 0, with
     // nothing added, when the list already holds kMaxDessins drawings or
@@ -49,4 +56,12 @@ public:
     uint32_t AjouterDessin(const ElemD& model);
 
     ElemD* GetDessin(uint32_t id) { return static_cast<ElemD*>(GetElement(id)); }
+
+private:
+    uint32_t AjouterAvecDialogue(TKivDoc* document, const ElemD* model);
 };
+
+// Message naming a new drawing (formatted with its identifier) and the
+// message shown when a name is taken.
+inline constexpr int kMessageNomDessin = 236;
+inline constexpr int kMessageNomDessinPris = 222;

@@ -84,6 +84,16 @@ void ElemD::SetElemD(const ElemD* other) {
     fTailleElem = total;
 }
 
+bool ElemD::Edit(TKivDoc* document) {
+    ElemDDocument* source = GetElemDDocument();
+    return source != nullptr && source->Editer(document, *this, false);
+}
+
+bool ElemD::Edit2(TKivDoc* document) {
+    ElemDDocument* source = GetElemDDocument();
+    return source != nullptr && source->Editer(document, *this, true);
+}
+
 void ElemD::GetName(char* out) {
     if (out == nullptr)
         return;

@@ -22,6 +22,9 @@ class ElemDDocument {
 public:
     virtual ~ElemDDocument() = default;
     virtual void Remplir(ElemD& drawing, TKivDoc* document) = 0;
+    // The drawing's property dialog, full or short; true when the user
+    // confirms.
+    virtual bool Editer(TKivDoc* document, ElemD& drawing, bool court) = 0;
 };
 // Null until the document installs one; the object stays the caller's.
 ElemDDocument* GetElemDDocument();
@@ -42,6 +45,10 @@ public:
     // Copies every field of another drawing but the record header and the
     // element size total.
     void SetElemD(const ElemD* other);
+
+    // The full and the short property dialogs; true when confirmed.
+    bool Edit(TKivDoc* document) override;
+    bool Edit2(TKivDoc* document);
 
     void GetName(char* out) override;
     // At most 31 characters are kept.

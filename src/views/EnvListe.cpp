@@ -1,6 +1,22 @@
 #include "views/EnvListe.h"
 
 #include "elements/LectureListe.h"
+#include "foundation/Alerte.h"
+#include "platform/UserInteraction.h"
+
+namespace {
+EnvListeDocument* gEnvListeDocument = nullptr;
+// Asked when the name is taken.
+constexpr int kMessageNomPris = 220;
+}  // namespace
+
+EnvListeDocument* GetEnvListeDocument() {
+    return gEnvListeDocument;
+}
+
+void SetEnvListeDocument(EnvListeDocument* source) {
+    gEnvListeDocument = source;
+}
 
 EnvListe::EnvListe() {
     IListe(kType, nullptr, 0);
@@ -54,4 +70,31 @@ uint32_t EnvListe::AjouterEnv(const EnvironnementTrv& state) {
 
 EnvironnementTrv* EnvListe::GetEnv(uint32_t id) {
     return static_cast<EnvironnementTrv*>(GetElement(id));
+}
+
+uint32_t EnvListe::DialAdd(TKivDoc* document) {
+    EnvironnementTrv temp;
+    temp.IEnvironnementTrv(GetKivMessage(kMessageNomEnv));
+    if (EnvListeDocument* source = GetEnvListeDocument())
+        source->Capturer(document, temp);
+    if (!temp.Edit(document))
+        return 0;
+    uint32_t id = ExisteElem(&temp);
+    if (id != 0) {
+        if (Question2(kMessageNomPris) == kiv::platform::kCommandOK) {
+            if (EnvironnementTrv* e = GetEnv(id)) {
+                uint32_t size = e->GetTaille();
+                uint32_t sizeMax = e->GetTailleMax();
+                *e = temp;
+                e->SetID(id);
+                e->SetTaille(size);
+                e->SetTailleMax(sizeMax);
+            }
+        }
+        Modified(1);
+        Unlock();
+        return id;
+    }
+    Unlock();
+    return AjouterEnv(temp);
 }

@@ -8,6 +8,23 @@
 #include "foundation/ListeTrier.h"
 #include "views/EnvironnementTrv.h"
 
+class TKivDoc;
+
+// Capturing a state from the document's current view belongs to the
+// drawing context; the document installs it.
+class EnvListeDocument {
+public:
+    virtual ~EnvListeDocument() = default;
+    // Fills the state's values from the document's current view.
+    virtual void Capturer(TKivDoc* document, EnvironnementTrv& state) = 0;
+};
+// Null until installed; the object stays the caller's.
+EnvListeDocument* GetEnvListeDocument();
+void SetEnvListeDocument(EnvListeDocument* source);
+
+// Message naming a new saved state.
+inline constexpr int kMessageNomEnv = 404;
+
 class EnvListe : public ListeTrier {
 public:
     static constexpr uint32_t kType = 0x454E5649;   // 'ENVI'
@@ -16,6 +33,13 @@ public:
     EnvListe();
     explicit EnvListe(EnvListe* source);
     ~EnvListe() override;
+
+    // Adds a state captured from the document's current view under a name
+    // the user gives: the identifier of the new state; when a state has
+    // that name already, the user is asked (message 220) whether to replace
+    // it, and its identifier is answered either way. 0 when the user
+    // cancels or the list cannot grow.
+    uint32_t DialAdd(TKivDoc* document) override;
 
     // Replaces the records by those of an 'ENV1' chunk (tag already read):
     // -1 when the list cannot grow, else the OR of the read codes; the

@@ -28,54 +28,13 @@ ListeTrier* Copier(ListeTrier* source) {
     return new L(static_cast<L*>(source));
 }
 
-// Message n with its one integer conversion (%d, %i, %u or %ld) given
-// `value`; a text with any other conversion is taken as it stands.
-void FormaterMessage(int n, long value, char* out, size_t size) {
-    const char* format = GetKivMessage(static_cast<int16_t>(n));
-    out[0] = '\0';
-    if (format == nullptr)
-        return;
-    int conversions = 0;
-    bool sur = true;
-    for (const char* c = format; *c != '\0'; ++c) {
-        if (*c != '%')
-            continue;
-        if (c[1] == '%') {
-            ++c;
-            continue;
-        }
-        const char* d = c + 1;
-        if (*d == 'l')
-            ++d;
-        if (*d == 'd' || *d == 'i' || *d == 'u')
-            ++conversions;
-        else
-            sur = false;
-        c = d;
-    }
-    if (sur && conversions == 1) {
-        std::string f = format;
-        // Every conversion reads a long.
-        for (size_t i = 0; (i = f.find('%', i)) != std::string::npos; i += 2) {
-            if (f[i + 1] == '%')
-                continue;
-            if (f[i + 1] != 'l')
-                f.insert(i + 1, "l");
-            break;
-        }
-        std::snprintf(out, size, f.c_str(), value);
-    } else {
-        std::snprintf(out, size, "%s", format);
-    }
-}
-
 // A document left without drawings gets drawing 1.
 int16_t PremierDessin(ListeTrier* list, BaseDD*) {
     auto* l = static_cast<DListe*>(list);
     if (l == nullptr || l->GetNbElem() != 0)
         return 0;
     char name[ElemD::kTailleNom] = {};
-    FormaterMessage(kMessagePremierDessin, 1, name, sizeof name);
+    FormaterMessageEntier(kMessagePremierDessin, 1, name, sizeof name);
     return l->AddDListe(name, l->GetProprietaire());
 }
 

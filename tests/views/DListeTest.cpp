@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fakes/FichierChunk.h"
+#include "fakes/ScriptedUser.h"
+#include "foundation/Alerte.h"
+#include "views/ListesVues.h"
 
 namespace {
 
@@ -215,7 +219,31 @@ struct FakeDocument : ElemDDocument {
         d.SetIndexPhoto(2);
         d.SetCoupe(5);
     }
+    bool Editer(TKivDoc*, ElemD& d, bool c) override {
+        char n[kTailleNomElem] = {};
+        d.GetName(n);
+        propose = n;
+        court = c;
+        vuKind = d.GetKind();
+        if (nom != nullptr)
+            d.SetName(nom);
+        return confirme;
+    }
     int appels = 0;
+    std::string propose;
+    bool court = false;
+    int32_t vuKind = -1;
+    const char* nom = nullptr;
+    bool confirme = true;
+};
+
+// Messages 236 and 222 of the message table.
+struct Messages : KivStringList {
+    int16_t GetNbMax() const override { return 500; }
+    void Line(uint16_t n, char* out) override {
+        const char* t = n == 236 ? "Dessin %d" : n == 222 ? "Name taken" : n == 13 ? "Plan %ld%%" : "";
+        std::snprintf(out, 256, "%s", t);
+    }
 };
 
 TEST_F(DListeTest, DatedChunkKeepsNameAndDeletedFlagAndFillsFromTheDocument) {
@@ -326,6 +354,80 @@ TEST_F(DListeTest, AddDListeFillsFromTheDocument) {
     l.Unlock();
     DListe copie(&l);
     EXPECT_EQ(Nom(copie, 1), "Dessin 1");
+}
+
+class DListeDialAdd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetKivStringLists(&messages, nullptr);
+        SetElemDDocument(&doc);
+        for (const char* n : {"D1", "D2", "D3", "D4", "D5"})
+            l.AjouterDessin(Dessin(n, 0));
+    }
+    void TearDown() override {
+        SetElemDDocument(nullptr);
+        SetKivStringLists(nullptr, nullptr);
+    }
+    Messages messages;
+    FakeDocument doc;
+    DListe l;
+};
+
+TEST_F(DListeDialAdd, ANewDrawingIsProposedUnderItsNumber) {
+    EXPECT_EQ(l.DialAdd(nullptr), 6u);
+    EXPECT_EQ(doc.propose, "Dessin 6");
+    EXPECT_FALSE(doc.court);
+    EXPECT_EQ(Nom(l, 6), "Dessin 6");
+    l.GetDessin(3)->Effacer();
+    l.Unlock();
+    ElemD model = Dessin("Modele", ElemD::kPerspective);
+    doc.nom = "Depuis la vue";
+    EXPECT_EQ(l.DialAdd2(nullptr, &model), 3u);
+    EXPECT_EQ(doc.propose, "Dessin 3");
+    EXPECT_TRUE(doc.court);
+    EXPECT_EQ(doc.vuKind, ElemD::kPerspective);
+    EXPECT_EQ(Nom(l, 3), "Depuis la vue");
+    EXPECT_EQ(l.GetDessin(3)->GetKind(), ElemD::kPerspective);
+    EXPECT_FALSE(l.GetDessin(3)->IsDeleted());
+    l.Unlock();
+    EXPECT_TRUE(l.IsModified());
+}
+
+TEST_F(DListeDialAdd, CancelTakenNameAndFullListAddNothing) {
+    ScriptedUser user;
+    doc.confirme = false;
+    EXPECT_EQ(l.DialAdd(nullptr), 0u);
+    doc.confirme = true;
+    doc.nom = "D2";
+    user->ScriptQuestion(kiv::platform::kCommandOK);  // message 222
+    EXPECT_EQ(l.DialAdd(nullptr), 0u);
+    EXPECT_EQ(l.GetNbElem(), 5u);
+    for (int i = 6; i <= 128; ++i)
+        l.AjouterDessin(Dessin(("X" + std::to_string(i)).c_str(), 0));
+    doc.nom = "Y";
+    EXPECT_EQ(l.DialAdd(nullptr), 0u);
+    EXPECT_EQ(l.GetNbElem(), 128u);
+    EXPECT_FALSE(l.IsLocked());
+}
+
+TEST(FormaterMessageEntier, OnlyASingleIntegerConversionIsFormatted) {
+    struct Textes : KivStringList {
+        int16_t GetNbMax() const override { return 10; }
+        void Line(uint16_t n, char* out) override {
+            const char* t[] = {"", "Dessin %d", "%ld%% plein", "Deux %d %d", "Texte %s", "Fin %", "Rien", "%5d"};
+            std::snprintf(out, 256, "%s", n < 8 ? t[n] : "");
+        }
+    } textes;
+    SetKivStringLists(&textes, nullptr);
+    char out[32];
+    const char* attendu[] = {"", "Dessin 7", "7% plein", "Deux %d %d", "Texte %s", "Fin %", "Rien", "%5d"};
+    for (int n = 1; n < 8; ++n) {
+        FormaterMessageEntier(n, 7, out, sizeof out);
+        EXPECT_STREQ(out, attendu[n]) << n;
+    }
+    FormaterMessageEntier(1, 7, out, 4);
+    EXPECT_STREQ(out, "Des");
+    SetKivStringLists(nullptr, nullptr);
 }
 
 }  // namespace

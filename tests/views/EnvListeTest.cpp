@@ -6,6 +6,12 @@
 #include <string>
 
 #include "fakes/FichierChunk.h"
+#include "fakes/ScriptedUser.h"
+#include "foundation/Alerte.h"
+#include "platform/ListDialogs.h"
+
+#include <deque>
+#include <optional>
 
 namespace {
 
@@ -224,6 +230,90 @@ TEST_F(EnvListeTest, ChunkLongerThanItsRecordsIsLeftAtItsEnd) {
     int32_t mark = 0;
     f.GetDataMark(&mark);
     EXPECT_EQ(mark, 12 + 2 * 198 + 100);
+}
+
+struct Capture : EnvListeDocument {
+    void Capturer(TKivDoc*, EnvironnementTrv& e) override {
+        ++appels;
+        e.SetTypeProj(typeProj);
+        e.SetEchelle(1, 50);
+    }
+    int appels = 0;
+    int32_t typeProj = 3;
+};
+
+// The rename dialog answering from a script (nullopt: cancelled).
+struct Renommer : kiv::platform::ListDialogs {
+    bool RenameRecord(TKivDoc*, std::string& name, int) override {
+        if (script.empty()) {
+            ADD_FAILURE() << "unscripted rename";
+            return false;
+        }
+        std::optional<std::string> a = script.front();
+        script.pop_front();
+        if (!a)
+            return false;
+        name = *a;
+        return true;
+    }
+    std::deque<std::optional<std::string>> script;
+};
+
+class EnvListeDialAdd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiv::platform::SetListDialogs(&renommer);
+        SetEnvListeDocument(&capture);
+        l.AjouterEnv(Etat("Plan", 1));
+        l.AjouterEnv(Etat("Facade", 2));
+    }
+    void TearDown() override {
+        SetEnvListeDocument(nullptr);
+        kiv::platform::SetListDialogs(nullptr);
+        EXPECT_TRUE(renommer.script.empty());
+    }
+    Renommer renommer;
+    Capture capture;
+    EnvListe l;
+    ScriptedUser user;
+};
+
+TEST_F(EnvListeDialAdd, ANewNameAddsTheCapturedState) {
+    renommer.script.push_back("Coupe");
+    EXPECT_EQ(l.DialAdd(nullptr), 3u);
+    EXPECT_EQ(capture.appels, 1);
+    EXPECT_EQ(Nom(l, 3), "Coupe");
+    EXPECT_EQ(l.GetEnv(3)->GetTypeProj(), 3);
+    l.Unlock();
+    renommer.script.push_back(std::nullopt);  // cancelled
+    EXPECT_EQ(l.DialAdd(nullptr), 0u);
+    EXPECT_EQ(l.GetNbElem(), 3u);
+    EXPECT_FALSE(l.IsLocked());
+}
+
+TEST_F(EnvListeDialAdd, ATakenNameAnswersItsStateAndIsReplacedOnlyOnOK) {
+    renommer.script.push_back("Facade");
+    user->ScriptQuestion(kiv::platform::kCommandCancel);
+    EXPECT_EQ(l.DialAdd(nullptr), 2u);
+    EXPECT_EQ(l.GetEnv(2)->GetTypeProj(), 6);
+    l.Unlock();
+    EXPECT_TRUE(l.IsModified());
+    renommer.script.push_back("Facade");
+    user->ScriptQuestion(kiv::platform::kCommandOK);
+    EXPECT_EQ(l.DialAdd(nullptr), 2u);
+    EnvironnementTrv* e = l.GetEnv(2);
+    EXPECT_EQ(e->GetTypeProj(), 3);
+    EXPECT_EQ(e->GetID(), 2u);
+    l.Unlock();
+    EXPECT_EQ(l.GetNbElem(), 2u);
+}
+
+TEST_F(EnvListeDialAdd, ADeletedStatesPlaceIsReused) {
+    l.GetEnv(1)->Effacer();
+    l.Unlock();
+    renommer.script.push_back("Nouveau");
+    EXPECT_EQ(l.DialAdd(nullptr), 1u);
+    EXPECT_EQ(Nom(l, 1), "Nouveau");
 }
 
 }  // namespace
