@@ -11,6 +11,7 @@
 #include "database/ElemBase.h"
 #include "elements/LectureListe.h"
 #include "foundation/Alerte.h"
+#include "elements/ChampNom.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
 
@@ -75,9 +76,7 @@ bool Existe(const TFileName& f) {
 }
 
 void Copier(char* dest, const char* source, size_t size) {
-    std::memset(dest, 0, size);
-    if (source != nullptr)
-        std::strncpy(dest, source, size - 1);
+    CopierTexte(dest, source, size);
 }
 
 // Every construction point of a library drawn inside another is hidden.
@@ -248,7 +247,7 @@ void ElemBddListe::GetRelatifName(char* out) {
     char path[kPathBufferSize] = {};
     TFileName fichier = GetFichier();
     if (!fichier.IsSet()) {
-        std::strncpy(path, fFichier, sizeof path - 1);
+        CopierTexte(path, fFichier, sizeof path);
     } else if (fTypeChemin == kRelatifApplication) {
         fichier.GetFileNameRelatif(path, nullptr);
     } else if (fTypeChemin == kRelatifDocument) {
@@ -404,7 +403,7 @@ int16_t ElemBddListe::Read(TKivFile* file) {
             TFileName::GetAbsoluteNameFromRelatifName(nom, chemin, nullptr);
             break;
         case kTel:
-            std::strncpy(chemin, nom, sizeof chemin - 1);
+            CopierTexte(chemin, nom, sizeof chemin);
             break;
         }
         if (chemin[0] == '\0')

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "elements/ChampNom.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
 
@@ -28,9 +29,7 @@ void ElemCoupe::GetName(char* out) {
 }
 
 void ElemCoupe::SetName(const char* name) {
-    std::memset(fNom, 0, sizeof fNom);
-    if (name != nullptr)
-        std::strncpy(fNom, name, kTailleNom);
+    CopierChamp(fNom, name, kTailleNom);
     CompleterChaine(fNom, kTailleNom, '\0');
 }
 

@@ -5,6 +5,7 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "elements/ChampNom.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
 #include "views/Couleur.h"
@@ -102,9 +103,7 @@ void ElemD::GetName(char* out) {
 }
 
 void ElemD::SetName(const char* name) {
-    std::memset(fNom, 0, sizeof fNom);
-    if (name != nullptr)
-        std::strncpy(fNom, name, kTailleNom);
+    CopierChamp(fNom, name, kTailleNom);
     CompleterChaine(fNom, kTailleNom, '\0');
 }
 

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <string>
 
 #include "foundation/Alerte.h"
 #include "views/ListesVues.h"
@@ -32,18 +31,27 @@ void FormaterMessageEntier(int n, long value, char* out, size_t size) {
         c = d;
     }
     if (sur && conversions == 1) {
-        std::string f = format;
-        // Every conversion reads a long.
-        for (size_t i = 0; (i = f.find('%', i)) != std::string::npos; i += 2) {
-            if (f[i + 1] == '%')
-                continue;
-            if (f[i + 1] != 'l')
-                f.insert(i + 1, "l");
-            break;
+        // The conversion made to read a long.
+        char f[512];
+        size_t j = 0;
+        bool fait = false;
+        for (const char* c = format; *c != '\0' && j + 2 < sizeof f; ++c) {
+            f[j++] = *c;
+            if (*c == '%' && !fait) {
+                if (c[1] == '%') {
+                    f[j++] = *++c;
+                    continue;
+                }
+                if (c[1] != 'l')
+                    f[j++] = 'l';
+                fait = true;
+            } else if (*c == '%' && c[1] == '%') {
+                f[j++] = *++c;
+            }
         }
-        std::snprintf(out, size, f.c_str(), value);
+        f[j] = '\0';
+        std::snprintf(out, size, f, value);
     } else {
         std::snprintf(out, size, "%s", format);
     }
 }
-

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -315,7 +316,11 @@ TEST_F(BddListeTest, LibrariesNestFourLevelsDeep) {
     // Library k holds an accessory from library k + 1.
     std::vector<fs::path> libs;
     for (int k = 1; k <= 5; ++k)
-        libs.push_back(Lib(("Else/L" + std::to_string(k) + ".kiv").c_str()));
+        {
+        char n[32];
+        std::snprintf(n, sizeof n, "Else/L%d.kiv", k);
+        libs.push_back(Lib(n));
+    }
     std::vector<bool> ontBase(6, false);
     services.apres = [&](const std::string& p, BaseDD*) {
         for (size_t k = 0; k + 1 < libs.size(); ++k) {

@@ -25,6 +25,12 @@ std::string Nom(DListe& l, uint32_t id) {
     return buf;
 }
 
+std::string Numero(const char* prefix, int i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%d", prefix, i);
+    return buf;
+}
+
 ElemD Dessin(const char* name, int32_t kind) {
     ElemD d;
     d.IElemD(name);
@@ -310,7 +316,7 @@ TEST_F(DListeTest, NameIsCutTo31) {
 TEST_F(DListeTest, AddingReusesDeletedPlacesRefusesTakenNamesAndStopsAt128) {
     DListe l;
     for (int i = 1; i <= 5; ++i)
-        ASSERT_EQ(l.AjouterDessin(Dessin(("D" + std::to_string(i)).c_str(), 0)), static_cast<uint32_t>(i));
+        ASSERT_EQ(l.AjouterDessin(Dessin(Numero("D", i).c_str(), 0)), static_cast<uint32_t>(i));
     l.GetDessin(3)->Effacer();
     l.Unlock();
     EXPECT_EQ(l.AjouterDessin(Dessin("D1", 0)), 0u);  // name taken
@@ -319,7 +325,7 @@ TEST_F(DListeTest, AddingReusesDeletedPlacesRefusesTakenNamesAndStopsAt128) {
     EXPECT_EQ(l.GetDessin(3)->GetID(), 3u);
     l.Unlock();
     for (int i = 6; i <= 127; ++i)
-        ASSERT_EQ(l.AjouterDessin(Dessin(("D" + std::to_string(i)).c_str(), 0)), static_cast<uint32_t>(i));
+        ASSERT_EQ(l.AjouterDessin(Dessin(Numero("D", i).c_str(), 0)), static_cast<uint32_t>(i));
     EXPECT_EQ(l.AjouterDessin(Dessin("D128", 0)), 128u);
     l.GetDessin(10)->Effacer();
     l.Unlock();
@@ -403,7 +409,7 @@ TEST_F(DListeDialAdd, CancelTakenNameAndFullListAddNothing) {
     EXPECT_EQ(l.DialAdd(nullptr), 0u);
     EXPECT_EQ(l.GetNbElem(), 5u);
     for (int i = 6; i <= 128; ++i)
-        l.AjouterDessin(Dessin(("X" + std::to_string(i)).c_str(), 0));
+        l.AjouterDessin(Dessin(Numero("X", i).c_str(), 0));
     doc.nom = "Y";
     EXPECT_EQ(l.DialAdd(nullptr), 0u);
     EXPECT_EQ(l.GetNbElem(), 128u);
