@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "elements/IndexStyles.h"
 #include "elements/StyleCommun.h"
+#include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 
 using kiv::elements::CentiemesEntiers;
@@ -124,12 +128,33 @@ int16_t StyleCotation::Read(TKivFile* f) {
     return err;
 }
 
+int32_t StyleCotation::Utilisations(BaseDD* base) {
+    uint32_t moi = GetID();
+    if (base == nullptr || moi == 0)
+        return 0;
+    auto& index = kiv::elements::GetIndexStyles();
+    bool wasLocked = base->IsLocked();
+    int32_t n = 0;
+    for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e != nullptr && (e->GetType() & 0xFF) == 12 && index.StyleDeCotation(e) == moi)
+            ++n;
+    }
+    if (!wasLocked)
+        base->Unlock();
+    return n;
+}
+
 SCotListe::SCotListe() {
     fType = kTag;
 }
 
 SCotListe::SCotListe(SCotListe* source) : ListeTrier(source) {
     fType = kTag;
+}
+
+void SCotListe::MAJNbUsed(BaseDD* base) {
+    DoToAll([](ElemListe* r, void* b) { r->MAJNbUsed(b); }, base);
 }
 
 StyleCotation* SCotListe::GetStyle(uint32_t id) {
@@ -212,5 +237,7 @@ int16_t SCotListe::InitStylesDefaut() {
 int16_t SCotListe::ReadListe(TKivFile* file) {
     if (file == nullptr)
         return kiv::platform::rfNumErr;
-    return ReadRecords<StyleCotation>(file, StyleCotation::kTailleFichier);
+    int16_t err = ReadRecords<StyleCotation>(file, StyleCotation::kTailleFichier);
+    // No room for a record.
+    return err == kMemoNoMemory ? int16_t(-1) : err;
 }

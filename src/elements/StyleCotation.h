@@ -11,6 +11,8 @@
 #include "foundation/TKivFile.h"
 #include "geometry/PtVecX2.h"
 
+class BaseDD;
+
 class StyleCotation : public SElemListe {
 public:
     static constexpr int32_t kTailleNom = 32;
@@ -47,6 +49,12 @@ public:
     int16_t Effacer() override;
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
+    // Use count. `owner` is the database (BaseDD*) whose elements are
+    // counted, dead ones included; MAJNbUsed stores the count in the use
+    // counter, IsNotUsed answers whether it is 0.
+    bool IsNotUsed(void* owner) override { return Utilisations(static_cast<BaseDD*>(owner)) == 0; }
+    void MAJNbUsed(void* owner) override { compteur = Utilisations(static_cast<BaseDD*>(owner)); }
+    int32_t Utilisations(BaseDD* base);
     void DoNeedDiskSpace(int32_t& size) override { size += kTailleFichier; }
 
     void SetExt1Type(int16_t t) { ext1 = t; }
@@ -115,6 +123,11 @@ public:
     int16_t ReadListe(TKivFile* file) override;
 
     StyleCotation* GetStyle(uint32_t id);
+
+    // The list does not know its database: the use counts are taken with
+    // MAJNbUsed(base), and the plain MAJNbUsed does nothing.
+    void MAJNbUsed() override {}
+    void MAJNbUsed(BaseDD* base);
 
     static constexpr uint32_t kTag = FourCC("COTA");
     static constexpr uint32_t kChunk = FourCC("SCO1");

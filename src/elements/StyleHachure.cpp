@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
 #include "elements/StyleCommun.h"
+#include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 #include "values/ParamServices.h"
 
@@ -213,12 +216,38 @@ int16_t StyleHachure::Read(TKivFile* f) {
     return err;
 }
 
+int32_t StyleHachure::Utilisations(BaseDD* base) {
+    uint32_t moi = GetID();
+    if (base == nullptr || moi == 0)
+        return 0;
+    bool wasLocked = base->IsLocked();
+    int32_t n = 0;
+    for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e != nullptr && (e->GetType() & 0xFF) == 0x0B && e->GetBrosse() == moi)
+            ++n;
+    }
+    if (!wasLocked)
+        base->Unlock();
+    return n;
+}
+
+uint32_t StyleHachure::GetCouleur(BaseDD* base, unsigned char propre) const {
+    if (propre != 0 || base == nullptr || !base->CouleurForcee())
+        return couleur;
+    return base->GetCouleurForcee();
+}
+
 SHachureListe::SHachureListe() {
     fType = kTag;
 }
 
 SHachureListe::SHachureListe(SHachureListe* source) : ListeTrier(source) {
     fType = kTag;
+}
+
+void SHachureListe::MAJNbUsed(BaseDD* base) {
+    DoToAll([](ElemListe* r, void* b) { r->MAJNbUsed(b); }, base);
 }
 
 StyleHachure* SHachureListe::GetStyle(uint32_t id) {
@@ -331,5 +360,7 @@ int16_t SHachureListe::ReadListe(TKivFile* file) {
     err = file->SetDataMark(debut, kiv::platform::fsFromStart);
     if (err != 0)
         return err;
-    return ReadRecords<StyleHachure>(file, StyleHachure::kTailleFichierMin);
+    err = ReadRecords<StyleHachure>(file, StyleHachure::kTailleFichierMin);
+    // No room for a record.
+    return err == kMemoNoMemory ? int16_t(-1) : err;
 }

@@ -13,6 +13,8 @@
 #include "foundation/TKivFile.h"
 #include "geometry/PtVecX2.h"
 
+class BaseDD;
+
 class StyleHachure : public SElemListe {
 public:
     static constexpr int32_t kTailleNom = 32;
@@ -59,6 +61,12 @@ public:
     int16_t Effacer() override;
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
+    // Use count. `owner` is the database (BaseDD*) whose elements are
+    // counted, dead ones included; MAJNbUsed stores the count in the use
+    // counter, IsNotUsed answers whether it is 0.
+    bool IsNotUsed(void* owner) override { return Utilisations(static_cast<BaseDD*>(owner)) == 0; }
+    void MAJNbUsed(void* owner) override { compteur = Utilisations(static_cast<BaseDD*>(owner)); }
+    int32_t Utilisations(BaseDD* base);
     void DoNeedDiskSpace(int32_t& size) override;
 
     unsigned char GetGenre() const { return genre; }
@@ -71,6 +79,10 @@ public:
     int16_t GetTypeTrait() const { return typeTrait; }
     int16_t GetEpaisseur() const { return epaisseur; }
     uint32_t GetCouleurPropre() const { return couleur; }
+    // The colour of the fill: the style's own when `propre` is not 0, when
+    // there is no database or while the database does not force its
+    // colour; else the database's forced colour.
+    uint32_t GetCouleur(BaseDD* base, unsigned char propre) const;
     int32_t GetMotif() const { return motif; }
     void SetMotif(int32_t m) { motif = m; }
     const char* GetTexte() const { return texte; }
@@ -127,6 +139,11 @@ public:
     int16_t ReadListe(TKivFile* file) override;
 
     StyleHachure* GetStyle(uint32_t id);
+
+    // The list does not know its database: the use counts are taken with
+    // MAJNbUsed(base), and the plain MAJNbUsed does nothing.
+    void MAJNbUsed() override {}
+    void MAJNbUsed(BaseDD* base);
 
     static constexpr uint32_t kTag = FourCC("HACH");
     static constexpr uint32_t kChunk = FourCC("HAC1");

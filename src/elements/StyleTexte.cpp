@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "elements/IndexStyles.h"
 #include "elements/MesurePolice.h"
+#include "elements/StyleCotation.h"
 #include "elements/StyleCommun.h"
+#include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 
 using kiv::elements::CentiemesEntiers;
@@ -207,12 +212,54 @@ int16_t StyleTexte::Read(TKivFile* f) {
     return err;
 }
 
+int32_t StyleTexte::Utilisations(BaseDD* base) {
+    uint32_t moi = GetID();
+    if (base == nullptr || moi == 0)
+        return 0;
+    auto& index = kiv::elements::GetIndexStyles();
+    ListeTrier* l = base->GetListeStyleCot();
+    SCotListe* cotations = l != nullptr && l->GetType() == SCotListe::kTag ? static_cast<SCotListe*>(l) : nullptr;
+    bool baseLocked = base->IsLocked();
+    bool cotLocked = cotations != nullptr && cotations->IsLocked();
+    auto designe = [&](uint32_t idCotation) {
+        StyleCotation* s = cotations != nullptr ? cotations->GetStyle(idCotation) : nullptr;
+        return s != nullptr && int32_t(s->GetStyleTexteIndex()) == int32_t(moi);
+    };
+    int32_t n = 0;
+    for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e == nullptr)
+            continue;
+        int32_t type = e->GetType();
+        if (type == ElemType::kTexte) {
+            if (index.StyleDuTexte(e) == moi)
+                ++n;
+        } else if ((type & 0xFF) == 12) {
+            if (designe(index.StyleDeCotation(e)))
+                ++n;
+        }
+    }
+    if (cotations != nullptr)
+        for (uint32_t id = 1; id <= cotations->GetNbElem(); ++id)
+            if (designe(id))
+                ++n;
+    if (!baseLocked)
+        base->Unlock();
+    if (cotations != nullptr && !cotLocked)
+        cotations->Unlock();
+    return n;
+}
+
 STxtListe::STxtListe() {
     fType = kTag;
 }
 
 STxtListe::STxtListe(STxtListe* source) : ListeTrier(source) {
     fType = kTag;
+}
+
+void STxtListe::MAJNbUsed(BaseDD* base) {
+    DoToAll([](ElemListe* r, void* b) { r->MAJNbUsed(b); }, base);
 }
 
 StyleTexte* STxtListe::GetStyle(uint32_t id) {
@@ -315,5 +362,7 @@ int16_t STxtListe::ReadListe(TKivFile* file) {
     err = file->SetDataMark(debut, kiv::platform::fsFromStart);
     if (err != 0)
         return err;
-    return ReadRecords<StyleTexte>(file, StyleTexte::kTailleFichier);
+    err = ReadRecords<StyleTexte>(file, StyleTexte::kTailleFichier);
+    // No room for a record.
+    return err == kMemoNoMemory ? int16_t(-1) : err;
 }

@@ -12,7 +12,8 @@
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 
-class TKivDoc;
+
+class BaseDD;
 
 class StyleTexte : public SElemListe {
 public:
@@ -49,6 +50,12 @@ public:
     int16_t Effacer() override;
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
+    // Use count. `owner` is the database (BaseDD*) whose elements are
+    // counted, dead ones included; MAJNbUsed stores the count in the use
+    // counter, IsNotUsed answers whether it is 0.
+    bool IsNotUsed(void* owner) override { return Utilisations(static_cast<BaseDD*>(owner)) == 0; }
+    void MAJNbUsed(void* owner) override { compteur = Utilisations(static_cast<BaseDD*>(owner)); }
+    int32_t Utilisations(BaseDD* base);
     void DoNeedDiskSpace(int32_t& size) override { size += kTailleFichier; }
 
     // 'M' or 'D': 0; any other letter: -1, nothing changes.
@@ -123,6 +130,11 @@ public:
 
     // The style of an identifier, with one counted lock; null when none.
     StyleTexte* GetStyle(uint32_t id);
+
+    // The list does not know its database: the use counts are taken with
+    // MAJNbUsed(base), and the plain MAJNbUsed does nothing.
+    void MAJNbUsed() override {}
+    void MAJNbUsed(BaseDD* base);
 
     static constexpr uint32_t kTag = FourCC("TEXT");
     static constexpr uint32_t kChunk = FourCC("STX1");

@@ -32,7 +32,7 @@ public:
     int32_t Get(char* out, size_t capacity) override;
     using EReel::Get;
 
-    explicit operator double() { return VerifieType(kTypeLongueur) ? fValue : 0; }
+    operator double() { return VerifieType(kTypeLongueur) ? fValue : 0; }
 
     static Unite* GetUnit() { return &gUniteLongueur; }
     // Copies the whole unit into the global unit; -1 when none is given.
@@ -86,7 +86,7 @@ public:
     double GetAngleDegres();
     void SetAngleIntervalleMini(double start);
 
-    explicit operator double() { return VerifieType(kTypeAngle) ? fValue : 0; }
+    operator double() { return VerifieType(kTypeAngle) ? fValue : 0; }
 
     // a brought into [start, start + 2pi).
     static double Normalise(double a, double start);

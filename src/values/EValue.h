@@ -160,7 +160,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(double x);
-    explicit operator double();
+    operator double();
     // The stored double, unchecked.
     double Get() const { return fValue; }
 
@@ -197,7 +197,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(int32_t x);
-    explicit operator int32_t();
+    operator int32_t();
     int32_t Get() const { return fValue; }
 
 protected:
@@ -230,7 +230,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(uint32_t x);
-    explicit operator uint32_t();
+    operator uint32_t();
     uint32_t Get() const { return fValue; }
 
 protected:
@@ -265,7 +265,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(int16_t x);
-    explicit operator int16_t();
+    operator int16_t();
     int16_t Get() const { return fValue; }
 
 protected:
@@ -298,7 +298,7 @@ public:
     virtual void DoNeedDiskSpace(int32_t& size);
 
     int32_t Set(uint16_t x);
-    explicit operator uint16_t();
+    operator uint16_t();
     uint16_t Get() const { return fValue; }
 
 protected:

@@ -3,6 +3,8 @@
 #include "fakes/ScriptedUser.h"
 #include "platform/UserInteraction.h"
 
+#include "fakes/UnscriptedModalsFail.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "platform/UserInteraction.h"
 
+#include "fakes/UnscriptedModalsFail.h"
+
 #include <gtest/gtest.h>
 
 using namespace kiv::platform;

@@ -4,6 +4,8 @@
 #include "foundation/Alerte.h"
 #include "platform/ResourceCatalogue.h"
 
+#include "fakes/UnscriptedModalsFail.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
