@@ -522,6 +522,10 @@ uint32_t BddListe::AddElem(ElemBddListe& entry) {
     return id;
 }
 
+void BddListe::MAJNbUsed(BaseDD* base) {
+    DoToAll([](ElemListe* r, void* b) { r->MAJNbUsed(b); }, base);
+}
+
 uint32_t BddListe::ChercherCle(const char* key, uint32_t sauf) {
     bool wasLocked = IsLocked();
     uint32_t found = 0;

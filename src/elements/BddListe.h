@@ -182,6 +182,12 @@ public:
     // identifier, 0 when there is no room.
     uint32_t AddElem(ElemBddListe& entry);
 
+    // Recounts every entry's users among the accessories of `base`. The
+    // list's own recount without a database does nothing: its records
+    // count accessories of a database, not of a document.
+    void MAJNbUsed(BaseDD* base);
+    void MAJNbUsed() override {}
+
     // Asks the user for a library file and adds it (into the first freed
     // entry when there is one): the identifier, that of the entry with the
     // same key when there is one; 0 when nothing was added (cancelled, the

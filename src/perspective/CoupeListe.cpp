@@ -64,7 +64,7 @@ uint32_t CoupeListe::DialAdd(TKivDoc* document) {
 
     ElemCoupe temp;
     temp.IElemCoupe(kNomNouveau, &settings);
-    if (!source->Editer(document, temp)) {
+    if (!temp.Edit(document)) {
         Unlock();
         return 0;
     }

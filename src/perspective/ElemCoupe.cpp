@@ -5,6 +5,7 @@
 #include "elements/ChampNom.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
+#include "perspective/CoupeListe.h"
 
 ElemCoupe::ElemCoupe() : fEfface(0), fFlag2(0), fNom{} {
     taille = tailleMax = sizeof(ElemCoupe);
@@ -19,6 +20,11 @@ int16_t ElemCoupe::IElemCoupe(const char* name, const CoupeParam* settings) {
     else
         fParam = CoupeParam();
     return 0;
+}
+
+bool ElemCoupe::Edit(TKivDoc* document) {
+    CoupeListeDocument* source = GetCoupeListeDocument();
+    return source != nullptr && source->Editer(document, *this);
 }
 
 void ElemCoupe::GetName(char* out) {

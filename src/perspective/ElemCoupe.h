@@ -20,6 +20,10 @@ public:
     // Sets the name and copies the settings in (defaults when null); 0.
     int16_t IElemCoupe(const char* name, const CoupeParam* settings);
 
+    // The named-cut dialog (installed with the document's side of the
+    // named cuts); true when the user confirms.
+    bool Edit(TKivDoc* document) override;
+
     void GetName(char* out) override;
     // At most 31 characters are kept; the field is zero-filled behind them.
     void SetName(const char* name) override;

@@ -384,11 +384,13 @@ TEST_F(BddListeTest, UseCountsComeFromTheAccessories) {
     Ajouter(l, Lib("Else/a.kiv"), ElemBddListe::kAbsolu);
     Ajouter(l, Lib("Else/b.kiv"), ElemBddListe::kAbsolu);
     BaseDD base;
-    for (uint32_t id = 1; id <= 2; ++id) {
-        l.GetEntree(id)->MAJNbUsed(&base);
-        EXPECT_EQ(l.GetEntree(id)->GetCompteur(), static_cast<int32_t>(id) * 10);
-    }
+    l.GetEntree(2)->Effacer();
     l.Unlock();
+    l.MAJNbUsed(&base);  // a freed entry is recounted too
+    for (uint32_t id = 1; id <= 2; ++id)
+        EXPECT_EQ(l.GetEntree(id)->GetCompteur(), static_cast<int32_t>(id) * 10);
+    l.Unlock();
+    EXPECT_FALSE(l.IsLocked());
 }
 
 TEST_F(BddListeTest, AddingAPickedLibraryAndPickingItAgain) {
