@@ -3,8 +3,9 @@
 //
 // The list is emptied and refilled record by record; a record that fails to
 // read is dropped and ends the reading, the records before it stay. The
-// header is checked before anything is touched: a negative count or a
-// length that cannot hold the count is refused and the list keeps its
+// header is checked before anything is touched: a negative count, more
+// records than the list may hold, or a length that cannot hold the count is
+// refused and the list keeps its
 // records. No record is read beyond the chunk's end, and a chunk read whole
 // leaves the file at its end.
 #pragma once
@@ -21,8 +22,9 @@ struct EnteteListe {
 };
 
 // Reads and checks the length and the count. `minStored` is the fewest
-// bytes a record stores.
-inline int16_t LireEnteteListe(TKivFile* file, EnteteListe& entete, int32_t minStored) {
+// bytes a record stores, `maxNombre` the most records a list may hold.
+inline int16_t LireEnteteListe(TKivFile* file, EnteteListe& entete, int32_t minStored,
+                               int32_t maxNombre = INT32_MAX) {
     if (file == nullptr)
         return -1;
     int32_t longueur = 0;
@@ -35,7 +37,7 @@ inline int16_t LireEnteteListe(TKivFile* file, EnteteListe& entete, int32_t minS
     err = file->Read(&nombre);
     if (err != 0)
         return err;
-    if (longueur < 4 || nombre < 0 ||
+    if (longueur < 4 || nombre < 0 || nombre > maxNombre ||
         static_cast<int64_t>(nombre) * (minStored < 1 ? 1 : minStored) > static_cast<int64_t>(longueur) - 4)
         return kiv::platform::eofErr;
     entete.nombre = nombre;
@@ -66,9 +68,10 @@ inline int16_t FinChunk(TKivFile* file, const EnteteListe& entete) {
 // constructor, sizes set to sizeof(R)), then `lire(record, file)` reads it.
 // Answers -1 when no record can be had, else the OR of the read codes.
 template <class R, class Lire>
-int16_t LireRecordsListe(Liste& liste, TKivFile* file, int32_t minStored, Lire lire) {
+int16_t LireRecordsListe(Liste& liste, TKivFile* file, int32_t minStored, Lire lire,
+                         int32_t maxNombre = INT32_MAX) {
     EnteteListe entete;
-    int16_t err = LireEnteteListe(file, entete, minStored);
+    int16_t err = LireEnteteListe(file, entete, minStored, maxNombre);
     if (err != 0)
         return err;
     liste.Unlock();

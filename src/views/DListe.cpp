@@ -22,11 +22,13 @@ int32_t DListe::Compacter() {
 }
 
 int16_t DListe::ReadListe(TKivFile* file) {
-    return LireRecordsListe<ElemD>(*this, file, 2, [](ElemD* r, TKivFile* f) { return r->Read(f); });
+    return LireRecordsListe<ElemD>(
+        *this, file, 2, [](ElemD* r, TKivFile* f) { return r->Read(f); }, kMaxDessins);
 }
 
 int16_t DListe::ReadListe220405(TKivFile* file) {
-    return LireRecordsListe<ElemD>(*this, file, 2, [](ElemD* r, TKivFile* f) { return r->Read220405(f); });
+    return LireRecordsListe<ElemD>(
+        *this, file, 2, [](ElemD* r, TKivFile* f) { return r->Read220405(f); }, kMaxDessins);
 }
 
 int16_t DListe::ReadListe260300(TKivFile* file) {
@@ -35,7 +37,8 @@ int16_t DListe::ReadListe260300(TKivFile* file) {
                                    [document](ElemD* r, TKivFile* f) {
                                        r->IElemD(document);
                                        return r->Read260300(f);
-                                   });
+                                   },
+                                   kMaxDessins);
 }
 
 int16_t DListe::AddDListe(const char* name, TKivDoc* document) {

@@ -29,7 +29,8 @@ public:
 
     // Replace the drawings by a chunk's records (tag already read): -1 when
     // the list cannot grow, else the OR of the read codes; the drawings
-    // read before a failure stay.
+    // read before a failure stay. A chunk of more than kMaxDessins records
+    // is refused: no element could belong to the drawings beyond.
     int16_t ReadListe(TKivFile* file) override;
     int16_t ReadListe220405(TKivFile* file);
     // The dated records bring only name and deleted flag; each is first

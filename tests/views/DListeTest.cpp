@@ -293,6 +293,19 @@ TEST_F(DListeTest, VariableRecordsMayNotRunPastTheChunk) {
     EXPECT_EQ(r.GetNbElem(), 0u);
 }
 
+TEST_F(DListeTest, MoreThan128DrawingsAreRefused) {
+    std::vector<std::vector<unsigned char>> records(129, std::vector<unsigned char>{0, 9});
+    EcrireChunk(kDls5, records);
+    DListe r;
+    r.AjouterDessin(Dessin("Garde", 0));
+    EXPECT_NE(LireListe(r), 0);
+    EXPECT_EQ(r.GetNbElem(), 1u);
+    records.pop_back();
+    EcrireChunk(kDls5, records);
+    EXPECT_EQ(LireListe(r), 0);
+    EXPECT_EQ(r.GetNbElem(), 128u);
+}
+
 TEST_F(DListeTest, ThirdRecordFailingKeepsTheFirstTwo) {
     DListe l;
     for (const char* n : {"Un", "Deux", "Trois"})
