@@ -11,6 +11,7 @@
 #include "fakes/ScriptedUser.h"
 #include "foundation/Alerte.h"
 #include "views/ListesVues.h"
+#include "views/Couleur.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ protected:
         ASSERT_EQ(l.WriteListe(&f), 0);
     }
     // Reads the chunk with the reader of its tag.
-    int16_t LireListe(DListe& l) {
+    int16_t LireListe(DListe& l, int32_t version = 3) {
         TKivFile f;
         Ouvre(f);
-        f.SetVersionFichier(3);
+        f.SetVersionFichier(version);
         uint32_t tag = 0;
         EXPECT_EQ(f.Read(&tag), 0);
         if (tag == DListe::kChunk220405)
@@ -291,6 +292,26 @@ TEST_F(DListeTest, VariableRecordsMayNotRunPastTheChunk) {
     DListe r;
     EXPECT_NE(LireListe(r), 0);
     EXPECT_EQ(r.GetNbElem(), 0u);
+}
+
+TEST_F(DListeTest, ColoursOfOldFilesArePaletteIndices) {
+    DListe l;
+    ElemD d = Dessin("Couleurs", 0);
+    ElemD::Perspective p = d.GetPerspective();
+    p.couleur = 5;
+    p.couleurGris = 0x00FF00;
+    d.SetPerspective(p);
+    l.AjouterDessin(d);
+    EcrireListe(l);
+    DListe r;
+    ASSERT_EQ(LireListe(r, 2), 0);
+    EXPECT_GT(TestIndex2BColor(5, 2), 255u);
+    EXPECT_EQ(r.GetDessin(1)->GetPerspective().couleur, TestIndex2BColor(5, 2));
+    EXPECT_EQ(r.GetDessin(1)->GetPerspective().couleurGris, 0x00FF00u);
+    r.Unlock();
+    ASSERT_EQ(LireListe(r, 3), 0);
+    EXPECT_EQ(r.GetDessin(1)->GetPerspective().couleur, 5u);
+    r.Unlock();
 }
 
 TEST_F(DListeTest, MoreThan128DrawingsAreRefused) {
