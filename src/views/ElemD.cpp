@@ -8,7 +8,9 @@
 #include "elements/ChampNom.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
+#include "views/ContexteVue.h"
 #include "views/Couleur.h"
+#include "views/EnvListe.h"
 
 namespace {
 ElemDDocument* gElemDDocument = nullptr;
@@ -83,6 +85,29 @@ void ElemD::SetElemD(const ElemD* other) {
     tailleMax = tm;
     id = i;
     fTailleElem = total;
+}
+
+void ElemD::Reset(ContexteVue* context, TKivDoc* document) {
+    ElemDDocument* source = GetElemDDocument();
+    if (fPlanEnv != 0) {
+        EnvListe* states = source != nullptr ? source->GetEnvListe(document) : nullptr;
+        EnvironnementTrv* state = states != nullptr ? states->GetEnv(fPlanEnv) : nullptr;
+        if (state != nullptr)
+            fPlan.Init(state->GetOriginePlan(), state->GetNormalePlan());
+        else
+            fPlan.Init();
+        if (states != nullptr)
+            states->Unlock();
+    }
+    if (context != nullptr) {
+        context->SetPlanTravail(fPlan.GetOrigine(), fPlan.GetNormal());
+        context->SetScale(fPhoto.GetOrigine(), fPhoto.GetNumerateur(), fPhoto.GetDenominateur(), 1);
+        context->InitProjectionPhoto(fIndexPhoto, fPhoto);
+    }
+    if (source != nullptr)
+        source->Appliquer(document, *this);
+    if (context != nullptr)
+        context->MiseAJourClipVol();
 }
 
 bool ElemD::Edit(TKivDoc* document) {

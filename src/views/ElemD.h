@@ -14,7 +14,9 @@
 class TKivFile;
 class TKivDoc;
 class BaseDD;
+class ContexteVue;
 class ElemD;
+class EnvListe;
 
 // What a named drawing takes from a document (the view's viewpoint and
 // slot, the perspective settings' numbers). The document installs it.
@@ -25,6 +27,12 @@ public:
     // The drawing's property dialog, full or short; true when the user
     // confirms.
     virtual bool Editer(TKivDoc* document, ElemD& drawing, bool court) = 0;
+    // The saved view states of the document's database; null when none.
+    virtual EnvListe* GetEnvListe(TKivDoc* document) = 0;
+    // A drawing applied to a view: its plane state, plane reversal and cut
+    // numbers go to the document's perspective settings, and it becomes the
+    // document's current drawing.
+    virtual void Appliquer(TKivDoc* document, const ElemD& drawing) = 0;
 };
 // Null until the document installs one; the object stays the caller's.
 ElemDDocument* GetElemDDocument();
@@ -45,6 +53,12 @@ public:
     // Copies every field of another drawing but the record header and the
     // element size total.
     void SetElemD(const ElemD* other);
+
+    // Applies the drawing to a view: the work plane (that of its saved view
+    // state when it names one; cleared when that state does not exist),
+    // window and scale, its viewpoint slot, then the document's side; the
+    // clip masks are rebuilt.
+    void Reset(ContexteVue* context, TKivDoc* document);
 
     // The full and the short property dialogs; true when confirmed.
     bool Edit(TKivDoc* document) override;

@@ -74,9 +74,8 @@ EnvironnementTrv* EnvListe::GetEnv(uint32_t id) {
 
 uint32_t EnvListe::DialAdd(TKivDoc* document) {
     EnvironnementTrv temp;
-    temp.IEnvironnementTrv(GetKivMessage(kMessageNomEnv));
-    if (EnvListeDocument* source = GetEnvListeDocument())
-        source->Capturer(document, temp);
+    EnvListeDocument* source = GetEnvListeDocument();
+    temp.IEnvironnementTrv(source != nullptr ? source->GetContexte(document) : nullptr, nullptr);
     if (!temp.Edit(document))
         return 0;
     uint32_t id = ExisteElem(&temp);

@@ -10,13 +10,15 @@
 
 class TKivDoc;
 
-// Capturing a state from the document's current view belongs to the
-// drawing context; the document installs it.
+class ContexteVue;
+
+// The document's current view, whose state a new saved state captures; the
+// document installs it.
 class EnvListeDocument {
 public:
     virtual ~EnvListeDocument() = default;
-    // Fills the state's values from the document's current view.
-    virtual void Capturer(TKivDoc* document, EnvironnementTrv& state) = 0;
+    // The drawing context of the document's current view; null when none.
+    virtual ContexteVue* GetContexte(TKivDoc* document) = 0;
 };
 // Null until installed; the object stays the caller's.
 EnvListeDocument* GetEnvListeDocument();

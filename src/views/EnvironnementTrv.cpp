@@ -4,7 +4,10 @@
 
 #include "elements/ChampNom.h"
 #include "foundation/Chaine.h"
+#include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
+#include "views/ContexteVue.h"
+#include "views/EnvListe.h"
 
 EnvironnementTrv::EnvironnementTrv()
     : fEfface(0), fNom{}, fNumerateur(0), fDenominateur(0), fTypeProj(0), fTypeClip(0), fReserve(0.0) {
@@ -45,6 +48,43 @@ void EnvironnementTrv::IEnvironnementTrv(const char* name) {
     fEfface = 0;
     taille = tailleMax = sizeof(EnvironnementTrv);
     SetName(name);
+}
+
+void EnvironnementTrv::IEnvironnementTrv(ContexteVue* context, const char* name) {
+    fEfface = 0;
+    taille = tailleMax = sizeof(EnvironnementTrv);
+    if (context != nullptr) {
+        context->GetEchelle(fOrigineFenetre, fNumerateur, fDenominateur);
+        context->GetPlanTravail(fOriginePlan, fNormalePlan);
+        fObs = context->GetObsClic();
+        XVecteur3 normale;
+        context->GetPlanProj(fCible, normale);
+        fTypeProj = context->GetTypeProj();
+        fTypeClip = context->GetTypeClip();
+    }
+    SetName(name != nullptr ? name : GetKivMessage(kMessageNomEnv));
+}
+
+void EnvironnementTrv::Reset(ContexteVue* context, unsigned char viewpoint, unsigned char plane,
+                             unsigned char window) {
+    if (context == nullptr)
+        return;
+    XPoint2 origine;
+    int32_t numerateur = 1;
+    int32_t denominateur = 1;
+    if (window != 0) {
+        origine = fOrigineFenetre;
+        numerateur = fNumerateur;
+        denominateur = fDenominateur;
+        context->SetScale(origine, numerateur, denominateur, 1);
+    } else {
+        context->GetEchelle(origine, numerateur, denominateur);
+    }
+    if (viewpoint != 0)
+        context->SelectPhoto(GetSlotPhoto(), Photo(fCible, fObs, numerateur, denominateur, origine));
+    if (plane != 0)
+        context->SetPlanTravail(fOriginePlan, fNormalePlan);
+    context->MiseAJourClipVol();
 }
 
 int16_t EnvironnementTrv::SlotPourProjection(int32_t typeProjection, int16_t typeClip) {

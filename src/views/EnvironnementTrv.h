@@ -10,6 +10,7 @@
 #include "geometry/PtVecX3.h"
 
 class TKivFile;
+class ContexteVue;
 
 class EnvironnementTrv : public SElemListe {
 public:
@@ -34,6 +35,14 @@ public:
     // Clears the erased flag, sets the record's sizes and the name; the
     // values are the drawing context's to fill.
     void IEnvironnementTrv(const char* name);
+    // Captures the state of a drawing context (nothing more without one)
+    // under `name`, message kMessageNomEnv when null.
+    void IEnvironnementTrv(ContexteVue* context, const char* name);
+    // Applies the state to a drawing context: window and scale when
+    // `window`, the viewpoint of the slot its projection chooses when
+    // `viewpoint` (with the window and scale then in use), the work plane
+    // when `plane`; the clip masks are rebuilt in every case.
+    void Reset(ContexteVue* context, unsigned char viewpoint, unsigned char plane, unsigned char window);
 
     // The viewpoint slot of a drawing context that applying a state of this
     // projection and clip type selects: conic and curvilinear 2,

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "fakes/FichierChunk.h"
+#include "fakes/ContexteVueFake.h"
 #include "fakes/ScriptedUser.h"
+#include "views/EnvListe.h"
 #include "foundation/Alerte.h"
 #include "views/ListesVues.h"
 #include "views/Couleur.h"
@@ -236,6 +238,14 @@ struct FakeDocument : ElemDDocument {
             d.SetName(nom);
         return confirme;
     }
+    EnvListe* GetEnvListe(TKivDoc*) override { return etats; }
+    void Appliquer(TKivDoc*, const ElemD& d) override {
+        applique = d.GetID();
+        coupeAppliquee = d.GetCoupe();
+    }
+    EnvListe* etats = nullptr;
+    uint32_t applique = 0;
+    uint16_t coupeAppliquee = 0;
     int appels = 0;
     std::string propose;
     bool court = false;
@@ -448,6 +458,40 @@ TEST_F(DListeDialAdd, CancelTakenNameAndFullListAddNothing) {
     EXPECT_EQ(l.DialAdd(nullptr), 0u);
     EXPECT_EQ(l.GetNbElem(), 128u);
     EXPECT_FALSE(l.IsLocked());
+}
+
+TEST_F(DListeDialAdd, ApplyingADrawingSetsTheViewAndTheDocument) {
+    EnvListe etats;
+    EnvironnementTrv e;
+    e.IEnvironnementTrv("Etat");
+    e.SetPlanTravail(XPoint3(0, 0, 400), XVecteur3(0, 1000, 0));
+    etats.AjouterEnv(e);
+    doc.etats = &etats;
+    ElemD* d = l.GetDessin(2);
+    d->SetPhoto(Photo(XPoint3(1, 1, 1), XPoint3(2, 2, 2), 1, 20, XPoint2(3, 4)));
+    d->SetIndexPhoto(2);
+    d->SetPlanEnv(1);
+    d->SetCoupe(4);
+    ContexteVueFake c;
+    d->Reset(&c, nullptr);
+    EXPECT_EQ(c.appels, (std::vector<std::string>{"SetPlanTravail", "SetScale1", "InitProjectionPhoto",
+                                                  "MiseAJourClipVol"}));
+    EXPECT_EQ(c.planOrigine.z, 400);
+    EXPECT_GT(c.planNormale.y, 0);
+    EXPECT_EQ(c.denominateur, 20);
+    EXPECT_EQ(c.slot, 2);
+    EXPECT_EQ(c.photo.GetObs().x, 2);
+    EXPECT_EQ(doc.applique, 2u);
+    EXPECT_EQ(doc.coupeAppliquee, 4);
+    // A state that no longer exists clears the drawing's work plane.
+    d->SetPlanEnv(7);
+    ContexteVueFake c2;
+    d->Reset(&c2, nullptr);
+    EXPECT_EQ(c2.planNormale.x, 0);
+    EXPECT_EQ(c2.planNormale.y, 0);
+    EXPECT_EQ(c2.planNormale.z, 0);
+    l.Unlock();
+    EXPECT_FALSE(etats.IsLocked());
 }
 
 TEST(FormaterMessageEntier, OnlyASingleIntegerConversionIsFormatted) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fakes/FichierChunk.h"
+#include "fakes/ContexteVueFake.h"
 #include "fakes/ScriptedUser.h"
 #include "foundation/Alerte.h"
 #include "platform/ListDialogs.h"
@@ -233,13 +234,12 @@ TEST_F(EnvListeTest, ChunkLongerThanItsRecordsIsLeftAtItsEnd) {
 }
 
 struct Capture : EnvListeDocument {
-    void Capturer(TKivDoc*, EnvironnementTrv& e) override {
+    ContexteVue* GetContexte(TKivDoc*) override {
         ++appels;
-        e.SetTypeProj(typeProj);
-        e.SetEchelle(1, 50);
+        return &contexte;
     }
     int appels = 0;
-    int32_t typeProj = 3;
+    ContexteVueFake contexte;
 };
 
 // The rename dialog answering from a script (nullopt: cancelled).
@@ -283,7 +283,8 @@ TEST_F(EnvListeDialAdd, ANewNameAddsTheCapturedState) {
     EXPECT_EQ(l.DialAdd(nullptr), 3u);
     EXPECT_EQ(capture.appels, 1);
     EXPECT_EQ(Nom(l, 3), "Coupe");
-    EXPECT_EQ(l.GetEnv(3)->GetTypeProj(), 3);
+    EXPECT_EQ(l.GetEnv(3)->GetTypeProj(), 6);
+    EXPECT_EQ(l.GetEnv(3)->GetTypeClip(), 3);
     l.Unlock();
     renommer.script.push_back(std::nullopt);  // cancelled
     EXPECT_EQ(l.DialAdd(nullptr), 0u);
@@ -294,6 +295,7 @@ TEST_F(EnvListeDialAdd, ANewNameAddsTheCapturedState) {
 TEST_F(EnvListeDialAdd, ATakenNameAnswersItsStateAndIsReplacedOnlyOnOK) {
     renommer.script.push_back("Facade");
     user->ScriptQuestion(kiv::platform::kCommandCancel);
+    capture.contexte.typeProj = 3;
     EXPECT_EQ(l.DialAdd(nullptr), 2u);
     EXPECT_EQ(l.GetEnv(2)->GetTypeProj(), 6);
     l.Unlock();
@@ -314,6 +316,59 @@ TEST_F(EnvListeDialAdd, ADeletedStatesPlaceIsReused) {
     renommer.script.push_back("Nouveau");
     EXPECT_EQ(l.DialAdd(nullptr), 1u);
     EXPECT_EQ(Nom(l, 1), "Nouveau");
+}
+
+TEST(EnvironnementTrvContexte, CaptureTakesTheViewsState) {
+    ContexteVueFake c;
+    EnvironnementTrv e;
+    e.IEnvironnementTrv(&c, "Vue");
+    EXPECT_EQ(e.GetOrigineFenetre().y, 20);
+    EXPECT_EQ(e.GetDenominateur(), 200);
+    EXPECT_EQ(e.GetOriginePlan().z, 300);
+    EXPECT_EQ(e.GetCible().z, 7);
+    EXPECT_EQ(e.GetObs().x, 50);
+    EXPECT_EQ(e.GetTypeProj(), 6);
+    EXPECT_EQ(e.GetTypeClip(), 3);
+    EXPECT_EQ(e.GetSlotPhoto(), 4);
+    EnvironnementTrv vide;
+    vide.IEnvironnementTrv(nullptr, "Rien");
+    EXPECT_EQ(vide.GetTypeProj(), 0);
+}
+
+TEST(EnvironnementTrvContexte, ApplyingChoosesWhatChanges) {
+    EnvironnementTrv e;
+    e.IEnvironnementTrv("Etat");
+    e.SetOrigineFenetre(XPoint2(1, 2));
+    e.SetEchelle(1, 50);
+    e.SetPlanTravail(XPoint3(0, 0, 900), XVecteur3(1000, 0, 0));
+    e.SetCible(XPoint3(3, 3, 3));
+    e.SetObs(XPoint3(9, 9, 9));
+    e.SetTypeProj(6);
+    e.SetTypeClip(2);
+
+    ContexteVueFake window;
+    e.Reset(&window, 0, 0, 1);
+    EXPECT_EQ(window.appels, (std::vector<std::string>{"SetScale1", "MiseAJourClipVol"}));
+    EXPECT_EQ(window.denominateur, 50);
+    EXPECT_EQ(window.origine.x, 1);
+
+    ContexteVueFake vue;
+    e.Reset(&vue, 1, 0, 0);
+    EXPECT_EQ(vue.appels, (std::vector<std::string>{"SelectPhoto", "MiseAJourClipVol"}));
+    EXPECT_EQ(vue.slot, 3);  // axonometric with a cut
+    EXPECT_EQ(vue.photo.GetCible().x, 3);
+    EXPECT_EQ(vue.photo.GetObs().x, 9);
+    EXPECT_EQ(vue.photo.GetDenominateur(), 200);  // the view's own scale
+    EXPECT_EQ(vue.photo.GetOrigine().x, 10);
+
+    ContexteVueFake tout;
+    e.SetTypeProj(7);
+    e.Reset(&tout, 1, 1, 1);
+    EXPECT_EQ(tout.slot, 0);
+    EXPECT_EQ(tout.photo.GetDenominateur(), 50);
+    EXPECT_EQ(tout.planOrigine.z, 900);
+    EXPECT_EQ(tout.planNormale.x, 1000);
+    e.Reset(nullptr, 1, 1, 1);  // no view: nothing
 }
 
 }  // namespace
