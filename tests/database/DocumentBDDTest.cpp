@@ -562,14 +562,52 @@ TEST_F(DocumentBDDTest, DamagedBytesNeverOverrun) {
     }
 }
 
-TEST_F(DocumentBDDTest, AnotherHeaderIsRefused) {
+TEST_F(DocumentBDDTest, TheHeaderTestDecidesWhatIsRead) {
     auto a = NouvelleBase();
-    const Octets good = Sauver(*a, "a.kiv");
-    Octets bad = good;
-    bad[4] = 'X';  // creator
-    EcrireOctets(Chemin("h.kiv"), bad);
-    auto b = NouvelleBase();
-    EXPECT_EQ(Ouvrir(*b, "h.kiv"), -1);
+    ASSERT_NE(Ajouter<ElemA>(*a, 1), 0u);
+    ASSERT_EQ(DocumentBDD::SaveDocument(*a, Chemin("l.kiv"), true), 0);
+    const Octets good = LireOctets(Chemin("l.kiv"));
+    // A page layout: 'KFLY' first (stored reversed), read like a drawing.
+    EXPECT_EQ(std::string(good.begin(), good.begin() + 4), "YLFK");
+    struct Cas {
+        const char* quoi;
+        int mot;            // header word changed
+        const char* valeur; // as written in reading order
+        bool lu;
+    };
+    const Cas cas[] = {
+        {"as saved", -1, nullptr, true},
+        {"another kind of document", 0, "ABCD", true},
+        {"another creator", 1, "KIV2", false},
+        {"not a data file", 2, "PICT", false},
+        {"another first version word", 3, "0002", false},
+        {"a newer second word only", 4, "2001", true},
+        {"newer in the three words", 4, "2001", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Octets bytes = good;
+        if (c.mot >= 0) {
+            const uint32_t v = FourCC(reinterpret_cast<const char(&)[5]>(*c.valeur));
+            std::memcpy(&bytes[size_t(c.mot) * 4], &v, 4);
+        }
+        if (std::string(c.quoi) == "newer in the three words") {
+            for (int m = 4; m <= 6; ++m) {
+                const uint32_t v = FourCC("9999");
+                std::memcpy(&bytes[size_t(m) * 4], &v, 4);
+            }
+        }
+        EcrireOctets(Chemin("h.kiv"), bytes);
+        auto b = NouvelleBase();
+        const int16_t err = Ouvrir(*b, "h.kiv");
+        if (c.lu) {
+            EXPECT_EQ(err, 0);
+            EXPECT_EQ(b->GetNbElem(), 1u);
+        } else {
+            EXPECT_EQ(err, -1);
+            EXPECT_EQ(b->GetNbElem(), 0u);
+        }
+    }
 }
 
 TEST_F(DocumentBDDTest, AFailedSaveLeavesTheOldDocument) {
