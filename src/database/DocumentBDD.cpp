@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
@@ -366,6 +367,9 @@ int16_t DocumentBDD::ReadAnnexParam(BaseDD& base, TKivFile* file, int version, i
         err |= file->Read(&a.commandeActive);
     if (err != 0)
         return err;
+    // The blocks are read aside and taken with the rest of the chunk.
+    std::unique_ptr<PreferenceDoc> blocs;
+    PreferenceDoc* prefs = Preferences(base.GetProprietaire());
     if (version >= 7) {
         int32_t s = 0;
         err = file->Read(&s);
@@ -373,14 +377,15 @@ int16_t DocumentBDD::ReadAnnexParam(BaseDD& base, TKivFile* file, int version, i
             return err;
         if (s < 0 || int64_t(kTailleAnnexe) + s > length)
             return pf::eofErr;
-        PreferenceDoc* prefs = Preferences(base.GetProprietaire());
         int32_t current = 0;
         if (prefs != nullptr)
             prefs->DoNeedDiskSpaceParam(current);
         if (prefs != nullptr && s == current) {
             const int32_t start = Position(file);
-            // Read aside: the document keeps its blocks unless all read.
-            err = PreferenceDocFichier::ReadParamSur(*prefs, file);
+            blocs = std::make_unique<PreferenceDoc>();
+            err = blocs->InitPreference(prefs->fDoc);
+            if (err == 0)
+                err = blocs->ReadParam(file);
             if (err == 0 && Position(file) - start != s)
                 err = -1;
             if (err != 0)
@@ -394,6 +399,8 @@ int16_t DocumentBDD::ReadAnnexParam(BaseDD& base, TKivFile* file, int version, i
     }
 
     // Everything read: the database takes the values of this version.
+    if (blocs != nullptr)
+        PreferenceDocFichier::EchangerBlocs(*prefs, *blocs);
     base.SetUniteLongeur(a.indexUnite);
     if (version >= 2) {
         base.SetCouleurForcee(a.couleurForcee, a.couleur);
