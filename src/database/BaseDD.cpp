@@ -314,6 +314,27 @@ void BaseDD::Vider() {
 // ---------------------------------------------------------------------------
 // The list's operations.
 
+int32_t BaseDD::Compacter() {
+    auto& services = kiv::database::GetServicesBDD();
+    bool dropping = false;
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e == nullptr || !e->EstEffacable())
+            continue;
+        dropping = true;
+        if (e->GetIndexGL() != 0)
+            services.SupprimerListeGL(e->GetIndexGL());
+        if (e->GetIndexGreenGL() != 0)
+            services.SupprimerListeGL(e->GetIndexGreenGL());
+        e->SetIndexGL(0);
+        e->SetIndexGreenGL(0);
+    }
+    int32_t freed = Liste::Compacter();
+    if (dropping)
+        ++fModifCount;
+    return freed;
+}
+
 int16_t BaseDD::LClone(Liste* target) {
     return Liste::LClone(target);
 }
@@ -690,8 +711,7 @@ void BaseDD::SetUniteLongeur(uint32_t index) {
 }
 
 bool BaseDD::HistoriqueAuto() {
-    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(GetProprietaire());
-    return prefs != nullptr && prefs->fPrefSnap != nullptr && prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] != 0;
+    return kiv::database::GetServicesBDD().HistoriqueAuto(GetProprietaire());
 }
 
 void BaseDD::ForceInListe() {

@@ -58,6 +58,10 @@ public:
     int16_t IBaseDD(TKivDoc* owner, unsigned char undoActif, unsigned char complete);
 
     // --- the list's operations ---
+    // The list's compaction, after releasing the display lists of the
+    // records it drops; the modification count moves when records go, so
+    // that the cached bounding box is computed again.
+    int32_t Compacter() override;
     int16_t LClone(Liste* target) override;
     void Modified(unsigned char flag) override;
     // The element reader: the 'DATA' chunk body (the tag already read).

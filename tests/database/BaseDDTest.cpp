@@ -304,6 +304,22 @@ TEST_F(BaseTest, BoundingBoxIsCachedAgainstTheModificationCount) {
     EXPECT_EQ(hi.z, 500.0);
 }
 
+TEST_F(BaseTest, CompactionReleasesTheDroppedDisplayListsAndTheCachedBox) {
+    Ajoute({0, 0, 0}, {10, 0, 0});
+    uint32_t big = Ajoute({0, 0, 0}, {0, 0, 900});
+    XPoint3 lo;
+    XPoint3 hi;
+    base->GetEncombrement(&lo, &hi);
+    EXPECT_EQ(hi.z, 900.0);
+    Seg(big)->SetIndexGL(21);
+    Seg(big)->FlagON(ElemFlag::kSelection);
+    base->Unlock();
+    base->Effacer(1);
+    EXPECT_EQ(services.releasedGL, std::vector<uint32_t>{21});
+    base->GetEncombrement(&lo, &hi);
+    EXPECT_EQ(hi, XPoint3(10, 0, 0));
+}
+
 TEST_F(BaseTest, TransformsThroughThePlacementMatrix) {
     TMatrice4 m;
     m.InitScale(2, 2, 2);

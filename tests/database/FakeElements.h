@@ -130,7 +130,7 @@ public:
     }
     void SetName(const char* n) override {
         std::memset(nom, 0, 32);
-        std::strncpy(nom, n, 31);
+        std::memcpy(nom, n, strnlen(n, 31));
     }
     int16_t Read(TKivFile* f) override { return f->Read(nom, 32); }
     int16_t Write(TKivFile* f) override { return f->Write(nom, 32); }
