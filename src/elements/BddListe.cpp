@@ -25,6 +25,15 @@ BddListeServices* gBddListeServices = nullptr;
 constexpr int16_t kFichierAbsent = -43;
 // Asked when document-relative libraries are wanted of an unsaved document.
 constexpr int kMessageDocumentSansFichier = 442;
+// A missing library: what to do (dialog 1060, message 26), and whether to
+// remove its accessories (dialog 1054, message 27).
+constexpr int16_t kDialogueManquante = 1060;
+constexpr int kMessageManquante = 26;
+constexpr int16_t kDialogueSuppression = 1054;
+constexpr int kMessageSuppression = 27;
+constexpr uint32_t kRemplacer = 0x7265706C;  // 'repl'
+constexpr uint32_t kRetirer = 0x72656D6F;    // 'remo'
+constexpr uint32_t kArreter = 0x73746F70;    // 'stop'
 
 // The loaded libraries, by number (from 1). An entry keeps only the number,
 // so that entries stay plain bytes.
@@ -615,6 +624,49 @@ int32_t BddListe::SetAccBase(TKivDoc* document) {
 uint32_t BddListe::DialAdd(TKivDoc* document) {
     int32_t id = SetAccBase(document);
     return id > 0 ? static_cast<uint32_t>(id) : 0;
+}
+
+void BddListe::UpdateAll(BaseDD* base, TKivDoc* document) {
+    BddListeServices* services = GetBddListeServices();
+    const uint32_t quoi = GetType();
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBddListe* e = GetEntree(id);
+        if (e == nullptr || e->EstEffacable())
+            continue;
+        if (e->IElemBddListe(quoi) != kFichierAbsent)
+            continue;
+        char avant[kTailleNomElem] = {};
+        e->GetFullName(avant);
+        uint32_t reponse = Question(kDialogueManquante, kMessageManquante, avant);
+        if (reponse == kArreter)
+            break;
+        if (reponse == kRemplacer) {
+            e->SetBddListe();
+            Modified(1);
+            char apres[kTailleNomElem] = {};
+            e->GetFullName(apres);
+            if (std::strcmp(avant, apres) != 0 && services != nullptr && base != nullptr &&
+                services->CompterAccessoires(base, quoi, id) > 0) {
+                services->MarquerAccessoires(base, quoi, id);
+                base->Modified(1);
+                services->MiseAJourDocument(document, quoi, false);
+            }
+        } else if (reponse == kRetirer) {
+            int32_t utilisations =
+                services != nullptr && base != nullptr ? services->CompterAccessoires(base, quoi, id) : 0;
+            if (utilisations > 0 &&
+                Question(kDialogueSuppression, kMessageSuppression) == kRetirer) {
+                services->TuerAccessoires(base, quoi, id);
+                base->Compacter();
+                base->Modified(1);
+                services->MiseAJourDocument(document, quoi, true);
+                utilisations = 0;
+            }
+            e->SetCompteur(utilisations);
+            e->Effacer();
+        }
+    }
+    Unlock();
 }
 
 int16_t BddListe::ReadListe(TKivFile* file) {

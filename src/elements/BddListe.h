@@ -47,6 +47,18 @@ public:
     // The application preference for new entries of a list kind: 0
     // relative to the application, 1 to the document, 2 absolute.
     virtual int16_t CheminNouvelleEntree(uint32_t quoi) = 0;
+
+    // Settling missing libraries (BddListe::UpdateAll):
+    // marks the display lists of the accessories of `base` that use entry
+    // `id` of the list of kind `quoi` to be rebuilt;
+    virtual void MarquerAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
+    // kills each of them with its whole family at the database's current
+    // operation number;
+    virtual void TuerAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
+    // updates the document's palette of the list kind, sends the document
+    // back to its idle tool and, when `sansBibliotheque`, sets the library
+    // entry its parameters give new accessories of that kind to 0.
+    virtual void MiseAJourDocument(TKivDoc* document, uint32_t quoi, bool sansBibliotheque) = 0;
 };
 // Null until installed; the object stays the caller's.
 BddListeServices* GetBddListeServices();
@@ -195,6 +207,12 @@ public:
     // document never saved: message 442); -1 when no record can be had.
     int32_t SetAccBase(TKivDoc* document);
     uint32_t DialAdd(TKivDoc* document) override;
+
+    // Reloads every library and settles the missing ones with the user
+    // (question 1060): locate the file again, remove the library (with the
+    // accessories of `base` that use it, after question 1054), skip it, or
+    // stop.
+    void UpdateAll(BaseDD* base, TKivDoc* document);
 
     // Replaces the entries by those of the list's chunk (tag already read):
     // 0 when every entry was read, -1 when no entry record can be had;

@@ -11,9 +11,13 @@
 #include "views/ContexteVue.h"
 #include "views/Couleur.h"
 #include "views/EnvListe.h"
+#include "values/PreferenceDoc.h"
 
 namespace {
 ElemDDocument* gElemDDocument = nullptr;
+// The perspective settings' plane-reversal switch ('sens') among their
+// closing option bytes.
+constexpr int kOptionSens = 1;
 }
 
 ElemDDocument* GetElemDDocument() {
@@ -69,9 +73,26 @@ int16_t ElemD::IElemD(const char* name) {
 }
 
 int16_t ElemD::IElemD(TKivDoc* document) {
+    ElemDDocument* source = GetElemDDocument();
+    ContexteVue* context = source != nullptr ? source->GetContexte(document) : nullptr;
+    PreferenceDoc* prefs = source != nullptr ? source->GetPreferenceDoc(document) : nullptr;
+    if (context != nullptr) {
+        fIndexPhoto = context->GetIndexPhoto();
+        fPhoto = context->GetCurrentPhoto();
+    } else {
+        int32_t numerator = prefs != nullptr ? prefs->fEchelleNum : 1;
+        int32_t denominator = prefs != nullptr ? prefs->fEchelleDen : 1;
+        fPhoto = Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), numerator, denominator, XPoint2(0, 0));
+        fIndexPhoto = 0;
+    }
     fTailleElem = 0;
-    if (ElemDDocument* source = GetElemDDocument())
-        source->Remplir(*this, document);
+    if (prefs != nullptr && prefs->fPersParam != nullptr) {
+        const PersParam& p = *prefs->fPersParam;
+        fPlanEnv = p.fPlan.Get();
+        fPlanInverse = p.fOptionsFin[kOptionSens];
+        if (p.fStig.Get() != 0)
+            fCoupe = p.fStig.Get();
+    }
     return 0;
 }
 
@@ -104,10 +125,17 @@ void ElemD::Reset(ContexteVue* context, TKivDoc* document) {
         context->SetScale(fPhoto.GetOrigine(), fPhoto.GetNumerateur(), fPhoto.GetDenominateur(), 1);
         context->InitProjectionPhoto(fIndexPhoto, fPhoto);
     }
-    if (source != nullptr)
-        source->Appliquer(document, *this);
+    PreferenceDoc* prefs = source != nullptr ? source->GetPreferenceDoc(document) : nullptr;
+    if (prefs != nullptr && prefs->fPersParam != nullptr) {
+        PersParam& p = *prefs->fPersParam;
+        p.fPlan.Set(fPlanEnv);
+        p.fOptionsFin[kOptionSens] = fPlanInverse;
+        p.fStig.Set(fCoupe);
+    }
     if (context != nullptr)
         context->MiseAJourClipVol();
+    if (source != nullptr)
+        source->SetDessinCourant(document, GetID());
 }
 
 bool ElemD::Edit(TKivDoc* document) {

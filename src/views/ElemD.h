@@ -17,22 +17,25 @@ class BaseDD;
 class ContexteVue;
 class ElemD;
 class EnvListe;
+class PreferenceDoc;
 
-// What a named drawing takes from a document (the view's viewpoint and
-// slot, the perspective settings' numbers). The document installs it.
+// What a named drawing needs of the document: its current view, its
+// preferences (scale and perspective settings), its saved view states, the
+// property dialogs and its current drawing. The document installs it.
 class ElemDDocument {
 public:
     virtual ~ElemDDocument() = default;
-    virtual void Remplir(ElemD& drawing, TKivDoc* document) = 0;
+    // The drawing context of the document's current view; null when none.
+    virtual ContexteVue* GetContexte(TKivDoc* document) = 0;
+    // The document's preference set; null when none.
+    virtual PreferenceDoc* GetPreferenceDoc(TKivDoc* document) = 0;
+    // The saved view states of the document's database; null when none.
+    virtual EnvListe* GetEnvListe(TKivDoc* document) = 0;
     // The drawing's property dialog, full or short; true when the user
     // confirms.
     virtual bool Editer(TKivDoc* document, ElemD& drawing, bool court) = 0;
-    // The saved view states of the document's database; null when none.
-    virtual EnvListe* GetEnvListe(TKivDoc* document) = 0;
-    // A drawing applied to a view: its plane state, plane reversal and cut
-    // numbers go to the document's perspective settings, and it becomes the
-    // document's current drawing.
-    virtual void Appliquer(TKivDoc* document, const ElemD& drawing) = 0;
+    // Makes drawing `id` the document's current drawing.
+    virtual void SetDessinCourant(TKivDoc* document, uint32_t id) = 0;
 };
 // Null until the document installs one; the object stays the caller's.
 ElemDDocument* GetElemDDocument();
@@ -47,8 +50,11 @@ public:
 
     // Sets the name; 0.
     int16_t IElemD(const char* name);
-    // Fills the drawing from the document (through the installed
-    // ElemDDocument); 0.
+    // Fills the drawing from the document: the viewpoint and slot of its
+    // current view (without a view: looking down from (0, 0, 1000) at the
+    // document's scale, slot 0), and the saved state, plane reversal and
+    // cut numbers of its perspective settings (a cut number 0 leaves the
+    // drawing's); 0.
     int16_t IElemD(TKivDoc* document);
     // Copies every field of another drawing but the record header and the
     // element size total.

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "platform/UserInteraction.h"
 #include "fakes/FichierChunk.h"
 #include "fakes/ScriptedUser.h"
 #include "platform/PosixPath.h"
@@ -35,8 +37,19 @@ struct FakeServices : BddListeServices {
         return 0;
     }
     int32_t CompterAccessoires(BaseDD*, uint32_t quoi, uint32_t id) override {
+        if (auto it = utilisations.find(id); it != utilisations.end())
+            return it->second;
         return quoi == BddListe::kAcc3 ? static_cast<int32_t>(id) * 10 : 0;
     }
+    void MarquerAccessoires(BaseDD*, uint32_t, uint32_t id) override { marques.push_back(id); }
+    void TuerAccessoires(BaseDD*, uint32_t, uint32_t id) override {
+        tues.push_back(id);
+        utilisations[id] = 0;
+    }
+    void MiseAJourDocument(TKivDoc*, uint32_t, bool sans) override { misesAJour.push_back(sans); }
+    std::map<uint32_t, int32_t> utilisations;
+    std::vector<uint32_t> marques, tues;
+    std::vector<bool> misesAJour;
     bool FichierDocument(TKivDoc*, TFileName& file) override {
         if (document.empty())
             return false;
@@ -459,6 +472,65 @@ TEST_F(BddListeTest, AFreedEntryIsReusedWithItsNumber) {
     EXPECT_TRUE(l.GetEntree(1)->IsCharge());
     l.Unlock();
     EXPECT_EQ(Nom(l, 1), C(root / "Else" / "c.kiv"));
+}
+
+class BddListeUpdateAll : public BddListeTest {
+protected:
+    void SetUp() override {
+        BddListeTest::SetUp();
+        user.ui.fileDialogs = true;
+        base.IBaseDD(nullptr, 0, 0);
+        Ajouter(l, Lib("Else/present.kiv"), ElemBddListe::kAbsolu);
+        Ajouter(l, Lib("Else/porte.kiv"), ElemBddListe::kAbsolu);
+        Ajouter(l, Lib("Else/lampe.kiv"), ElemBddListe::kAbsolu);
+        fs::remove(root / "Else" / "porte.kiv");
+        fs::remove(root / "Else" / "lampe.kiv");
+        services.utilisations = {{1, 1}, {2, 3}, {3, 0}};
+    }
+    static constexpr uint32_t kRepl = 0x7265706C, kRemo = 0x72656D6F, kSkip = 0x736B6970, kStop = 0x73746F70;
+    ScriptedUser user;
+    BaseDD base;
+    BddListe l{BddListe::kAcc3};
+};
+
+TEST_F(BddListeUpdateAll, RemovingAUsedLibraryKillsItsAccessoriesWhenConfirmed) {
+    user->ScriptQuestion(kRemo);  // porte.kiv
+    user->ScriptQuestion(kRemo);  // and its three accessories
+    user->ScriptQuestion(kSkip);  // lampe.kiv
+    l.UpdateAll(&base, nullptr);
+    EXPECT_EQ(services.tues, (std::vector<uint32_t>{2}));
+    EXPECT_EQ(services.misesAJour, (std::vector<bool>{true}));
+    EXPECT_TRUE(l.GetEntree(2)->EstEffacable());
+    EXPECT_FALSE(l.GetEntree(3)->EstEffacable());
+    EXPECT_TRUE(l.GetEntree(1)->IsCharge());
+    l.Unlock();
+    EXPECT_FALSE(l.IsLocked());
+}
+
+TEST_F(BddListeUpdateAll, DecliningKeepsTheAccessoriesAndTheEntryInUse) {
+    user->ScriptQuestion(kRemo);
+    user->ScriptQuestion(kiv::platform::kCommandCancel);
+    user->ScriptQuestion(kRemo);  // lampe.kiv: unused, freed at once
+    l.UpdateAll(&base, nullptr);
+    EXPECT_TRUE(services.tues.empty());
+    EXPECT_FALSE(l.GetEntree(2)->EstEffacable());
+    EXPECT_EQ(l.GetEntree(2)->GetCompteur(), 3);
+    EXPECT_TRUE(l.GetEntree(3)->EstEffacable());
+    l.Unlock();
+}
+
+TEST_F(BddListeUpdateAll, LocatingTheFileAgainRebuildsItsAccessories) {
+    fs::path ailleurs = Lib("Docs/porte.kiv");
+    user->ScriptQuestion(kRepl);
+    user->ScriptOpen(ailleurs);
+    user->ScriptQuestion(kStop);  // lampe.kiv: the walk ends
+    l.UpdateAll(&base, nullptr);
+    EXPECT_EQ(services.marques, (std::vector<uint32_t>{2}));
+    EXPECT_EQ(services.misesAJour, (std::vector<bool>{false}));
+    EXPECT_TRUE(l.GetEntree(2)->IsCharge());
+    l.Unlock();
+    EXPECT_EQ(Nom(l, 2, &ElemBddListe::GetFullName), C(ailleurs));
+    EXPECT_TRUE(l.IsModified());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "fakes/ContexteVueFake.h"
 #include "fakes/ScriptedUser.h"
 #include "views/EnvListe.h"
+#include "values/PreferenceDoc.h"
 #include "foundation/Alerte.h"
 #include "views/ListesVues.h"
 #include "views/Couleur.h"
@@ -223,11 +224,20 @@ TEST_F(DListeTest, UnknownVersionConsumesTwoBytes) {
 }
 
 struct FakeDocument : ElemDDocument {
-    void Remplir(ElemD& d, TKivDoc*) override {
-        ++appels;
-        d.SetIndexPhoto(2);
-        d.SetCoupe(5);
+    FakeDocument() {
+        prefs.InitPreference(nullptr);
+        prefs.fEchelleDen = 250;
+        prefs.fPersParam->fPlan.Set(3);
+        prefs.fPersParam->fOptionsFin[1] = 1;
+        prefs.fPersParam->fStig.Set(5);
+        contexte.slot = 2;
+        contexte.photo = Photo(XPoint3(1, 2, 3), XPoint3(4, 5, 6), 1, 75, XPoint2(0, 0));
     }
+    ContexteVue* GetContexte(TKivDoc*) override {
+        ++appels;
+        return avecVue ? &contexte : nullptr;
+    }
+    PreferenceDoc* GetPreferenceDoc(TKivDoc*) override { return &prefs; }
     bool Editer(TKivDoc*, ElemD& d, bool c) override {
         char n[kTailleNomElem] = {};
         d.GetName(n);
@@ -239,13 +249,13 @@ struct FakeDocument : ElemDDocument {
         return confirme;
     }
     EnvListe* GetEnvListe(TKivDoc*) override { return etats; }
-    void Appliquer(TKivDoc*, const ElemD& d) override {
-        applique = d.GetID();
-        coupeAppliquee = d.GetCoupe();
-    }
+    void SetDessinCourant(TKivDoc*, uint32_t id) override { courant = id; }
+
+    PreferenceDoc prefs;
+    ContexteVueFake contexte;
+    bool avecVue = true;
     EnvListe* etats = nullptr;
-    uint32_t applique = 0;
-    uint16_t coupeAppliquee = 0;
+    uint32_t courant = 0;
     int appels = 0;
     std::string propose;
     bool court = false;
@@ -397,10 +407,23 @@ TEST_F(DListeTest, AddDListeFillsFromTheDocument) {
     SetElemDDocument(&doc);
     DListe l;
     EXPECT_EQ(l.AddDListe("Dessin 1", nullptr), 0);
+    doc.avecVue = false;
+    doc.prefs.fPersParam->fStig.Set(0);
+    EXPECT_EQ(l.AddDListe("Dessin 2", nullptr), 0);
     SetElemDDocument(nullptr);
-    EXPECT_EQ(doc.appels, 1);
+    EXPECT_EQ(doc.appels, 2);
     EXPECT_EQ(Nom(l, 1), "Dessin 1");
-    EXPECT_EQ(l.GetDessin(1)->GetCoupe(), 5);
+    ElemD* d = l.GetDessin(1);
+    EXPECT_EQ(d->GetCoupe(), 5);
+    EXPECT_EQ(d->GetPlanEnv(), 3);
+    EXPECT_EQ(d->GetPlanInverse(), 1);
+    EXPECT_EQ(d->GetIndexPhoto(), 2);
+    EXPECT_EQ(d->GetPhoto().GetDenominateur(), 75);
+    d = l.GetDessin(2);
+    EXPECT_EQ(d->GetCoupe(), 1);  // a cut number 0 leaves the default
+    EXPECT_EQ(d->GetIndexPhoto(), 0);
+    EXPECT_EQ(d->GetPhoto().GetObs().z, 1000);
+    EXPECT_EQ(d->GetPhoto().GetDenominateur(), 250);
     l.Unlock();
     DListe copie(&l);
     EXPECT_EQ(Nom(copie, 1), "Dessin 1");
@@ -481,8 +504,10 @@ TEST_F(DListeDialAdd, ApplyingADrawingSetsTheViewAndTheDocument) {
     EXPECT_EQ(c.denominateur, 20);
     EXPECT_EQ(c.slot, 2);
     EXPECT_EQ(c.photo.GetObs().x, 2);
-    EXPECT_EQ(doc.applique, 2u);
-    EXPECT_EQ(doc.coupeAppliquee, 4);
+    EXPECT_EQ(doc.courant, 2u);
+    EXPECT_EQ(doc.prefs.fPersParam->fStig.Get(), 4);
+    EXPECT_EQ(doc.prefs.fPersParam->fPlan.Get(), 1);
+    EXPECT_EQ(doc.prefs.fPersParam->fOptionsFin[1], 0);
     // A state that no longer exists clears the drawing's work plane.
     d->SetPlanEnv(7);
     ContexteVueFake c2;

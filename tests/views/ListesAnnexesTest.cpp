@@ -182,6 +182,9 @@ struct Chargeur : BddListeServices {
     int32_t CompterAccessoires(BaseDD*, uint32_t, uint32_t) override { return 0; }
     bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
     int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
+    void MarquerAccessoires(BaseDD*, uint32_t, uint32_t) override {}
+    void TuerAccessoires(BaseDD*, uint32_t, uint32_t) override {}
+    void MiseAJourDocument(TKivDoc*, uint32_t, bool) override {}
 };
 
 TEST_F(ListesAnnexesTest, ALibraryReadWithItsDocumentHidesItsConstructionPoints) {
