@@ -140,7 +140,7 @@ ElemListe* Liste::GetElement(uint32_t id) {
         return nullptr;
     uint32_t off = 0;
     std::memcpy(&off, entry, sizeof off);
-    if (static_cast<int64_t>(off) >= GetTailleBloc())
+    if (static_cast<int64_t>(off) + int64_t(sizeof(ElemListe)) > GetTailleBloc())
         return nullptr;
     char* base = nullptr;
     if (fData.Lock(&base) != 0)
@@ -154,7 +154,7 @@ ElemListe* Liste::GetElementFast(uint32_t id) {
 }
 
 ElemListe* Liste::OffsetToElemListePtr(uint32_t offset) {
-    if (static_cast<int64_t>(offset) >= GetTailleBloc())
+    if (static_cast<int64_t>(offset) + int64_t(sizeof(ElemListe)) > GetTailleBloc())
         return nullptr;
     char* base = nullptr;
     if (fData.Lock(&base) != 0)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/ElemListe.h"
@@ -85,6 +86,8 @@ public:
     // Builds a record of type R in place with GetNouveau; null on failure.
     template <class R, class... Args>
     R* Construire(Args&&... args) {
+        static_assert(std::is_base_of_v<ElemListe, R>, "records derive from ElemListe");
+        static_assert(alignof(R) <= kAlignement, "records start on 8-byte boundaries");
         void* place = GetNouveau(sizeof(R));
         if (place == nullptr)
             return nullptr;

@@ -100,6 +100,15 @@ int16_t TKivFile::DeleteFile() {
     return pf::DeleteDataFile(fPath);
 }
 
+int16_t TKivFile::ReplaceFile(const std::filesystem::path& target) {
+    if (IsOpen())
+        return pf::ioErr;
+    int16_t err = pf::ReplaceDataFile(fPath, target);
+    if (err == 0)
+        fPath = target;
+    return err;
+}
+
 bool TKivFile::Exists() const {
     return pf::DataFileExists(fPath);
 }

@@ -64,6 +64,10 @@ public:
     int16_t CreateFile();
     int16_t DeleteFile();
     bool Exists() const;
+    // Puts this file, closed, in the place of `target` in one step and
+    // points at it: a save writes a new file beside the old one and
+    // replaces it only once every write succeeded.
+    int16_t ReplaceFile(const std::filesystem::path& target);
 
     // -43 when the file does not exist; the buffer is set up on success (a
     // file without buffer block works unbuffered).

@@ -304,17 +304,12 @@ std::size_t LiveHandleCount() {
     return S().handles.size();
 }
 
-namespace {
-std::size_t gSavedBudget = std::numeric_limits<std::size_t>::max();
-}
-
-ScopedMemoryBudget::ScopedMemoryBudget(std::size_t available) {
-    gSavedBudget = S().budget;
+ScopedMemoryBudget::ScopedMemoryBudget(std::size_t available) : fSaved(S().budget) {
     SetMemoryBudget(S().inUse + available);
 }
 
 ScopedMemoryBudget::~ScopedMemoryBudget() {
-    SetMemoryBudget(gSavedBudget);
+    SetMemoryBudget(fSaved);
 }
 
 }  // namespace kiv::platform

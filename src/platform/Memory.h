@@ -88,6 +88,9 @@ public:
     ~ScopedMemoryBudget();
     ScopedMemoryBudget(const ScopedMemoryBudget&) = delete;
     ScopedMemoryBudget& operator=(const ScopedMemoryBudget&) = delete;
+
+private:
+    std::size_t fSaved;
 };
 
 }  // namespace kiv::platform

@@ -646,3 +646,31 @@ TEST_F(ChunkTest, CorruptChunksAreRefusedAndTheListKeepsItsRecords) {
         EXPECT_FALSE(held.IsLocked());
     }
 }
+
+TEST_F(ListeTest, IterationWithTheIndexCursor) {
+    for (const char* n : {"a", "b", "c"})
+        Add(n);
+    std::string walked;
+    for (ElemListe* r = liste.GetPremier(); r != nullptr; r = liste.GetSuivant())
+        walked += static_cast<FakeRecord*>(r)->nom;
+    EXPECT_EQ(walked, "abc");
+    EXPECT_EQ(liste.GetLockCount(), 3);
+    liste.Unlock();
+    liste.GetPremier();
+    liste.GetSuivant();
+    EXPECT_STREQ(static_cast<FakeRecord*>(liste.GetCourant())->nom, "b");
+    auto* atOffset = static_cast<FakeRecord*>(liste.OffsetToElemListePtr(Liste::Arrondi(sizeof(FakeRecord))));
+    ASSERT_NE(atOffset, nullptr);
+    EXPECT_STREQ(atOffset->nom, "b");
+    EXPECT_EQ(liste.OffsetToElemListePtr(1u << 30), nullptr);
+    liste.Unlock();
+    EXPECT_EQ(liste.DialAdd(nullptr), 3u);
+    EXPECT_EQ(liste.GetElementTrier(2), liste.GetElement(2));
+    liste.Unlock();
+
+    Liste empty;
+    EXPECT_EQ(empty.GetPremier(), nullptr);
+    EXPECT_EQ(empty.GetElement(1), nullptr);
+    EXPECT_EQ(empty.Compacter(), 0);
+    empty.Vider();
+}

@@ -335,3 +335,49 @@ TEST(KivFileByteOrder, SwapReversesEachValue) {
     TKivFile::PcToMac(&a, &b);
     EXPECT_EQ(b, 9);
 }
+
+TEST_F(KivFileTest, NamesLengthsAndPreferenceFiles) {
+    TKivFile f(FourCC("KF01"), FourCC("KIV1"));
+    EXPECT_EQ(f.GetFileType(), FourCC("KF01"));
+    f.Specify("/tmp/some folder/plan.kiv");
+    char full[400];
+    f.GetFullName(full);
+    EXPECT_STREQ(full, "tmp:some folder:plan.kiv");
+    f.Specify(fs::path("/x") / std::string(100, 'n'));
+    f.GetFullName(full);
+    EXPECT_EQ(std::string(full), "x:" + std::string(63, 'n'));
+
+    TKivFile pref;
+    EXPECT_EQ(pref.SpecifyInPref("KiVUserApp.prf"), 0);
+    EXPECT_EQ(pref.GetPath().filename(), "KiVUserApp.prf");
+    EXPECT_TRUE(fs::is_directory(pref.GetPath().parent_path()));
+
+    TKivFile data;
+    OpenNew(data);
+    EXPECT_FALSE(data.IsStationery());
+    data.Write("abcdef", 6);
+    int32_t length = 0;
+    data.GetDataLength(&length);
+    EXPECT_EQ(length, 6);  // the waiting bytes count
+    EXPECT_EQ(data.SetDataLength(2), 0);
+    data.GetDataLength(&length);
+    EXPECT_EQ(length, 2);
+    data.CloseDataFork();
+    EXPECT_EQ(Bytes().size(), 2u);
+}
+
+TEST_F(KivFileTest, ReplaceFileSwapsInANewVersion) {
+    SetBytes({'o', 'l', 'd'});
+    TKivFile f;
+    f.Specify(dir / "new.tmp");
+    ASSERT_EQ(f.CreateFile(), 0);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+    f.Write("fresh", 5);
+    EXPECT_NE(f.ReplaceFile(path), 0);  // still open
+    ASSERT_EQ(f.CloseDataFork(), 0);
+    EXPECT_EQ(f.ReplaceFile(path), 0);
+    EXPECT_EQ(f.GetPath(), path);
+    std::vector<unsigned char> b = Bytes();
+    EXPECT_EQ(std::string(b.begin(), b.end()), "fresh");
+    EXPECT_FALSE(fs::exists(dir / "new.tmp"));
+}
