@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
+#include "values/PreferenceApp.h"
 
 uint8_t gKbArretStop = 0;
 int32_t gKbArretStartCount = 0;
@@ -17,7 +18,7 @@ KbArretIntervalleSource gSource = nullptr;
 
 constexpr double kIntervalleDefaut = 0.1;
 
-double IntervalleDefaut() { return kIntervalleDefaut; }
+double IntervalleDefaut() { return gPref != nullptr ? gPref->fKbar.Get() : kIntervalleDefaut; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
+#include "values/PreferenceApp.h"
 
 using namespace kiv::platform;
 
@@ -209,3 +210,13 @@ TEST(KbArretDefaut, IntervalFallsBackToATenthOfASecond) {
 }
 
 }  // namespace
+
+TEST(KbArretDefaut, IntervalComesFromTheApplicationPreferences) {
+    SetKbArretIntervalleSource(nullptr);
+    PreferenceApp* avant = gPref;
+    PreferenceApp pref;
+    pref.fKbar.Set(0.5);
+    gPref = &pref;
+    EXPECT_DOUBLE_EQ(KbArretIntervalle(), 0.5);
+    gPref = avant;
+}
