@@ -1,0 +1,304 @@
+// The element database of one document: the element records packed in one
+// data block and reached by identifier, the side lists they refer to by
+// index (layers, layer settings, and through ListeAnnexe the styles,
+// libraries, named drawings, view states and cut settings), the length
+// units, the placement matrix, the document's display and print settings,
+// the operation counter that stamps births and deaths, the undo ring and a
+// cached bounding box.
+//
+// An element is made in five moves: GetNouveau (room at the end of the data
+// block), construction in place, the kind's initialiser, the construction
+// history and its replay, and AjouterElement (number, birth, snapshot).
+// Deleting kills; Compacter drops the dead records no history names and
+// renumbers every stored identifier.
+#pragma once
+
+#include <cstdint>
+
+#include "database/ListeAnnexe.h"
+#include "foundation/DFlag.h"
+#include "foundation/Liste.h"
+#include "geometry/PtVecX3.h"
+#include "geometry/TMatrice4.h"
+#include "values/ELBDD.h"
+#include "values/EValue.h"
+
+class ECalque;
+class ElemBase;
+class LCalque;
+class LReglageCalque;
+class ListeTrier;
+class Projection;
+class Unite;
+
+// The stored viewpoint of a document: eye, target, scale and window origin
+// (72 bytes in files); its behaviour belongs to the views.
+struct PhotoBDD {
+    XPoint3 oeil;
+    XPoint3 cible;
+    int32_t numerateur = 1;
+    int32_t denominateur = 1;
+    double origineX = 0.0;
+    double origineY = 0.0;
+};
+
+class BaseDD : public Liste {
+public:
+    static constexpr uint32_t kTag = 0x42444420;  // 'BDD '
+    static constexpr uint32_t kTagUndo = 0x554E5245;  // 'UNRE'
+    static constexpr int kNbUndo = 4;
+    // The history work zone reserved at launch.
+    static constexpr int32_t kTailleZoneHisto = 32000;
+
+    BaseDD();
+    // A copy of source: its elements, libraries, undo ring and side lists.
+    explicit BaseDD(BaseDD* source);
+    ~BaseDD() override;
+
+    int16_t IBaseDD(TKivDoc* owner, unsigned char undoActif, unsigned char complete);
+
+    // --- the list's operations ---
+    int16_t LClone(Liste* target) override;
+    void Modified(unsigned char flag) override;
+    // The element reader: the 'DATA' chunk body (the tag already read).
+    int16_t ReadListe(TKivFile* file) override;
+    // The 'DATA' chunk: tag, length, count, every element with its history.
+    int16_t WriteListe(TKivFile* file, uint32_t tag) override;
+    // The stored size of the 'DATA' chunk (DoNeedDataDiskSpace).
+    void DoNeedDiskSpace(int32_t& size) override;
+    // Adds 12 and every element's stored size with its history.
+    void DoNeedDataDiskSpace(int32_t& size);
+
+    // --- class-wide ---
+    // Reserves the history work zone and creates the clipboard database.
+    static int16_t AtLaunch();
+    // The history work zone (kTailleZoneHisto bytes, locked); null before
+    // launch.
+    static void* GetZoneHisto();
+    static void AtExit();
+    // Replays every history of a database (installed by the regeneration).
+    using RegenerationFonction = int16_t (*)(BaseDD* base);
+    static void SetRegeneration(RegenerationFonction fonction);
+    // What to do when the clipboard cannot be allocated at launch (write the
+    // environment description).
+    using EnvironnementFonction = void (*)();
+    static void SetEcritureEnvironnement(EnvironnementFonction fonction);
+
+    int16_t DoPostCreate();
+    void Vider();
+
+    // --- adding elements ---
+    // Room for a record of `size` bytes at the end of the data block (one
+    // counted lock); null when the block cannot grow.
+    void* GetNouveau(uint32_t size);
+    // Builds an element of kind K in place behind room for a history of
+    // that many points and parameters; null when there is no room.
+    template <class K>
+    K* Nouveau(uint32_t nbPntC = 0, uint32_t nbParam = 0);
+    // Adds the element built at the end of the data block: its identifier,
+    // -1 when it cannot be added (the list is unchanged). With reserve 1 an
+    // undo snapshot is taken first and the element is born at a new
+    // operation number.
+    int32_t AjouterElement(ElemBase* element, unsigned char reserve, unsigned char lock);
+    // Room holding a copy of element id's bytes (not yet added); -1 when
+    // there is no room or no element.
+    int16_t CreerDupliquer(uint32_t id, ElemBase** out);
+
+    // --- killing and compacting ---
+    void Effacer(unsigned char advance);
+    void EffaceLiaison();
+    void EffaceHist();
+    void EffaceAllHist();
+
+    // --- elements ---
+    // Element id (one counted lock); null when absent.
+    ElemBase* GetElem(uint32_t id);
+    uint32_t GetNOFonc() const { return noFonc; }
+    void SetNOFonc(uint32_t n) { noFonc = n; }
+    uint32_t GetNOFoncReserve() const { return noFoncReserve; }
+    void SetNOFoncReserve(uint32_t n) { noFoncReserve = n; }
+
+    // --- side lists ---
+    ListeTrier* GetAnnexe(Annexe slot) const { return fAnnexes[static_cast<int>(slot)]; }
+    // Replaces the list of a slot, deleting the previous one.
+    void SetAnnexe(Annexe slot, ListeTrier* list);
+    ListeTrier* GetAcc3Liste() const { return GetAnnexe(Annexe::kAcc3); }
+    ListeTrier* GetHuiListe() const { return GetAnnexe(Annexe::kHui); }
+    ListeTrier* GetAcc2Liste() const { return GetAnnexe(Annexe::kAcc2); }
+    ListeTrier* GetListeEnvTrv() const { return GetAnnexe(Annexe::kEnvTrv); }
+    ListeTrier* GetDrawingListe() const { return GetAnnexe(Annexe::kDrawing); }
+    ListeTrier* GetCoupeListe() const { return GetAnnexe(Annexe::kCoupe); }
+    ListeTrier* GetListeStyleCot() const { return GetAnnexe(Annexe::kStyleCot); }
+    ListeTrier* GetListeStyleTxt() const { return GetAnnexe(Annexe::kStyleTxt); }
+    ListeTrier* GetListeHachure() const { return GetAnnexe(Annexe::kHachure); }
+    LReglageCalque* GetReglageCalque() const { return reglageCalque; }
+    LCalque* GetListeCalque() const { return listeCalque; }
+    Unite* GetUniteLongeur() const { return uniteLongueur; }
+    Unite* GetUnite(int kind) const;
+    uint32_t GetUniteLongeurIndex() const { return indexUnite; }
+
+    // Replaces the 3D library list pointer (the previous one is not
+    // deleted: the caller owns it).
+    void SetAcc3BaseListe(ListeTrier* list) { fAnnexes[static_cast<int>(Annexe::kAcc3)] = list; }
+    int16_t SetListeCalque(LCalque* list);
+    // Clone the given list into the own one, then delete the given list.
+    int16_t SetCoupeListe(ListeTrier* list);
+    int16_t SetReglageCalque(LReglageCalque* list);
+
+    BaseDD* GetAcc3Base(uint32_t n);
+    BaseDD* GetHuiBase(uint32_t n);
+    BaseDD* GetAcc2Base(uint32_t n);
+    int32_t SetAcc3Base();
+    int32_t SetHuiBase();
+    int32_t SetAcc2Base();
+    void SetAccListeVisibleClip();
+
+    uint32_t CopyStyleTexteFromBase(BaseDD* source, uint32_t n);
+    uint32_t CopyStyleCotationFromBase(BaseDD* source, uint32_t n);
+    uint32_t CopyStyleHachureFromBase(BaseDD* source, uint32_t n);
+
+    void SetUniteLongeur(uint32_t index);
+    void MAJListeCalque();
+
+    using ActionListe = void (*)(Liste* list, void* data);
+    // The view-state, cut, three library, layer, dimension-style,
+    // text-style, layer-setting, named-drawing and hatch-style lists, in
+    // that order; missing lists are passed as null.
+    void DoToAllListe(ActionListe action, void* data);
+
+    bool IsModified();
+
+    // --- placement matrix ---
+    void SetUseMatrice(unsigned char on) { useMatrice = on; }
+    bool UseMatrice() const { return useMatrice != 0; }
+    void SetMatrice(const TMatrice4* m, const XVecteur3* scale);
+    void GetMatrice(TMatrice4* m, XVecteur3* scale) const;
+    // Flattening through a projection is installed by the views.
+    using ProjectionFonction = XPoint3 (*)(Projection* projection, const XPoint3& p);
+    static void SetProjectionFonction(ProjectionFonction fonction);
+    void SetProjection(Projection* projection, unsigned char on) {
+        projection_ = projection;
+        projActive = on;
+    }
+    void TransformePt(XPoint3* p);
+    void TransformeVec(XVecteur3* v);
+    void TransformeLongueur(double* length);
+
+    // --- bounding box and sizes ---
+    bool CalculEncombrement(bool mark);
+    bool GetEncombrement(XPoint3* min, XPoint3* max);
+    int32_t GetNbCalculEncombrement() const { return fNbCalculBoite; }
+    uint32_t GetTaille();
+    uint32_t GetTailleSelection();
+    uint32_t GetNbSelectionFamille();
+    uint32_t GetNbSelection(uint32_t from);
+
+    // --- other ---
+    int16_t Chercher() { return 0; }
+    int16_t ChercherEncore() { return 0; }
+    int16_t SetFileAutoPersParam() { return 0; }
+    int16_t ReCalculAutoPers() { return -1; }
+
+    // --- undo (the snapshot ring) ---
+    // Takes a snapshot of the element list before a change.
+    int16_t ReserveData();
+    Liste* GetUndo(int i) const { return (i >= 0 && i < kNbUndo) ? undo[i] : nullptr; }
+    int32_t GetNbUndo() const { return nbUndo; }
+    int32_t GetNbRedo() const { return nbRedo; }
+    bool UndoActif() const { return undoActif != 0; }
+    bool ReserveBloquee() const { return reserveBloquee != 0; }
+    void SetReserveBloquee(unsigned char on) { reserveBloquee = on; }
+
+    // --- display ---
+    bool GLAFaire() const { return glAFaire != 0; }
+    void SetGLAFaire(unsigned char on) { glAFaire = on; }
+    uint32_t GetGLListe() const { return glListe; }
+    void SetGLListe(uint32_t n) { glListe = n; }
+    uint32_t GetGLListeVue(int i) const { return (i >= 0 && i < 4) ? glListes[i] : 0; }
+    void SetGLListeVue(int i, uint32_t n) {
+        if (i >= 0 && i < 4) glListes[i] = n;
+    }
+    bool CouleurForcee() const { return couleurForcee != 0; }
+    void SetCouleurForcee(unsigned char on, uint32_t colour) {
+        couleurForcee = on;
+        couleur = colour;
+    }
+    uint32_t GetCouleurForcee() const { return couleur; }
+    uint32_t GetCouleurFond() const { return couleurFond; }
+    void SetCouleurFond(uint32_t c) { couleurFond = c; }
+
+    // The document's settings stored with the database.
+    ELBDD origineImpressionX;
+    ELBDD origineImpressionY;
+    EReel echelleImpression;
+    int32_t indexPhoto;
+    PhotoBDD photo;
+    XPoint3 origineTravail;
+    XVecteur3 normaleTravail;
+    int32_t commandeActive;
+    int32_t dessinCourant;
+    DFlag dessinsChoisis;
+    XPoint3 boiteAccMin;
+    XPoint3 boiteAccMax;
+    unsigned char boiteAccVisible;
+
+private:
+    void I_BaseDD();
+    void SupprimerListes();
+    uint32_t CopyStyleFromBase(Annexe slot, BaseDD* source, uint32_t n);
+    BaseDD* BaseBibliotheque(Annexe slot, uint32_t n);
+    int32_t EnregistrerDocument(Annexe slot);
+    // Kills every child of a selected element whose type is one of those.
+    void TuerEnfantsSelection(const int32_t* types, int n);
+
+    XPoint3 boiteMin;
+    XPoint3 boiteMax;
+    uint32_t noFonc;
+    uint32_t noFoncReserve;
+    Liste* undo[kNbUndo];
+    int32_t nbUndo;
+    int32_t nbRedo;
+    unsigned char undoActif;
+    ListeTrier* fAnnexes[kNbAnnexes];
+    uint32_t indexUnite;
+    Unite* uniteLongueur;
+    Unite* unite2;
+    Unite* unite3;
+    LReglageCalque* reglageCalque;
+    LCalque* listeCalque;
+    unsigned char useMatrice;
+    TMatrice4 matrice;
+    XVecteur3 echelle;
+    unsigned char projActive;
+    Projection* projection_;
+    unsigned char couleurForcee;
+    uint32_t couleur;
+    uint32_t couleurFond;
+    uint32_t glListes[4];
+    unsigned char glEtats[3];
+    unsigned char reserveBloquee;
+    unsigned char glAFaire;
+    uint32_t glListe;
+    int32_t compteurBoite;
+    int32_t fNbCalculBoite;
+};
+
+// The clipboard database; null before launch.
+extern BaseDD* gPressePapier;
+
+#include "database/ElemBase.h"
+
+template <class K>
+K* BaseDD::Nouveau(uint32_t nbPntC, uint32_t nbParam) {
+    uint32_t size = nbPntC == 0 && nbParam == 0 ? uint32_t(sizeof(K))
+                                                : TailleAvecHistorique(sizeof(K), nbPntC, nbParam);
+    if (size == 0)
+        return nullptr;
+    void* place = GetNouveau(size);
+    if (place == nullptr)
+        return nullptr;
+    K* element = ::new (place) K();
+    element->SetTaille(size);
+    element->SetTailleMax(size);
+    return element;
+}

@@ -1,0 +1,129 @@
+#include "database/Historique.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/TKivFile.h"
+#include "platform/DataFork.h"
+
+static_assert(sizeof(Historique) == 16, "the history header keeps the points on 8-byte boundaries");
+static_assert(sizeof(PntC) % 8 == 0, "constrained points keep 8-byte boundaries");
+
+Historique::Historique() : fNbPntC(0), fNumFonction(0), fNbParam(0), fPad(0) {}
+
+uint32_t Historique::TailleMemoire(uint32_t nbPntC, uint32_t nbParam) {
+    if (nbPntC > kMaxCompte || nbParam > kMaxCompte)
+        return 0;
+    return uint32_t(sizeof(Historique)) + uint32_t(sizeof(PntC)) * nbPntC + 8u * nbParam;
+}
+
+uint32_t Historique::TailleDisque(uint32_t nbPntC, uint32_t nbParam) {
+    return 12u + uint32_t(PntC::kTailleDisque) * nbPntC + 8u * nbParam;
+}
+
+void Historique::Init(uint32_t numFonction, uint32_t nbPntC, uint32_t nbParam) {
+    fNumFonction = numFonction;
+    fNbPntC = nbPntC;
+    fNbParam = nbParam;
+    fPad = 0;
+}
+
+void Historique::DoNeedDiskSpace(int32_t& size) const {
+    size += static_cast<int32_t>(TailleDisque(fNbPntC, fNbParam));
+}
+
+int16_t Historique::GetPntCPtr(PntC** out, uint32_t n) {
+    if (n == 0 || n > fNbPntC)
+        return -1;
+    if (out != nullptr)
+        *out = Points() + (n - 1);
+    return 0;
+}
+
+int16_t Historique::SetPntC(const PntC& p, uint32_t n) {
+    if (n == 0 || n > fNbPntC)
+        return -1;
+    Points()[n - 1] = p;
+    return 0;
+}
+
+int16_t Historique::GetParam(double* out, uint32_t n) const {
+    if (n == 0 || n > fNbParam)
+        return -1;
+    if (out != nullptr)
+        *out = const_cast<Historique*>(this)->Params()[n - 1];
+    return 0;
+}
+
+int16_t Historique::SetParam(double x, uint32_t n) {
+    if (n == 0 || n > fNbParam)
+        return -1;
+    Params()[n - 1] = x;
+    return 0;
+}
+
+int16_t Historique::GetPt(XPoint3* out, uint32_t n, BaseDD* base) {
+    if (n == 0 || n > fNbPntC)
+        return -1;
+    return Points()[n - 1].GetPt(out, base);
+}
+
+int16_t Historique::GetVec(XVecteur3* out, uint32_t n) {
+    if (n == 0 || n > fNbPntC)
+        return -1;
+    return Points()[n - 1].GetVec(out);
+}
+
+int16_t Historique::Modifier(const TMatrice4* m) {
+    if (fNbPntC == 0)
+        return 0;
+    for (uint32_t i = 0; i < fNbPntC; ++i)
+        Points()[i].Modifier(m);
+    return 1;
+}
+
+int16_t Historique::Write(TKivFile* file) {
+    int16_t err = file->Write(fNbPntC);
+    err |= file->Write(fNumFonction);
+    err |= file->Write(fNbParam);
+    for (uint32_t i = 0; i < fNbPntC; ++i)
+        err |= Points()[i].Write(file);
+    for (uint32_t i = 0; i < fNbParam; ++i)
+        err |= file->Write(Params()[i]);
+    return err;
+}
+
+int16_t Historique::Read(TKivFile* file, uint32_t room) {
+    uint32_t nbPntC = 0;
+    uint32_t numFonction = 0;
+    uint32_t nbParam = 0;
+    int16_t err = file->Read(&nbPntC);
+    err |= file->Read(&numFonction);
+    err |= file->Read(&nbParam);
+    if (err != 0)
+        return err;
+    // Counts are trusted only once the file holds them and the record has
+    // room for them.
+    int64_t stored = int64_t(nbPntC) * PntC::kTailleDisque + int64_t(nbParam) * 8;
+    if (file->CheckLength(stored) != 0)
+        return kiv::platform::eofErr;
+    uint32_t need = TailleMemoire(nbPntC, nbParam);
+    if (need == 0 || need > room)
+        return -1;
+    fNbPntC = 0;
+    fNbParam = 0;
+    fNumFonction = numFonction;
+    PntC* points = Points();
+    for (uint32_t i = 0; i < nbPntC && err == 0; ++i) {
+        ::new (static_cast<void*>(points + i)) PntC();
+        err |= points[i].Read(file);
+    }
+    double* params = reinterpret_cast<double*>(reinterpret_cast<char*>(points) + sizeof(PntC) * nbPntC);
+    for (uint32_t i = 0; i < nbParam && err == 0; ++i)
+        err |= file->Read(params + i);
+    if (err != 0)
+        return err;
+    fNbPntC = nbPntC;
+    fNbParam = nbParam;
+    return 0;
+}

@@ -1,0 +1,22 @@
+#include "database/ServicesBDD.h"
+
+namespace kiv::database {
+
+namespace {
+HeadlessServicesBDD gHeadless;
+ServicesBDD* gServices = nullptr;
+}  // namespace
+
+ServicesBDD& GetServicesBDD() {
+    return gServices != nullptr ? *gServices : gHeadless;
+}
+
+void SetServicesBDD(ServicesBDD* services) {
+    gServices = services;
+}
+
+uint32_t CouleurPalette(int16_t index) {
+    return GetServicesBDD().ColorFromClut(index);
+}
+
+}  // namespace kiv::database
