@@ -1,0 +1,140 @@
+#include "database/CopieBDD.h"
+
+#include "database/BaseDD.h"
+#include "database/CopieFamille.h"
+#include "database/ECalque.h"
+#include "database/ElemBase.h"
+#include "database/ServicesBDD.h"
+#include "geometry/TMatrice4.h"
+
+namespace {
+
+RejeuHistoriques gRejeu = nullptr;
+
+// Makes `bytes` of room at the end of the base's data block without adding
+// anything: the block grows in place and keeps the room for the copies.
+bool FaireDeLaPlace(BaseDD* base, uint32_t bytes) {
+    if (bytes == 0) return true;
+    const bool verrouille = base->IsLocked();
+    void* place = base->GetNouveau(bytes);
+    if (!verrouille) base->Unlock();
+    return place != nullptr;
+}
+
+// Deselects everything, marking what changes for redrawing.
+void ToutDeselectionner(BaseDD* base) {
+    const bool verrouille = base->IsLocked();
+    const uint32_t n = base->GetNbElem();
+    for (uint32_t id = 1; id <= n; ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e != nullptr && e->Is(ElemFlag::kSelection)) {
+            e->FlagOFF(ElemFlag::kSelection);
+            e->FlagON(ElemFlag::kListeGL | ElemFlag::kListeGreenGL);
+        }
+    }
+    if (!verrouille) base->Unlock();
+}
+
+// Applies m once to every selected family.
+void TransformerSelection(BaseDD* base, TMatrice4* m) {
+    const bool verrouille = base->IsLocked();
+    const uint32_t n = base->GetNbElem();
+    for (uint32_t id = 1; id <= n; ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e == nullptr || e->Is(ElemFlag::kMort) || !e->Is(ElemFlag::kTestSelection)) continue;
+        // A selected child of a selected father moves with its father.
+        if (e->GetIDPere() != 0 && e->GetIDPere() <= n) {
+            ElemBase* pere = base->GetElem(e->GetIDPere());
+            if (pere != nullptr && !pere->Is(ElemFlag::kMort) && pere->Is(ElemFlag::kTestSelection)) continue;
+        }
+        e->ModifierFamille(m, 0);
+    }
+    base->Modified(1);
+    if (!verrouille) base->Unlock();
+}
+
+}  // namespace
+
+void SetRejeuHistoriques(RejeuHistoriques fonction) { gRejeu = fonction; }
+
+int16_t RejouerHistoriques(BaseDD* base) {
+    if (base == nullptr || gRejeu == nullptr) return 0;
+    return gRejeu(base, 1);
+}
+
+int16_t Dupliquer(BaseDD* source, BaseDD* target) {
+    if (source == nullptr || target == nullptr) return -1;
+    const uint32_t taille = source->GetTailleSelection();
+    // The index of a list grows in place like its data block; the data room
+    // is the part that may be refused.
+    if (!FaireDeLaPlace(target, taille)) return -1;
+    return ClnCopierSelection(source, target, 0);
+}
+
+int16_t Copier(BaseDD* source) {
+    BaseDD* pp = gPressePapier;
+    if (source == nullptr || pp == nullptr || pp == source) return -1;
+    if (LCalque* calques = pp->GetListeCalque()) calques->Vider();
+    pp->Vider();
+    if (!FaireDeLaPlace(pp, source->GetTailleSelection())) return -1;
+    const int16_t err = Dupliquer(source, pp);
+    if (err != 0) {
+        pp->Vider();
+        return err;
+    }
+    RejouerHistoriques(pp);
+    return 0;
+}
+
+int16_t Couper(BaseDD* source) {
+    const int16_t err = Copier(source);
+    if (err != 0) return err;
+    source->Effacer(0);
+    return 0;
+}
+
+int16_t Coller(BaseDD* target, TKivDoc* /*document*/) {
+    BaseDD* pp = gPressePapier;
+    if (target == nullptr || pp == nullptr || pp == target) return -1;
+    if (pp->GetNbElem() == 0) return -1;
+    if (!FaireDeLaPlace(target, pp->GetTailleData())) return -1;
+    ToutDeselectionner(target);
+    const int16_t err = Dupliquer(pp, target);
+    RejouerHistoriques(target);
+    return err;
+}
+
+int16_t Transformer(BaseDD* base, TMatrice4* m, int32_t count) {
+    if (base == nullptr || m == nullptr) return -1;
+    int16_t err = 0;
+    if (count <= 1) {
+        TransformerSelection(base, m);
+    } else {
+        for (int32_t i = 1; i < count; ++i) {
+            if (Dupliquer(base, base) != 0) {
+                err = -1;
+                break;
+            }
+            TransformerSelection(base, m);
+        }
+    }
+    if (base->GetProprietaire() != nullptr &&
+        kiv::database::GetServicesBDD().HistoriqueAuto(base->GetProprietaire()))
+        RejouerHistoriques(base);
+    return err;
+}
+
+void Recentre(BaseDD* base) {
+    if (base == nullptr) return;
+    XPoint3 min, max;
+    base->GetEncombrement(&min, &max);
+    TMatrice4 m;
+    m.InitTranslate(-(min.x + max.x) / 2.0, -(min.y + max.y) / 2.0, -(min.z + max.z) / 2.0);
+    const bool verrouille = base->IsLocked();
+    const uint32_t n = base->GetNbElem();
+    for (uint32_t id = 1; id <= n; ++id) {
+        if (ElemBase* e = base->GetElem(id)) e->ModifierFamille(&m, 1);
+    }
+    base->Modified(1);
+    if (!verrouille) base->Unlock();
+}

@@ -1,0 +1,45 @@
+// The database operations that copy and move elements: duplicating the
+// selection into a database, the clipboard's copy, cut and paste,
+// transforming the selection with optional repeated copies and recentring
+// the drawing on the origin. The element side of copying is CopieFamille.h.
+// The document's edit commands take an undo snapshot before calling them.
+#pragma once
+
+#include <cstdint>
+
+class BaseDD;
+class TKivDoc;
+class TMatrice4;
+
+// Copies the selected families of `source` into `target` (which may be
+// `source`). Room for the copies is made in the target first; -1 when it
+// cannot be had (nothing changed), else 0. Within one database the copies
+// become the selection.
+int16_t Dupliquer(BaseDD* source, BaseDD* target);
+// Empties the clipboard and its layers, then duplicates the selection into
+// it and replays its histories. When room cannot be had the clipboard stays
+// empty (-1).
+int16_t Copier(BaseDD* source);
+// Copier, then deletes the selection without advancing the operation
+// number.
+int16_t Couper(BaseDD* source);
+// Duplicates the clipboard into `target` with everything there deselected
+// first, and replays the histories; the pasted elements are the new
+// selection. Nothing happens (-1) when the clipboard is empty or no room can
+// be had.
+int16_t Coller(BaseDD* target, TKivDoc* document);
+// count <= 1: transforms the selected families once. count > 1: count - 1
+// times, duplicates the selection within the database and transforms the
+// copies, each one further. Afterwards replays all histories when the
+// owning document's automatic-history switch is on. -1 when a duplication
+// fails (the copies already made stay).
+int16_t Transformer(BaseDD* base, TMatrice4* m, int32_t count);
+// Moves every element so that the centre of the database's box lies at the
+// origin.
+void Recentre(BaseDD* base);
+
+// Replaying all histories of a database (the regeneration installs it);
+// without one nothing is replayed.
+using RejeuHistoriques = int16_t (*)(BaseDD* base, unsigned char all);
+void SetRejeuHistoriques(RejeuHistoriques fonction);
+int16_t RejouerHistoriques(BaseDD* base);
