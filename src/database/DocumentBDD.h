@@ -1,0 +1,110 @@
+// The native document file of a database: the 32-byte header, then a body of
+// tagged chunks (environment record, document parameters, every side list,
+// the element records) ending with the bare tag 'FINI'. The same chunk loop
+// reads the list part of the document preference files.
+//
+// Every length and count read from a file is checked against what remains
+// of its chunk and of the file before it is trusted: a record that cannot be
+// read becomes a dead record; a chunk whose framing is broken fails the read
+// with a code. The element records and the parameter blocks of a chunk are
+// read aside and take the place of the database's only once read whole.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "foundation/TKivFile.h"
+
+class BaseDD;
+class PreferenceDoc;
+class TKivDoc;
+
+// The program's headers: a drawing and a page layout.
+extern const FileHead gPrefDataHead;
+extern const FileHead gPrefDataHeadLay;
+
+// Nesting of library documents read while a document is read: the current
+// depth, the deepest reached, the level index (0 the document, 1 deeper)
+// handed to a library list's reader, and the missing-entry counters of each
+// level (the working one and those of the three library kinds).
+extern int32_t gNiveau;
+extern int32_t gNiveauMax;
+extern int32_t gNiveauBuf;
+extern int32_t gElemBddListeNotFound[2];
+extern int32_t gAccessoireNotFound[2];
+extern int32_t gHuisserieNotFound[2];
+extern int32_t gAccessoire2NotFound[2];
+
+namespace ChunkTag {
+inline constexpr uint32_t kEnvironnement = FourCC("KF01");
+inline constexpr uint32_t kPRM1 = FourCC("PRM1");
+inline constexpr uint32_t kPRM7 = FourCC("PRM7");
+inline constexpr uint32_t kPRM8 = FourCC("PRM8");
+inline constexpr uint32_t kCUT1 = FourCC("CUT1");
+inline constexpr uint32_t kCalques = FourCC("CAL1");
+inline constexpr uint32_t kReglages = FourCC("RCAL");
+inline constexpr uint32_t kDonnees = FourCC("DATA");
+inline constexpr uint32_t kFini = FourCC("FINI");
+}  // namespace ChunkTag
+
+class DocumentBDD {
+public:
+    // Alert posted to the document for an unknown chunk or unreadable
+    // parameters.
+    static constexpr int kAlerteChunk = 423;
+    // Room reserved for each element while it is read, at least.
+    static constexpr uint32_t kPlaceMin = 37152;
+    // Deepest nesting of library documents read.
+    static constexpr int32_t kNiveauMaxLecture = 16;
+    // Stored bytes of the parameter chunk without its blocks.
+    static constexpr int32_t kTailleAnnexe = 218;
+
+    // The document's parameter blocks; installed by the shell (no document:
+    // no blocks).
+    using PreferencesDuDocument = PreferenceDoc* (*)(TKivDoc* document);
+    static void SetPreferencesDuDocument(PreferencesDuDocument fonction);
+    static PreferenceDoc* Preferences(TKivDoc* document);
+
+    // --- the body ---
+    // Environment record, parameters (unless the application leaves them
+    // out), the lists, the elements and 'FINI'; the OR of every code. The
+    // database is marked unmodified when it is 0.
+    static int16_t WriteKiVFile(BaseDD& base, TKivFile* file);
+    // Reads the body, then resets the environment record; the chunk loop's
+    // code.
+    static int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* document);
+    // The chunk loop: 0 after 'FINI', else the code that stopped it. Alerts
+    // go to the document only when one is given.
+    static int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* document);
+    // Every list chunk in order, the elements and 'FINI'.
+    static int16_t WriteListes(BaseDD& base, TKivFile* file);
+    // The list part of a preference file: text, dimension and hatch styles
+    // and 'FINI'.
+    static int16_t WriteListePref(BaseDD& base, TKivFile* file);
+
+    // --- the parameter chunk ---
+    static int16_t WriteAnnexParam(BaseDD& base, TKivFile* file);
+    // Reads the content of a parameter chunk of version 1 to 8 and chunk
+    // length `length` into the database and the document's blocks: all or
+    // nothing. A block sequence of another size than the current one is
+    // skipped.
+    static int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int version, int32_t length);
+    static void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size);
+
+    // --- the element chunk ---
+    // The 'DATA' chunk: tag, length, count, every record.
+    static int16_t WriteElements(BaseDD& base, TKivFile* file);
+    // Its content (the tag already read).
+    static int16_t ReadElements(BaseDD& base, TKivFile* file);
+    static void DoNeedDataDiskSpace(BaseDD& base, int32_t& size);
+    static void DoNeedDiskListesSpace(BaseDD& base, int32_t& size);
+    static void DoNeedDiskSpace(BaseDD& base, int32_t& size);
+
+    // --- the whole file ---
+    // Writes header and body into a new file beside `path` and puts it in
+    // the place of the old one only when every write succeeded.
+    static int16_t SaveDocument(BaseDD& base, const std::filesystem::path& path, bool layout);
+    // Header test and body: -1 for a header this program does not read.
+    static int16_t ReadDocument(BaseDD& base, TKivFile* file, TKivDoc* document);
+    static int16_t OpenDocument(BaseDD& base, const std::filesystem::path& path, TKivDoc* document);
+};
