@@ -248,6 +248,13 @@ int16_t PreferenceApp::EcrireFichier(const std::filesystem::path& path) {
             err |= file.CloseDataFork();
         }
     }
+    if (err == 0) {
+        // On the disk before it takes the old file's place.
+        pf::DataFork fork;
+        err = fork.Open(temporaire, pf::fsRdWrPerm);
+        if (err == 0) err = fork.Sync();
+        fork.Close();
+    }
     if (err == 0) err = pf::ReplaceDataFile(temporaire, path);
     if (err != 0) pf::DeleteDataFile(temporaire);
     return err;

@@ -201,8 +201,9 @@ void WindowParam::Parcourt(V& v) {
 
 int16_t WindowParam::Read(TKivFile* file) {
     const int16_t err = kiv::values::LireParam(*this, file);
-    // Frame 8 is the one every document shares.
-    if (file != nullptr && gPref != nullptr) gPref->fCadrePartage = fCadres[kCadrePartage];
+    // Frame 8 is the one every document shares; a damaged block does not
+    // pass its frame on to the other documents.
+    if (err == 0 && gPref != nullptr) gPref->fCadrePartage = fCadres[kCadrePartage];
     return err;
 }
 

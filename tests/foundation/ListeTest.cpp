@@ -674,3 +674,30 @@ TEST_F(ListeTest, IterationWithTheIndexCursor) {
     EXPECT_EQ(empty.Compacter(), 0);
     empty.Vider();
 }
+
+TEST_F(ListeTest, FailedCopiesLeaveAnEmptyTarget) {
+    for (int i = 0; i < 50; ++i)
+        Add("record", i);
+    Liste target;
+    target.IListe(FourCC("TARG"), nullptr, 0);
+    Add("old", 0, 0, &target);
+    {
+        pf::ScopedMemoryBudget budget(64);
+        EXPECT_NE(liste.LClone(&target), 0);
+    }
+    {
+        pf::ScopedMemoryBudget budget(0);
+        EXPECT_EQ(liste.GetCopyElement(1), nullptr);
+        Liste copy(&liste);
+        EXPECT_EQ(copy.GetNbElem(), 0u);
+        EXPECT_EQ(copy.GetElement(1), nullptr);
+    }
+    EXPECT_EQ(target.GetNbElem(), 0u);
+    EXPECT_EQ(target.GetTailleData(), 0u);
+    EXPECT_EQ(target.GetElement(1), nullptr);
+    EXPECT_FALSE(liste.IsLocked());
+    // The source is untouched and the target usable again.
+    EXPECT_EQ(NameOf(50), "record");
+    EXPECT_EQ(liste.LClone(&target), 0);
+    EXPECT_EQ(target.GetNbElem(), 50u);
+}
