@@ -9,12 +9,14 @@
 #include "database/EReglageCalque.h"
 #include "database/ElemFabrique.h"
 #include "database/ServicesBDD.h"
+#include "values/ParamServices.h"
 #include "foundation/Alerte.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 #include "values/ELBDD.h"
+#include "values/PreferenceApp.h"
 #include "values/Unite.h"
 #include "values/UniteListe.h"
 
@@ -81,7 +83,6 @@ BaseDD::BaseDD(BaseDD* source) : Liste() {
 }
 
 void BaseDD::I_BaseDD() {
-    auto& services = kiv::database::GetServicesBDD();
     boiteMin = XPoint3();
     boiteMax = XPoint3();
     noFonc = 1;
@@ -93,7 +94,7 @@ void BaseDD::I_BaseDD() {
     undoActif = 0;
     for (ListeTrier*& l : fAnnexes)
         l = nullptr;
-    indexUnite = services.IndexUniteApplication();
+    indexUnite = gPref != nullptr ? gPref->fUniteCourante.Get() : 0;
     uniteLongueur = unite2 = unite3 = nullptr;
     reglageCalque = nullptr;
     listeCalque = nullptr;
@@ -103,11 +104,11 @@ void BaseDD::I_BaseDD() {
     projActive = 0;
     projection_ = nullptr;
     couleurForcee = 0;
-    couleur = kiv::database::CouleurPalette(0);
+    couleur = kiv::values::CouleurPalette(0);
     boiteAccMin = XPoint3();
     boiteAccMax = XPoint3();
     boiteAccVisible = 0;
-    couleurFond = services.CouleurFond();
+    couleurFond = gPref != nullptr ? gPref->fCouleurFond.Get() : 0xFFFFFF;
     for (uint32_t& g : glListes)
         g = 0;
     for (unsigned char& g : glEtats)
@@ -664,19 +665,18 @@ uint32_t BaseDD::CopyStyleHachureFromBase(BaseDD* source, uint32_t n) {
 }
 
 void BaseDD::SetUniteLongeur(uint32_t index) {
-    auto& services = kiv::database::GetServicesBDD();
-    if (!services.PreferencesApplication() || index == indexUnite)
+    if (gPref == nullptr || index == indexUnite)
         return;
-    UniteListe* units = services.ListeUnites();
+    UniteListe* units = gPref->fUnites;
     if (units == nullptr)
         return;
-    uint32_t n = index != 0 ? index : services.IndexUniteApplication();
+    uint32_t n = index != 0 ? index : gPref->fUniteCourante.Get();
     bool wasLocked = units->IsLocked();
     auto* entry = static_cast<ElemUnite*>(units->GetElement(n));
     if (entry != nullptr) {
         if (index != 0)
             indexUnite = index;
-        services.SetIndexUniteApplication(indexUnite);
+        gPref->fUniteCourante.Set(indexUnite);
         if (uniteLongueur != nullptr) {
             uniteLongueur->IUnite(entry->GetUnitePtr());
             ELBDD::SetUnit(uniteLongueur);

@@ -747,12 +747,11 @@ void ElemBase::EffaceUtilisation() {
 
 int16_t ElemBase::GetHistorique(Historique** out) {
     int32_t pos = GetHistoriquePos();
-    Historique* h = pos < 0 || uint32_t(pos) + sizeof(Historique) > tailleMax
-                        ? nullptr
-                        : reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + pos);
+    Historique* h = pos < 0 ? nullptr : reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + pos);
     if (out != nullptr)
         *out = h;
-    return HasHistorique() && h != nullptr ? 0 : 1;
+    bool room = pos >= 0 && uint64_t(pos) + sizeof(Historique) <= tailleMax;
+    return HasHistorique() && room ? 0 : 1;
 }
 
 uint32_t ElemBase::GetTailleHistorique() {

@@ -1,14 +1,9 @@
 // The element part of a parameter block: layer, reference, drawing set, plane
 // number and the two option bytes.
 #include "database/ElemBase.h"
-
-#if __has_include("values/ElemParam.h")
 #include "values/ElemParam.h"
-#define KIV_ELEMPARAM 1
-#endif
 
 void ElemBase::SetElemParam(ElemParam* params) {
-#ifdef KIV_ELEMPARAM
     if (params == nullptr)
         return;
     fCalque = params->fCalque.Get();
@@ -17,13 +12,9 @@ void ElemBase::SetElemParam(ElemParam* params) {
     fNumPlan = params->fNumPlan.Get();
     fOptions[0] = params->fOptions[0];
     fOptions[1] = params->fOptions[1];
-#else
-    (void)params;
-#endif
 }
 
 void ElemBase::GetElemParam(ElemParam* params) {
-#ifdef KIV_ELEMPARAM
     if (params == nullptr)
         return;
     params->fCalque.Set(fCalque);
@@ -32,7 +23,4 @@ void ElemBase::GetElemParam(ElemParam* params) {
     params->fNumPlan.Set(fNumPlan);
     params->fOptions[0] = fOptions[0];
     params->fOptions[1] = fOptions[1];
-#else
-    (void)params;
-#endif
 }

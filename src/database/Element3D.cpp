@@ -1,10 +1,11 @@
 #include "database/Element3D.h"
 
 #include "database/ServicesBDD.h"
+#include "values/ParamServices.h"
 #include "foundation/TKivFile.h"
 #include "geometry/Plan.h"
 
-Element3D::Element3D() : fReserve3D(0), fCouleur(kiv::database::CouleurPalette(0)) {
+Element3D::Element3D() : fReserve3D(0), fCouleur(kiv::values::CouleurPalette(0)) {
     taille = tailleMax = sizeof(Element3D);
 }
 

@@ -15,8 +15,4 @@ void SetServicesBDD(ServicesBDD* services) {
     gServices = services;
 }
 
-uint32_t CouleurPalette(int16_t index) {
-    return GetServicesBDD().ColorFromClut(index);
-}
-
 }  // namespace kiv::database

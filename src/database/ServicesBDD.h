@@ -1,11 +1,9 @@
 // What the element database needs of the subsystems above it: the drawing
-// layer (palette colours, OpenGL display lists), the application preferences
-// (the current length unit, the unit list, the background colour), the
-// document (its snap switches), the property dialogs and the views' masks.
-// The higher libraries install the real services at launch; without them the
-// headless default answers as if none of them existed yet: every palette
-// colour 0, no display list to release, no application preferences, every
-// dialog cancelled.
+// layer (OpenGL display lists, the working plane of a view, the box drawing
+// and the perspective masks), the document (its snap switches) and the
+// property dialogs. The higher libraries install the real services at
+// launch; without them the headless default answers as if none of them
+// existed yet: no display list to release, no view, every dialog cancelled.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +12,6 @@ class ElemBase;
 class EqListe;
 class TDessin;
 class TKivDoc;
-class UniteListe;
 class XPlan;
 class XPoint3;
 class ECalque;
@@ -26,22 +23,8 @@ class ServicesBDD {
 public:
     virtual ~ServicesBDD() = default;
 
-    // Packed 0xRRGGBB colour of palette index `index`; 0 when unavailable.
-    virtual uint32_t ColorFromClut(int16_t index) = 0;
-
     // Releases one OpenGL display list (its number is not 0).
     virtual void SupprimerListeGL(uint32_t liste) = 0;
-
-    // Whether the application preferences exist.
-    virtual bool PreferencesApplication() = 0;
-    // The number of the current length unit the application preferences
-    // hold (0 without preferences), and its setter.
-    virtual uint32_t IndexUniteApplication() = 0;
-    virtual void SetIndexUniteApplication(uint32_t index) = 0;
-    // The application's unit list; null without preferences.
-    virtual UniteListe* ListeUnites() = 0;
-    // The application's background colour preference.
-    virtual uint32_t CouleurFond() = 0;
 
     // Whether the automatic-history switch of the document's snap switches
     // is on.
@@ -67,13 +50,7 @@ public:
 
 class HeadlessServicesBDD : public ServicesBDD {
 public:
-    uint32_t ColorFromClut(int16_t) override { return 0; }
     void SupprimerListeGL(uint32_t) override {}
-    bool PreferencesApplication() override { return false; }
-    uint32_t IndexUniteApplication() override { return 0; }
-    void SetIndexUniteApplication(uint32_t) override {}
-    UniteListe* ListeUnites() override { return nullptr; }
-    uint32_t CouleurFond() override { return 0xFFFFFF; }
     bool HistoriqueAuto(TKivDoc*) override { return false; }
     bool EditCalque(TKivDoc*, ECalque&) override { return false; }
     bool EditReglageCalque(TKivDoc*, EReglageCalque&) override { return false; }
@@ -87,8 +64,5 @@ public:
 // object given stays owned by the caller; nullptr restores the default.
 ServicesBDD& GetServicesBDD();
 void SetServicesBDD(ServicesBDD* services);
-
-// The packed colour of palette index `index` through the services in use.
-uint32_t CouleurPalette(int16_t index);
 
 }  // namespace kiv::database
