@@ -228,7 +228,7 @@ int16_t DocumentBDD::WriteListes(BaseDD& base, TKivFile* file) {
         list->DoNeedDiskSpace(size);
         const int32_t start = Position(file);
         total |= list->WriteListe(file, ChunkDuSlot(c));
-        if (total == 0 && Position(file) - start != size - 4)
+        if (total == 0 && Position(file) - start != size)
             total |= -1;
     }
     total |= WriteElements(base, file);

@@ -1,0 +1,642 @@
+#include "database/DocumentBDD.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include "database/ECalque.h"
+#include "database/FileEntete.h"
+#include "ElemsDeTest.h"
+#include "fakes/ScriptedUser.h"
+#include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
+
+namespace pf = kiv::platform;
+using namespace elemtest;
+
+namespace {
+
+PreferenceDoc* gPrefsCourantes = nullptr;
+PreferenceDoc* PrefsDeTest(TKivDoc*) { return gPrefsCourantes; }
+
+// Any non-null document: alerts are posted only when one is given.
+int gDocumentFactice = 0;
+TKivDoc* const kDoc = reinterpret_cast<TKivDoc*>(&gDocumentFactice);
+
+class DocumentBDDTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnregistrerTout();
+        EnregistrerListes();
+        prefs = NouvellesPrefs();
+        gPrefsCourantes = prefs.get();
+        DocumentBDD::SetPreferencesDuDocument(&PrefsDeTest);
+        dir = std::filesystem::temp_directory_path() /
+              ("kiv-doc-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        gRejeux.clear();
+    }
+    void TearDown() override {
+        DocumentBDD::SetPreferencesDuDocument(nullptr);
+        gPrefsCourantes = nullptr;
+        RetirerListes();
+        RetirerTout();
+        std::filesystem::remove_all(dir);
+    }
+
+    static std::unique_ptr<PreferenceDoc> NouvellesPrefs() {
+        auto p = std::make_unique<PreferenceDoc>();
+        EXPECT_EQ(p->InitPreference(nullptr), 0);
+        return p;
+    }
+
+    static std::unique_ptr<BaseDD> NouvelleBase() {
+        std::unique_ptr<BaseDD> b(new BaseDD());
+        EXPECT_EQ(b->IBaseDD(nullptr, 1, 1), 0);
+        return b;
+    }
+
+    // A database with elements of two kinds, a dead one, a record more in
+    // every side list and its own parameters.
+    void Remplir(BaseDD& base) {
+        ASSERT_NE(Ajouter<ElemA>(base, 1, true, 1), 0u);
+        ASSERT_NE(Ajouter<ElemA>(base, 2, true, 1), 0u);
+        ASSERT_NE(Ajouter<ElemSalle>(base, 3, false, 1), 0u);
+        ASSERT_NE(Ajouter<ElemCote>(base, 4, true, 1), 0u);
+        base.GetElem(2)->Tuer(base.GetNOFonc());
+        base.Unlock();
+        int n = 10;
+        for (const Slot& s : kSlots)
+            AjouterRecord(base.GetAnnexe(s.slot), s.chunk, n++);
+        base.SetCouleurForcee(1, 0x123456);
+        base.SetCouleurFond(0xABCDEF);
+        base.boiteAccMin = XPoint3(-1, -2, -3);
+        base.boiteAccMax = XPoint3(4, 5, 6);
+        base.boiteAccVisible = 1;
+        base.origineImpressionX = ELBDD(1500.0);
+        base.origineImpressionY = ELBDD(-250.0);
+        base.echelleImpression = EReel(50.0);
+        base.indexPhoto = 2;
+        base.photo.oeil = XPoint3(100, 200, 300);
+        base.photo.cible = XPoint3(1, 2, 3);
+        base.photo.numerateur = 1;
+        base.photo.denominateur = 200;
+        base.photo.origineX = 12.5;
+        base.photo.origineY = -7.25;
+        base.origineTravail = XPoint3(10, 20, 30);
+        base.normaleTravail.x = 0;
+        base.normaleTravail.y = 1000;
+        base.normaleTravail.z = 0;
+        base.commandeActive = 1234;
+        gPrefsCourantes->fElemParam->fCalque.Set(2);
+    }
+
+    std::filesystem::path Chemin(const char* name) { return dir / name; }
+
+    Octets Sauver(BaseDD& base, const char* name) {
+        EXPECT_EQ(DocumentBDD::SaveDocument(base, Chemin(name), false), 0);
+        return LireOctets(Chemin(name));
+    }
+
+    int16_t Ouvrir(BaseDD& base, const char* name, TKivDoc* doc = nullptr) {
+        return DocumentBDD::OpenDocument(base, Chemin(name), doc);
+    }
+
+    // Writes a file of the header and a body the test writes itself.
+    void Fabriquer(const char* name, const std::function<void(TKivFile&)>& corps) {
+        TKivFile f;
+        f.Specify(Chemin(name));
+        pf::DeleteDataFile(Chemin(name));
+        ASSERT_EQ(f.CreateFile(), 0);
+        ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+        ASSERT_EQ(gPrefDataHead.Write(&f), 0);
+        corps(f);
+        ASSERT_EQ(f.CloseDataFork(), 0);
+    }
+
+    static void Environnement(TKivFile& f, int32_t version = 3) {
+        f.Write(ChunkTag::kEnvironnement);
+        f.Write(FileEntete::kTailleDisque);
+        FileEntete e;
+        e.Write(&f);
+        if (version != 3) {
+            // The version word lies behind the text and the count.
+            int32_t pos = 0;
+            f.GetDataMark(&pos);
+            f.SetDataMark(pos - FileEntete::kTailleDisque + 36, pf::fsFromStart);
+            f.Write(version);
+            f.SetDataMark(pos, pf::fsFromStart);
+        }
+    }
+
+    // The stored form of a set of blocks.
+    Octets Blocs(PreferenceDoc& p) {
+        const auto path = Chemin("blocs.tmp");
+        {
+            TKivFile f;
+            f.Specify(path);
+            pf::DeleteDataFile(path);
+            EXPECT_EQ(f.CreateFile(), 0);
+            EXPECT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+            EXPECT_EQ(p.WriteParam(&f), 0);
+            f.CloseDataFork();
+        }
+        return LireOctets(path);
+    }
+
+    std::unique_ptr<PreferenceDoc> prefs;
+    std::filesystem::path dir;
+};
+
+TEST_F(DocumentBDDTest, SaveReadAndSaveAgainGiveTheSameBytes) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    const Octets premier = Sauver(*a, "a.kiv");
+    EXPECT_FALSE(a->IsModified());
+
+    auto autres = NouvellesPrefs();
+    gPrefsCourantes = autres.get();
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "a.kiv"), 0);
+    const Octets second = Sauver(*b, "b.kiv");
+    EXPECT_EQ(premier, second);
+
+    // What was read, piece by piece.
+    ASSERT_EQ(b->GetNbElem(), 4u);
+    EXPECT_EQ(static_cast<ElemA*>(b->GetElem(1))->valeur, 1);
+    EXPECT_TRUE(b->GetElem(2)->Is(ElemFlag::kMort));
+    EXPECT_EQ(b->GetElem(3)->GetType(), ElemSalle::kType);
+    EXPECT_FALSE(b->GetElem(3)->HasHistorique());
+    Historique* h = nullptr;
+    ASSERT_EQ(b->GetElem(4)->GetHistorique(&h), 0);
+    EXPECT_EQ(h->GetNumFonction(), 104u);
+    double p = 0;
+    h->GetParam(&p, 1);
+    EXPECT_EQ(p, 2.0);
+    EXPECT_TRUE(b->GetElem(1)->Is(ElemFlag::kDansClip | ElemFlag::kDansDessin));
+    EXPECT_EQ(b->GetElem(1)->GetBase(), b.get());
+    b->Unlock();
+    for (const Slot& s : kSlots)
+        EXPECT_EQ(Valeurs(b->GetAnnexe(s.slot)).size(), 2u) << s.chunk;
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kHachure)).back(), 18);
+    EXPECT_EQ(b->GetCouleurForcee(), 0x123456u);
+    EXPECT_EQ(b->GetCouleurFond(), 0xABCDEFu);
+    EXPECT_EQ(b->origineImpressionX.Get(), 1500.0);
+    EXPECT_EQ(b->echelleImpression.Get(), 50.0);
+    EXPECT_EQ(b->photo.denominateur, 200);
+    EXPECT_EQ(b->photo.oeil.z, 300.0);
+    EXPECT_EQ(b->normaleTravail.y, 1000.0);
+    EXPECT_EQ(b->commandeActive, 1234);
+    EXPECT_EQ(b->boiteAccVisible, 1);
+    EXPECT_EQ(Blocs(*autres), Blocs(*prefs));
+    EXPECT_EQ(gFileEntete.GetVersion(), 3);
+}
+
+TEST_F(DocumentBDDTest, WithoutTheParameterChunkTheDocumentKeepsItsParameters) {
+    ScriptedUser user;  // any alert fails the test
+    auto a = NouvelleBase();
+    Remplir(*a);
+    PreferenceApp* avant = gPref;
+    PreferenceApp app;
+    ASSERT_EQ(app.InitPreference(), 0);
+    app.fSwitches9[1] = 1;
+    gPref = &app;
+    Sauver(*a, "a.kiv");
+    gPref = avant;
+
+    auto siennes = NouvellesPrefs();
+    siennes->fElemParam->fCalque.Set(9);
+    const Octets blocs = Blocs(*siennes);
+    gPrefsCourantes = siennes.get();
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "a.kiv", kDoc), 0);
+    EXPECT_EQ(Blocs(*siennes), blocs);
+    EXPECT_EQ(b->commandeActive, 0);
+    EXPECT_EQ(b->GetNbElem(), 4u);
+    EXPECT_TRUE(user->alerts.empty());
+}
+
+TEST_F(DocumentBDDTest, AnUnknownChunkIsSkippedWithOneAlert) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    Fabriquer("u.kiv", [&](TKivFile& f) {
+        Environnement(f);
+        a->GetListeCalque()->WriteListe(&f, ChunkTag::kCalques);
+        f.Write(FourCC("ZZZZ"));
+        f.Write(int32_t(5));
+        f.Write("abcde", 5);
+        a->GetAnnexe(Annexe::kStyleTxt)->WriteListe(&f, FourCC("STX1"));
+        DocumentBDD::WriteElements(*a, &f);
+        f.Write(ChunkTag::kFini);
+    });
+    ScriptedUser user;
+    user->ScriptAlert();
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "u.kiv", kDoc), 0);
+    EXPECT_EQ(user->alerts.size(), 1u);
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kStyleTxt)).size(), 2u);
+    EXPECT_EQ(b->GetNbElem(), 4u);
+
+    // Without a document, no alert.
+    auto c = NouvelleBase();
+    EXPECT_EQ(Ouvrir(*c, "u.kiv"), 0);
+    EXPECT_EQ(user->alerts.size(), 1u);
+}
+
+TEST_F(DocumentBDDTest, ARecordOfAnUnknownTypeIsADeadRecordAndTheNextOnesRead) {
+    auto a = NouvelleBase();
+    ASSERT_NE(Ajouter<ElemA>(*a, 1), 0u);
+    ASSERT_NE(Ajouter<ElemA>(*a, 2), 0u);
+    Fabriquer("t.kiv", [&](TKivFile& f) {
+        Environnement(f);
+        int32_t size = 0;
+        DocumentBDD::DoNeedDataDiskSpace(*a, size);
+        f.Write(ChunkTag::kDonnees);
+        f.Write(size - 8 + 20);
+        f.Write(int32_t(3));
+        a->GetElem(1)->WriteElemBase(&f);
+        // Type 99: 8 bytes of its own behind the size word.
+        f.Write(int32_t(99));
+        f.Write(int32_t(12));
+        f.Write(uint32_t(200));
+        f.Write(2.5);
+        a->GetElem(2)->WriteElemBase(&f);
+        a->Unlock();
+        f.Write(ChunkTag::kFini);
+    });
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "t.kiv"), 0);
+    ASSERT_EQ(b->GetNbElem(), 3u);
+    EXPECT_TRUE(b->GetElem(2)->Is(ElemFlag::kMort));
+    EXPECT_FALSE(b->GetElem(2)->HasHistorique());
+    EXPECT_EQ(static_cast<ElemA*>(b->GetElem(3))->valeur, 2);
+    EXPECT_FALSE(b->GetElem(3)->Is(ElemFlag::kMort));
+    b->Unlock();
+}
+
+TEST_F(DocumentBDDTest, AnOlderEnvironmentConvertsColoursAndTheRecordIsResetAfter) {
+    SetColorConversion([](uint32_t v, uint32_t version) { return version <= 2 ? v + 0x100000 : v; });
+    Fabriquer("v.kiv", [&](TKivFile& f) {
+        Environnement(f, 2);
+        f.Write(FourCC("PRM2"));
+        f.Write(int32_t(13));
+        f.Write(uint32_t(0));
+        f.Write(static_cast<unsigned char>(1));
+        f.Write(uint32_t(7));
+        f.Write(uint32_t(9));
+        f.Write(ChunkTag::kFini);
+    });
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "v.kiv"), 0);
+    SetColorConversion(nullptr);
+    EXPECT_EQ(b->GetCouleurForcee(), 0x100007u);
+    EXPECT_EQ(b->GetCouleurFond(), 0x100009u);
+    EXPECT_TRUE(b->CouleurForcee());
+    EXPECT_EQ(gFileEntete.GetVersion(), 3);
+}
+
+TEST_F(DocumentBDDTest, OlderNamedDrawingChunksUseTheOlderReader) {
+    for (const char* tag : {"DLS4", "DLS3"}) {
+        SCOPED_TRACE(tag);
+        Fabriquer("d.kiv", [&](TKivFile& f) {
+            Environnement(f);
+            f.Write(FourCC(reinterpret_cast<const char(&)[5]>(*tag)));
+            f.Write(int32_t(4 + 2 * 32));
+            f.Write(int32_t(2));
+            char nom[32] = "vue";
+            f.Write(nom, 32);
+            f.Write(nom, 32);
+            f.Write(ChunkTag::kFini);
+        });
+        auto b = NouvelleBase();
+        ASSERT_EQ(Ouvrir(*b, "d.kiv"), 0);
+        EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kDrawing)), (std::vector<int32_t>{-1, -1}));
+    }
+}
+
+TEST_F(DocumentBDDTest, APRM5ChunkSetsTheViewButNotTheCommandNorTheBlocks) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    const Octets blocs = Blocs(*prefs);
+    Fabriquer("p.kiv", [&](TKivFile& f) {
+        Environnement(f);
+        f.Write(FourCC("PRM5"));
+        f.Write(int32_t(210));
+        // The 'PRM8' content cut after the work plane.
+        const int32_t avant = [&] {
+            int32_t p = 0;
+            f.GetDataMark(&p);
+            return p;
+        }();
+        DocumentBDD::WriteAnnexParam(*a, &f);
+        f.SetDataLength(avant + 210);
+        f.SetDataMark(avant + 210, pf::fsFromStart);
+        f.Write(ChunkTag::kFini);
+    });
+    auto autres = NouvellesPrefs();
+    gPrefsCourantes = autres.get();
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "p.kiv"), 0);
+    EXPECT_EQ(b->photo.denominateur, 200);
+    EXPECT_EQ(b->origineTravail.y, 20.0);
+    EXPECT_EQ(b->normaleTravail.y, 1000.0);
+    EXPECT_EQ(b->commandeActive, 0);
+    EXPECT_NE(Blocs(*autres), blocs);
+}
+
+TEST_F(DocumentBDDTest, TheOperationNumberFollowsTheElementsRead) {
+    auto a = NouvelleBase();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(Ajouter<ElemA>(*a, i), 0u);
+    for (uint32_t id = 1; id <= 5; ++id)
+        a->GetElem(id)->SetNaissance(5 + (id - 1) * 5);  // 5 to 25
+    a->GetElem(5)->SetDeces(40);
+    a->Unlock();
+    Sauver(*a, "n.kiv");
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "n.kiv"), 0);
+    EXPECT_EQ(b->GetNOFonc(), 40u);
+    EXPECT_EQ(b->GetNOFoncReserve(), 41u);
+    const uint32_t id = Ajouter<ElemA>(*b, 9, true, 1);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(b->GetElem(id)->GetNaissance(), 40u);
+    b->Unlock();
+}
+
+TEST_F(DocumentBDDTest, FailedParameterBlocksAlertOnceAndTheRestReads) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    int32_t s = 0;
+    prefs->DoNeedDiskSpaceParam(s);
+    Fabriquer("f.kiv", [&](TKivFile& f) {
+        Environnement(f);
+        // The chunk says fewer bytes than its block size needs.
+        f.Write(ChunkTag::kPRM8);
+        f.Write(int32_t(218 + s - 10));
+        DocumentBDD::WriteAnnexParam(*a, &f);
+        int32_t p = 0;
+        f.GetDataMark(&p);
+        f.SetDataLength(p - 10);
+        f.SetDataMark(p - 10, pf::fsFromStart);
+        f.Write(FourCC("QQQQ"));  // unknown, but already reported
+        f.Write(int32_t(0));
+        a->GetAnnexe(Annexe::kHachure)->WriteListe(&f, FourCC("HAC1"));
+        f.Write(ChunkTag::kFini);
+    });
+    auto siennes = NouvellesPrefs();
+    const Octets blocs = Blocs(*siennes);
+    gPrefsCourantes = siennes.get();
+    ScriptedUser user;
+    user->ScriptAlert();
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "f.kiv", kDoc), 0);
+    EXPECT_EQ(user->alerts.size(), 1u);
+    EXPECT_EQ(Blocs(*siennes), blocs);
+    EXPECT_EQ(b->commandeActive, 0);  // nothing of the chunk is taken
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kHachure)).size(), 2u);
+}
+
+TEST_F(DocumentBDDTest, BlocksOfAnotherSizeAreSkipped) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    Fabriquer("s.kiv", [&](TKivFile& f) {
+        Environnement(f);
+        f.Write(ChunkTag::kPRM8);
+        f.Write(int32_t(218 + 6));
+        // The annex without the size word and blocks, then 6 bytes of
+        // blocks of another program.
+        const auto path = Chemin("annexe.tmp");
+        {
+            gPrefsCourantes = nullptr;
+            TKivFile t;
+            t.Specify(path);
+            t.CreateFile();
+            t.OpenDataFork(pf::fsRdWrPerm);
+            DocumentBDD::WriteAnnexParam(*a, &t);
+            t.CloseDataFork();
+            gPrefsCourantes = prefs.get();
+        }
+        Octets annexe = LireOctets(path);
+        ASSERT_EQ(annexe.size(), 218u);
+        f.Write(annexe.data(), 214);
+        f.Write(int32_t(6));
+        f.Write("123456", 6);
+        f.Write(ChunkTag::kFini);
+    });
+    auto siennes = NouvellesPrefs();
+    const Octets blocs = Blocs(*siennes);
+    gPrefsCourantes = siennes.get();
+    ScriptedUser user;
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "s.kiv", kDoc), 0);
+    EXPECT_EQ(Blocs(*siennes), blocs);
+    EXPECT_EQ(b->commandeActive, 1234);
+}
+
+// Framing that cannot be trusted fails the read with a code and leaves the
+// database's elements as they were.
+TEST_F(DocumentBDDTest, BrokenElementFramingFailsAndKeepsTheElements) {
+    auto a = NouvelleBase();
+    ASSERT_NE(Ajouter<ElemA>(*a, 1), 0u);
+    struct Cas {
+        const char* quoi;
+        int32_t longueur;  // chunk length
+        int32_t nombre;    // record count
+        int32_t recLongueur;
+    };
+    int32_t size = 0;
+    DocumentBDD::DoNeedDataDiskSpace(*a, size);
+    int32_t rec = 0;
+    a->GetElem(1)->DoNeedDiskSpace(rec);
+    a->GetElem(1)->DoNeedDiskSpaceHistoriques(rec);
+    a->Unlock();
+    const Cas cas[] = {
+        {"chunk longer than the file", size - 8 + 1000, 1, rec - 8},
+        {"negative chunk length", -5, 1, rec - 8},
+        {"count beyond the chunk", size - 8, 1000000, rec - 8},
+        {"negative count", size - 8, -1, rec - 8},
+        {"record longer than the chunk", size - 8, 1, rec - 8 + 4000},
+        {"record shorter than its size word", size - 8, 1, 3},
+        {"record length negative", size - 8, 1, -100},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Fabriquer("c.kiv", [&](TKivFile& f) {
+            Environnement(f);
+            f.Write(ChunkTag::kDonnees);
+            f.Write(c.longueur);
+            f.Write(c.nombre);
+            a->GetElem(1)->WriteElemBase(&f);
+            a->Unlock();
+            f.Write(ChunkTag::kFini);
+        });
+        // Patch the record length.
+        Octets bytes = LireOctets(Chemin("c.kiv"));
+        const size_t at = 32 + 8 + 148 + 12 + 4;
+        std::memcpy(&bytes[at], &c.recLongueur, 4);
+        EcrireOctets(Chemin("c.kiv"), bytes);
+
+        auto b = NouvelleBase();
+        ASSERT_NE(Ajouter<ElemA>(*b, 77), 0u);
+        EXPECT_NE(Ouvrir(*b, "c.kiv"), 0);
+        ASSERT_EQ(b->GetNbElem(), 1u);
+        EXPECT_EQ(static_cast<ElemA*>(b->GetElem(1))->valeur, 77);
+        b->Unlock();
+    }
+}
+
+TEST_F(DocumentBDDTest, ARecordThatReadsPastItsLengthIsDead) {
+    auto a = NouvelleBase();
+    ASSERT_NE(Ajouter<ElemA>(*a, 1), 0u);
+    ASSERT_NE(Ajouter<ElemA>(*a, 2), 0u);
+    Fabriquer("r.kiv", [&](TKivFile& f) {
+        Environnement(f);
+        int32_t size = 0;
+        DocumentBDD::DoNeedDataDiskSpace(*a, size);
+        // The first record claims 20 bytes fewer than it holds, and its
+        // variable part a count the file cannot hold; the chunk is cut to
+        // match.
+        f.Write(ChunkTag::kDonnees);
+        f.Write(size - 8 - 20);
+        f.Write(int32_t(2));
+        int32_t debut = 0;
+        f.GetDataMark(&debut);
+        a->GetElem(1)->WriteElemBase(&f);
+        int32_t fin = 0;
+        f.GetDataMark(&fin);
+        const int32_t len = fin - debut - 8 - 20;
+        f.SetDataMark(debut + 4, pf::fsFromStart);
+        f.Write(len);
+        f.SetDataMark(debut + 12 + len - 4, pf::fsFromStart);
+        a->GetElem(2)->WriteElemBase(&f);
+        a->Unlock();
+        f.Write(ChunkTag::kFini);
+        int32_t end = 0;
+        f.GetDataMark(&end);
+        f.SetDataLength(end);
+    });
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "r.kiv"), 0);
+    ASSERT_EQ(b->GetNbElem(), 2u);
+    EXPECT_TRUE(b->GetElem(1)->Is(ElemFlag::kMort));
+    EXPECT_EQ(static_cast<ElemA*>(b->GetElem(2))->valeur, 2);
+    b->Unlock();
+}
+
+TEST_F(DocumentBDDTest, EveryTruncationFailsWithACode) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    const Octets good = Sauver(*a, "a.kiv");
+    for (size_t n = 0; n < good.size(); n += (n < 300 ? 1 : 13)) {
+        EcrireOctets(Chemin("t.kiv"), Octets(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
+        auto b = NouvelleBase();
+        EXPECT_NE(Ouvrir(*b, "t.kiv"), 0) << n;
+    }
+    EXPECT_EQ(gFileEntete.GetVersion(), 3);
+}
+
+TEST_F(DocumentBDDTest, DamagedBytesNeverOverrun) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    const Octets good = Sauver(*a, "a.kiv");
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 300; ++i) {
+        Octets bad = good;
+        for (int k = 0; k < 3; ++k)
+            bad[32 + next() % (bad.size() - 32)] = static_cast<unsigned char>(next());
+        EcrireOctets(Chemin("x.kiv"), bad);
+        auto b = NouvelleBase();
+        Ouvrir(*b, "x.kiv");  // any code; the sanitizers watch the rest
+    }
+}
+
+TEST_F(DocumentBDDTest, AnotherHeaderIsRefused) {
+    auto a = NouvelleBase();
+    const Octets good = Sauver(*a, "a.kiv");
+    Octets bad = good;
+    bad[4] = 'X';  // creator
+    EcrireOctets(Chemin("h.kiv"), bad);
+    auto b = NouvelleBase();
+    EXPECT_EQ(Ouvrir(*b, "h.kiv"), -1);
+}
+
+TEST_F(DocumentBDDTest, AFailedSaveLeavesTheOldDocument) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    const Octets before = Sauver(*a, "a.kiv");
+    ASSERT_NE(Ajouter<ElemA>(*a, 50), 0u);
+    // The new file cannot be made beside the old one.
+    std::filesystem::create_directories(dir / "a.kiv.kivsave" / "x");
+    EXPECT_NE(DocumentBDD::SaveDocument(*a, Chemin("a.kiv"), false), 0);
+    EXPECT_EQ(LireOctets(Chemin("a.kiv")), before);
+    EXPECT_TRUE(a->IsModified());
+}
+
+// A kind whose stored size and written bytes disagree would make the file
+// unreadable: the save fails and the old file stays.
+class ElemMenteur : public ElemA {
+public:
+    static constexpr int32_t kType = 0x7E77;
+    int32_t GetType() override { return kType; }
+    void DoNeedDiskSpace(int32_t& s) override { ElemA::DoNeedDiskSpace(s); s += 4; }
+};
+
+TEST_F(DocumentBDDTest, AnInconsistentRecordFailsTheSave) {
+    Enregistrer<ElemMenteur>();
+    auto a = NouvelleBase();
+    ASSERT_NE(Ajouter<ElemA>(*a, 1), 0u);
+    const Octets before = Sauver(*a, "a.kiv");
+    ASSERT_NE(Ajouter<ElemMenteur>(*a, 2), 0u);
+    EXPECT_NE(DocumentBDD::SaveDocument(*a, Chemin("a.kiv"), false), 0);
+    EXPECT_EQ(LireOctets(Chemin("a.kiv")), before);
+    EXPECT_FALSE(std::filesystem::exists(Chemin("a.kiv.kivsave")));
+    ElemFabrique::Retirer(ElemMenteur::kType);
+}
+
+TEST_F(DocumentBDDTest, TheEnvironmentWordCountMustFitItsChunk) {
+    Fabriquer("e.kiv", [&](TKivFile& f) {
+        f.Write(ChunkTag::kEnvironnement);
+        f.Write(FileEntete::kTailleDisque);
+        char text[32] = {};
+        f.Write(text, 32);
+        f.Write(int32_t(1000));  // words beyond the chunk
+        for (int i = 0; i < 28; ++i)
+            f.Write(int32_t(2));
+        f.Write(ChunkTag::kFini);
+    });
+    auto b = NouvelleBase();
+    EXPECT_EQ(Ouvrir(*b, "e.kiv"), pf::eofErr);
+    EXPECT_EQ(gFileEntete.GetVersion(), 3);
+}
+
+TEST_F(DocumentBDDTest, ThePreferenceListPartHoldsTheThreeStyleLists) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    Fabriquer("l.kiv", [&](TKivFile& f) { DocumentBDD::WriteListePref(*a, &f); });
+    Octets bytes = LireOctets(Chemin("l.kiv"));
+    bytes.erase(bytes.begin(), bytes.begin() + 32);
+    // STX1, SCO1, HAC1 and FINI.
+    std::vector<uint32_t> tags;
+    size_t at = 0;
+    while (at + 4 <= bytes.size()) {
+        uint32_t t;
+        std::memcpy(&t, &bytes[at], 4);
+        tags.push_back(t);
+        if (t == ChunkTag::kFini)
+            break;
+        int32_t len;
+        std::memcpy(&len, &bytes[at + 4], 4);
+        at += 8 + size_t(len);
+    }
+    EXPECT_EQ(tags, (std::vector<uint32_t>{FourCC("STX1"), FourCC("SCO1"), FourCC("HAC1"), ChunkTag::kFini}));
+}
+
+}  // namespace
