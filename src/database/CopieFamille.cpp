@@ -241,10 +241,15 @@ void InstallerCopieFamilles() {
     ElemBase::SetCopieFamilles(&RegleCopie, &CloneTable::AtLaunch, &CloneTable::AtExit);
 }
 
+namespace {
+// The element class learns of the copy table as soon as this file is part
+// of the program, so that its launch and exit create and delete it.
+[[maybe_unused]] const bool gCopieInstallee = (InstallerCopieFamilles(), true);
+}  // namespace
+
 int16_t ClnCopierSelection(BaseDD* source, BaseDD* target, unsigned char reserve) {
     if (source == nullptr || target == nullptr) return -1;
-    static const bool installe = (InstallerCopieFamilles(), true);
-    (void)installe;
+    InstallerCopieFamilles();
     if (CloneTable::Get() == nullptr && CloneTable::AtLaunch() != 0) return -1;
     const unsigned char sameBase = source == target ? 1 : 0;
     VerrouListe v1(source);
