@@ -5,6 +5,8 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/VueSnap.h"
+#include "geometry/Droite.h"
+#include "geometry/Plan.h"
 #include "values/PrefSnap.h"
 
 namespace kiv::database {
@@ -26,7 +28,8 @@ using kiv::database::VueSnap;
 
 namespace {
 
-PointsSurObjet* gPointsSurObjet = nullptr;
+PointsSurOuverture* gPointsSurOuverture = nullptr;
+TexteContient gTexteContient = nullptr;
 
 // Most numbered points asked of one element: a guard against a kind that
 // never stops answering.
@@ -271,8 +274,86 @@ bool PntCIsOK(BaseDD* base, const PntC& candidat, double* distance, XPoint3* cur
     return d <= rayon;
 }
 
-void SetPointsSurObjet(PointsSurObjet* service) { gPointsSurObjet = service; }
-PointsSurObjet* GetPointsSurObjet() { return gPointsSurObjet; }
+void SetPointsSurOuverture(PointsSurOuverture* service) { gPointsSurOuverture = service; }
+PointsSurOuverture* GetPointsSurOuverture() { return gPointsSurOuverture; }
+void SetTexteContient(TexteContient fonction) { gTexteContient = fonction; }
+
+bool GetPtOnObj(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id, int32_t* face,
+                int32_t* segment, double rayon, FiltreElem filtre) {
+    VueSnap* vue = VueDe(dessin);
+    if (base == nullptr || curseur == nullptr || vue == nullptr) return false;
+    XPoint3 bmin, bmax;
+    base->GetEncombrement(&bmin, &bmax);
+    Viseur* viseur = vue->GetViseur(*curseur, rayon, bmin, bmax);
+    if (viseur == nullptr) return false;
+    XPoint3 oeil, cible;
+    vue->GetDroiteViseur(viseur, oeil, cible);
+    XVecteur3 axe(cible.x - oeil.x, cible.y - oeil.y, cible.z - oeil.z);
+    const double longueur = axe.Norme();
+    if (longueur > 0.0) axe = axe / longueur;
+    const bool conique = vue->EstDeTypeConique();
+    const bool cacheCoupe = vue->IsCacheCoupe();
+    PrmPers* prm = vue->GetPrmPers();
+
+    double profondeur = 2e20;
+    double ratio = 1.0;
+    bool trouve = false;
+    auto prendre = [&](ElemBase* e, const XPoint3& p, int32_t f, int32_t s) {
+        trouve = true;
+        if (pt != nullptr) *pt = p;
+        if (id != nullptr) *id = e->GetID();
+        if (face != nullptr) *face = f;
+        if (segment != nullptr) *segment = s;
+    };
+    const bool verrouille = base->IsLocked();
+    const uint32_t n = base->GetNbElem();
+    for (uint32_t i = 1; i <= n; ++i) {
+        ElemBase* e = base->GetElem(i);
+        if (e == nullptr || (filtre != nullptr && filtre(e)) || !e->Is(ElemFlag::kAffichageEcran)) continue;
+        const int32_t type = e->GetType();
+        if (type == ElemType::kBloc) {
+            // Parameters are distances from the eye along the sight line.
+            double t[32];
+            const int32_t nb = cacheCoupe && prm != nullptr ? e->InterDroiteCoupe(oeil, cible, t, 32, prm)
+                                                            : e->InterDroite(oeil, cible, t, 32);
+            for (int32_t k = 0; k < nb && k < 32; ++k) {
+                if (conique && t[k] < 0.0) continue;
+                if (!(t[k] < profondeur)) continue;
+                XPoint3 p(oeil.x + t[k] * axe.x, oeil.y + t[k] * axe.y, oeil.z + t[k] * axe.z);
+                prendre(e, p, e->FaceProche(&p, nullptr, 0), e->SegProche(&p, nullptr));
+                profondeur = t[k];
+            }
+        } else if (type == ElemType::kTexte) {
+            if (gTexteContient == nullptr) continue;
+            XPlan plan;
+            e->GetPlan(plan, 0);
+            XPoint3 p;
+            XDroiteInfinie ligne;
+            ligne.Init(oeil, cible);
+            if (plan.EstVide() || ligne.EstVide() || !ligne.Intersection(plan, p)) continue;
+            if (!gTexteContient(e, p)) continue;
+            const double d = e->DistanceOeil(*viseur);
+            if (d < profondeur) {
+                prendre(e, p, 0, 0);
+                profondeur = d;
+            }
+        } else if (type == ElemType::kContour || type == ElemType::kCotationL || type == ElemType::kCotationA ||
+                   type == ElemType::kSegment3 || type == ElemType::kCercle) {
+            if (e->IsInSight(*viseur) == 0) continue;
+            const XPoint3 p = e->GetPointProche(*viseur);
+            const double d = e->DistanceOeil(*viseur);
+            const double l = e->DistanceLat(*viseur);
+            const double r = d == 0.0 ? 1.0 : l / d;
+            if (r < ratio && l < rayon) {
+                prendre(e, p, 0, 0);
+                profondeur = d;
+                ratio = r;
+            }
+        }
+    }
+    Liberer(base, verrouille);
+    return trouve;
+}
 
 // --- the snap engine ---
 
@@ -354,20 +435,20 @@ int16_t ChercherPntC(BaseDD* base, TDessin* dessin, XPoint3* curseur, PntC* resu
         Liberer(base, verrouille);
     }
     // 7. A point of an opening under the cursor.
-    if (on(PrefSnap::kSnap11) && gPointsSurObjet != nullptr) {
+    if (on(PrefSnap::kSnap11) && gPointsSurOuverture != nullptr) {
         XPoint3 p;
         uint32_t id = 0;
         int32_t face = 0, seg = 0;
-        if (gPointsSurObjet->GetPtOnOuv(base, curseur, dessin, &p, &id, &face, &seg, rayon, contenance))
+        if (gPointsSurOuverture->GetPtOnOuv(base, curseur, dessin, &p, &id, &face, &seg, rayon, contenance))
             ajouterTrouve(ePointProche, p, id, face * 65536 + seg);
         Liberer(base, verrouille);
     }
     // 8. A point of an element under the cursor.
-    if (on(PrefSnap::kLSnap) && gPointsSurObjet != nullptr) {
+    if (on(PrefSnap::kLSnap)) {
         XPoint3 p;
         uint32_t id = 0;
         int32_t face = 0, seg = 0;
-        if (gPointsSurObjet->GetPtOnObj(base, curseur, dessin, &p, &id, &face, &seg, rayon, filtre))
+        if (GetPtOnObj(base, curseur, dessin, &p, &id, &face, &seg, rayon, filtre))
             ajouterTrouve(ePointProche, p, id, face * 65536 + seg);
         Liberer(base, verrouille);
     }

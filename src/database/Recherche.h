@@ -66,22 +66,30 @@ bool GetPtOuv(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint
 bool PntCIsOK(BaseDD* base, const PntC& candidat, double* distance, XPoint3* curseur, double rayon,
               TDessin* dessin);
 
-// The points of the view's sight line under the cursor: its 3D position on
-// the sight volume's axis, and the elements met along it. The views library
-// installs them; without them modes 5 and 11 find nothing.
-class PointsSurObjet {
+// The point of an element under the cursor along the sight line of the
+// view (blocks through their intersection with the line, texts through their
+// plane, contours, dimensions, segments and circles through the sight
+// volume); face and segment out for blocks, 0 otherwise. False when nothing
+// lies under the cursor or the view makes no sight volume.
+bool GetPtOnObj(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id, int32_t* face,
+                int32_t* segment, double rayon, FiltreElem filtre);
+
+// Whether a text element contains a point of its plane; the texts install
+// it. Without it no text is found under the cursor.
+using TexteContient = bool (*)(ElemBase* texte, const XPoint3& p);
+void SetTexteContient(TexteContient fonction);
+
+// The nearest point of an opening under the cursor along the sight line
+// (GetPtOnOuv) needs the openings' blocks; the building elements install
+// it. Without it mode 11 finds nothing.
+class PointsSurOuverture {
 public:
-    virtual ~PointsSurObjet() = default;
-    // GetPtOnObj: the point of an element under the cursor along the sight
-    // line (identifier, face, segment out).
-    virtual bool GetPtOnObj(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id,
-                            int32_t* face, int32_t* segment, double rayon, FiltreElem filtre) = 0;
-    // GetPtOnOuv: the nearest point of an opening under the cursor.
+    virtual ~PointsSurOuverture() = default;
     virtual bool GetPtOnOuv(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id,
                             int32_t* face, int32_t* segment, double rayon, unsigned char contenance) = 0;
 };
-void SetPointsSurObjet(PointsSurObjet* service);
-PointsSurObjet* GetPointsSurObjet();
+void SetPointsSurOuverture(PointsSurOuverture* service);
+PointsSurOuverture* GetPointsSurOuverture();
 
 // The snap engine: 1 with `resultat` the candidate nearest the cursor (or
 // its projection on the work plane with switch 10), 0 with a free point at

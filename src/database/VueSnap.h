@@ -9,7 +9,9 @@
 #include "geometry/PtVecX2.h"
 #include "geometry/PtVecX3.h"
 
+class PrmPers;
 class TDessin;
+class Viseur;
 
 namespace kiv::database {
 
@@ -28,6 +30,23 @@ public:
     // The observer of the projection: the eye for a conic projection, and
     // the viewing direction (from the eye towards the scene).
     virtual void GetObs(XPoint3& oeil, XVecteur3& direction) = 0;
+
+    // The sight volume of the cursor built by the view's projection from
+    // the cursor, the radius and the database's box, its mask computed;
+    // null when the view makes none. It stays the view's.
+    virtual Viseur* GetViseur(const XPoint3& /*curseur*/, double /*rayon*/, const XPoint3& /*min*/,
+                              const XPoint3& /*max*/) {
+        return nullptr;
+    }
+    // The sight line of a sight volume: from its eye to its target.
+    virtual void GetDroiteViseur(Viseur* /*viseur*/, XPoint3& oeil, XPoint3& cible) {
+        oeil = XPoint3(0.0, 0.0, 0.0);
+        cible = oeil;
+    }
+    // The view's perspective run parameters, and whether they hide the cut
+    // parts of elements.
+    virtual PrmPers* GetPrmPers() { return nullptr; }
+    virtual bool IsCacheCoupe() { return false; }
 };
 
 using ConvertisseurVueSnap = VueSnap* (*)(TDessin* dessin);

@@ -18,6 +18,13 @@
 
 namespace snaptest {
 
+// The sight volume of the fake view: its axis from the eye to the target.
+struct FauxViseur {
+    XPoint3 oeil;
+    XPoint3 cible;
+};
+inline FauxViseur& DuViseur(Viseur& v) { return reinterpret_cast<FauxViseur&>(v); }
+
 class FakeSeg : public Element3D {
 public:
     int32_t GetType() override { return ElemType::kSegment3; }
@@ -61,6 +68,16 @@ public:
         p = a;
         q = b;
     }
+    // Seen from above: the point nearest the axis in plan, its lateral
+    // distance in plan, its depth below the eye.
+    int32_t IsInSight(Viseur&) override { return 1; }
+    XPoint3 GetPointProche(Viseur& v) override { return Proche(DuViseur(v).cible); }
+    double DistanceOeil(Viseur& v) override { return DuViseur(v).oeil.z - GetPointProche(v).z; }
+    double DistanceLat(Viseur& v) override {
+        const XPoint3 p = GetPointProche(v);
+        const XPoint3& c = DuViseur(v).cible;
+        return std::hypot(p.x - c.x, p.y - c.y);
+    }
     int32_t GetHistoriquePos() override { return static_cast<int32_t>(sizeof(FakeSeg)); }
     int16_t ExecuteHisto(Historique* h) override {
         int16_t r = h->GetPt(&a, 1, GetBase());
@@ -76,6 +93,12 @@ public:
 
     XPoint3 a;
     XPoint3 b;
+};
+
+// A contour drawn as one segment.
+class FakeContour : public FakeSeg {
+public:
+    int32_t GetType() override { return ElemType::kContour; }
 };
 
 // A box-shaped element of a given type.
@@ -140,6 +163,17 @@ public:
         oeil = this->oeil;
         dir = direction;
     }
+    Viseur* GetViseur(const XPoint3& c, double, const XPoint3&, const XPoint3&) override {
+        viseur.oeil = XPoint3(c.x, c.y, 1e7);
+        viseur.cible = c;
+        return reinterpret_cast<Viseur*>(&viseur);
+    }
+    void GetDroiteViseur(Viseur* v, XPoint3& o, XPoint3& c) override {
+        o = DuViseur(*v).oeil;
+        c = DuViseur(*v).cible;
+    }
+
+    FauxViseur viseur;
 
     Plan proj;
     XPoint3 origine{0, 0, 0};

@@ -250,4 +250,38 @@ TEST_F(RechercheTest, WorkPlaneCutsCarryThePlaneNormal) {
     kiv::database::SetServicesBDD(nullptr);
 }
 
+TEST_F(RechercheTest, PointUnderTheCursorKeepsTheEarlierElementAtTheSameRatio) {
+    // A contour and a later segment at the same lateral distance and depth.
+    FakeContour* c = base->Nouveau<FakeContour>();
+    c->IElemBase(base, nullptr);
+    c->Pose({0, 10, 0}, {1000, 10, 0});
+    ASSERT_EQ(base->AjouterElement(c, 0, 0), 0);
+    base->Unlock();
+    ASSERT_EQ(AjouterSeg(base, {0, -10, 0}, {1000, -10, 0}), 2u);
+    XPoint3 curseur(500, 0, 0), p;
+    uint32_t id = 0;
+    int32_t face = -1, seg = -1;
+    ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
+    EXPECT_EQ(id, 1u);
+    EXPECT_EQ(p, XPoint3(500, 10, 0));
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(seg, 0);
+    // A strictly smaller ratio wins; the filter and the radius limit.
+    curseur = XPoint3(500, -1, 0);
+    ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
+    EXPECT_EQ(id, 2u);
+    ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, &ContourSeul));
+    EXPECT_EQ(id, 1u);
+    EXPECT_FALSE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 5, nullptr));
+    EXPECT_FALSE(base->IsLocked());
+    // Through the snap engine: a point on the element, projected on the
+    // work plane when asked.
+    sw.fSwitch[PrefSnap::kLSnap] = 1;
+    PntC r;
+    ASSERT_EQ(Snap({500, -1, 0}, &r), 1);
+    EXPECT_EQ(r.GetType(), ePointProche);
+    EXPECT_EQ(r.GetId1(), 2u);
+    EXPECT_EQ(r.GetMod1(), 0);
+}
+
 }  // namespace
