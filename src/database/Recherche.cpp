@@ -266,6 +266,14 @@ bool PntCIsOK(BaseDD* base, const PntC& candidat, double* distance, XPoint3* cur
     if (curseur == nullptr || vue == nullptr || vue->GetProj() == nullptr) return false;
     XPoint3 p = candidat.GetPtStocke();
     if (candidat.GetPt(&p, base) != 0) return false;
+    if (vue->EstDeTypeConique()) {
+        // A point behind the eye has no place in a conic view, whatever its
+        // projection answers.
+        XPoint3 oeil;
+        XVecteur3 dir;
+        vue->GetObs(oeil, dir);
+        if ((p.x - oeil.x) * dir.x + (p.y - oeil.y) * dir.y + (p.z - oeil.z) * dir.z <= 0.0) return false;
+    }
     Projection* proj = vue->GetProj();
     const XPoint2 a = proj->Projette(p);
     const XPoint2 b = proj->Projette(*curseur);

@@ -62,7 +62,7 @@ bool GetPtOuv(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint
               double rayon);
 // Resolves the candidate, projects it and the cursor with the view's
 // projection and stores their 2D distance: true when it resolved and lies
-// within the radius.
+// within the radius. In a conic view a point behind the eye is refused.
 bool PntCIsOK(BaseDD* base, const PntC& candidat, double* distance, XPoint3* curseur, double rayon,
               TDessin* dessin);
 

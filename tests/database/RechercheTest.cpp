@@ -174,6 +174,14 @@ TEST_F(RechercheTest, IntersectionOfTheTwoNearestSegments) {
     EXPECT_EQ(Resolu(r), XPoint3(0, 0, 0));
     // Beyond the radius in the view the intersection is refused.
     EXPECT_EQ(Snap({30, 20, 0}, &r, 35.0), 0);
+    // In a conic view looking up from below the plane, the intersection lies
+    // behind the eye and is never taken.
+    vue.conique = true;
+    vue.oeil = XPoint3(0, 0, 1000);
+    vue.direction = XVecteur3(0, 0, 1000);
+    EXPECT_EQ(Snap({30, 20, 0}, &r), 0);
+    vue.direction = XVecteur3(0, 0, -1000);
+    EXPECT_EQ(Snap({30, 20, 0}, &r), 1);
 }
 
 TEST_F(RechercheTest, NumberedPointAboveTheWorkPlaneIsOfferedAtItsFoot) {
