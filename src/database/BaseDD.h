@@ -281,6 +281,9 @@ private:
     uint32_t glListe;
     int32_t compteurBoite;
     int32_t fNbCalculBoite;
+
+    // --- undo and redo (database/UndoBDD.h) turn the snapshot ring ---
+    friend class UndoBDD;
 };
 
 // The clipboard database; null before launch.

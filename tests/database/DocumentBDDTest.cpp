@@ -640,3 +640,34 @@ TEST_F(DocumentBDDTest, ThePreferenceListPartHoldsTheThreeStyleLists) {
 }
 
 }  // namespace
+
+#include "database/ListesPreferenceBDD.h"
+#include "values/PreferenceDocFichier.h"
+
+namespace {
+
+BaseDD* gBaseDuDoc = nullptr;
+BaseDD* BaseDeTest(TKivDoc*) { return gBaseDuDoc; }
+
+TEST_F(DocumentBDDTest, PreferenceFilesCarryTheStylesOfTheDatabase) {
+    InstallerListesPreference(&BaseDeTest);
+    auto a = NouvelleBase();
+    Remplir(*a);
+    gBaseDuDoc = a.get();
+    ASSERT_EQ(PreferenceDocFichier::SaveDocumentPrefs(*prefs, "tempPref"), 0);
+
+    auto b = NouvelleBase();
+    gBaseDuDoc = b.get();
+    auto autres = NouvellesPrefs();
+    EXPECT_EQ(PreferenceDocFichier::RestoreDocumentPrefs(*autres, "tempPref"), 0);
+    EXPECT_EQ(Blocs(*autres), Blocs(*prefs));
+    // The three style lists came with it, no other list.
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kStyleTxt)).size(), 2u);
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kStyleCot)).size(), 2u);
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kHachure)).size(), 2u);
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kEnvTrv)).size(), 1u);
+    InstallerListesPreference(nullptr);
+    gBaseDuDoc = nullptr;
+}
+
+}  // namespace

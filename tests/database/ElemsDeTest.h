@@ -3,8 +3,8 @@
 // theirs.
 #pragma once
 
-#include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -79,12 +79,10 @@ public:
             h->GetParam(&p, 1);
         mesure = p * 2;
         if (gCroissance != 0) {
-            // Grows the variable part; the history moves behind it.
-            const uint32_t hs = GetTailleHistorique();
-            if (GetTaille() + gCroissance > GetTailleMax())
+            // Grows the variable part; the history is put back behind it
+            // once the replay is done.
+            if (uint64_t(GetTaille()) + gCroissance > GetTailleMax())
                 return -1;
-            char* hist = reinterpret_cast<char*>(this) + GetHistoriquePos();
-            std::memmove(hist + gCroissance, hist, hs);
             for (uint32_t i = 0; i < gCroissance / 8; ++i)
                 Extra()[nbExtra + i] = 1.5;
             nbExtra += gCroissance / 8;

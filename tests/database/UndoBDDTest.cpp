@@ -2,153 +2,156 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <memory>
 
+#include "ElemsDeTest.h"
 #include "fakes/ScriptedUser.h"
-#include "foundation/Liste.h"
+#include "platform/Memory.h"
+
+using namespace elemtest;
 
 namespace {
-
-// A record carrying one number, enough to tell the states apart.
-class Marque : public ElemListe {
-public:
-    int32_t valeur = 0;
-    int32_t GetType() override { return 77; }
-};
-
-int32_t Rattachements = 0;
-void CompteRattachement(Liste&) { ++Rattachements; }
 
 class UndoBDDTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(live.IListe(0x42444420, nullptr, 1000), 0);
-        ASSERT_EQ(ring.Init(true), 0);
-        Rattachements = 0;
-        ring.SetRattacher(&CompteRattachement);
+        EnregistrerTout();
+        EnregistrerListes();
+        base.reset(new BaseDD());
+        ASSERT_EQ(base->IBaseDD(nullptr, 1, 1), 0);
+    }
+    void TearDown() override {
+        base.reset();
+        RetirerListes();
+        RetirerTout();
     }
 
-    // One change: a snapshot, then a record with that value.
-    void Changer(int32_t v) {
-        ASSERT_EQ(ring.ReserveData(live), 0);
-        Marque* m = live.Construire<Marque>();
-        ASSERT_NE(m, nullptr);
-        m->valeur = v;
-        ASSERT_NE(live.AjouterNouveau(), 0u);
-        live.Unlock();
-    }
+    // One change: a snapshot, then a new element with that value.
+    void Changer(int32_t v) { ASSERT_NE(Ajouter<ElemA>(*base, v, true, 1), 0u); }
 
-    // The values of the live records, in identifier order.
     std::vector<int32_t> Etat() {
         std::vector<int32_t> out;
-        for (uint32_t id = 1; id <= live.GetNbElem(); ++id)
-            out.push_back(static_cast<Marque*>(live.GetElement(id))->valeur);
-        live.Unlock();
+        for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+            ElemBase* e = base->GetElem(id);
+            EXPECT_EQ(e->GetID(), id);
+            EXPECT_EQ(e->GetBase(), base.get());
+            out.push_back(static_cast<ElemA*>(e)->valeur);
+        }
+        base->Unlock();
         return out;
     }
 
-    Liste live;
-    UndoBDD ring;
+    std::unique_ptr<BaseDD> base;
 };
 
 TEST_F(UndoBDDTest, FourUndosAfterFiveChangesRestoreTheStateAfterTheFirst) {
     for (int32_t v = 1; v <= 5; ++v)
         Changer(v);
-    EXPECT_EQ(ring.GetNbUndo(), 4);
+    EXPECT_EQ(base->GetNbUndo(), 4);
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(ring.IsUndoable());
-        ring.Undo(live);
+        ASSERT_TRUE(UndoBDD::IsUndoable(*base));
+        UndoBDD::Undo(*base);
     }
     EXPECT_EQ(Etat(), (std::vector<int32_t>{1}));
-    EXPECT_FALSE(ring.IsUndoable());
-    EXPECT_EQ(ring.GetNbRedo(), 4);
-    EXPECT_EQ(Rattachements, 4);
-    // Four redos come back to the last state.
+    EXPECT_FALSE(UndoBDD::IsUndoable(*base));
+    UndoBDD::Undo(*base);  // refused: nothing changes
+    EXPECT_EQ(Etat(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(base->GetNbRedo(), 4);
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(ring.IsRedoable());
-        ring.Redo(live);
+        ASSERT_TRUE(UndoBDD::IsRedoable(*base));
+        UndoBDD::Redo(*base);
     }
     EXPECT_EQ(Etat(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_FALSE(ring.IsRedoable());
-    EXPECT_EQ(ring.GetNbUndo(), 4);
+    EXPECT_FALSE(UndoBDD::IsRedoable(*base));
+    EXPECT_EQ(base->GetNbUndo(), 4);
 }
 
-TEST_F(UndoBDDTest, UndoThenRedoReturnsToTheSameRecordsAndIdentifiers) {
+TEST_F(UndoBDDTest, UndoThenRedoReturnsToTheSameState) {
     Changer(10);
     Changer(20);
-    ring.Undo(live);
+    const uint32_t op = base->GetNOFonc();
+    UndoBDD::Undo(*base);
     EXPECT_EQ(Etat(), (std::vector<int32_t>{10}));
-    ring.Redo(live);
+    // The operation number is not restored.
+    EXPECT_EQ(base->GetNOFonc(), op);
+    UndoBDD::Redo(*base);
     EXPECT_EQ(Etat(), (std::vector<int32_t>{10, 20}));
-    for (uint32_t id = 1; id <= live.GetNbElem(); ++id)
-        EXPECT_EQ(live.GetElement(id)->GetID(), id);
-    live.Unlock();
-    // Undo is available again for both changes.
-    EXPECT_EQ(ring.GetNbUndo(), 2);
-    ring.Undo(live);
-    ring.Undo(live);
+    EXPECT_EQ(base->GetElem(2)->GetNaissance(), op - 1);
+    base->Unlock();
+    UndoBDD::Undo(*base);
+    UndoBDD::Undo(*base);
     EXPECT_TRUE(Etat().empty());
 }
 
 TEST_F(UndoBDDTest, ANewChangeAfterUndoDiscardsRedo) {
     Changer(1);
     Changer(2);
-    ring.Undo(live);
-    ASSERT_TRUE(ring.IsRedoable());
+    UndoBDD::Undo(*base);
+    ASSERT_TRUE(UndoBDD::IsRedoable(*base));
     Changer(3);
-    EXPECT_FALSE(ring.IsRedoable());
+    EXPECT_FALSE(UndoBDD::IsRedoable(*base));
     EXPECT_EQ(Etat(), (std::vector<int32_t>{1, 3}));
-    // The stale redo slots are never counted as undo states: walking back
-    // reaches the empty start, not the discarded state.
-    ring.Undo(live);
+    // The stale slots are never counted as undo states.
+    UndoBDD::Undo(*base);
     EXPECT_EQ(Etat(), (std::vector<int32_t>{1}));
-    ring.Undo(live);
+    UndoBDD::Undo(*base);
     EXPECT_TRUE(Etat().empty());
-    EXPECT_FALSE(ring.IsUndoable());
+    EXPECT_FALSE(UndoBDD::IsUndoable(*base));
 }
 
-TEST_F(UndoBDDTest, BlockedReserveTakesNoSnapshot) {
-    ring.SetReserveBloquee(true);
-    EXPECT_EQ(ring.ReserveData(live), 0);
-    EXPECT_EQ(ring.GetNbUndo(), 0);
-    EXPECT_FALSE(ring.IsUndoable());
-}
-
-TEST_F(UndoBDDTest, UndoOffAnswersMinusOneAndKeepsNothing) {
-    UndoBDD off;
-    ASSERT_EQ(off.Init(false), 0);
-    for (int i = 0; i < UndoBDD::kNbEtats; ++i)
-        EXPECT_EQ(off.GetEtat(i), nullptr);
-    EXPECT_EQ(off.ReserveData(live), -1);
-    EXPECT_FALSE(off.IsUndoable());
-    EXPECT_FALSE(off.IsRedoable());
-    // Refused calls change nothing.
-    off.Undo(live);
-    off.Redo(live);
-    EXPECT_EQ(live.GetNbElem(), 0u);
-}
-
-TEST_F(UndoBDDTest, SnapshotsAreIndependentCopies) {
+TEST_F(UndoBDDTest, SideListsAreNotPartOfASnapshot) {
     Changer(1);
+    AjouterRecord(base->GetAnnexe(Annexe::kStyleTxt), "nouveau", 42);
     Changer(2);
-    // Changing a live record does not touch the snapshot.
-    static_cast<Marque*>(live.GetElement(1))->valeur = 99;
-    live.Unlock();
-    ring.Undo(live);
-    EXPECT_EQ(Etat(), (std::vector<int32_t>{1}));
+    UndoBDD::Undo(*base);
+    UndoBDD::Undo(*base);
+    EXPECT_TRUE(Etat().empty());
+    EXPECT_EQ(Valeurs(base->GetAnnexe(Annexe::kStyleTxt)).back(), 42);
 }
 
-TEST_F(UndoBDDTest, CopyOfARingHoldsItsOwnSnapshots) {
+TEST_F(UndoBDDTest, ABlockedReserveTakesNoSnapshot) {
+    ElemA* e = base->Nouveau<ElemA>();
+    ASSERT_NE(e, nullptr);
+    e->IElemBase(base.get(), nullptr);
+    ASSERT_EQ(base->AjouterElement(e, 1, 1), 0);
+    base->Unlock();
+    EXPECT_EQ(base->GetNbUndo(), 1);
+    Changer(2);  // asks for a snapshot, the reserve is blocked
+    EXPECT_EQ(base->GetNbUndo(), 1);
+}
+
+TEST_F(UndoBDDTest, WithUndoOffNothingIsKept) {
+    std::unique_ptr<BaseDD> sans(new BaseDD());
+    ASSERT_EQ(sans->IBaseDD(nullptr, 0, 1), 0);
+    EXPECT_EQ(sans->ReserveData(), -1);
+    ASSERT_NE(Ajouter<ElemA>(*sans, 1, true, 1), 0u);
+    EXPECT_FALSE(UndoBDD::IsUndoable(*sans));
+    EXPECT_FALSE(UndoBDD::IsRedoable(*sans));
+    UndoBDD::Undo(*sans);
+    UndoBDD::Redo(*sans);
+    EXPECT_EQ(sans->GetNbElem(), 1u);
+}
+
+TEST_F(UndoBDDTest, ASnapshotShortOfMemoryAsksAndTheChangeGoesOn) {
     Changer(1);
-    Changer(2);
-    UndoBDD copie;
-    ASSERT_EQ(copie.Copier(ring), 0);
-    EXPECT_EQ(copie.GetNbUndo(), 2);
-    Liste other;
-    ASSERT_EQ(other.I_Liste(&live), 0);
-    copie.Undo(other);
-    EXPECT_EQ(other.GetNbElem(), 1u);
-    EXPECT_EQ(live.GetNbElem(), 2u);
+    // Far more records than the oldest snapshot, whose room is given back
+    // first, holds.
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_NE(Ajouter<ElemA>(*base, 100 + i), 0u);
+    ScriptedUser user;
+    user->ScriptQuestion(1);
+    {
+        kiv::platform::ScopedMemoryBudget budget(64);
+        EXPECT_NE(base->ReserveData(), 0);
+    }
+    EXPECT_FALSE(UndoBDD::IsUndoable(*base));
+    UndoBDD::Undo(*base);
+    EXPECT_EQ(base->GetNbElem(), 2001u);
+    // The next snapshot works again.
+    Changer(7);
+    EXPECT_TRUE(UndoBDD::IsUndoable(*base));
+    UndoBDD::Undo(*base);
+    EXPECT_EQ(base->GetNbElem(), 2001u);
 }
 
 }  // namespace
