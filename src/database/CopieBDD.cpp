@@ -4,6 +4,7 @@
 #include "database/CopieFamille.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
+#include "database/Regeneration.h"
 #include "database/ServicesBDD.h"
 #include "geometry/TMatrice4.h"
 
@@ -58,8 +59,9 @@ void TransformerSelection(BaseDD* base, TMatrice4* m) {
 void SetRejeuHistoriques(RejeuHistoriques fonction) { gRejeu = fonction; }
 
 int16_t RejouerHistoriques(BaseDD* base) {
-    if (base == nullptr || gRejeu == nullptr) return 0;
-    return gRejeu(base, 1);
+    if (base == nullptr) return 0;
+    if (gRejeu != nullptr) return gRejeu(base, 1);
+    return Regeneration::ExecuteAllHistorique(*base, 1);
 }
 
 int16_t Dupliquer(BaseDD* source, BaseDD* target) {

@@ -38,8 +38,8 @@ int16_t Transformer(BaseDD* base, TMatrice4* m, int32_t count);
 // origin.
 void Recentre(BaseDD* base);
 
-// Replaying all histories of a database (the regeneration installs it);
-// without one nothing is replayed.
+// Replaying all histories of a database: the regeneration, unless another
+// replay is installed (nullptr restores the regeneration).
 using RejeuHistoriques = int16_t (*)(BaseDD* base, unsigned char all);
 void SetRejeuHistoriques(RejeuHistoriques fonction);
 int16_t RejouerHistoriques(BaseDD* base);
