@@ -140,3 +140,87 @@ void Recentre(BaseDD* base) {
     base->Modified(1);
     if (!verrouille) base->Unlock();
 }
+
+namespace {
+
+ServicesAccessoire* gAccessoires = nullptr;
+
+// Selects every selectable shown element.
+void ToutSelectionner(BaseDD* base) {
+    const bool verrouille = base->IsLocked();
+    const uint32_t n = base->GetNbElem();
+    for (uint32_t id = 1; id <= n; ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e != nullptr && !e->Is(ElemFlag::kMort) && e->Is(ElemFlag::kSelectionnable) &&
+            e->Is(ElemFlag::kAffichage) && !e->Is(ElemFlag::kSelection)) {
+            e->FlagON(ElemFlag::kSelection | ElemFlag::kListeGL | ElemFlag::kListeGreenGL);
+        }
+    }
+    if (!verrouille) base->Unlock();
+}
+
+}  // namespace
+
+void SetServicesAccessoire(ServicesAccessoire* services) { gAccessoires = services; }
+
+int16_t ExploseAcc3D(BaseDD* base, uint32_t id) {
+    if (base == nullptr || gAccessoires == nullptr || id == 0 || id > base->GetNbElem()) return -1;
+    const bool verrouille = base->IsLocked();
+    ElemBase* acc = base->GetElem(id);
+    if (acc == nullptr || acc->Is(ElemFlag::kMort) || acc->GetType() != ElemType::kAccessoire3D) {
+        if (!verrouille) base->Unlock();
+        return -1;
+    }
+    const uint16_t calque = acc->GetCalque();
+    const DFlag dessins = acc->GetDrawingFlag();
+    BaseDD* lib = gAccessoires->GetAccBase(acc);
+    const int32_t nx = gAccessoires->GetNbRepX(acc);
+    const int32_t ny = gAccessoires->GetNbRepY(acc);
+    if (!verrouille) base->Unlock();
+    if (lib == nullptr || lib == base || nx <= 0 || ny <= 0) return -1;
+
+    // Room for every repetition, checked against overflow.
+    const uint64_t fois = static_cast<uint64_t>(nx) * static_cast<uint64_t>(ny);
+    const uint64_t octets = static_cast<uint64_t>(lib->GetTaille()) * fois;
+    if (octets > 0x7FFFFFFFu || !FaireDeLaPlace(base, static_cast<uint32_t>(octets))) return -1;
+
+    ToutSelectionner(lib);
+    TMatrice4 matriceLib;
+    XVecteur3 echelle(1.0, 1.0, 1.0);
+    lib->GetMatrice(&matriceLib, &echelle);
+    const bool utilisait = lib->UseMatrice();
+    lib->SetUseMatrice(1);
+
+    int16_t err = 0;
+    for (int32_t i = 0; i < nx && err == 0; ++i) {
+        for (int32_t j = 0; j < ny && err == 0; ++j) {
+            ElemBase* a = base->GetElem(id);
+            TMatrice4 m;
+            gAccessoires->GetMatriceTrans(a, &m, i, j, echelle);
+            if (!verrouille) base->Unlock();
+            ToutDeselectionner(base);
+            err = Dupliquer(lib, base);
+            if (err != 0) break;
+            Transformer(base, &m, 1);
+            // The copies take the accessory's layer and named drawings.
+            const uint32_t n = base->GetNbElem();
+            for (uint32_t k = 1; k <= n; ++k) {
+                ElemBase* e = base->GetElem(k);
+                if (e == nullptr || e->Is(ElemFlag::kMort) || !e->Is(ElemFlag::kSelection)) continue;
+                e->SetCalqueFamille(calque);
+                e->SetDrawingFlags(dessins);
+            }
+            if (!verrouille) base->Unlock();
+            ToutDeselectionner(base);
+        }
+    }
+
+    ToutDeselectionner(lib);
+    lib->SetUseMatrice(utilisait ? 1 : 0);
+    lib->SetMatrice(&matriceLib, &echelle);
+    if (err == 0) {
+        if (ElemBase* a = base->GetElem(id)) a->TuerFamille(base->GetNOFonc());
+        if (!verrouille) base->Unlock();
+    }
+    return err;
+}

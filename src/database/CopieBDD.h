@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include "geometry/PtVecX3.h"
+
 class BaseDD;
+class ElemBase;
 class TKivDoc;
 class TMatrice4;
 
@@ -43,3 +46,26 @@ void Recentre(BaseDD* base);
 using RejeuHistoriques = int16_t (*)(BaseDD* base, unsigned char all);
 void SetRejeuHistoriques(RejeuHistoriques fonction);
 int16_t RejouerHistoriques(BaseDD* base);
+
+// What replacing a 3D accessory by copies of its library's elements needs of
+// the accessory (building elements install it; without it nothing is
+// replaced).
+class ServicesAccessoire {
+public:
+    virtual ~ServicesAccessoire() = default;
+    // The database of the accessory's library entry; null when none.
+    virtual BaseDD* GetAccBase(ElemBase* accessoire) = 0;
+    // The repetition counts along X and Y.
+    virtual int32_t GetNbRepX(ElemBase* accessoire) = 0;
+    virtual int32_t GetNbRepY(ElemBase* accessoire) = 0;
+    // The placement of repetition (i, j) with the library's scale vector.
+    virtual void GetMatriceTrans(ElemBase* accessoire, TMatrice4* m, int32_t i, int32_t j,
+                                 const XVecteur3& echelle) = 0;
+};
+void SetServicesAccessoire(ServicesAccessoire* services);
+
+// Replaces the 3D accessory `id` by one set of copies of its library's
+// elements per repetition, each on the accessory's layer and in its named
+// drawings, and kills the accessory. Room is made first: when it cannot be
+// had nothing changes (-1). 0 when done.
+int16_t ExploseAcc3D(BaseDD* base, uint32_t id);

@@ -155,4 +155,53 @@ TEST_F(CopieBDDTest, RecentreBringsTheBoxCentreToTheOrigin) {
     EXPECT_EQ(S(a, 2)->b, XPoint3(-1000, 2000, -250));
 }
 
+class Accessoires : public ServicesAccessoire {
+public:
+    BaseDD* GetAccBase(ElemBase*) override { return lib; }
+    int32_t GetNbRepX(ElemBase*) override { return 2; }
+    int32_t GetNbRepY(ElemBase*) override { return 3; }
+    void GetMatriceTrans(ElemBase*, TMatrice4* m, int32_t i, int32_t j, const XVecteur3&) override {
+        m->InitTranslate(i * 1000.0, j * 1000.0, 0.0);
+    }
+    BaseDD* lib = nullptr;
+};
+
+TEST_F(CopieBDDTest, AccessoryRepeatedTwoByThreeBecomesSixSetsOnItsLayer) {
+    Accessoires acc;
+    acc.lib = b;  // the library's two segments
+    ASSERT_EQ(AjouterSeg(b, {0, 0, 0}, {100, 0, 0}), 1u);
+    ASSERT_EQ(AjouterSeg(b, {0, 0, 0}, {0, 100, 0}), 2u);
+    LCalque* calques = a->GetListeCalque();
+    const uint32_t n = calques->AddECalque("Mobilier");
+    calques->Unlock();
+    ASSERT_EQ((AjouterBoite<FakeHuisserie>(a, {0, 0, 0}, {100, 100, 100})), 1u);
+    E(a, 1)->SetCalque(static_cast<uint16_t>(n));
+    E(a, 1)->SetDrawingFlag(5, 0);
+    // Without the building elements nothing is replaced.
+    EXPECT_EQ(ExploseAcc3D(a, 1), -1);
+    SetServicesAccessoire(&acc);
+    ASSERT_EQ(ExploseAcc3D(a, 1), 0);
+    SetServicesAccessoire(nullptr);
+    ASSERT_EQ(a->GetNbElem(), 13u);
+    EXPECT_TRUE(E(a, 1)->Is(ElemFlag::kMort));
+    int parRepetition[2][3] = {};
+    for (uint32_t id = 2; id <= 13; ++id) {
+        FakeSeg* s = S(a, id);
+        EXPECT_EQ(s->GetCalquePropre(), n);
+        EXPECT_FALSE(s->GetDrawingFlagPtr()->IsOn(5));
+        EXPECT_FALSE(s->Is(ElemFlag::kSelection));
+        ++parRepetition[int(s->a.x / 1000)][int(s->a.y / 1000)];
+    }
+    for (auto& ligne : parRepetition)
+        for (int c : ligne) EXPECT_EQ(c, 2);
+    // The library is left as it was.
+    EXPECT_EQ(b->GetNbElem(), 2u);
+    EXPECT_FALSE(E(b, 1)->Is(ElemFlag::kSelection));
+    EXPECT_FALSE(b->UseMatrice());
+    // Not an accessory: nothing.
+    SetServicesAccessoire(&acc);
+    EXPECT_EQ(ExploseAcc3D(a, 2), -1);
+    SetServicesAccessoire(nullptr);
+}
+
 }  // namespace
