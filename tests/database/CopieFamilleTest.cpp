@@ -186,6 +186,18 @@ TEST_F(CopieFamilleTest, ParentWhoseCopyFailedIsNeverNamedInAnotherDatabase) {
     EXPECT_EQ(copie->GetIDMere(), 0u);
 }
 
+TEST_F(CopieFamilleTest, DamagedChildChainIsCopiedWithoutLooping) {
+    ASSERT_EQ(AjouterBoite<FakeBloc>(a, {0, 0, 0}, {500, 20, 250}), 1u);
+    ASSERT_EQ(AjouterBoite<FakeOuv>(a, {100, 0, 0}, {200, 20, 200}), 2u);
+    Lier(a, 2, 1);
+    E(a, 2)->SetIDFrereP(2);  // the opening names itself as next brother
+    Selectionner(a, 1);
+    ASSERT_EQ(ClnCopierSelection(a, b, 0), 0);
+    ASSERT_EQ(b->GetNbElem(), 2u);
+    EXPECT_EQ(E(b, 1)->GetIDFils(), 2u);
+    EXPECT_EQ(E(b, 2)->GetIDFrereP(), 0u);
+}
+
 TEST_F(CopieFamilleTest, MarksFollowTheParentsRules) {
     Murs();
     CloneTable::EmptyCloneTable();
