@@ -3,29 +3,19 @@
 // come with the primitive visitor and the drawing context.
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ProcDessin.h"
+#include "database/TraceFamille.h"
 
 int16_t ElemBase::DoExplosion(ProcAction&) {
     return 0;
 }
 
 int16_t ElemBase::DoExplosionFamille(ProcAction& visitor) {
-    int16_t err = DoExplosion(visitor);
-    if (Is(ElemFlag::kSimplifie))
-        return err;
-    uint32_t guard = fBase != nullptr ? fBase->GetNbElem() : 0;
-    for (ElemBase* c = GetFirstEnfant(); c != nullptr && guard-- > 0; c = GetNextEnfant(c))
-        err |= c->DoExplosionFamille(visitor);
-    return err;
+    return kiv::database::DoExplosionFamille(*this, visitor);
 }
 
 int16_t ElemBase::DoExplosionGreenFamille(ProcDessin& visitor) {
-    int16_t err = DoExplosionGreen(visitor);
-    if (Is(ElemFlag::kSimplifie))
-        return err;
-    uint32_t guard = fBase != nullptr ? fBase->GetNbElem() : 0;
-    for (ElemBase* c = GetFirstEnfant(); c != nullptr && guard-- > 0; c = GetNextEnfant(c))
-        err |= c->DoTraceGreenFamille(visitor);
-    return err;
+    return kiv::database::DoExplosionGreenFamille(*this, visitor);
 }
 
 int16_t ElemBase::OdWrite(void*) {
@@ -36,20 +26,12 @@ int16_t ElemBase::OdWriteFamille(void*) {
     return 0;
 }
 
-int16_t ElemBase::DoTrace(ProcDessin&) {
-    return 0;
+int16_t ElemBase::DoTrace(ProcDessin& visitor) {
+    return DoExplosion(visitor);
 }
 
 int16_t ElemBase::DoTraceFamille(ProcDessin& visitor) {
-    if (!Is(ElemFlag::kAffichage))
-        return 0;
-    int16_t err = DoTrace(visitor);
-    if (Is(ElemFlag::kSimplifie))
-        return err;
-    uint32_t guard = fBase != nullptr ? fBase->GetNbElem() : 0;
-    for (ElemBase* c = GetFirstEnfant(); c != nullptr && guard-- > 0; c = GetNextEnfant(c))
-        err |= c->DoTraceFamille(visitor);
-    return err;
+    return kiv::database::DoTraceFamille(*this, visitor);
 }
 
 int16_t ElemBase::DoExplosionGreen(ProcDessin&) {
@@ -67,18 +49,13 @@ int16_t ElemBase::CoupeGreen(TDessin*) {
 }
 
 void ElemBase::TraceFamille(TDessin* dessin) {
-    if (!Is(ElemFlag::kAffichageEcran))
-        return;
-    Trace(dessin);
-    if (Is(ElemFlag::kSimplifie))
-        return;
-    uint32_t guard = fBase != nullptr ? fBase->GetNbElem() : 0;
-    for (ElemBase* c = GetFirstEnfant(); c != nullptr && guard-- > 0; c = GetNextEnfant(c))
-        c->TraceFamille(dessin);
+    kiv::database::TraceFamille(*this, dessin);
 }
 
 void ElemBase::Trace(TDessin*) {}
 
 void ElemBase::TraceEncombrement(TDessin*) {}
 
-void ElemBase::TraceGL(ProcDessin*) {}
+void ElemBase::TraceGL(ProcDessin* visitor) {
+    kiv::database::TraceGL(*this, visitor);
+}

@@ -1,6 +1,7 @@
 #include "database/Element3D.h"
 
 #include "database/ServicesBDD.h"
+#include "database/TraceFamille.h"
 #include "values/ParamServices.h"
 #include "foundation/TKivFile.h"
 #include "geometry/Plan.h"
@@ -38,8 +39,8 @@ bool Element3D::Edit(TKivDoc* document) {
     return kiv::database::GetServicesBDD().EditElement(document, *this);
 }
 
-uint32_t Element3D::GetCouleur(unsigned char) {
-    return fCouleur;
+uint32_t Element3D::GetCouleur(unsigned char trueColour) {
+    return kiv::database::CouleurElement(*this, fCouleur, trueColour);
 }
 
 void Element3D::SetCouleur(uint32_t colour) {

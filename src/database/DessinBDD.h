@@ -1,0 +1,125 @@
+// The drawing context of a view as the element database draws through it.
+//
+// The 3D drawing context `TDessin` belongs to the views library, which stands
+// above the database. The database only knows it by name: the views library
+// derives its context from `DessinBDD` and installs, at launch, the converter
+// that gives the `DessinBDD` of a `TDessin*`. Without a converter every
+// drawing operation of the database draws nothing.
+//
+// What the database draws with: pens and brushes, paths of segments, point
+// markers, circles and arcs through three points, texts and their extent,
+// the write mode, the working plane, the view's mask list, the
+// OpenGL display lists and the drawing pass brackets.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/PtVecX3.h"
+
+class BaseDD;
+class ElemListe;
+class ProcDessin;
+class TDessin;
+class TKivDoc;
+
+namespace kiv::database {
+
+class DessinBDD {
+public:
+    virtual ~DessinBDD() = default;
+
+    // Pen (line type, weight, colour; type 2 is the selection pen) and
+    // brush (pattern, colour).
+    virtual void SelectPen(int16_t type, int16_t epaisseur, uint32_t couleur) = 0;
+    virtual void SelectBrush(uint32_t pattern, uint32_t couleur) = 0;
+    // Restarts the dash pattern (an element selects its own line type).
+    virtual void RestartDash() = 0;
+    // Write mode: 1 copy, 2 erase; answers the previous one.
+    virtual int16_t SetWrMode(int16_t mode) = 0;
+    virtual void StartPath() = 0;
+    virtual void EndPath() = 0;
+    virtual bool UseOpenGL() = 0;
+
+    // A point marker (kind 7 selection marker, 1 construction point).
+    virtual void DrawMarker(const XPoint3* p, int16_t genre, uint32_t couleur) = 0;
+    // A segment; a new stroke starts when nouveauTrait is 1.
+    virtual void DrawSeg(const XPoint3* p1, const XPoint3* p2, unsigned char nouveauTrait) = 0;
+    // The full circle through three points (plein) or the arc from start
+    // through the intermediate point to end: the device's circle drawing.
+    virtual void DrawCercle(const XPoint3& depart, const XPoint3& fin, const XPoint3& inter, bool plein) = 0;
+    // A text (Mac Roman, as stored); the device converts it to its own
+    // text strings.
+    virtual void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                          double taille1, double taille2, const char* texte) = 0;
+    // Enlarges the box min-max by the extent of the laid-out text.
+    virtual void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                                  double taille, const char* texte, XPoint3* min, XPoint3* max) = 0;
+
+    // The view's working plane.
+    virtual void GetPlanTravail(XPoint3& origine, XVecteur3& normale) = 0;
+    // True when the view's current mask list answers hidden ('__CA') for p.
+    virtual bool EstCache(const XPoint3& p) = 0;
+
+    // The view's OpenGL drawing visitor; null when it has none.
+    virtual ProcDessin* GetProcDessin() = 0;
+    // Immediate mode: elements draw straight into the current OpenGL list
+    // instead of their own display lists (a tool's rubber band).
+    virtual bool ModeImmediat() = 0;
+    // Display lists: a new list number (0 when none can be had), recording
+    // into a list (compile mode) and its end.
+    virtual uint32_t GenListeGL() = 0;
+    virtual void NewListeGL(uint32_t liste) = 0;
+    virtual void EndListeGL() = 0;
+
+    // Bracket of a drawing pass.
+    virtual void BeginDrawing(int16_t mode) = 0;
+    virtual void EndDrawing(BaseDD* base) = 0;
+};
+
+// The DessinBDD of a view's TDessin; null for null or while no converter is
+// installed.
+using ConvertisseurDessin = DessinBDD* (*)(TDessin* dessin);
+void SetConvertisseurDessin(ConvertisseurDessin convertisseur);
+DessinBDD* Contexte(TDessin* dessin);
+
+// What the drawing of elements needs of the application and the document:
+// the selection colour and the show-the-box-of-selected-elements switch of
+// the application preferences, the drawing context of a document's drawing
+// view, and the extent of a laid-out text (the drawing layer's text layout,
+// used by the box visitor, which has no view). The application installs the
+// real ones; the headless default answers red, no box, no view, and for a
+// text the parallelogram of its height and width vectors.
+class ServicesTrace {
+public:
+    virtual ~ServicesTrace() = default;
+    virtual uint32_t CouleurSelection() = 0;
+    virtual bool BoiteSelection() = 0;
+    virtual TDessin* GetDessin(TKivDoc* document) = 0;
+    // Enlarges the box min-max by the extent of the laid-out text.
+    virtual void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                                  double taille, const char* texte, XPoint3* min, XPoint3* max) = 0;
+    // Sets the size total (the sum of its elements' record sizes) of a named
+    // drawing of the database's drawing list.
+    virtual void SetTailleDessin(ElemListe* dessin, int32_t taille) = 0;
+};
+
+class HeadlessServicesTrace : public ServicesTrace {
+public:
+    uint32_t CouleurSelection() override { return 0xFF0000; }
+    bool BoiteSelection() override { return false; }
+    TDessin* GetDessin(TKivDoc*) override { return nullptr; }
+    void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur, double,
+                          const char*, XPoint3* min, XPoint3* max) override {
+        origine.MAJLasso(*min, *max);
+        (origine + hauteur).MAJLasso(*min, *max);
+        (origine + largeur).MAJLasso(*min, *max);
+        (origine + hauteur + largeur).MAJLasso(*min, *max);
+    }
+    void SetTailleDessin(ElemListe*, int32_t) override {}
+};
+
+ServicesTrace& GetServicesTrace();
+// The object stays owned by the caller; nullptr restores the default.
+void SetServicesTrace(ServicesTrace* services);
+
+}  // namespace kiv::database
