@@ -7,9 +7,29 @@
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/Historique.h"
+#include "database/ServicesElements.h"
 #include "platform/Folders.h"
 
 namespace kiv::database {
+
+int32_t VerificationsCleanUp::TypeMF(ElemBase* multiFace) { return GetServicesElements().GetTypeMF(multiFace); }
+
+bool VerificationsCleanUp::SegmentCoherent(ElemBase* segment) {
+    XPoint3 a, b;
+    if (!GetServicesElements().GetExtremites(segment, a, b)) return true;
+    return !(a == b);
+}
+
+bool VerificationsCleanUp::CercleCoherent(ElemBase* cercle) {
+    XPoint3 depart, fin, inter;
+    if (!GetServicesElements().GetPointsCercle(cercle, depart, fin, inter)) return true;
+    for (const XPoint3* p : {&depart, &fin, &inter}) {
+        for (double c : {p->x, p->y, p->z}) {
+            if (!(c >= -1e20 && c <= 1e20)) return false;
+        }
+    }
+    return !(inter == depart) && !(inter == fin);
+}
 
 namespace {
 VerificationsCleanUp gDefaut;

@@ -18,8 +18,9 @@ namespace kiv::database {
 
 // The checks that belong to the element kinds of the subsystems above the
 // database (blocks, openings, face meshes, dimensions, circles, segments,
-// named drawings and view states). The kinds install theirs at launch; the
-// headless default finds nothing to repair.
+// named drawings and view states). The kinds install theirs at launch. The
+// default takes face-mesh numbers, segment ends and circle points from the
+// element services (ServicesElements.h) and finds nothing else to repair.
 class VerificationsCleanUp {
 public:
     virtual ~VerificationsCleanUp() = default;
@@ -33,13 +34,16 @@ public:
     // The end point of a linear dimension; false when unknown.
     virtual bool Extremite(ElemBase*, XPoint3*) { return false; }
     // The face number (0 to 5) of a face mesh; -1 when unknown.
-    virtual int32_t TypeMF(ElemBase*) { return -1; }
+    virtual int32_t TypeMF(ElemBase* multiFace);
     // Whether the block has a junction child for face f.
     virtual bool RaccordSurFace(ElemBase*, int32_t /*face*/) { return true; }
     // Makes every edge of the block visible.
     virtual void VisibiliteON(ElemBase*) {}
-    virtual bool CercleCoherent(ElemBase*) { return true; }
-    virtual bool SegmentCoherent(ElemBase*) { return true; }
+    // A circle is not coherent when a coordinate of its three points lies
+    // outside +-1e20 or its middle point equals an end; a segment when both
+    // ends coincide.
+    virtual bool CercleCoherent(ElemBase* cercle);
+    virtual bool SegmentCoherent(ElemBase* segment);
     // Resets the planes of the named drawings and the work planes of the
     // saved view states that hold an infinite coordinate, writing one line
     // each ("ElemD (%ld) plan incorrect\n", "EnvironnementTrv (%ld) plan TRV

@@ -4,7 +4,9 @@
 #include "database/CopieFamille.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
+#include "database/ProcExploseElem.h"
 #include "database/Regeneration.h"
+#include "database/SelectionBDD.h"
 #include "database/ServicesBDD.h"
 #include "geometry/TMatrice4.h"
 
@@ -20,20 +22,6 @@ bool FaireDeLaPlace(BaseDD* base, uint32_t bytes) {
     void* place = base->GetNouveau(bytes);
     if (!verrouille) base->Unlock();
     return place != nullptr;
-}
-
-// Deselects everything, marking what changes for redrawing.
-void ToutDeselectionner(BaseDD* base) {
-    const bool verrouille = base->IsLocked();
-    const uint32_t n = base->GetNbElem();
-    for (uint32_t id = 1; id <= n; ++id) {
-        ElemBase* e = base->GetElem(id);
-        if (e != nullptr && e->Is(ElemFlag::kSelection)) {
-            e->FlagOFF(ElemFlag::kSelection);
-            e->FlagON(ElemFlag::kListeGL | ElemFlag::kListeGreenGL);
-        }
-    }
-    if (!verrouille) base->Unlock();
 }
 
 // Applies m once to every selected family.
@@ -95,12 +83,12 @@ int16_t Couper(BaseDD* source) {
     return 0;
 }
 
-int16_t Coller(BaseDD* target, TKivDoc* /*document*/) {
+int16_t Coller(BaseDD* target, TKivDoc* document) {
     BaseDD* pp = gPressePapier;
     if (target == nullptr || pp == nullptr || pp == target) return -1;
     if (pp->GetNbElem() == 0) return -1;
     if (!FaireDeLaPlace(target, pp->GetTailleData())) return -1;
-    ToutDeselectionner(target);
+    kiv::database::DeselectAll(target, document, true);
     const int16_t err = Dupliquer(pp, target);
     RejouerHistoriques(target);
     return err;
@@ -145,20 +133,6 @@ namespace {
 
 ServicesAccessoire* gAccessoires = nullptr;
 
-// Selects every selectable shown element.
-void ToutSelectionner(BaseDD* base) {
-    const bool verrouille = base->IsLocked();
-    const uint32_t n = base->GetNbElem();
-    for (uint32_t id = 1; id <= n; ++id) {
-        ElemBase* e = base->GetElem(id);
-        if (e != nullptr && !e->Is(ElemFlag::kMort) && e->Is(ElemFlag::kSelectionnable) &&
-            e->Is(ElemFlag::kAffichage) && !e->Is(ElemFlag::kSelection)) {
-            e->FlagON(ElemFlag::kSelection | ElemFlag::kListeGL | ElemFlag::kListeGreenGL);
-        }
-    }
-    if (!verrouille) base->Unlock();
-}
-
 }  // namespace
 
 void SetServicesAccessoire(ServicesAccessoire* services) { gAccessoires = services; }
@@ -184,7 +158,7 @@ int16_t ExploseAcc3D(BaseDD* base, uint32_t id) {
     const uint64_t octets = static_cast<uint64_t>(lib->GetTaille()) * fois;
     if (octets > 0x7FFFFFFFu || !FaireDeLaPlace(base, static_cast<uint32_t>(octets))) return -1;
 
-    ToutSelectionner(lib);
+    kiv::database::SelectAll(lib, nullptr);
     TMatrice4 matriceLib;
     XVecteur3 echelle(1.0, 1.0, 1.0);
     lib->GetMatrice(&matriceLib, &echelle);
@@ -198,24 +172,20 @@ int16_t ExploseAcc3D(BaseDD* base, uint32_t id) {
             TMatrice4 m;
             gAccessoires->GetMatriceTrans(a, &m, i, j, echelle);
             if (!verrouille) base->Unlock();
-            ToutDeselectionner(base);
+            kiv::database::DeselectAll(base, nullptr, false);
             err = Dupliquer(lib, base);
             if (err != 0) break;
             Transformer(base, &m, 1);
             // The copies take the accessory's layer and named drawings.
-            const uint32_t n = base->GetNbElem();
-            for (uint32_t k = 1; k <= n; ++k) {
-                ElemBase* e = base->GetElem(k);
-                if (e == nullptr || e->Is(ElemFlag::kMort) || !e->Is(ElemFlag::kSelection)) continue;
-                e->SetCalqueFamille(calque);
-                e->SetDrawingFlags(dessins);
-            }
-            if (!verrouille) base->Unlock();
-            ToutDeselectionner(base);
+            uint16_t c = calque;
+            DFlag d = dessins;
+            base->DoToAll(&kiv::database::ActionSetCalque, &c);
+            base->DoToAll(&kiv::database::ActionSetDFlag, &d);
+            kiv::database::DeselectAll(base, nullptr, false);
         }
     }
 
-    ToutDeselectionner(lib);
+    kiv::database::DeselectAll(lib, nullptr, false);
     lib->SetUseMatrice(utilisait ? 1 : 0);
     lib->SetMatrice(&matriceLib, &echelle);
     if (err == 0) {
@@ -223,4 +193,57 @@ int16_t ExploseAcc3D(BaseDD* base, uint32_t id) {
         if (!verrouille) base->Unlock();
     }
     return err;
+}
+
+namespace {
+CopieCotationProjetee gCopieCotation = nullptr;
+
+int16_t Exploser(BaseDD* base, ElemBase* e, Projection* projection) {
+    if (base == nullptr || e == nullptr) return -1;
+    ProcExploseElem v(e, base, projection, nullptr);
+    e->DoExplosion(v);
+    return 0;
+}
+
+int16_t CreerCota(BaseDD* base, ElemBase* cotation, Projection* projection) {
+    if (base == nullptr || cotation == nullptr) return -1;
+    if (gCopieCotation != nullptr) {
+        const int16_t r = gCopieCotation(base, cotation, projection);
+        if (r < 0) return -1;
+        if (r > 0) return 0;
+    }
+    return Exploser(base, cotation, projection);
+}
+}  // namespace
+
+int16_t CreerTexte(BaseDD* base, ElemBase* texte, Projection* projection) {
+    Exploser(base, texte, projection);
+    return 0;
+}
+
+void SetCopieCotationProjetee(CopieCotationProjetee fonction) { gCopieCotation = fonction; }
+
+int16_t CreerCotaL(BaseDD* base, ElemBase* cotation, Projection* projection) {
+    return CreerCota(base, cotation, projection);
+}
+
+int16_t CreerCotaA(BaseDD* base, ElemBase* cotation, Projection* projection) {
+    return CreerCota(base, cotation, projection);
+}
+
+void GetDrawingAdd(BaseDD* base, BaseDD* source, const DFlag& dessins, Projection* projection) {
+    if (base == nullptr || source == nullptr || base == source) return;
+    const bool verrouille = source->IsLocked();
+    const uint32_t n = source->GetNbElem();
+    for (uint32_t id = 1; id <= n; ++id) {
+        ElemBase* e = source->GetElem(id);
+        if (e == nullptr || e->Is(ElemFlag::kMort)) continue;
+        const int32_t type = e->GetType();
+        if ((type & 0xFF) != 12 && type != ElemType::kTexte) continue;
+        const DFlag d = e->GetDrawingFlag();
+        bool commun = false;
+        for (int i = 0; i < 4 && !commun; ++i) commun = (d.GetFlag(i) & dessins.GetFlag(i)) != 0;
+        if (commun) Exploser(base, e, projection);
+    }
+    if (!verrouille) source->Unlock();
 }

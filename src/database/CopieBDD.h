@@ -69,3 +69,25 @@ void SetServicesAccessoire(ServicesAccessoire* services);
 // drawings, and kills the accessory. Room is made first: when it cannot be
 // had nothing changes (-1). 0 when done.
 int16_t ExploseAcc3D(BaseDD* base, uint32_t id);
+
+class DFlag;
+class Projection;
+
+// Adds to `base` the projected copy of a text element, exploded through an
+// element-building visitor with the projection. 0.
+int16_t CreerTexte(BaseDD* base, ElemBase* texte, Projection* projection);
+
+// The whole projected copy of a dimension, which the dimension kinds make
+// (drafting elements install it) when the dimension faces a parallel
+// projection: 1 when made, 0 when the dimension must be exploded instead, -1
+// when the record cannot be had.
+using CopieCotationProjetee = int16_t (*)(BaseDD* cible, ElemBase* cotation, Projection* projection);
+void SetCopieCotationProjetee(CopieCotationProjetee fonction);
+// A linear or angular dimension into `base`: its whole projected copy when
+// the kinds make one, else exploded like a text. 0, or -1 when the record
+// cannot be had.
+int16_t CreerCotaL(BaseDD* base, ElemBase* cotation, Projection* projection);
+int16_t CreerCotaA(BaseDD* base, ElemBase* cotation, Projection* projection);
+// Every dimension and text of `source` that belongs to at least one of the
+// named drawings of `dessins`, exploded into `base` with the projection.
+void GetDrawingAdd(BaseDD* base, BaseDD* source, const DFlag& dessins, Projection* projection);
