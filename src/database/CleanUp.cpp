@@ -7,6 +7,7 @@
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/Historique.h"
+#include "database/SelectionBDD.h"
 #include "database/ServicesElements.h"
 #include "platform/Folders.h"
 
@@ -303,10 +304,8 @@ void CleanUp(BaseDD* base, const std::filesystem::path& chemin) {
         if (!cv) calques->Unlock();
         calques->Trier(3);
     }
-    for (uint32_t id = 1; id <= m; ++id) {
-        if (ElemBase* e = Elem(base, id)) e->UpdateCalque();
-    }
     if (!verrouille) base->Unlock();
+    kiv::database::CacherParCalque(base);
     base->Modified(1);
     if (f != nullptr) {
         std::fputs("\nFIN\n", f);

@@ -1,5 +1,6 @@
 #include "database/EnvironnementTexte.h"
 
+#include "database/BaseDD.h"
 #include "database/FileEntete.h"
 #include "foundation/BDate.h"
 #include "platform/Folders.h"
@@ -87,3 +88,9 @@ int16_t FileEnteteWriteTexte(const FileEntete& entete, const std::filesystem::pa
 void FileEnteteWriteTexte() {
     FileEnteteWriteTexte(gFileEntete, kiv::platform::DiagnosticFile("KIV_ENV.txt"));
 }
+
+namespace {
+// The database writes the description when the clipboard cannot be made at
+// launch.
+[[maybe_unused]] const bool gInstallee = (BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte), true);
+}  // namespace

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "database/BaseDD.h"
 #include "database/FileEntete.h"
+#include "platform/Memory.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -53,6 +55,21 @@ TEST(EnvironnementTexte, ListsTheRecordInOrder) {
 TEST(EnvironnementTexte, NothingWhenTheFileCannotBeCreated) {
     FileEntete e;
     EXPECT_EQ(FileEnteteWriteTexte(e, "/nonexistent-folder/KIV_ENV.txt"), -1);
+}
+
+TEST(EnvironnementTexte, WrittenWhenTheClipboardCannotBeMadeAtLaunch) {
+    const std::filesystem::path p = kiv::platform::DiagnosticFile("KIV_ENV.txt");
+    ASSERT_EQ(BaseDD::AtLaunch(), 0);
+    delete gPressePapier;
+    gPressePapier = nullptr;
+    std::filesystem::remove(p);
+    {
+        kiv::platform::ScopedMemoryBudget budget(0);
+        EXPECT_EQ(BaseDD::AtLaunch(), 1);
+    }
+    EXPECT_EQ(gPressePapier, nullptr);
+    EXPECT_EQ(Lire(p).rfind("//Session : ", 0), 0u);
+    BaseDD::AtExit();
 }
 
 }  // namespace
