@@ -16,7 +16,10 @@
 #include "foundation/TMemo.h"
 #include "platform/DataFork.h"
 #include "values/ELBDD.h"
+#include "values/ElemParam.h"
+#include "values/PrefSnap.h"
 #include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
 #include "values/Unite.h"
 #include "values/UniteListe.h"
 
@@ -311,6 +314,27 @@ void BaseDD::Vider() {
 // ---------------------------------------------------------------------------
 // The list's operations.
 
+int32_t BaseDD::Compacter() {
+    auto& services = kiv::database::GetServicesBDD();
+    bool dropping = false;
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e == nullptr || !e->EstEffacable())
+            continue;
+        dropping = true;
+        if (e->GetIndexGL() != 0)
+            services.SupprimerListeGL(e->GetIndexGL());
+        if (e->GetIndexGreenGL() != 0)
+            services.SupprimerListeGL(e->GetIndexGreenGL());
+        e->SetIndexGL(0);
+        e->SetIndexGreenGL(0);
+    }
+    int32_t freed = Liste::Compacter();
+    if (dropping)
+        ++fModifCount;
+    return freed;
+}
+
 int16_t BaseDD::LClone(Liste* target) {
     return Liste::LClone(target);
 }
@@ -465,7 +489,7 @@ void BaseDD::Effacer(unsigned char advance) {
     if (!wasLocked)
         Unlock();
     Compacter();
-    if (gRegeneration != nullptr && kiv::database::GetServicesBDD().HistoriqueAuto(GetProprietaire()))
+    if (gRegeneration != nullptr && HistoriqueAuto())
         gRegeneration(this);
 }
 
@@ -684,6 +708,97 @@ void BaseDD::SetUniteLongeur(uint32_t index) {
     }
     if (!wasLocked)
         units->Unlock();
+}
+
+bool BaseDD::HistoriqueAuto() {
+    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(GetProprietaire());
+    return prefs != nullptr && prefs->fPrefSnap != nullptr && prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] != 0;
+}
+
+void BaseDD::ForceInListe() {
+    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(GetProprietaire());
+    if (prefs == nullptr)
+        return;
+    auto force = [](Liste* list, auto* value) {
+        if (list != nullptr && value != nullptr)
+            list->ForceInListe(value);
+    };
+    if (prefs->fAcc3Param != nullptr)
+        force(GetAcc3Liste(), &prefs->fAcc3Param->fAccessoire);
+    if (prefs->fHuiParam != nullptr)
+        force(GetHuiListe(), &prefs->fHuiParam->fHuisserie);
+    if (prefs->fAcc2Param != nullptr)
+        force(GetAcc2Liste(), &prefs->fAcc2Param->fInsert);
+    ElemParam* blocks[] = {prefs->fElemParam,  prefs->fBlocParam,    prefs->fOuvParam,    prefs->fPntBParam,
+                           prefs->fHuiParam,   prefs->fMltFaceParam, prefs->fSegParam,    prefs->fCercleParam,
+                           prefs->fContourParam, prefs->fTexteParam, prefs->fCotaParam,   prefs->fRaccordParam};
+    for (ElemParam* block : blocks)
+        if (block != nullptr)
+            force(listeCalque, &block->fCalque);
+    if (prefs->fCotaParam != nullptr)
+        force(GetListeStyleCot(), &prefs->fCotaParam->fStyle);
+    if (prefs->fTexteParam != nullptr)
+        force(GetListeStyleTxt(), &prefs->fTexteParam->fStyle);
+}
+
+uint32_t BaseDD::CompteBibliotheque(int32_t type, bool frame, uint32_t n) {
+    const GenreElem* kind = ElemFabrique::Trouver(type);
+    if (kind == nullptr || kind->bibliotheque == nullptr)
+        return 0;
+    bool wasLocked = IsLocked();
+    uint32_t count = 0;
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e == nullptr || e->GetType() != type)
+            continue;
+        if (type == ElemType::kAccessoire3D && e->Is(ElemFlag::kPleinCercle) != frame)
+            continue;
+        if (kind->bibliotheque(e) == n)
+            ++count;
+    }
+    if (!wasLocked)
+        Unlock();
+    return count;
+}
+
+uint32_t BaseDD::GetNbUseAcc(uint32_t n) {
+    return CompteBibliotheque(ElemType::kAccessoire3D, false, n);
+}
+
+uint32_t BaseDD::GetNbUseHui(uint32_t n) {
+    return CompteBibliotheque(ElemType::kAccessoire3D, true, n);
+}
+
+uint32_t BaseDD::GetNbUseAcc2D(uint32_t n) {
+    return CompteBibliotheque(ElemType::kAccessoire2D, false, n);
+}
+
+void BaseDD::ControlBDD() {
+    const GenreElem* kind = ElemFabrique::Trouver(ElemType::kMultiFace);
+    if (kind == nullptr || kind->controler == nullptr)
+        return;
+    bool wasLocked = IsLocked();
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e != nullptr && e->GetType() == ElemType::kMultiFace)
+            kind->controler(e);
+    }
+    if (!wasLocked)
+        Unlock();
+}
+
+void BaseDD::RecalculAcc2(bool all) {
+    const GenreElem* kind = ElemFabrique::Trouver(ElemType::kAccessoire2D);
+    if (kind == nullptr || kind->recalculer == nullptr)
+        return;
+    bool wasLocked = IsLocked();
+    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        ElemBase* e = GetElem(id);
+        if (e != nullptr && e->GetType() == ElemType::kAccessoire2D && (all || e->Is(0x10000000)))
+            kind->recalculer(e);
+    }
+    if (!wasLocked)
+        Unlock();
 }
 
 void BaseDD::MAJListeCalque() {

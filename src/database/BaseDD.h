@@ -58,6 +58,10 @@ public:
     int16_t IBaseDD(TKivDoc* owner, unsigned char undoActif, unsigned char complete);
 
     // --- the list's operations ---
+    // The list's compaction, after releasing the display lists of the
+    // records it drops; the modification count moves when records go, so
+    // that the cached bounding box is computed again.
+    int32_t Compacter() override;
     int16_t LClone(Liste* target) override;
     void Modified(unsigned char flag) override;
     // The element reader: the 'DATA' chunk body (the tag already read).
@@ -158,7 +162,12 @@ public:
     uint32_t CopyStyleHachureFromBase(BaseDD* source, uint32_t n);
 
     void SetUniteLongeur(uint32_t index);
+    // Clamps the list indices the owning document's parameter blocks hold to
+    // existing entries of this database's lists.
+    void ForceInListe();
     void MAJListeCalque();
+    // Whether the owning document's automatic-history switch is on.
+    bool HistoriqueAuto();
 
     using ActionListe = void (*)(Liste* list, void* data);
     // The view-state, cut, three library, layer, dimension-style,
@@ -193,7 +202,18 @@ public:
     uint32_t GetNbSelectionFamille();
     uint32_t GetNbSelection(uint32_t from);
 
+    // Elements placed from entry n of the 3D accessory, frame and 2D
+    // accessory libraries (through the kinds' library entry number).
+    uint32_t GetNbUseAcc(uint32_t n);
+    uint32_t GetNbUseHui(uint32_t n);
+    uint32_t GetNbUseAcc2D(uint32_t n);
+
     // --- other ---
+    // Asks every face mesh to check itself.
+    void ControlBDD();
+    // Recomputes the drawing of the 2D accessories marked for it (all of
+    // them with `all`).
+    void RecalculAcc2(bool all);
     int16_t Chercher() { return 0; }
     int16_t ChercherEncore() { return 0; }
     int16_t SetFileAutoPersParam() { return 0; }
@@ -247,6 +267,7 @@ private:
     void SupprimerListes();
     uint32_t CopyStyleFromBase(Annexe slot, BaseDD* source, uint32_t n);
     BaseDD* BaseBibliotheque(Annexe slot, uint32_t n);
+    uint32_t CompteBibliotheque(int32_t type, bool frame, uint32_t n);
     int32_t EnregistrerDocument(Annexe slot);
     // Kills every child of a selected element whose type is one of those.
     void TuerEnfantsSelection(const int32_t* types, int n);

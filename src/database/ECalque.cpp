@@ -30,8 +30,7 @@ void ECalque::GetNameForTri(char* out, int16_t order) {
 void ECalque::SetName(const char* name) {
     std::memset(fNom, 0, kTailleNom);
     if (name != nullptr)
-        std::strncpy(fNom, name, kTailleNom);
-    fNom[kTailleNom - 1] = '\0';
+        std::memcpy(fNom, name, strnlen(name, kTailleNom - 1));
 }
 
 int16_t ECalque::Effacer() {

@@ -31,8 +31,7 @@ void EReglageCalque::GetName(char* out) {
 void EReglageCalque::SetName(const char* name) {
     std::memset(fNom, 0, kTailleNom);
     if (name != nullptr)
-        std::strncpy(fNom, name, kTailleNom);
-    fNom[kTailleNom - 1] = '\0';
+        std::memcpy(fNom, name, strnlen(name, kTailleNom - 1));
 }
 
 int16_t EReglageCalque::Effacer() {

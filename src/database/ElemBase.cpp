@@ -17,8 +17,8 @@
 
 namespace {
 
-// Families nest a few levels deep; a deeper walk means links that loop.
-constexpr int kProfondeurMax = 256;
+uint64_t gBudgetFamille = 0;
+int gProfondeurFamille = 0;
 
 void PutU16(unsigned char*& p, uint16_t v) {
     p[0] = uint8_t(v);
@@ -33,6 +33,22 @@ void PutU32(unsigned char*& p, uint32_t v) {
 }
 
 }  // namespace
+
+MarcheFamille::MarcheFamille(const ElemBase* element) {
+    if (gProfondeurFamille == 0) {
+        BaseDD* base = element != nullptr ? element->GetBase() : nullptr;
+        uint64_t n = base != nullptr ? base->GetNbElem() : 0;
+        gBudgetFamille = 4 * n + 8;
+    }
+    ++gProfondeurFamille;
+    fContinuer = gProfondeurFamille <= kProfondeurMax && gBudgetFamille > 0;
+    if (gBudgetFamille > 0)
+        --gBudgetFamille;
+}
+
+MarcheFamille::~MarcheFamille() {
+    --gProfondeurFamille;
+}
 
 uint32_t TailleAvecHistorique(uint32_t fixedSize, uint32_t nbPntC, uint32_t nbParam) {
     uint32_t h = Historique::TailleMemoire(nbPntC, nbParam);
@@ -459,20 +475,21 @@ void ElemBase::SetDrawingFlag(uint16_t n, unsigned char on) {
 namespace {
 
 template <class F>
-void PourFamille(ElemBase* e, F&& f, int depth) {
-    f(e);
-    if (depth >= kProfondeurMax)
+void PourFamille(ElemBase* e, F&& f) {
+    MarcheFamille walk(e);
+    if (!walk.Continuer())
         return;
+    f(e);
     BaseDD* base = e->GetBase();
     uint32_t guard = base != nullptr ? base->GetNbElem() : 0;
     for (ElemBase* c = e->GetFirstEnfant(); c != nullptr && guard-- > 0; c = e->GetNextEnfant(c))
-        PourFamille(c, f, depth + 1);
+        PourFamille(c, f);
 }
 
 }  // namespace
 
 void ElemBase::SetDrawingFlagFamille(uint16_t n, unsigned char on) {
-    PourFamille(this, [n, on](ElemBase* e) { e->SetDrawingFlag(n, on); }, 0);
+    PourFamille(this, [n, on](ElemBase* e) { e->SetDrawingFlag(n, on); });
 }
 
 void ElemBase::SetCalque(uint16_t n) {
@@ -481,7 +498,7 @@ void ElemBase::SetCalque(uint16_t n) {
 }
 
 void ElemBase::SetCalqueFamille(uint16_t n) {
-    PourFamille(this, [n](ElemBase* e) { e->SetCalque(n); }, 0);
+    PourFamille(this, [n](ElemBase* e) { e->SetCalque(n); });
 }
 
 void ElemBase::UpdateCalque() {
@@ -584,13 +601,13 @@ uint32_t ElemBase::GetLastEnfantID() {
 
 uint32_t ElemBase::GetNbElemFamille() {
     uint32_t n = 0;
-    PourFamille(this, [&n](ElemBase*) { ++n; }, 0);
+    PourFamille(this, [&n](ElemBase*) { ++n; });
     return n;
 }
 
 uint32_t ElemBase::GetTailleFamille() {
     uint32_t n = 0;
-    PourFamille(this, [&n](ElemBase* e) { n += e->GetTaille(); }, 0);
+    PourFamille(this, [&n](ElemBase* e) { n += e->GetTaille(); });
     return n;
 }
 
@@ -683,7 +700,8 @@ void ElemBase::Tuer(uint32_t op) {
 }
 
 void ElemBase::TuerFamille(uint32_t op) {
-    if (Is(ElemFlag::kMort))
+    MarcheFamille walk(this);
+    if (Is(ElemFlag::kMort) || !walk.Continuer())
         return;
     // The chain is read before the kill unlinks this element.
     Tuer(op);
@@ -698,7 +716,11 @@ void ElemBase::Ressuciter() {
 }
 
 int16_t ElemBase::ModifierFamille(TMatrice4* m, unsigned char selfOnly) {
-    PourFamille(this, [m, selfOnly](ElemBase* e) { e->ModifierElem(m, selfOnly); }, selfOnly == 1 ? kProfondeurMax : 0);
+    if (selfOnly == 1) {
+        ModifierElem(m, selfOnly);
+        return 1;
+    }
+    PourFamille(this, [m, selfOnly](ElemBase* e) { e->ModifierElem(m, selfOnly); });
     return 1;
 }
 
@@ -850,7 +872,8 @@ void ElemBase::EffaceHistorique(uint32_t size) {
 }
 
 void ElemBase::EffaceHist(uint32_t op) {
-    if (Is(ElemFlag::kPartieGeneree))
+    MarcheFamille walk(this);
+    if (Is(ElemFlag::kPartieGeneree) || !walk.Continuer())
         return;
     if (GetType() == ElemType::kAction) {
         TuerFamille(op);

@@ -376,6 +376,26 @@ protected:
     DFlag fDrawingFlags;
 };
 
+// Bounds one walk over a family, nested calls included: each element visited
+// spends one step of a budget set from the database's size by the outermost
+// walk, and walks nest at most kProfondeurMax deep, so that links that loop
+// in a damaged document end the walk instead of running on.
+class MarcheFamille {
+public:
+    static constexpr int kProfondeurMax = 256;
+
+    explicit MarcheFamille(const ElemBase* element);
+    ~MarcheFamille();
+    MarcheFamille(const MarcheFamille&) = delete;
+    MarcheFamille& operator=(const MarcheFamille&) = delete;
+
+    // False once the budget is spent or the walk too deep: the caller stops.
+    bool Continuer() const { return fContinuer; }
+
+private:
+    bool fContinuer;
+};
+
 // Record bytes of a kind of fixed part `fixedSize` with a history of that
 // many points and parameters; 0 when too large.
 uint32_t TailleAvecHistorique(uint32_t fixedSize, uint32_t nbPntC, uint32_t nbParam);

@@ -28,6 +28,12 @@ struct GenreElem {
     Constructeur construire = nullptr;
     // Reader of the record's own fields; null for the class's virtual Read.
     Lecteur lire = nullptr;
+    // Optional operations the database asks of some kinds: the library entry
+    // an accessory was placed from, a face mesh's self-check, a 2D
+    // accessory's recomputation from its library drawing.
+    uint32_t (*bibliotheque)(ElemBase* element) = nullptr;
+    int16_t (*controler)(ElemBase* element) = nullptr;
+    int16_t (*recalculer)(ElemBase* element) = nullptr;
 };
 
 class ElemFabrique {

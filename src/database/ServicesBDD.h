@@ -1,6 +1,6 @@
 // What the element database needs of the subsystems above it: the drawing
 // layer (OpenGL display lists, the working plane of a view, the box drawing
-// and the perspective masks), the document (its snap switches) and the
+// and the perspective masks), the document (its preference set) and the
 // property dialogs. The higher libraries install the real services at
 // launch; without them the headless default answers as if none of them
 // existed yet: no display list to release, no view, every dialog cancelled.
@@ -10,6 +10,7 @@
 
 class ElemBase;
 class EqListe;
+class PreferenceDoc;
 class TDessin;
 class TKivDoc;
 class XPlan;
@@ -26,9 +27,8 @@ public:
     // Releases one OpenGL display list (its number is not 0).
     virtual void SupprimerListeGL(uint32_t liste) = 0;
 
-    // Whether the automatic-history switch of the document's snap switches
-    // is on.
-    virtual bool HistoriqueAuto(TKivDoc* document) = 0;
+    // The preference set of a document; null without one.
+    virtual PreferenceDoc* PreferencesDocument(TKivDoc* document) = 0;
 
     // The layer dialog and the layer-setting dialog: true when confirmed,
     // with the edited values written into the record.
@@ -51,7 +51,7 @@ public:
 class HeadlessServicesBDD : public ServicesBDD {
 public:
     void SupprimerListeGL(uint32_t) override {}
-    bool HistoriqueAuto(TKivDoc*) override { return false; }
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return nullptr; }
     bool EditCalque(TKivDoc*, ECalque&) override { return false; }
     bool EditReglageCalque(TKivDoc*, EReglageCalque&) override { return false; }
     bool EditElement(TKivDoc*, ElemBase&) override { return false; }

@@ -5,7 +5,9 @@
 #include "FakeElements.h"
 #include "fakes/ScriptedUser.h"
 #include "values/ElemParam.h"
+#include "values/PrefSnap.h"
 #include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
 #include "values/UniteListe.h"
 
 using namespace dbtest;
@@ -200,15 +202,64 @@ TEST_F(BaseTest, AutomaticHistoryReplaysAfterDeletion) {
     static int replays = 0;
     replays = 0;
     BaseDD::SetRegeneration([](BaseDD*) -> int16_t { return int16_t(++replays * 0); });
+    PreferenceDoc prefs;
+    ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+    prefs.fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 0;
+    services.prefs = &prefs;
     uint32_t a = Ajoute({0, 0, 0}, {1, 0, 0});
     Seg(a)->FlagON(ElemFlag::kSelection);
     base->Unlock();
     base->Effacer(0);
     EXPECT_EQ(replays, 0);
-    services.autoHisto = true;
+    prefs.fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 1;
     base->Effacer(0);
     EXPECT_EQ(replays, 1);
     BaseDD::SetRegeneration(nullptr);
+    services.prefs = nullptr;
+}
+
+TEST_F(BaseTest, DocumentParameterIndicesAreForcedIntoTheLists) {
+    PreferenceDoc prefs;
+    ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+    services.prefs = &prefs;
+    prefs.fSegParam->fCalque.Set(uint16_t(7));
+    prefs.fElemParam->fCalque.Set(uint16_t(2));
+    prefs.fTexteParam->fStyle.Set(40u);
+    prefs.fCotaParam->fStyle.Set(9u);
+    base->ForceInListe();
+    EXPECT_EQ(prefs.fSegParam->fCalque.Get(), 1);
+    EXPECT_EQ(prefs.fElemParam->fCalque.Get(), 2);
+    EXPECT_EQ(prefs.fTexteParam->fStyle.Get(), 1u);
+    EXPECT_EQ(prefs.fCotaParam->fStyle.Get(), 9u);
+    // The libraries are empty: no entry to name.
+    EXPECT_EQ(prefs.fAcc3Param->fAccessoire.Get(), 0u);
+    services.prefs = nullptr;
+    base->ForceInListe();  // no preferences: nothing happens
+}
+
+TEST_F(BaseTest, LibraryUsesCountThroughTheKindsEntryNumber) {
+    struct Acc : ElemBase {
+        Acc() { taille = tailleMax = sizeof(Acc); }
+        int32_t GetType() override { return ElemType::kAccessoire3D; }
+        uint32_t bib = 0;
+    };
+    GenreElem g{ElemType::kAccessoire3D, sizeof(Acc), 300, &ElemFabrique::Construire<Acc>};
+    g.bibliotheque = [](ElemBase* e) { return static_cast<Acc*>(e)->bib; };
+    ElemFabrique::Enregistrer(g);
+    for (uint32_t bib : {1u, 2u, 1u, 1u}) {
+        Acc* a = base->Nouveau<Acc>();
+        a->IElemBase(base, nullptr);
+        a->bib = bib;
+        if (bib == 1 && base->GetNbElem() == 3)
+            a->FlagON(ElemFlag::kPleinCercle);  // a frame
+        base->AjouterElement(a, 0, 0);
+        base->Unlock();
+    }
+    EXPECT_EQ(base->GetNbUseAcc(1), 2u);
+    EXPECT_EQ(base->GetNbUseHui(1), 1u);
+    EXPECT_EQ(base->GetNbUseAcc(2), 1u);
+    EXPECT_EQ(base->GetNbUseAcc2D(1), 0u);
+    ElemFabrique::Retirer(ElemType::kAccessoire3D);
 }
 
 TEST_F(BaseTest, EffaceLiaisonKillsOnlyTheJunctionChildrenOfTheSelection) {
@@ -251,6 +302,22 @@ TEST_F(BaseTest, BoundingBoxIsCachedAgainstTheModificationCount) {
     base->GetEncombrement(&lo, &hi);
     EXPECT_EQ(base->GetNbCalculEncombrement(), before + 2);
     EXPECT_EQ(hi.z, 500.0);
+}
+
+TEST_F(BaseTest, CompactionReleasesTheDroppedDisplayListsAndTheCachedBox) {
+    Ajoute({0, 0, 0}, {10, 0, 0});
+    uint32_t big = Ajoute({0, 0, 0}, {0, 0, 900});
+    XPoint3 lo;
+    XPoint3 hi;
+    base->GetEncombrement(&lo, &hi);
+    EXPECT_EQ(hi.z, 900.0);
+    Seg(big)->SetIndexGL(21);
+    Seg(big)->FlagON(ElemFlag::kSelection);
+    base->Unlock();
+    base->Effacer(1);
+    EXPECT_EQ(services.releasedGL, std::vector<uint32_t>{21});
+    base->GetEncombrement(&lo, &hi);
+    EXPECT_EQ(hi, XPoint3(10, 0, 0));
 }
 
 TEST_F(BaseTest, TransformsThroughThePlacementMatrix) {

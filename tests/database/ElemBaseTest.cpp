@@ -392,3 +392,29 @@ TEST_F(BaseTest, ElementRecordStoredForm) {
     EXPECT_EQ(shortRead.GetCalquePropre(), 0);
     base->Unlock();
 }
+
+TEST_F(BaseTest, LoopingFamilyLinksEndEveryWalk) {
+    // Damaged links: 1 is its own child and brother, 2 and 3 each other's.
+    uint32_t a = Ajoute({0, 0, 0}, {1, 0, 0});
+    uint32_t b = Ajoute({0, 0, 0}, {2, 0, 0});
+    uint32_t c = Ajoute({0, 0, 0}, {3, 0, 0});
+    Seg(a)->SetIDFils(a);
+    Seg(a)->SetIDPere(a);
+    Seg(a)->SetIDFrereP(a);
+    Seg(b)->SetIDFils(c);
+    Seg(c)->SetIDPere(b);
+    Seg(c)->SetIDFils(b);
+    Seg(b)->SetIDPere(c);
+    EXPECT_LE(Seg(a)->GetNbElemFamille(), 4 * 3 + 8u);
+    EXPECT_LE(Seg(b)->GetTailleFamille(), (4 * 3 + 8u) * Seg(b)->GetTaille());
+    Seg(b)->SetCalqueFamille(2);
+    Seg(a)->EffaceHist(3);
+    TMatrice4 m;
+    m.Identite();
+    EXPECT_EQ(Seg(b)->ModifierFamille(&m, 0), 1);
+    Seg(b)->TuerFamille(4);
+    EXPECT_TRUE(Seg(c)->Is(ElemFlag::kMort));
+    Seg(a)->Tuer(5);
+    base->Unlock();
+    base->Compacter();
+}

@@ -130,7 +130,7 @@ public:
     }
     void SetName(const char* n) override {
         std::memset(nom, 0, 32);
-        std::strncpy(nom, n, 31);
+        std::memcpy(nom, n, strnlen(n, 31));
     }
     int16_t Read(TKivFile* f) override { return f->Read(nom, 32); }
     int16_t Write(TKivFile* f) override { return f->Write(nom, 32); }
@@ -276,13 +276,13 @@ public:
         return true;
     }
     bool EditReglageCalque(TKivDoc*, EReglageCalque&) override { return settingDialogOK; }
-    bool HistoriqueAuto(TKivDoc*) override { return autoHisto; }
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return prefs; }
 
     std::vector<uint32_t> releasedGL;
     bool layerDialogOK = false;
     std::string layerName;
     bool settingDialogOK = false;
-    bool autoHisto = false;
+    PreferenceDoc* prefs = nullptr;
 };
 
 // Scratch file helpers.
