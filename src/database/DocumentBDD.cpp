@@ -10,6 +10,7 @@
 #include "database/ElemFabrique.h"
 #include "database/FileEntete.h"
 #include "database/ListeAnnexe.h"
+#include "database/ServicesBDD.h"
 #include "foundation/Alerte.h"
 #include "foundation/ListeTrier.h"
 #include "platform/DataFork.h"
@@ -34,8 +35,6 @@ int32_t gHuisserieNotFound[2] = {0, 0};
 int32_t gAccessoire2NotFound[2] = {0, 0};
 
 namespace {
-
-DocumentBDD::PreferencesDuDocument gPreferencesDuDocument = nullptr;
 
 constexpr uint32_t kDocType = FourCC("KF01");
 constexpr uint32_t kLayType = FourCC("KFLY");
@@ -180,12 +179,8 @@ void PourChaqueElement(BaseDD& base, F&& f) {
 
 }  // namespace
 
-void DocumentBDD::SetPreferencesDuDocument(PreferencesDuDocument fonction) {
-    gPreferencesDuDocument = fonction;
-}
-
 PreferenceDoc* DocumentBDD::Preferences(TKivDoc* document) {
-    return gPreferencesDuDocument != nullptr ? gPreferencesDuDocument(document) : nullptr;
+    return kiv::database::GetServicesBDD().PreferencesDocument(document);
 }
 
 // ---------------------------------------------------------------------------
@@ -519,10 +514,13 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
             e->FlagON(ElemFlag::kMort);
             size = fixe;
         }
-        // The next record starts where this one's length says.
-        err = file->SetDataMark(static_cast<int32_t>(recEnd), pf::fsFromStart);
-        if (err != 0)
-            break;
+        // The next record starts where this one's length says (moving the
+        // mark drops the read buffer: only when needed).
+        if (Position(file) != recEnd) {
+            err = file->SetDataMark(static_cast<int32_t>(recEnd), pf::fsFromStart);
+            if (err != 0)
+                break;
+        }
         e->FlagON(ElemFlag::kDansClip | ElemFlag::kDansDessin);
         e->SetTaille(size);
         e->SetTailleMax(size);

@@ -59,10 +59,8 @@ public:
     // Stored bytes of the parameter chunk without its blocks.
     static constexpr int32_t kTailleAnnexe = 218;
 
-    // The document's parameter blocks; installed by the shell (no document:
-    // no blocks).
-    using PreferencesDuDocument = PreferenceDoc* (*)(TKivDoc* document);
-    static void SetPreferencesDuDocument(PreferencesDuDocument fonction);
+    // The document's parameter blocks, through the database's services
+    // (null: the chunk carries no blocks).
     static PreferenceDoc* Preferences(TKivDoc* document);
 
     // --- the body ---

@@ -8,6 +8,7 @@
 
 #include "database/ECalque.h"
 #include "database/FileEntete.h"
+#include "database/ServicesBDD.h"
 #include "ElemsDeTest.h"
 #include "fakes/ScriptedUser.h"
 #include "values/PreferenceApp.h"
@@ -19,7 +20,10 @@ using namespace elemtest;
 namespace {
 
 PreferenceDoc* gPrefsCourantes = nullptr;
-PreferenceDoc* PrefsDeTest(TKivDoc*) { return gPrefsCourantes; }
+// The document of every test database has the current test preferences.
+struct ServicesTest : kiv::database::HeadlessServicesBDD {
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return gPrefsCourantes; }
+} gServicesTest;
 
 // Any non-null document: alerts are posted only when one is given.
 int gDocumentFactice = 0;
@@ -32,7 +36,7 @@ protected:
         EnregistrerListes();
         prefs = NouvellesPrefs();
         gPrefsCourantes = prefs.get();
-        DocumentBDD::SetPreferencesDuDocument(&PrefsDeTest);
+        kiv::database::SetServicesBDD(&gServicesTest);
         dir = std::filesystem::temp_directory_path() /
               ("kiv-doc-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -41,7 +45,7 @@ protected:
         gRejeux.clear();
     }
     void TearDown() override {
-        DocumentBDD::SetPreferencesDuDocument(nullptr);
+        kiv::database::SetServicesBDD(nullptr);
         gPrefsCourantes = nullptr;
         RetirerListes();
         RetirerTout();
@@ -668,6 +672,59 @@ TEST_F(DocumentBDDTest, PreferenceFilesCarryTheStylesOfTheDatabase) {
     EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kEnvTrv)).size(), 1u);
     InstallerListesPreference(nullptr);
     gBaseDuDoc = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Each older parameter chunk is a prefix of the current one: its version
+// sets the fields it holds and leaves the others.
+TEST_F(DocumentBDDTest, OlderParameterChunksSetTheirFieldsOnly) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    gPrefsCourantes = nullptr;  // an annex without blocks: 218 bytes
+    const auto tmp = Chemin("annexe.tmp");
+    {
+        TKivFile t;
+        t.Specify(tmp);
+        ASSERT_EQ(t.CreateFile(), 0);
+        ASSERT_EQ(t.OpenDataFork(pf::fsRdWrPerm), 0);
+        ASSERT_EQ(DocumentBDD::WriteAnnexParam(*a, &t), 0);
+        t.CloseDataFork();
+    }
+    const Octets annexe = LireOctets(tmp);
+    ASSERT_EQ(annexe.size(), 218u);
+    const int32_t tailles[] = {0, 4, 13, 62, 86, 210, 214, 218};
+    for (int v = 1; v <= 7; ++v) {
+        SCOPED_TRACE(v);
+        Fabriquer("o.kiv", [&](TKivFile& f) {
+            Environnement(f);
+            f.Write(FourCC("PRM1") + uint32_t(v - 1));
+            f.Write(tailles[v]);
+            f.Write(annexe.data(), tailles[v]);
+            f.Write(ChunkTag::kFini);
+        });
+        auto b = NouvelleBase();
+        ASSERT_EQ(Ouvrir(*b, "o.kiv"), 0);
+        EXPECT_EQ(b->GetCouleurFond() == 0xABCDEFu, v >= 2);
+        EXPECT_EQ(b->boiteAccVisible == 1, v >= 3);
+        EXPECT_EQ(b->echelleImpression.Get() == 50.0, v >= 4);
+        EXPECT_EQ(b->photo.denominateur == 200, v >= 5);
+        EXPECT_EQ(b->commandeActive == 1234, v >= 6);
+
+        // A chunk too short for its version fails the read and sets nothing.
+        Fabriquer("o.kiv", [&](TKivFile& f) {
+            Environnement(f);
+            f.Write(FourCC("PRM1") + uint32_t(v - 1));
+            f.Write(tailles[v] - 1);
+            f.Write(annexe.data(), tailles[v] - 1);
+            f.Write(ChunkTag::kFini);
+        });
+        auto c = NouvelleBase();
+        EXPECT_EQ(Ouvrir(*c, "o.kiv"), pf::eofErr);
+        EXPECT_NE(c->GetCouleurFond(), 0xABCDEFu);
+    }
 }
 
 }  // namespace

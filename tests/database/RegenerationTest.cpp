@@ -6,6 +6,7 @@
 
 #include "ElemsDeTest.h"
 #include "database/ServicesBDD.h"
+#include "values/PreferenceDoc.h"
 
 using namespace elemtest;
 
@@ -153,9 +154,14 @@ TEST_F(RegenerationTest, RecordsLargerThanTheWorkZoneReplayInABlockOfTheirOwn) {
 }
 
 TEST_F(RegenerationTest, TheDatabaseRunsTheInstalledReplayAfterDeleting) {
+    PreferenceDoc prefs;
+    ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+    prefs.fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 1;
     struct Auto : kiv::database::HeadlessServicesBDD {
-        bool HistoriqueAuto(TKivDoc*) override { return true; }
+        PreferenceDoc* p = nullptr;
+        PreferenceDoc* PreferencesDocument(TKivDoc*) override { return p; }
     } services;
+    services.p = &prefs;
     kiv::database::SetServicesBDD(&services);
     Regeneration::Installer();
     ASSERT_EQ(Ajouter<ElemA>(*base, 1, true, 1), 1u);

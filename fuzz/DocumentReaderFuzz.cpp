@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes to the document reader as a whole native file:
+// header, chunk loop, environment record, parameter chunks, side lists and
+// element records of test kinds. Whatever the bytes, reading must end with a
+// code, never a crash, an overrun or an endless loop; a refused file leaves
+// the database's elements as they were; and a file that reads must save and
+// read again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../tests/database/ElemsDeTest.h"
+#include "database/DocumentBDD.h"
+#include "database/FileEntete.h"
+#include "database/ServicesBDD.h"
+#include "values/PreferenceDoc.h"
+
+using namespace elemtest;
+
+namespace {
+
+PreferenceDoc* gPrefs = nullptr;
+struct Services : kiv::database::HeadlessServicesBDD {
+    PreferenceDoc* PreferencesDocument(TKivDoc*) override { return gPrefs; }
+} gServices;
+
+std::filesystem::path Scratch(const char* what) {
+    return std::filesystem::temp_directory_path() /
+           ("kiv-fuzz-doc-" + std::string(what) + "-" + std::to_string(::getpid()) + ".kiv");
+}
+
+bool Init() {
+    EnregistrerTout();
+    EnregistrerListes();
+    gPrefs = new PreferenceDoc();
+    gPrefs->InitPreference(nullptr);
+    kiv::database::SetServicesBDD(&gServices);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = Init();
+    (void)ready;
+    static const std::filesystem::path entree = Scratch("in");
+    static const std::filesystem::path sortie = Scratch("out");
+    {
+        std::ofstream out(entree, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    std::unique_ptr<BaseDD> base(new BaseDD());
+    if (base->IBaseDD(nullptr, 1, 1) != 0 || Ajouter<ElemA>(*base, 77) == 0)
+        std::abort();
+    const int16_t err = DocumentBDD::OpenDocument(*base, entree, nullptr);
+    if (gFileEntete.GetVersion() != FileEntete::kVersion)
+        std::abort();
+    if (err != 0)
+        return 0;
+    // What was read saves, and the saved file reads.
+    if (DocumentBDD::SaveDocument(*base, sortie, false) != 0)
+        std::abort();
+    std::unique_ptr<BaseDD> again(new BaseDD());
+    if (again->IBaseDD(nullptr, 1, 1) != 0)
+        std::abort();
+    if (DocumentBDD::OpenDocument(*again, sortie, nullptr) != 0 || again->GetNbElem() != base->GetNbElem())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,54 @@
+// A named cut: a name and a complete block of section settings, a record of
+// the database's list of named cuts. Perspective runs choose one by its
+// identifier.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/ElemListe.h"
+#include "values/PersParam.h"
+
+class TKivFile;
+
+class ElemCoupe : public ElemListe {
+public:
+    ElemCoupe();
+    ~ElemCoupe() override;
+    ElemCoupe(const ElemCoupe&) = default;
+    ElemCoupe& operator=(const ElemCoupe&) = default;
+
+    // Sets the name and copies the settings in (defaults when null); 0.
+    int16_t IElemCoupe(const char* name, const CoupeParam* settings);
+
+    // The named-cut dialog (installed with the document's side of the
+    // named cuts); true when the user confirms.
+    bool Edit(TKivDoc* document) override;
+
+    void GetName(char* out) override;
+    // At most 31 characters are kept; the field is zero-filled behind them.
+    void SetName(const char* name) override;
+    bool EstEffacable() override;
+    // Marks the cut deleted; 1.
+    int16_t Effacer() override;
+    // Deleted flag, second flag, 32-byte name, the settings' stored form;
+    // each answers the OR of the codes.
+    int16_t Read(TKivFile* file) override;
+    int16_t Write(TKivFile* file) override;
+    void DoNeedDiskSpace(int32_t& size) override;
+
+    static constexpr int kTailleNom = 32;
+    // Bytes stored before the settings.
+    static constexpr int32_t kTailleEntete = 2 + kTailleNom;
+
+    CoupeParam& GetParam() { return fParam; }
+    const CoupeParam& GetParam() const { return fParam; }
+    void SetParam(const CoupeParam& settings) { fParam = settings; }
+    unsigned char GetFlag2() const { return fFlag2; }
+    void SetFlag2(unsigned char b) { fFlag2 = b; }
+
+private:
+    unsigned char fEfface;
+    unsigned char fFlag2;
+    char fNom[kTailleNom];
+    CoupeParam fParam;
+};

@@ -1,0 +1,225 @@
+#include "perspective/CoupeListe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fakes/FichierChunk.h"
+#include "fakes/ScriptedUser.h"
+
+namespace {
+
+constexpr int32_t kStockage = 34 + 421;
+
+CoupeParam Reglage(int16_t plans, uint8_t cache) {
+    CoupeParam p;
+    p.fNbPlans.Set(plans);
+    p.fPlans[2].fCache = cache;
+    return p;
+}
+
+std::string Nom(CoupeListe& l, uint32_t id) {
+    char buf[kTailleNomElem] = {};
+    if (ElemCoupe* c = l.GetCoupe(id))
+        c->GetName(buf);
+    l.Unlock();
+    return buf;
+}
+
+class CoupeListeTest : public FichierChunk {
+protected:
+    void EcrireListe(CoupeListe& l) {
+        TKivFile f;
+        Nouveau(f);
+        ASSERT_EQ(l.WriteListe(&f), 0);
+    }
+    int16_t LireListe(CoupeListe& l) {
+        TKivFile f;
+        Ouvre(f);
+        uint32_t tag = 0;
+        EXPECT_EQ(f.Read(&tag), 0);
+        EXPECT_EQ(tag, CoupeListe::kChunk);
+        return l.ReadListe(&f);
+    }
+};
+
+TEST_F(CoupeListeTest, RecordSizesAndDefaults) {
+    ElemCoupe c;
+    int32_t size = 0;
+    c.DoNeedDiskSpace(size);
+    EXPECT_EQ(size, kStockage);
+    EXPECT_FALSE(c.EstEffacable());
+    EXPECT_EQ(c.GetFlag2(), 0);
+    EXPECT_EQ(c.GetTaille(), sizeof(ElemCoupe));
+    EXPECT_EQ(c.GetParam().fNbPlans.Get(), CoupeParam().fNbPlans.Get());
+}
+
+TEST_F(CoupeListeTest, ChunkRoundTripKeepsNamesSettingsAndDeletedFlags) {
+    CoupeListe l;
+    CoupeParam a = Reglage(3, 0), b = Reglage(2, 1);
+    ASSERT_EQ(l.AddCoupeListe("Standard", nullptr), 0);
+    ASSERT_EQ(l.AddCoupeListe("Coupe AA", &a), 0);
+    ASSERT_EQ(l.AddCoupeListe("Coupe BB", &b), 0);
+    l.GetCoupe(2)->Effacer();
+    l.GetCoupe(3)->SetFlag2(7);
+    l.Unlock();
+    EXPECT_FALSE(l.IsLocked());
+    EcrireListe(l);
+
+    auto bytes = Octets();
+    ASSERT_EQ(bytes.size(), 12u + 3 * kStockage);
+    EXPECT_EQ(Mot(bytes, 0), CoupeListe::kChunk);
+    EXPECT_EQ(bytes[0], '2');
+    EXPECT_EQ(Mot(bytes, 4), 4u + 3 * kStockage);
+    EXPECT_EQ(Mot(bytes, 8), 3u);
+    EXPECT_EQ(bytes[12 + kStockage], 1);  // deleted flag of the second cut
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[12 + 2])), "Standard");
+    for (int i = 2 + 8; i < 34; ++i)
+        EXPECT_EQ(bytes[12 + i], 0);
+
+    CoupeListe r;
+    r.AddCoupeListe("Ancien", nullptr);
+    ASSERT_EQ(LireListe(r), 0);
+    ASSERT_EQ(r.GetNbElem(), 3u);
+    EXPECT_EQ(Nom(r, 1), "Standard");
+    EXPECT_EQ(Nom(r, 2), "Coupe AA");
+    EXPECT_TRUE(r.GetCoupe(2)->EstEffacable());
+    EXPECT_EQ(r.GetCoupe(2)->GetParam().fNbPlans.Get(), 3);
+    EXPECT_EQ(r.GetCoupe(3)->GetParam().fNbPlans.Get(), 2);
+    EXPECT_EQ(r.GetCoupe(3)->GetParam().fPlans[2].fCache, 1);
+    EXPECT_EQ(r.GetCoupe(3)->GetFlag2(), 7);
+    EXPECT_FALSE(r.GetCoupe(3)->EstEffacable());
+    r.Unlock();
+}
+
+TEST_F(CoupeListeTest, FortyCharacterNameIsCutTo31) {
+    CoupeListe l;
+    l.AddCoupeListe(std::string(40, 'c').c_str(), nullptr);
+    EXPECT_EQ(Nom(l, 1), std::string(31, 'c'));
+}
+
+TEST_F(CoupeListeTest, ThirdRecordFailingKeepsTheFirstTwo) {
+    CoupeListe l;
+    for (const char* n : {"Un", "Deux", "Trois"})
+        l.AddCoupeListe(n, nullptr);
+    EcrireListe(l);
+    Tronque(12 + 2 * kStockage + 100);
+    CoupeListe r;
+    EXPECT_NE(LireListe(r), 0);
+    EXPECT_EQ(r.GetNbElem(), 2u);
+    EXPECT_EQ(Nom(r, 2), "Deux");
+    EXPECT_FALSE(r.IsLocked());
+}
+
+TEST_F(CoupeListeTest, CountBeyondTheChunkIsRefusedAndTheListKept) {
+    CoupeListe l;
+    l.AddCoupeListe("Un", nullptr);
+    EcrireListe(l);
+    auto b = Octets();
+    SetMot(b, 8, 1000000);
+    Ecrit(b);
+    CoupeListe r;
+    r.AddCoupeListe("Garde", nullptr);
+    EXPECT_NE(LireListe(r), 0);
+    EXPECT_EQ(r.GetNbElem(), 1u);
+    EXPECT_EQ(Nom(r, 1), "Garde");
+}
+
+TEST_F(CoupeListeTest, CopyHoldsTheSameCuts) {
+    CoupeListe l;
+    CoupeParam a = Reglage(4, 0);
+    l.AddCoupeListe("Standard", nullptr);
+    l.AddCoupeListe("Quatre", &a);
+    CoupeListe c(&l);
+    ASSERT_EQ(c.GetNbElem(), 2u);
+    EXPECT_EQ(c.GetCoupe(2)->GetParam().fNbPlans.Get(), 4);
+    c.Unlock();
+    EXPECT_EQ(c.GetType(), CoupeListe::kType);
+}
+
+// The document's side of adding a cut: its current settings and the dialog.
+struct FakeDocument : CoupeListeDocument {
+    void GetCoupeCourante(TKivDoc*, CoupeParam& settings, uint32_t& numero) override {
+        settings = courant;
+        numero = numeroCourant;
+    }
+    bool Editer(TKivDoc*, ElemCoupe& cut) override {
+        ++editions;
+        vu = cut.GetParam().fNbPlans.Get();
+        if (nom != nullptr)
+            cut.SetName(nom);
+        return confirme;
+    }
+    CoupeParam courant = Reglage(2, 0);
+    uint32_t numeroCourant = 0;
+    const char* nom = nullptr;
+    bool confirme = true;
+    int editions = 0;
+    int16_t vu = 0;
+};
+
+class CoupeListeDialAdd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCoupeListeDocument(&doc);
+        CoupeParam trois = Reglage(3, 0);
+        l.AddCoupeListe("Standard", nullptr);
+        l.AddCoupeListe("Trois", &trois);
+    }
+    void TearDown() override { SetCoupeListeDocument(nullptr); }
+    FakeDocument doc;
+    CoupeListe l;
+};
+
+TEST_F(CoupeListeDialAdd, NewNameIsCommittedWithTheDocumentSettings) {
+    doc.nom = "Facade";
+    EXPECT_EQ(l.DialAdd(nullptr), 3u);
+    EXPECT_EQ(doc.vu, 2);
+    EXPECT_EQ(Nom(l, 3), "Facade");
+    EXPECT_EQ(l.GetCoupe(3)->GetParam().fNbPlans.Get(), 2);
+    l.Unlock();
+    EXPECT_FALSE(l.IsLocked());
+}
+
+TEST_F(CoupeListeDialAdd, TheCurrentCutGivesTheProposedSettings) {
+    doc.numeroCourant = 2;
+    EXPECT_EQ(l.DialAdd(nullptr), 3u);
+    EXPECT_EQ(doc.vu, 3);
+    EXPECT_EQ(Nom(l, 3), "New cut");
+    doc.numeroCourant = 99;  // no such cut: the document's settings
+    doc.nom = "Autre";
+    EXPECT_EQ(l.DialAdd(nullptr), 4u);
+    EXPECT_EQ(doc.vu, 2);
+}
+
+TEST_F(CoupeListeDialAdd, CancellingAddsNothing) {
+    doc.confirme = false;
+    EXPECT_EQ(l.DialAdd(nullptr), 0u);
+    EXPECT_EQ(l.GetNbElem(), 2u);
+    EXPECT_FALSE(l.IsLocked());
+}
+
+TEST_F(CoupeListeDialAdd, TakenNameAsksAndReplacesOnlyOnOK) {
+    ScriptedUser user;
+    doc.nom = "Trois";
+    user->ScriptQuestion(kiv::platform::kCommandCancel);
+    EXPECT_EQ(l.DialAdd(nullptr), 0u);
+    EXPECT_EQ(l.GetNbElem(), 2u);
+    EXPECT_EQ(l.GetCoupe(2)->GetParam().fNbPlans.Get(), 3);
+    l.Unlock();
+    user->ScriptQuestion(kiv::platform::kCommandOK);
+    EXPECT_EQ(l.DialAdd(nullptr), 2u);
+    EXPECT_EQ(l.GetNbElem(), 2u);
+    EXPECT_EQ(l.GetCoupe(2)->GetParam().fNbPlans.Get(), 2);
+    l.Unlock();
+}
+
+TEST_F(CoupeListeDialAdd, DeletedCutsNameIsFree) {
+    l.GetCoupe(2)->Effacer();
+    l.Unlock();
+    doc.nom = "Trois";
+    EXPECT_EQ(l.DialAdd(nullptr), 3u);  // no question asked
+    EXPECT_EQ(l.GetNbElem(), 3u);
+}
+
+}  // namespace
