@@ -8,6 +8,12 @@
 #include "database/ElemFabrique.h"
 #include "database/ElemRelation.h"
 
+// The history lies right behind the fixed part, where the database's
+// allocation of a record with a history puts it.
+static_assert(PositionHistorique(sizeof(Groupe)) == int32_t(sizeof(Groupe)));
+static_assert(PositionHistorique(sizeof(RaccordT)) == int32_t(sizeof(RaccordT)));
+static_assert(PositionHistorique(sizeof(Action)) == int32_t(sizeof(Action)));
+
 Groupe::Groupe() {
     taille = tailleMax = sizeof(Groupe);
 }
