@@ -108,9 +108,7 @@ int16_t Transformer(BaseDD* base, TMatrice4* m, int32_t count) {
             TransformerSelection(base, m);
         }
     }
-    if (base->GetProprietaire() != nullptr &&
-        kiv::database::GetServicesBDD().HistoriqueAuto(base->GetProprietaire()))
-        RejouerHistoriques(base);
+    if (base->GetProprietaire() != nullptr && base->HistoriqueAuto()) RejouerHistoriques(base);
     return err;
 }
 
