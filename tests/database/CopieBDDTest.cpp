@@ -5,7 +5,10 @@
 #include "FakeSnap.h"
 #include "database/CopieFamille.h"
 #include "database/ECalque.h"
+#include "database/ServicesBDD.h"
 #include "platform/Memory.h"
+#include "values/PreferenceDoc.h"
+#include "values/PrefSnap.h"
 
 using namespace snaptest;
 
@@ -153,6 +156,34 @@ TEST_F(CopieBDDTest, RecentreBringsTheBoxCentreToTheOrigin) {
     a->GetEncombrement(&mn, &mx);
     EXPECT_EQ(S(a, 1)->a, XPoint3(-1000, -2000, -250));
     EXPECT_EQ(S(a, 2)->b, XPoint3(-1000, 2000, -250));
+}
+
+// The document's snap switches, as the shell answers them.
+class Document : public kiv::database::HeadlessServicesBDD {
+public:
+    PreferenceDoc* PreferencesDocument(TKivDoc* d) override { return d != nullptr ? &prefs : nullptr; }
+    PreferenceDoc prefs;  // owns its snap switches
+};
+
+TEST_F(CopieBDDTest, TransformerReplaysHistoriesWhenTheDocumentAsksForIt) {
+    Document doc;
+    doc.prefs.fPrefSnap = new PrefSnap();
+    ASSERT_NE(doc.prefs.fPrefSnap, nullptr);
+    PrefSnap& snap = *doc.prefs.fPrefSnap;
+    kiv::database::SetServicesBDD(&doc);
+    a->SetProprietaire(reinterpret_cast<TKivDoc*>(&doc));
+    ASSERT_EQ(AjouterSeg(a, {0, 0, 0}, {100, 0, 0}), 1u);
+    Selectionner(a, 1);
+    TMatrice4 m;
+    m.InitTranslate(10, 0, 0);
+    snap.fSwitch[PrefSnap::kAutoHist] = 1;
+    ASSERT_EQ(Transformer(a, &m, 2), 0);
+    EXPECT_EQ(gRejeux, 1);
+    snap.fSwitch[PrefSnap::kAutoHist] = 0;
+    ASSERT_EQ(Transformer(a, &m, 1), 0);
+    EXPECT_EQ(gRejeux, 1);
+    a->SetProprietaire(nullptr);
+    kiv::database::SetServicesBDD(nullptr);
 }
 
 class Accessoires : public ServicesAccessoire {
