@@ -711,8 +711,7 @@ void BaseDD::SetUniteLongeur(uint32_t index) {
 }
 
 bool BaseDD::HistoriqueAuto() {
-    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(GetProprietaire());
-    return prefs != nullptr && prefs->fPrefSnap != nullptr && prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] != 0;
+    return kiv::database::GetServicesBDD().HistoriqueAuto(GetProprietaire());
 }
 
 void BaseDD::ForceInListe() {

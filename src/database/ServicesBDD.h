@@ -29,6 +29,9 @@ public:
 
     // The preference set of a document; null without one.
     virtual PreferenceDoc* PreferencesDocument(TKivDoc* document) = 0;
+    // Whether the automatic-history switch of the document's snap switches
+    // is on (by default read from its preference set).
+    virtual bool HistoriqueAuto(TKivDoc* document);
 
     // The layer dialog and the layer-setting dialog: true when confirmed,
     // with the edited values written into the record.
