@@ -29,10 +29,6 @@ const FileHead gPrefDataHeadLay(FourCC("KFLY"), FourCC("KIV1"), FourCC("DATA"), 
 int32_t gNiveau = 0;
 int32_t gNiveauMax = 0;
 int32_t gNiveauBuf = 0;
-int32_t gElemBddListeNotFound[2] = {0, 0};
-int32_t gAccessoireNotFound[2] = {0, 0};
-int32_t gHuisserieNotFound[2] = {0, 0};
-int32_t gAccessoire2NotFound[2] = {0, 0};
 
 namespace {
 
@@ -614,17 +610,11 @@ int16_t DocumentBDD::ReadListes(BaseDD& base, TKivFile* file, TKivDoc* document)
                 if (!bibliotheque) {
                     err = LireChunkListe(file, list != nullptr, lire);
                 } else {
-                    int32_t* compteur = slot == Annexe::kAcc3 ? gAccessoireNotFound
-                                        : slot == Annexe::kHui ? gHuisserieNotFound
-                                                               : gAccessoire2NotFound;
                     ++gNiveau;
                     gNiveauMax = std::max(gNiveauMax, gNiveau);
-                    const int32_t niveau = std::min(1, gNiveau - 1);
                     const int32_t niveauAvant = gNiveauBuf;
-                    gNiveauBuf = niveau;
-                    gElemBddListeNotFound[niveau] = compteur[niveau];
+                    gNiveauBuf = std::min(1, gNiveau - 1);
                     err = LireChunkListe(file, list != nullptr, lire);
-                    compteur[niveau] = gElemBddListeNotFound[niveau];
                     gNiveauBuf = niveauAvant;
                     --gNiveau;
                 }

@@ -24,16 +24,12 @@ extern const FileHead gPrefDataHead;
 extern const FileHead gPrefDataHeadLay;
 
 // Nesting of library documents read while a document is read: the current
-// depth, the deepest reached, the level index (0 the document, 1 deeper)
-// handed to a library list's reader, and the missing-entry counters of each
-// level (the working one and those of the three library kinds).
+// depth, the deepest reached, and the level index (0 the document, 1
+// deeper) while a library list is read. The missing entries of each level
+// are counted by the library lists themselves.
 extern int32_t gNiveau;
 extern int32_t gNiveauMax;
 extern int32_t gNiveauBuf;
-extern int32_t gElemBddListeNotFound[2];
-extern int32_t gAccessoireNotFound[2];
-extern int32_t gHuisserieNotFound[2];
-extern int32_t gAccessoire2NotFound[2];
 
 namespace ChunkTag {
 inline constexpr uint32_t kEnvironnement = FourCC("KF01");

@@ -176,4 +176,30 @@ TEST_F(RegenerationTest, TheDatabaseRunsTheInstalledReplayAfterDeleting) {
     EXPECT_EQ(Elem<ElemA>(1)->mesure, 2.0);
 }
 
+TEST_F(RegenerationTest, FaceMeshChildrenReplayInChildOrder) {
+    using Face = elemtest::Elem<ElemType::kMultiFace>;
+    Enregistrer<Face>();
+    ASSERT_EQ(Ajouter<ElemA>(*base, 1, true, 1), 1u);  // the head
+    ASSERT_EQ(Ajouter<Face>(*base, 2, true, 1), 2u);
+    ASSERT_EQ(Ajouter<ElemA>(*base, 3, true, 1), 3u);  // a child of another kind
+    ASSERT_EQ(Ajouter<Face>(*base, 4, true, 1), 4u);
+    // Chain: 4, 3, 2.
+    base->GetElem(1)->SetIDFils(4);
+    for (uint32_t id : {2u, 3u, 4u})
+        base->GetElem(id)->SetIDPere(1);
+    base->GetElem(4)->SetIDFrereP(3);
+    base->GetElem(3)->SetIDFrereP(2);
+    base->Unlock();
+    EXPECT_EQ(Regeneration::ExecuteAllEnfantMultiFaceHistorique(*base, 1), 0);
+    EXPECT_EQ(Ordre(), (std::vector<uint32_t>{4, 2}));
+    EXPECT_EQ(Regeneration::ExecuteAllEnfantMultiFaceHistorique(*base, 99), 0);
+    // A chain that loops back ends.
+    base->GetElem(2)->SetIDFrereP(4);
+    base->Unlock();
+    gRejeux.clear();
+    Regeneration::ExecuteAllEnfantMultiFaceHistorique(*base, 1);
+    EXPECT_LE(gRejeux.size(), 5u);
+    ElemFabrique::Retirer(Face::kType);
+}
+
 }  // namespace
