@@ -287,6 +287,7 @@ int16_t Action::EditionSegment(Historique* h, uint32_t f) {
     // Every segment whose end met the old position follows the moved end.
     const XPoint3 ancien = second ? e2 : e1;
     BaseDD* base = fBase;
+    const bool wasLocked = base->IsLocked();
     const uint32_t n = base->GetNbElem();
     for (uint32_t id = 1; id <= n; ++id) {
         ElemBase* autre = base->GetElem(id);
@@ -304,6 +305,9 @@ int16_t Action::EditionSegment(Historique* h, uint32_t f) {
             RemplacerSegment(autre, a1, p);
         }
         autre->Modified();
+    }
+    if (!wasLocked) {
+        base->Unlock();
     }
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "database/DessinBDD.h"
 
+#include "values/ParamServices.h"
+#include "values/PreferenceApp.h"
+
 namespace kiv::database {
 
 namespace {
@@ -17,6 +20,14 @@ DessinBDD* Contexte(TDessin* dessin) {
         return nullptr;
     }
     return gConvertisseur(dessin);
+}
+
+uint32_t HeadlessServicesTrace::CouleurSelection() {
+    return gPref != nullptr ? gPref->fCouleurSelection.Get() : kiv::values::CouleurPalette(4);
+}
+
+bool HeadlessServicesTrace::BoiteSelection() {
+    return gPref != nullptr && gPref->fDessinSelection != 0;
 }
 
 ServicesTrace& GetServicesTrace() {

@@ -87,8 +87,10 @@ DessinBDD* Contexte(TDessin* dessin);
 // the application preferences, the drawing context of a document's drawing
 // view, and the extent of a laid-out text (the drawing layer's text layout,
 // used by the box visitor, which has no view). The application installs the
-// real ones; the headless default answers red, no box, no view, and for a
-// text the parallelogram of its height and width vectors.
+// real ones; the default answers the application preferences' selection
+// colour and selection-drawing switch (palette colour 4 and no box without
+// preferences), no view, and for a text the parallelogram of its height and
+// width vectors.
 class ServicesTrace {
 public:
     virtual ~ServicesTrace() = default;
@@ -105,8 +107,8 @@ public:
 
 class HeadlessServicesTrace : public ServicesTrace {
 public:
-    uint32_t CouleurSelection() override { return 0xFF0000; }
-    bool BoiteSelection() override { return false; }
+    uint32_t CouleurSelection() override;
+    bool BoiteSelection() override;
     TDessin* GetDessin(TKivDoc*) override { return nullptr; }
     void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur, double,
                           const char*, XPoint3* min, XPoint3* max) override {

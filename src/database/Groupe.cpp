@@ -44,6 +44,10 @@ void Groupe::Trace(TDessin* dessin) {
 }
 
 int16_t Groupe::CalculEncombrement() {
+    MarcheFamille marche(this);
+    if (!marche.Continuer()) {
+        return 0;
+    }
     XPoint3 bas(0, 0, 0);
     XPoint3 haut(0, 0, 0);
     bool premier = true;
@@ -75,6 +79,10 @@ int16_t Groupe::CalculEncombrement() {
 
 double Groupe::DistPtElem(XPoint3* p) {
     double d = 2147483647.0;
+    MarcheFamille marche(this);
+    if (!marche.Continuer()) {
+        return d;
+    }
     uint32_t garde = fBase != nullptr ? fBase->GetNbElem() : 0;
     for (ElemBase* c = GetFirstEnfant(); c != nullptr && garde-- > 0; c = GetNextEnfant(c)) {
         const double dc = c->DistPtElem(p);

@@ -70,7 +70,8 @@ uint32_t CouleurElement(Element3D& element, uint32_t couleurStockee, unsigned ch
 }
 
 void TraceFamille(ElemBase& element, TDessin* dessin) {
-    if (!element.Is(ElemFlag::kAffichageEcran)) {
+    MarcheFamille marche(&element);
+    if (!element.Is(ElemFlag::kAffichageEcran) || !marche.Continuer()) {
         return;
     }
     DessinBDD* contexte = Contexte(dessin);
@@ -106,6 +107,11 @@ void TraceGL(ElemBase& element, ProcDessin* visiteur) {
     if (element.GetIndexGL() == 0) {
         element.SetIndexGL(contexte->GenListeGL());
     }
+    if (element.GetIndexGL() == 0) {
+        // No list to be had: drawn straight into the current one.
+        element.DoExplosionFamille(*visiteur);
+        return;
+    }
     contexte->NewListeGL(element.GetIndexGL());
     element.DoExplosionFamille(*visiteur);
     contexte->EndListeGL();
@@ -125,6 +131,10 @@ void TraceGreenGL(ElemBase& element, ProcDessin* visiteur) {
     if (element.GetIndexGreenGL() == 0) {
         element.SetIndexGreenGL(contexte->GenListeGL());
     }
+    if (element.GetIndexGreenGL() == 0) {
+        element.DoExplosionGreenFamille(*visiteur);
+        return;
+    }
     contexte->NewListeGL(element.GetIndexGreenGL());
     element.DoExplosionGreenFamille(*visiteur);
     contexte->EndListeGL();
@@ -132,6 +142,10 @@ void TraceGreenGL(ElemBase& element, ProcDessin* visiteur) {
 }
 
 int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
+    MarcheFamille marche(&element);
+    if (!marche.Continuer()) {
+        return 0;
+    }
     int16_t err = 0;
     if (element.Is(ElemFlag::kSelection)) {
         err |= visiteur.ActionPlume(2, 0, CouleurSelection(), element.GetPattern());
@@ -148,7 +162,8 @@ int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
 }
 
 int16_t DoTraceFamille(ElemBase& element, ProcDessin& visiteur) {
-    if (!element.Is(ElemFlag::kAffichage)) {
+    MarcheFamille marche(&element);
+    if (!element.Is(ElemFlag::kAffichage) || !marche.Continuer()) {
         return 0;
     }
     int16_t err = 0;
@@ -167,6 +182,10 @@ int16_t DoTraceFamille(ElemBase& element, ProcDessin& visiteur) {
 }
 
 int16_t DoExplosionGreenFamille(ElemBase& element, ProcDessin& visiteur) {
+    MarcheFamille marche(&element);
+    if (!marche.Continuer()) {
+        return 0;
+    }
     int16_t err = 0;
     if (element.Is(ElemFlag::kSelection)) {
         err |= visiteur.ActionPlume(2, 0, CouleurSelection(), element.GetPattern());
@@ -192,9 +211,11 @@ void EffaceFamille(ElemBase& element, TDessin* dessin) {
         if (element.GetIndexGL() == 0) {
             element.SetIndexGL(contexte->GenListeGL());
         }
-        contexte->NewListeGL(element.GetIndexGL());
-        contexte->EndListeGL();
-        element.FlagOFF(ElemFlag::kListeGL);
+        if (element.GetIndexGL() != 0) {
+            contexte->NewListeGL(element.GetIndexGL());
+            contexte->EndListeGL();
+            element.FlagOFF(ElemFlag::kListeGL);
+        }
     } else {
         element.TraceFamille(dessin);
     }

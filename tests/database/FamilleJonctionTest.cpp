@@ -228,6 +228,29 @@ TEST_F(JonctionTest, MeshOfTheMothersFaceAndJunctionThroughTheMotherSide) {
     EXPECT_FALSE(E(autreFace)->Is(ElemFlag::kMort));
 }
 
+TEST_F(JonctionTest, KillingAWallKillsItsJunctionsWhichShowTheOtherWallsFaces) {
+    uint32_t p = Mur();
+    uint32_t m = Mur();
+    uint32_t maille = Maille(m, 3);
+    uint32_t r = Jonction<RaccordL>(p, m, 1, 3);
+    E<BlocF>(m)->facesCachees = 1u << 3;
+    E(p)->TuerFamille(base->GetNOFonc());
+    EXPECT_TRUE(E(r)->Is(ElemFlag::kMort));
+    EXPECT_TRUE(E(maille)->Is(ElemFlag::kMort));
+    EXPECT_EQ(E<BlocF>(m)->facesCachees, 0u);
+    EXPECT_FALSE(E(m)->Is(ElemFlag::kMort));
+    // A group dies with its children.
+    uint32_t a = Segment(XPoint3(), XPoint3(1, 0, 0));
+    uint32_t b = Segment(XPoint3(), XPoint3(0, 1, 0));
+    E(a)->FlagON(ElemFlag::kSelection);
+    E(b)->FlagON(ElemFlag::kSelection);
+    uint32_t g = kiv::database::Grouper(base, nullptr, false, a, 0, false);
+    ASSERT_NE(g, 0u);
+    E(g)->TuerFamille(base->GetNOFonc());
+    EXPECT_TRUE(E(a)->Is(ElemFlag::kMort));
+    EXPECT_TRUE(E(b)->Is(ElemFlag::kMort));
+}
+
 TEST_F(JonctionTest, PlainJunctionSavedAndReadBackIsATJunction) {
     uint32_t p = Mur();
     uint32_t m = Mur();

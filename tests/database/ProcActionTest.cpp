@@ -282,3 +282,24 @@ TEST(ProcPatVecTest, SegmentShiftedByTheOffset) {
 }
 
 }  // namespace
+
+#include "values/ParamServices.h"
+#include "values/PreferenceApp.h"
+
+namespace {
+
+TEST(ServicesTraceTest, DefaultSelectionColourAndBoxFollowTheApplicationPreferences) {
+    kiv::database::HeadlessServicesTrace defaut;
+    ASSERT_EQ(gPref, nullptr);
+    EXPECT_EQ(defaut.CouleurSelection(), kiv::values::CouleurPalette(4));
+    EXPECT_FALSE(defaut.BoiteSelection());
+    PreferenceApp prefs;
+    prefs.fCouleurSelection.Set(0x123456);
+    prefs.fDessinSelection = 1;
+    gPref = &prefs;
+    EXPECT_EQ(defaut.CouleurSelection(), 0x123456u);
+    EXPECT_TRUE(defaut.BoiteSelection());
+    gPref = nullptr;
+}
+
+}  // namespace

@@ -226,3 +226,61 @@ TEST(ExtremiteTest, LineEndSymbols) {
 
 }  // namespace
 }  // namespace visittest
+
+namespace visittest {
+namespace {
+
+TEST_F(TraceFamilleTest, LinksThatLoopEndTheWalks) {
+    // A damaged document: each element the first child of the other.
+    uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
+    uint32_t b = Segment(XPoint3(0, 0, 0), XPoint3(0, 1, 0));
+    E(a)->SetIDFils(b);
+    E(b)->SetIDPere(a);
+    E(b)->SetIDFils(a);
+    E(a)->SetIDPere(b);
+    ProcEnregistreur v;
+    E(a)->DoExplosionFamille(v);
+    EXPECT_LT(v.appels.size(), 1000u);
+    E(a)->TraceFamille(T());
+    ProcDessin d(T(), ProcAction::kTrace);
+    E(a)->DoTraceFamille(d);
+    E(a)->DoExplosionGreenFamille(d);
+    uint32_t g1 = Nouveau<Groupe>([](Groupe&) {});
+    uint32_t g2 = Nouveau<Groupe>([](Groupe&) {});
+    E(g1)->SetIDFils(g2);
+    E(g2)->SetIDPere(g1);
+    E(g2)->SetIDFils(g1);
+    E(g1)->SetIDPere(g2);
+    EXPECT_EQ(E(g1)->CalculEncombrement(), 0);
+    XPoint3 p;
+    EXPECT_EQ(E(g1)->DistPtElem(&p), 2147483647.0);
+}
+
+}  // namespace
+}  // namespace visittest
+
+namespace visittest {
+namespace {
+
+// A context that can give no display list.
+class SansListe : public DessinEnregistreur {
+public:
+    uint32_t GenListeGL() override { return 0; }
+};
+
+TEST_F(TraceFamilleTest, WithoutADisplayListTheFamilyIsDrawnStraightAway) {
+    uint32_t tete = Segment(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
+    SansListe sans;
+    sans.openGL = true;
+    ProcDessin gl(sans.AsTDessin(), ProcAction::kTrace);
+    E(tete)->TraceGL(&gl);
+    EXPECT_EQ(E(tete)->GetIndexGL(), 0u);
+    EXPECT_EQ(sans.Compte("newlist"), 0u);
+    EXPECT_EQ(sans.Compte("seg"), 1u);
+    EXPECT_TRUE(E(tete)->Is(ElemFlag::kListeGL));
+    kiv::database::EffaceFamille(*E(tete), sans.AsTDessin());
+    EXPECT_EQ(sans.Compte("newlist"), 0u);
+}
+
+}  // namespace
+}  // namespace visittest
