@@ -1,0 +1,295 @@
+#include "database/Recherche.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeSnap.h"
+#include "database/ServicesBDD.h"
+#include "geometry/Plan.h"
+#include "values/PrefSnap.h"
+
+using namespace snaptest;
+
+namespace {
+
+// Intersection of two fake segments in plan (z of the first).
+int16_t Intersection(ElemBase* ea, ElemBase* eb, XPoint3* out) {
+    auto* s = static_cast<FakeSeg*>(ea);
+    auto* t = static_cast<FakeSeg*>(eb);
+    const double dx1 = s->b.x - s->a.x, dy1 = s->b.y - s->a.y;
+    const double dx2 = t->b.x - t->a.x, dy2 = t->b.y - t->a.y;
+    const double det = dx1 * dy2 - dy1 * dx2;
+    if (det == 0.0) return -1;
+    const double u = ((t->a.x - s->a.x) * dy2 - (t->a.y - s->a.y) * dx2) / det;
+    *out = XPoint3(s->a.x + u * dx1, s->a.y + u * dy1, s->a.z);
+    return 0;
+}
+
+class RechercheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = NouvelleBase();
+        kiv::database::SetConvertisseurVueSnap(&Convertir);
+        SetIntersectionElement(&Intersection);
+        for (uint8_t& s : sw.fSwitch) s = 0;
+        sw.fSwitch[PrefSnap::kSnap] = 1;
+    }
+    void TearDown() override {
+        SetIntersectionElement(nullptr);
+        kiv::database::SetConvertisseurVueSnap(nullptr);
+        delete base;
+    }
+    int16_t Snap(XPoint3 c, PntC* r, double rayon = 100.0) {
+        return ChercherPntC(base, Dessin(&vue), &c, r, &sw, rayon, ElemFlag::kAffichageEcran, 0, nullptr);
+    }
+    XPoint3 Resolu(const PntC& p) {
+        XPoint3 q = p.GetPtStocke();
+        EXPECT_EQ(p.GetPt(&q, base), 0);
+        return q;
+    }
+
+    BaseDD* base = nullptr;
+    VuePlan vue;
+    PrefSnap sw;
+};
+
+TEST_F(RechercheTest, NearestElementTiesGoToTheLaterOneAndTheFirstOfTwoStaysTheEarlier) {
+    ASSERT_EQ(AjouterSeg(base, {0, -50, 0}, {1000, -50, 0}), 1u);
+    ASSERT_EQ(AjouterSeg(base, {0, 50, 0}, {1000, 50, 0}), 2u);
+    XPoint3 p(500, 0, 0);
+    ElemBase* e = ChercherUn(base, &p, 100, 0, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetID(), 2u);
+    EXPECT_TRUE(base->IsLocked());  // the caller unlocks
+    base->Unlock();
+    ElemBase* a = nullptr;
+    ElemBase* b = nullptr;
+    ChercherDeuxSegCer(base, &p, &a, &b, 100, 0);
+    base->Unlock();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetID(), 1u);
+    EXPECT_EQ(b->GetID(), 2u);
+    // Strictly closer than the radius for the pair; at most for the one.
+    ChercherDeuxSegCer(base, &p, &a, &b, 50, 0);
+    base->Unlock();
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+    e = ChercherUn(base, &p, 50, 0, nullptr);
+    ASSERT_NE(e, nullptr);
+    base->Unlock();
+}
+
+TEST_F(RechercheTest, FiltersMasksAndBoxesLimitTheSearch) {
+    ASSERT_EQ(AjouterSeg(base, {0, 0, 0}, {1000, 0, 0}), 1u);
+    ASSERT_EQ((AjouterBoite<FakeBloc>(base, {0, 10, 0}, {1000, 30, 300})), 2u);
+    XPoint3 p(500, 5, 0);
+    ElemBase* e = ChercherUn(base, &p, 100, 0, &BlocSeul);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetID(), 2u);
+    base->Unlock();
+    e = ChercherUn(base, &p, 100, 0, &SegmentSeul);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetID(), 1u);
+    base->Unlock();
+    // A mask bit the segment lacks.
+    E(base, 1)->FlagOFF(ElemFlag::kCalqueActif);
+    EXPECT_EQ(ChercherUn(base, &p, 100, ElemFlag::kCalqueActif, &SegmentSeul), nullptr);
+    EXPECT_FALSE(base->IsLocked());
+    // Out of the box grown by the radius: never measured.
+    XPoint3 loin(500, 500, 0);
+    EXPECT_EQ(ChercherUn(base, &loin, 100, 0, nullptr), nullptr);
+    // The filters' kinds.
+    EXPECT_FALSE(SegmentOuCercle(E(base, 1)));
+    EXPECT_TRUE(SegmentOuCercle(E(base, 2)));
+    EXPECT_FALSE(SegmentBlocCercle(E(base, 2)));
+    EXPECT_TRUE(ElementAvecPlan(E(base, 2)));
+    EXPECT_FALSE(ElementAvecPlan(E(base, 1)));
+    EXPECT_FALSE(Visible(E(base, 2)));
+    E(base, 2)->FlagOFF(ElemFlag::kDansClip);
+    EXPECT_TRUE(Visible(E(base, 2)));
+}
+
+TEST_F(RechercheTest, ChildNearestThePoint) {
+    ASSERT_EQ((AjouterBoite<FakeBloc>(base, {0, 0, 0}, {1000, 20, 300})), 1u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {100, 0, 0}, {200, 20, 200})), 2u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {600, 0, 0}, {700, 20, 200})), 3u);
+    Lier(base, 2, 1);
+    Lier(base, 3, 1);
+    XPoint3 p(640, 10, 0);
+    ElemBase* c = ChercherEnfant(E(base, 1), &p, 0, 1000);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetID(), 3u);
+    base->Unlock();
+    EXPECT_EQ(ChercherEnfant(E(base, 1), &p, 0, 5), nullptr);
+    E(base, 3)->FlagOFF(ElemFlag::kCalqueActif);
+    c = ChercherEnfant(E(base, 1), &p, ElemFlag::kCalqueActif, 1000);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetID(), 2u);
+    base->Unlock();
+}
+
+TEST_F(RechercheTest, SnappingOffOrNoModeGivesAFreePointAtTheCursor) {
+    ASSERT_EQ(AjouterSeg(base, {0, 0, 0}, {1000, 0, 0}), 1u);
+    PntC r;
+    EXPECT_EQ(Snap({10, 5, 0}, &r), 0);
+    EXPECT_TRUE(r.ALaVole());
+    EXPECT_EQ(r.GetPtStocke(), XPoint3(10, 5, 0));
+    sw.fSwitch[PrefSnap::kSnap] = 0;
+    sw.fSwitch[PrefSnap::kSnapExtremite] = 1;
+    EXPECT_EQ(Snap({10, 5, 0}, &r), 0);
+    EXPECT_TRUE(r.ALaVole());
+    EXPECT_FALSE(base->IsLocked());
+}
+
+TEST_F(RechercheTest, PointOnTheElementUnderTheCursorBeatsAFartherEndPoint) {
+    ASSERT_EQ(AjouterSeg(base, {0, 0, 0}, {1000, 0, 0}), 1u);
+    sw.fSwitch[PrefSnap::kOSnap] = 1;
+    sw.fSwitch[PrefSnap::kSnapExtremite] = 1;
+    PntC r;
+    // The end point lies 0.9 radius away; the point on the segment under the
+    // cursor is nearer.
+    ASSERT_EQ(Snap({90, 0, 0}, &r), 1);
+    EXPECT_EQ(r.GetType(), ePointProche);
+    EXPECT_EQ(r.GetId1(), 1u);
+    EXPECT_EQ(r.GetMod1(), -2);
+    EXPECT_EQ(Resolu(r), XPoint3(90, 0, 0));
+    // Without the point on the element, the end point.
+    sw.fSwitch[PrefSnap::kOSnap] = 0;
+    ASSERT_EQ(Snap({90, 0, 0}, &r), 1);
+    EXPECT_EQ(r.GetType(), ePointNumero);
+    EXPECT_EQ(r.GetMod1(), 0);
+    EXPECT_EQ(Resolu(r), XPoint3(0, 0, 0));
+    EXPECT_FALSE(base->IsLocked());
+}
+
+TEST_F(RechercheTest, IntersectionOfTheTwoNearestSegments) {
+    ASSERT_EQ(AjouterSeg(base, {-1000, 0, 0}, {1000, 0, 0}), 1u);
+    ASSERT_EQ(AjouterSeg(base, {0, -1000, 0}, {0, 1000, 0}), 2u);
+    sw.fSwitch[PrefSnap::kXSnap] = 1;
+    PntC r;
+    ASSERT_EQ(Snap({30, 20, 0}, &r), 1);
+    EXPECT_EQ(r.GetType(), eIntersection);
+    EXPECT_EQ(r.GetId1(), 1u);  // the nearer first
+    EXPECT_EQ(r.GetId2(), 2u);
+    EXPECT_EQ(Resolu(r), XPoint3(0, 0, 0));
+    // Beyond the radius in the view the intersection is refused.
+    EXPECT_EQ(Snap({30, 20, 0}, &r, 35.0), 0);
+    // In a conic view looking up from below the plane, the intersection lies
+    // behind the eye and is never taken.
+    vue.conique = true;
+    vue.oeil = XPoint3(0, 0, 1000);
+    vue.direction = XVecteur3(0, 0, 1000);
+    EXPECT_EQ(Snap({30, 20, 0}, &r), 0);
+    vue.direction = XVecteur3(0, 0, -1000);
+    EXPECT_EQ(Snap({30, 20, 0}, &r), 1);
+}
+
+TEST_F(RechercheTest, NumberedPointAboveTheWorkPlaneIsOfferedAtItsFoot) {
+    ASSERT_EQ(AjouterSeg(base, {0, 0, 300000}, {1000, 0, 300000}), 1u);  // 3 m up
+    sw.fSwitch[PrefSnap::kPSnap] = 1;
+    sw.fSwitch[PrefSnap::kZSnap] = 1;
+    PntC r;
+    ASSERT_EQ(Snap({995, 5, 0}, &r), 1);
+    EXPECT_EQ(r.GetType(), ePointNumero);
+    EXPECT_EQ(r.GetId1(), 1u);
+    EXPECT_EQ(r.GetMod1(), 1);
+    EXPECT_EQ(r.GetPtStocke(), XPoint3(1000, 0, 0));
+    EXPECT_EQ(r.GetProjection(), PntC::kProjeter);
+    XVecteur3 n;
+    r.GetVec(&n);
+    EXPECT_EQ(n, XVecteur3(0, 0, 1000));
+    // Vertically onto a sloping plane.
+    vue.normale = XVecteur3(0, 1000, 1000);
+    sw.fSwitch[PrefSnap::kVSnap] = 1;
+    ASSERT_EQ(Snap({995, 5, 0}, &r), 1);
+    EXPECT_EQ(r.GetProjection(), PntC::kProjeter | PntC::kVerticale);
+    EXPECT_EQ(r.GetPtStocke(), XPoint3(1000, 0, 0));
+    // Without the switch the point keeps its height.
+    vue.normale = XVecteur3(0, 0, 1000);
+    sw.fSwitch[PrefSnap::kZSnap] = 0;
+    sw.fSwitch[PrefSnap::kVSnap] = 0;
+    ASSERT_EQ(Snap({995, 5, 0}, &r), 1);
+    EXPECT_EQ(r.GetPtStocke(), XPoint3(1000, 0, 300000));
+    // Nothing near the cursor in the view.
+    EXPECT_EQ(Snap({5000, 5000, 0}, &r), 0);
+}
+
+TEST_F(RechercheTest, NumberedPointsSkipHiddenChildrenAndGeneratedParts) {
+    ASSERT_EQ(AjouterSeg(base, {0, 0, 0}, {1000, 0, 0}), 1u);
+    ASSERT_EQ(AjouterSeg(base, {500, 500, 0}, {500, 600, 0}), 2u);
+    Lier(base, 2, 1);
+    XPoint3 c(505, 498, 0), pt;
+    uint32_t id = 0, num = 0;
+    ASSERT_TRUE(ChercherPt(base, &c, Dessin(&vue), &pt, &id, &num, 100));
+    EXPECT_EQ(id, 2u);
+    EXPECT_EQ(num, 0u);
+    E(base, 2)->FlagON(ElemFlag::kPartieGeneree);
+    EXPECT_FALSE(ChercherPt(base, &c, Dessin(&vue), &pt, &id, &num, 100));
+    EXPECT_EQ(pt, c);  // the point out starts as the cursor
+    // Without a view nothing is found.
+    EXPECT_FALSE(ChercherPt(base, &c, nullptr, &pt, &id, &num, 100));
+}
+
+// The working plane of the fake view, as the element operations ask it.
+class PlanDeLaVue : public kiv::database::HeadlessServicesBDD {
+public:
+    bool PlanTravail(TDessin*, XPlan& plan) override {
+        plan = XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000));
+        return true;
+    }
+};
+
+TEST_F(RechercheTest, WorkPlaneCutsCarryThePlaneNormal) {
+    PlanDeLaVue services;
+    kiv::database::SetServicesBDD(&services);
+    ASSERT_EQ(AjouterSeg(base, {0, 0, -100}, {0, 0, 100}), 1u);
+    sw.fSwitch[PrefSnap::kSnapGreen1] = 1;
+    vue.normale = XVecteur3(0, 0, 1000);
+    PntC r;
+    ASSERT_EQ(Snap({3, 4, 0}, &r), 1);
+    EXPECT_EQ(r.GetType(), eCoupeSegment);
+    EXPECT_EQ(r.GetMod1(), 0);
+    const XPoint3 q = Resolu(r);
+    EXPECT_NEAR(q.x, 0, 1e-9);
+    EXPECT_NEAR(q.z, 0, 1e-9);
+    XVecteur3 n;
+    r.GetVec(&n);
+    EXPECT_EQ(n, XVecteur3(0, 0, 1000));
+    kiv::database::SetServicesBDD(nullptr);
+}
+
+TEST_F(RechercheTest, PointUnderTheCursorKeepsTheEarlierElementAtTheSameRatio) {
+    // A contour and a later segment at the same lateral distance and depth.
+    FakeContour* c = base->Nouveau<FakeContour>();
+    c->IElemBase(base, nullptr);
+    c->Pose({0, 10, 0}, {1000, 10, 0});
+    ASSERT_EQ(base->AjouterElement(c, 0, 0), 0);
+    base->Unlock();
+    ASSERT_EQ(AjouterSeg(base, {0, -10, 0}, {1000, -10, 0}), 2u);
+    XPoint3 curseur(500, 0, 0), p;
+    uint32_t id = 0;
+    int32_t face = -1, seg = -1;
+    ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
+    EXPECT_EQ(id, 1u);
+    EXPECT_EQ(p, XPoint3(500, 10, 0));
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(seg, 0);
+    // A strictly smaller ratio wins; the filter and the radius limit.
+    curseur = XPoint3(500, -1, 0);
+    ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
+    EXPECT_EQ(id, 2u);
+    ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, &ContourSeul));
+    EXPECT_EQ(id, 1u);
+    EXPECT_FALSE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 5, nullptr));
+    EXPECT_FALSE(base->IsLocked());
+    // Through the snap engine: a point on the element, projected on the
+    // work plane when asked.
+    sw.fSwitch[PrefSnap::kLSnap] = 1;
+    PntC r;
+    ASSERT_EQ(Snap({500, -1, 0}, &r), 1);
+    EXPECT_EQ(r.GetType(), ePointProche);
+    EXPECT_EQ(r.GetId1(), 2u);
+    EXPECT_EQ(r.GetMod1(), 0);
+}
+
+}  // namespace
