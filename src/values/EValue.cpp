@@ -493,7 +493,9 @@ R EVStr::Lit(uint32_t tag) {
     temp.InitStr(fTexte);
     const uint32_t erreurs = temp.GetType() & ~kMasqueType;
     if (erreurs != 0) {
-        fType |= erreurs;
+        // A read of the text that runs into an error is a misuse of the
+        // text value as well.
+        fType |= erreurs | kErreurType;
         return 0;
     }
     if ((temp.GetType() & kMasqueType) != tag) return 0;

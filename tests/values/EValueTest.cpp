@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -227,6 +228,30 @@ TEST(EVStr, ReadsItsTextAsNumbers) {
     EVStr bad("abc");
     EXPECT_EQ(static_cast<double>(bad), 0);
     EXPECT_TRUE(bad.GetType() & EValue::kErreurTexte);
+}
+
+TEST(EVStr, AFailedReadOfItsTextSetsTheMisuseBit) {
+    struct Cas {
+        const char* name;
+        std::function<void(EVStr&)> read;
+    };
+    const Cas cases[] = {
+        {"double", [](EVStr& v) { EXPECT_EQ(static_cast<double>(v), 0); }},
+        {"short", [](EVStr& v) { EXPECT_EQ(static_cast<int16_t>(v), 0); }},
+        {"long", [](EVStr& v) { EXPECT_EQ(static_cast<int32_t>(v), 0); }},
+        {"unsigned long", [](EVStr& v) { EXPECT_EQ(static_cast<uint32_t>(v), 0u); }},
+        {"unsigned short", [](EVStr& v) { EXPECT_EQ(static_cast<uint16_t>(v), 0u); }},
+    };
+    for (const Cas& c : cases) {
+        EVStr v("north");
+        c.read(v);
+        EXPECT_EQ(v.GetType() & EValue::kMasqueType, EValue::kTypeStr) << c.name;
+        EXPECT_TRUE(v.GetType() & EValue::kErreurType) << c.name;
+        // A later successful read clears it again.
+        v.SetStr("7");
+        EXPECT_EQ(static_cast<int32_t>(v), 7) << c.name;
+        EXPECT_EQ(v.GetType(), EValue::kTypeStr) << c.name;
+    }
 }
 
 TEST(EVStr, NumbersAsText) {
