@@ -446,6 +446,10 @@ int32_t EVStr::SetStr(const char* text) {
     return change ? 1 : 0;
 }
 
+void EVStr::Couper(size_t n) {
+    if (n < kTailleTexte) std::memset(fTexte + n, 0, kTailleTexte - n);
+}
+
 int32_t EVStr::SetLimits(double min, double max) {
     return BornesEntieres(min, max, gMinAbsStr, gMaxAbsStr, fType, fMinLg, fMaxLg);
 }

@@ -351,6 +351,10 @@ public:
     explicit operator uint32_t();
     explicit operator uint16_t();
 
+    // Cuts the text to at most n characters, whatever the length bounds,
+    // and clears every byte behind it.
+    void Couper(size_t n);
+
     // The text, unchecked.
     const char* Texte() const { return fTexte; }
     size_t Longueur() const;

@@ -97,8 +97,7 @@ int16_t Unite::IUnite(const Unite* source) {
     fBarre = source->fBarre;
     fSepUnite = source->fSepUnite;
     fSepGrande = source->fSepGrande;
-    for (EVStr* s : {&fMarque, &fBarre, &fSepUnite, &fSepGrande})
-        if (s->Longueur() > kTailleSeparateur) *(*s)[kTailleSeparateur] = 0;
+    for (EVStr* s : {&fMarque, &fBarre, &fSepUnite, &fSepGrande}) s->Couper(kTailleSeparateur);
     fFacteur = source->fFacteur;
     fPasUnite = source->fPasUnite;
     fUniteGrande = source->fUniteGrande;

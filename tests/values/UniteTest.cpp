@@ -190,6 +190,24 @@ TEST(Unite, CopyTakesEveryFieldAndCutsSeparators) {
     EXPECT_EQ(assigned.GetHandle(), src.GetHandle());  // neither has a block
 }
 
+TEST(Unite, SeparatorsAreCutWhateverTheirBoundsAndLeaveNothingBehind) {
+    Unite src = Pouce3(16);
+    src.fSepGrande.SetStr("abcdefg");
+    src.fSepGrande.SetLimits(0, 2);  // bounds below the text: not re-clamped
+    src.fSepUnite.SetStr("xyzwvut");
+    Unite copy;
+    copy.IUnite(&src);
+    EXPECT_STREQ(copy.fSepGrande.Texte(), "abcd");
+    EXPECT_EQ(copy.fSepGrande.Max(), 2);
+    EXPECT_STREQ(copy.fSepUnite.Texte(), "xyzw");
+    // Nothing of the cut text stays behind the terminator (it would be stored).
+    for (size_t i = 4; i < EVStr::kTailleTexte; ++i) {
+        ASSERT_EQ(copy.fSepGrande.Texte()[i], 0) << i;
+        ASSERT_EQ(copy.fSepUnite.Texte()[i], 0) << i;
+    }
+    EXPECT_EQ(copy.NumToPouce(161290), "5abcd3xyzw1/2\"");
+}
+
 TEST(Unite, SmallOperations) {
     size_t cursor = 1;
     char digits[8];
