@@ -257,3 +257,53 @@ TEST(UniteTableaux, DecimalsAreCutOrPaddedToTheDigitsOfTheStep) {
 }
 
 }  // namespace
+
+#include "FichierTemp.h"
+#include "values/ELBDD.h"
+
+namespace {
+
+using TaillesStockees = FichierTemp;
+
+// Each kind alone in a file: what Write puts there is what DoNeedDiskSpace
+// counts and what the stored layout says, value then minimum then maximum.
+TEST_F(TaillesStockees, EachKindWritesItsOwnSize) {
+    struct Cas {
+        const char* name;
+        std::function<int16_t(TKivFile*, int32_t&)> write;
+        size_t size;
+        std::vector<unsigned char> debut;
+    };
+    const Cas cases[] = {
+        {"EReel", [](TKivFile* f, int32_t& n) { EReel v; v.DoNeedDiskSpace(n); return v.Write(f); }, 24, {}},
+        {"ELong", [](TKivFile* f, int32_t& n) { ELong v(-1); v.DoNeedDiskSpace(n); return v.Write(f); }, 12,
+         {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"EULong", [](TKivFile* f, int32_t& n) { EULong v(0x01020304); v.DoNeedDiskSpace(n); return v.Write(f); }, 12,
+         {0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"EShort", [](TKivFile* f, int32_t& n) { EShort v(-2); v.DoNeedDiskSpace(n); return v.Write(f); }, 6,
+         {0xFE, 0xFF, 0x00, 0x80, 0xFF, 0x7F}},
+        {"EUShort", [](TKivFile* f, int32_t& n) { EUShort v(0x0102); v.DoNeedDiskSpace(n); return v.Write(f); }, 6,
+         {0x02, 0x01, 0, 0, 0xFF, 0xFF}},
+        {"EVStr", [](TKivFile* f, int32_t& n) { EVStr v("a"); v.DoNeedDiskSpace(n); return v.Write(f); }, 2052,
+         {'a', 0}},
+        {"ELBDD", [](TKivFile* f, int32_t& n) { ELBDD v(1); v.DoNeedDiskSpace(n); return v.Write(f); }, 24, {}},
+        {"EULBDD", [](TKivFile* f, int32_t& n) { EULBDD v(1); v.DoNeedDiskSpace(n); return v.Write(f); }, 24, {}},
+        {"EAngle", [](TKivFile* f, int32_t& n) { EAngle v(1); v.DoNeedDiskSpace(n); return v.Write(f); }, 24, {}},
+    };
+    for (const Cas& c : cases) {
+        int32_t counted = 0;
+        std::filesystem::remove(path);
+        {
+            TKivFile f;
+            Nouveau(f);
+            EXPECT_EQ(c.write(&f, counted), 0) << c.name;
+            ASSERT_EQ(f.CloseDataFork(), 0) << c.name;
+        }
+        const auto b = Octets();
+        EXPECT_EQ(b.size(), c.size) << c.name;
+        EXPECT_EQ(static_cast<size_t>(counted), c.size) << c.name;
+        for (size_t i = 0; i < c.debut.size() && i < b.size(); ++i) EXPECT_EQ(b[i], c.debut[i]) << c.name << " " << i;
+    }
+}
+
+}  // namespace
