@@ -133,6 +133,27 @@ TEST(Unite, ParsingFractionsOfAnotherDenominator) {
     EXPECT_NEAR(Lit(Pouce2(16), "1 8"), 3810, 1e-9);
 }
 
+TEST(Unite, TheUnitsOwnMarkAfterACountNeverHidesAShape) {
+    // The mark is tried only when no shape matches, whatever it starts with.
+    struct Cas {
+        const char* marque;
+        const char* text;
+        double length;
+    };
+    const Cas cases[] = {
+        {" in", "3 5", 2540 * 3 + 5 * 2540.0 / 16},  // blank: units, numerator
+        {" in", "3 in", 2540 * 3},
+        {"/", "3/8", 6 * 2540.0 / 16},               // '/': numerator, denominator
+        {",", "3,5", 2540 * 3 + 5 * 2540.0 / 16},     // ',': units, numerator
+        {"in", "3in", 2540 * 3},                      // no shape: the mark
+    };
+    for (const Cas& c : cases) {
+        Unite u = Pouce2(16);
+        u.fMarque.SetStr(c.marque);
+        EXPECT_NEAR(Lit(u, c.text), c.length, 1e-9) << "[" << c.marque << "] " << c.text;
+    }
+}
+
 TEST(Unite, UnreadableTextKeepsTheLength) {
     // "12cm" in centimetres has no shape and its separator is none of the
     // unit's: it is reported, not read as 0.
