@@ -468,7 +468,9 @@ int32_t EVStr::GetSTexte(char* out, int16_t n) {
 }
 
 char* EVStr::operator[](int i) {
-    if (i >= 0 && i <= Max() && i < static_cast<int>(kTailleTexte)) return &fTexte[i];
+    // The last byte is the terminator of the longest text: it is never
+    // handed out, so that the text always ends inside its field.
+    if (i >= 0 && i <= Max() && i < static_cast<int>(kTailleTexte) - 1) return &fTexte[i];
     return &gTrashChar;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -275,6 +276,22 @@ TEST(EVStr, IndexOutsideTheBoundsGivesTheDummy) {
     EXPECT_NE(v[10], &EVStr::gTrashChar);
     *v[-1] = 'x';
     EXPECT_STREQ(v.Texte(), "abc");
+}
+
+TEST(EVStr, TheTerminatorOfTheLongestTextIsNeverHandedOut) {
+    // Heap storage so that a text running past its field is caught.
+    std::unique_ptr<unsigned char[]> storage(new unsigned char[sizeof(EVStr)]);
+    EVStr* v = ::new (storage.get()) EVStr(std::string(2047, '1').c_str());
+    ASSERT_EQ(v->Max(), 2047);
+    EXPECT_EQ((*v)[2047], &EVStr::gTrashChar);
+    EXPECT_NE((*v)[2046], &EVStr::gTrashChar);
+    *(*v)[2047] = '2';
+    v->SetLimits(257, 1799);  // no zero byte in the bounds behind the text
+    EXPECT_EQ(v->Texte()[2047], 0);
+    EXPECT_EQ(v->Longueur(), 2047u);
+    EXPECT_TRUE(std::isinf(static_cast<double>(*v)));
+    v->~EVStr();
+    EVStr::gTrashChar = 0;
 }
 
 TEST(EVStr, GetSTexte) {
