@@ -446,6 +446,10 @@ int32_t EVStr::SetStr(const char* text) {
     return change ? 1 : 0;
 }
 
+void EVStr::Couper(size_t n) {
+    if (n < kTailleTexte) std::memset(fTexte + n, 0, kTailleTexte - n);
+}
+
 int32_t EVStr::SetLimits(double min, double max) {
     return BornesEntieres(min, max, gMinAbsStr, gMaxAbsStr, fType, fMinLg, fMaxLg);
 }
@@ -464,7 +468,9 @@ int32_t EVStr::GetSTexte(char* out, int16_t n) {
 }
 
 char* EVStr::operator[](int i) {
-    if (i >= 0 && i <= Max() && i < static_cast<int>(kTailleTexte)) return &fTexte[i];
+    // The last byte is the terminator of the longest text: it is never
+    // handed out, so that the text always ends inside its field.
+    if (i >= 0 && i <= Max() && i < static_cast<int>(kTailleTexte) - 1) return &fTexte[i];
     return &gTrashChar;
 }
 
@@ -493,7 +499,9 @@ R EVStr::Lit(uint32_t tag) {
     temp.InitStr(fTexte);
     const uint32_t erreurs = temp.GetType() & ~kMasqueType;
     if (erreurs != 0) {
-        fType |= erreurs;
+        // A read of the text that runs into an error is a misuse of the
+        // text value as well.
+        fType |= erreurs | kErreurType;
         return 0;
     }
     if ((temp.GetType() & kMasqueType) != tag) return 0;

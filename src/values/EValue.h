@@ -338,7 +338,8 @@ public:
     // A new block holding the first min(text length, 2047) bytes of the
     // text, without terminator; the caller owns it. Null when it cannot be had.
     TMemo* GetSTexteHandle();
-    // Character i when 0 <= i <= Max(), otherwise the shared dummy character.
+    // Character i when 0 <= i <= Max(), otherwise the shared dummy character;
+    // the dummy as well for the terminator's place behind the longest text.
     char* operator[](int i);
 
     int32_t Set(double x);
@@ -350,6 +351,10 @@ public:
     explicit operator int32_t();
     explicit operator uint32_t();
     explicit operator uint16_t();
+
+    // Cuts the text to at most n characters, whatever the length bounds,
+    // and clears every byte behind it.
+    void Couper(size_t n);
 
     // The text, unchecked.
     const char* Texte() const { return fTexte; }

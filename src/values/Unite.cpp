@@ -97,8 +97,7 @@ int16_t Unite::IUnite(const Unite* source) {
     fBarre = source->fBarre;
     fSepUnite = source->fSepUnite;
     fSepGrande = source->fSepGrande;
-    for (EVStr* s : {&fMarque, &fBarre, &fSepUnite, &fSepGrande})
-        if (s->Longueur() > kTailleSeparateur) *(*s)[kTailleSeparateur] = 0;
+    for (EVStr* s : {&fMarque, &fBarre, &fSepUnite, &fSepGrande}) s->Couper(kTailleSeparateur);
     fFacteur = source->fFacteur;
     fPasUnite = source->fPasUnite;
     fUniteGrande = source->fUniteGrande;
@@ -284,10 +283,7 @@ int16_t Unite::PouceToNum(const char* text, double* length) {
         if (n >= 0) F[2] = N[n];
         if (d >= 0) F[3] = N[d];
     };
-    // A count followed by the unit's own trailing mark ("12cm" in half
-    // centimetres) is a unit count, as one followed by the inch mark is.
-    const char marque = fMarque.Texte()[0];
-    if ((c1 == 0 || c1 == '"' || (marque != 0 && c1 == marque)) && c2 == 0 && c3 == 0 && c4 == 0) {
+    if ((c1 == 0 || c1 == '"') && c2 == 0 && c3 == 0 && c4 == 0) {
         remplit(-1, 0, -1, -1);
     } else if (!grande) {
         if ((c1 == ',' || c1 == '.') && c3 == 0 && c4 == 0)
@@ -323,6 +319,14 @@ int16_t Unite::PouceToNum(const char* text, double* length) {
             remplit(-1, -1, 0, -1);
         else
             forme = false;
+    }
+    // A count followed by the unit's own trailing mark ("12cm" in half
+    // centimetres) is a unit count, as one followed by the inch mark is;
+    // the shapes above come first, whatever the mark starts with.
+    const char marque = fMarque.Texte()[0];
+    if (!forme && marque != 0 && c1 == marque && c2 == 0 && c3 == 0 && c4 == 0) {
+        remplit(-1, 0, -1, -1);
+        forme = true;
     }
 
     if (!forme) {

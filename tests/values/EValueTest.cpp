@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -229,6 +231,30 @@ TEST(EVStr, ReadsItsTextAsNumbers) {
     EXPECT_TRUE(bad.GetType() & EValue::kErreurTexte);
 }
 
+TEST(EVStr, AFailedReadOfItsTextSetsTheMisuseBit) {
+    struct Cas {
+        const char* name;
+        std::function<void(EVStr&)> read;
+    };
+    const Cas cases[] = {
+        {"double", [](EVStr& v) { EXPECT_EQ(static_cast<double>(v), 0); }},
+        {"short", [](EVStr& v) { EXPECT_EQ(static_cast<int16_t>(v), 0); }},
+        {"long", [](EVStr& v) { EXPECT_EQ(static_cast<int32_t>(v), 0); }},
+        {"unsigned long", [](EVStr& v) { EXPECT_EQ(static_cast<uint32_t>(v), 0u); }},
+        {"unsigned short", [](EVStr& v) { EXPECT_EQ(static_cast<uint16_t>(v), 0u); }},
+    };
+    for (const Cas& c : cases) {
+        EVStr v("north");
+        c.read(v);
+        EXPECT_EQ(v.GetType() & EValue::kMasqueType, EValue::kTypeStr) << c.name;
+        EXPECT_TRUE(v.GetType() & EValue::kErreurType) << c.name;
+        // A later successful read clears it again.
+        v.SetStr("7");
+        EXPECT_EQ(static_cast<int32_t>(v), 7) << c.name;
+        EXPECT_EQ(v.GetType(), EValue::kTypeStr) << c.name;
+    }
+}
+
 TEST(EVStr, NumbersAsText) {
     EVStr v;
     v.SetLimits(5, 6);
@@ -250,6 +276,22 @@ TEST(EVStr, IndexOutsideTheBoundsGivesTheDummy) {
     EXPECT_NE(v[10], &EVStr::gTrashChar);
     *v[-1] = 'x';
     EXPECT_STREQ(v.Texte(), "abc");
+}
+
+TEST(EVStr, TheTerminatorOfTheLongestTextIsNeverHandedOut) {
+    // Heap storage so that a text running past its field is caught.
+    std::unique_ptr<unsigned char[]> storage(new unsigned char[sizeof(EVStr)]);
+    EVStr* v = ::new (storage.get()) EVStr(std::string(2047, '1').c_str());
+    ASSERT_EQ(v->Max(), 2047);
+    EXPECT_EQ((*v)[2047], &EVStr::gTrashChar);
+    EXPECT_NE((*v)[2046], &EVStr::gTrashChar);
+    *(*v)[2047] = '2';
+    v->SetLimits(257, 1799);  // no zero byte in the bounds behind the text
+    EXPECT_EQ(v->Texte()[2047], 0);
+    EXPECT_EQ(v->Longueur(), 2047u);
+    EXPECT_TRUE(std::isinf(static_cast<double>(*v)));
+    v->~EVStr();
+    EVStr::gTrashChar = 0;
 }
 
 TEST(EVStr, GetSTexte) {

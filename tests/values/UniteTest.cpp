@@ -133,6 +133,27 @@ TEST(Unite, ParsingFractionsOfAnotherDenominator) {
     EXPECT_NEAR(Lit(Pouce2(16), "1 8"), 3810, 1e-9);
 }
 
+TEST(Unite, TheUnitsOwnMarkAfterACountNeverHidesAShape) {
+    // The mark is tried only when no shape matches, whatever it starts with.
+    struct Cas {
+        const char* marque;
+        const char* text;
+        double length;
+    };
+    const Cas cases[] = {
+        {" in", "3 5", 2540 * 3 + 5 * 2540.0 / 16},  // blank: units, numerator
+        {" in", "3 in", 2540 * 3},
+        {"/", "3/8", 6 * 2540.0 / 16},               // '/': numerator, denominator
+        {",", "3,5", 2540 * 3 + 5 * 2540.0 / 16},     // ',': units, numerator
+        {"in", "3in", 2540 * 3},                      // no shape: the mark
+    };
+    for (const Cas& c : cases) {
+        Unite u = Pouce2(16);
+        u.fMarque.SetStr(c.marque);
+        EXPECT_NEAR(Lit(u, c.text), c.length, 1e-9) << "[" << c.marque << "] " << c.text;
+    }
+}
+
 TEST(Unite, UnreadableTextKeepsTheLength) {
     // "12cm" in centimetres has no shape and its separator is none of the
     // unit's: it is reported, not read as 0.
@@ -188,6 +209,24 @@ TEST(Unite, CopyTakesEveryFieldAndCutsSeparators) {
     assigned = src;
     EXPECT_EQ(assigned.fDenom.Get(), 64);
     EXPECT_EQ(assigned.GetHandle(), src.GetHandle());  // neither has a block
+}
+
+TEST(Unite, SeparatorsAreCutWhateverTheirBoundsAndLeaveNothingBehind) {
+    Unite src = Pouce3(16);
+    src.fSepGrande.SetStr("abcdefg");
+    src.fSepGrande.SetLimits(0, 2);  // bounds below the text: not re-clamped
+    src.fSepUnite.SetStr("xyzwvut");
+    Unite copy;
+    copy.IUnite(&src);
+    EXPECT_STREQ(copy.fSepGrande.Texte(), "abcd");
+    EXPECT_EQ(copy.fSepGrande.Max(), 2);
+    EXPECT_STREQ(copy.fSepUnite.Texte(), "xyzw");
+    // Nothing of the cut text stays behind the terminator (it would be stored).
+    for (size_t i = 4; i < EVStr::kTailleTexte; ++i) {
+        ASSERT_EQ(copy.fSepGrande.Texte()[i], 0) << i;
+        ASSERT_EQ(copy.fSepUnite.Texte()[i], 0) << i;
+    }
+    EXPECT_EQ(copy.NumToPouce(161290), "5abcd3xyzw1/2\"");
 }
 
 TEST(Unite, SmallOperations) {
