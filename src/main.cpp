@@ -5,7 +5,11 @@
 #include <cstdio>
 
 #include "database/BaseDD.h"
+#include "database/CopieFamille.h"
 #include "database/ElemBase.h"
+#include "database/EnvironnementTexte.h"
+#include "database/Groupe.h"
+#include "database/Regeneration.h"
 #include "elements/StylesAnnexes.h"
 #include "foundation/KivLog.h"
 #include "perspective/BilanPers.h"
@@ -36,6 +40,10 @@ void Launch() {
     else
         std::printf("  application preferences could not be made\n");
     kiv::elements::EnregistrerListesStyles();
+    EnregistrerGenresFamilles();
+    Regeneration::Installer();
+    InstallerCopieFamilles();
+    BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte);
     if (ElemBase::AtLaunch() == 0 && BaseDD::AtLaunch() == 0)
         std::printf("  element classes and the clipboard database ready\n");
     else
