@@ -26,8 +26,9 @@ class TKivDoc;
 class TKivFile;
 class ElemBddListe;
 
-// What the library lists need of the document subsystem and of the
-// accessories; installed at launch.
+// What the library lists need of the document subsystem; installed at
+// launch. The accessories of a database are reached through the element
+// kinds' registry (their library entry number).
 class BddListeServices {
 public:
     virtual ~BddListeServices() = default;
@@ -36,9 +37,6 @@ public:
     // the open error (-43 when the file does not exist). A read that
     // reports errors inside the file still answers 0 with what it read.
     virtual int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) = 0;
-    // The number of accessories of `base` that use entry `id` of the list
-    // of kind `quoi` (dead ones included).
-    virtual int32_t CompterAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
     // The ':' full path of the document a save is writing: the final file
     // when the save goes through a temporary file, else the file written.
     virtual void FichierSauvegarde(TKivFile* file, char* out);
@@ -48,16 +46,10 @@ public:
     // relative to the application, 1 to the document, 2 absolute.
     virtual int16_t CheminNouvelleEntree(uint32_t quoi) = 0;
 
-    // Settling missing libraries (BddListe::UpdateAll):
-    // marks the display lists of the accessories of `base` that use entry
-    // `id` of the list of kind `quoi` to be rebuilt;
-    virtual void MarquerAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
-    // kills each of them with its whole family at the database's current
-    // operation number;
-    virtual void TuerAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
-    // updates the document's palette of the list kind, sends the document
-    // back to its idle tool and, when `sansBibliotheque`, sets the library
-    // entry its parameters give new accessories of that kind to 0.
+    // Settling missing libraries (BddListe::UpdateAll): updates the
+    // document's palette of the list kind, sends the document back to its
+    // idle tool and, when `sansBibliotheque`, sets the library entry its
+    // parameters give new accessories of that kind to 0.
     virtual void MiseAJourDocument(TKivDoc* document, uint32_t quoi, bool sansBibliotheque) = 0;
 };
 // Null until installed; the object stays the caller's.
@@ -68,6 +60,11 @@ void SetBddListeServices(BddListeServices* services);
 extern int16_t gProfondeurBibliotheque;
 // Deepest nesting at which a library is still loaded.
 inline constexpr int16_t kProfondeurMaxBibliotheque = 3;
+// The accessories of `base` placed from entry `id` of a list of kind
+// `quoi` (frames for 'HUI3', other 3D accessories for 'ACC3', 2D
+// accessories for 'ACC2'), dead ones included.
+uint32_t CompterAccessoires(BaseDD* base, uint32_t quoi, uint32_t id);
+
 // Missing libraries met while reading, per nesting level.
 inline constexpr int kNbNiveauxBibliotheque = kProfondeurMaxBibliotheque + 2;
 extern int32_t gElemBddListeNotFound[kNbNiveauxBibliotheque];

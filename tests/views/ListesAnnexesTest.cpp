@@ -179,11 +179,8 @@ struct Chargeur : BddListeServices {
         *base = b;
         return 0;
     }
-    int32_t CompterAccessoires(BaseDD*, uint32_t, uint32_t) override { return 0; }
     bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
     int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
-    void MarquerAccessoires(BaseDD*, uint32_t, uint32_t) override {}
-    void TuerAccessoires(BaseDD*, uint32_t, uint32_t) override {}
     void MiseAJourDocument(TKivDoc*, uint32_t, bool) override {}
 };
 
