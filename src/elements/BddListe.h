@@ -56,14 +56,16 @@ public:
 BddListeServices* GetBddListeServices();
 void SetBddListeServices(BddListeServices* services);
 
-// Library nesting: raised for the time a library document is read.
-extern int16_t gProfondeurBibliotheque;
-// Deepest nesting at which a library is still loaded.
-inline constexpr int16_t kProfondeurMaxBibliotheque = 3;
 // The accessories of `base` placed from entry `id` of a list of kind
 // `quoi` (frames for 'HUI3', other 3D accessories for 'ACC3', 2D
 // accessories for 'ACC2'), dead ones included.
 uint32_t CompterAccessoires(BaseDD* base, uint32_t quoi, uint32_t id);
+
+// Library nesting: raised for the time a library document is read.
+extern int16_t gProfondeurBibliotheque;
+// The deepest nesting at which a library load may still start: a document
+// shows libraries at most four levels below itself.
+inline constexpr int16_t kProfondeurMaxBibliotheque = 3;
 
 // Missing libraries met while reading, per nesting level.
 inline constexpr int kNbNiveauxBibliotheque = kProfondeurMaxBibliotheque + 2;
