@@ -35,6 +35,16 @@ constexpr int kMessageSuppression = 27;
 constexpr uint32_t kRemplacer = 0x7265706C;  // 'repl'
 constexpr uint32_t kRetirer = 0x72656D6F;    // 'remo'
 constexpr uint32_t kArreter = 0x73746F70;    // 'stop'
+constexpr uint32_t kOuvrir = 0x6F70656E;     // 'open'
+constexpr uint32_t kRecharger = 0x75706461;  // 'upda'
+// An entry in use cannot be freed.
+constexpr int kMessageEntreeUtilisee = 201;
+
+int16_t PaletteDuType(uint32_t quoi) {
+    return quoi == BddListe::kHui3 ? BddListe::kPaletteHui3
+           : quoi == BddListe::kAcc2 ? BddListe::kPaletteAcc2
+                                     : BddListe::kPaletteAcc3;
+}
 
 // The loaded libraries, by number (from 1). An entry keeps only the number,
 // so that entries stay plain bytes.
@@ -240,6 +250,51 @@ int16_t ElemBddListe::SetBddListe() {
 
 bool ElemBddListe::Edit(TKivDoc*) {
     return SetBddListe() == 0;
+}
+
+int16_t ElemBddListe::OpenNewDocument() {
+    TFileName fichier = GetFichier();
+    if (!fichier.IsSet() || !Existe(fichier))
+        return kFichierAbsent;
+    BddListeServices* services = GetBddListeServices();
+    return services != nullptr ? services->OuvrirDocument(fichier) : -1;
+}
+
+bool ElemBddListe::EditPlus(TKivDoc* document, Liste* list) {
+    BddListeServices* services = GetBddListeServices();
+    if (services == nullptr)
+        return true;
+    char court[kTailleNomElem] = {};
+    char chemin[kTailleNomElem] = {};
+    GetShortName(court);
+    GetPathName(chemin);
+    const uint32_t reponse = services->QuestionEntree(document, court, chemin);
+    if (reponse == kOuvrir) {
+        OpenNewDocument();
+    } else if (reponse == kRetirer) {
+        if (Effacer() != 0) {
+            if (list != nullptr) {
+                list->Trier(3);
+                list->Modified(1);
+            }
+            // The palette of the list's own kind shows the change.
+            services->MiseAJourPalette(document, PaletteDuType(fQuoi), 0);
+        } else {
+            Question(kQuestion1Template, kMessageEntreeUtilisee);
+        }
+    } else if (reponse == kRemplacer) {
+        if (Edit(document)) {
+            if (list != nullptr)
+                list->Modified(1);
+            if (BaseDD* base = services->GetBaseDocument(document))
+                base->CalculEncombrement(true);
+        }
+        services->Tracer(document, 2);
+    } else if (reponse == kRecharger) {
+        IElemBddListe(fQuoi);
+        services->Tracer(document, 2);
+    }
+    return true;
 }
 
 BaseDD* ElemBddListe::GetBase() {
@@ -691,8 +746,10 @@ void BddListe::UpdateAll(BaseDD* base, TKivDoc* document) {
             if (std::strcmp(avant, apres) != 0 && CompterAccessoires(base, quoi, id) > 0) {
                 PourChaqueAccessoire(base, quoi, id, [](ElemBase* a) { a->FlagON(kRefaireListes); });
                 base->Modified(1);
-                if (services != nullptr)
-                    services->MiseAJourDocument(document, quoi, false);
+                if (services != nullptr) {
+                    services->MiseAJourPalette(document, PaletteDuType(quoi), 0);
+                    services->RetourOutilRepos(document);
+                }
             }
         } else if (reponse == kRetirer) {
             uint32_t utilisations = CompterAccessoires(base, quoi, id);
@@ -701,8 +758,11 @@ void BddListe::UpdateAll(BaseDD* base, TKivDoc* document) {
                 PourChaqueAccessoire(base, quoi, id, [op](ElemBase* a) { a->TuerFamille(op); });
                 base->Compacter();
                 base->Modified(1);
-                if (services != nullptr)
-                    services->MiseAJourDocument(document, quoi, true);
+                if (services != nullptr) {
+                    services->OublierBibliothequeParDefaut(document, quoi);
+                    services->MiseAJourPalette(document, PaletteDuType(quoi), 0);
+                    services->RetourOutilRepos(document);
+                }
                 utilisations = 0;
             }
             e->SetCompteur(utilisations > 0xFFFFFE ? 0xFFFFFE : static_cast<int32_t>(utilisations));

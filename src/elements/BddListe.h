@@ -46,11 +46,24 @@ public:
     // relative to the application, 1 to the document, 2 absolute.
     virtual int16_t CheminNouvelleEntree(uint32_t quoi) = 0;
 
-    // Settling missing libraries (BddListe::UpdateAll): updates the
-    // document's palette of the list kind, sends the document back to its
-    // idle tool and, when `sansBibliotheque`, sets the library entry its
-    // parameters give new accessories of that kind to 0.
-    virtual void MiseAJourDocument(TKivDoc* document, uint32_t quoi, bool sansBibliotheque) = 0;
+    // The database of the document; null when none.
+    virtual BaseDD* GetBaseDocument(TKivDoc* document) = 0;
+    // Shows `value` in the document's palette `palette`.
+    virtual void MiseAJourPalette(TKivDoc* document, int16_t palette, int32_t value) = 0;
+    // Sends the document back to its idle tool (a command posted behind the
+    // current event).
+    virtual void RetourOutilRepos(TKivDoc* document) = 0;
+    // Sets to 0 the library entry that the document's parameters give new
+    // accessories of a list kind.
+    virtual void OublierBibliothequeParDefaut(TKivDoc* document, uint32_t quoi) = 0;
+    // Redraws the document at that level.
+    virtual void Tracer(TKivDoc* document, int16_t niveau) = 0;
+    // The entry's dialog, showing its short name and path: 'open', 'remo',
+    // 'repl', 'upda' or another answer to do nothing.
+    virtual uint32_t QuestionEntree(TKivDoc* document, const char* nomCourt, const char* chemin) = 0;
+    // Opens `file` as an ordinary document window (after the current
+    // event): 0, or the error of reaching the file.
+    virtual int16_t OuvrirDocument(const TFileName& file) = 0;
 };
 // Null until installed; the object stays the caller's.
 BddListeServices* GetBddListeServices();
@@ -104,6 +117,12 @@ public:
     int16_t SetBddListe();
     // Picks another file for the entry and loads it; true on success.
     bool Edit(TKivDoc* document) override;
+    // The entry's dialog and what its answer asks: open the library as a
+    // document, free the entry (message 201 when it is in use), pick
+    // another file, or reload it. 1.
+    bool EditPlus(TKivDoc* document, Liste* list) override;
+    // Opens the library file as an ordinary document: 0, or the error.
+    int16_t OpenNewDocument();
 
     // The loaded database; loads it first when there is none. Null when the
     // library cannot be loaded (tried again at the next request).
@@ -175,6 +194,10 @@ public:
     static constexpr uint32_t kChunkAcc3 = 0x41434331;  // 'ACC1'
     static constexpr uint32_t kChunkHui3 = 0x48554931;  // 'HUI1'
     static constexpr uint32_t kChunkAcc2 = 0x41433231;  // 'AC21'
+    // The palettes that show the lists.
+    static constexpr int16_t kPaletteAcc3 = 1021;
+    static constexpr int16_t kPaletteHui3 = 1022;
+    static constexpr int16_t kPaletteAcc2 = 1039;
     // The chunk of a list kind; 0 for another kind.
     static uint32_t ChunkDuType(uint32_t quoi);
 

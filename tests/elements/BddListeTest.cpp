@@ -75,8 +75,32 @@ struct FakeServices : BddListeServices {
             apres(path, *base);
         return 0;
     }
-    void MiseAJourDocument(TKivDoc*, uint32_t, bool sans) override { misesAJour.push_back(sans); }
-    std::vector<bool> misesAJour;
+    BaseDD* GetBaseDocument(TKivDoc*) override { return baseDocument; }
+    void MiseAJourPalette(TKivDoc*, int16_t palette, int32_t value) override {
+        palettes.push_back(palette * 10 + value);
+    }
+    void RetourOutilRepos(TKivDoc*) override { ++retours; }
+    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t quoi) override { oublis.push_back(quoi); }
+    void Tracer(TKivDoc*, int16_t niveau) override { traces.push_back(niveau); }
+    uint32_t QuestionEntree(TKivDoc*, const char* court, const char* chemin) override {
+        vuCourt = court;
+        vuChemin = chemin;
+        return reponse;
+    }
+    int16_t OuvrirDocument(const TFileName& file) override {
+        char p[kPathBufferSize] = {};
+        file.GetFileName(p);
+        ouverts.push_back(p);
+        return 0;
+    }
+    BaseDD* baseDocument = nullptr;
+    std::vector<int32_t> palettes;  // palette * 10 + value
+    int retours = 0;
+    std::vector<uint32_t> oublis;
+    std::vector<int16_t> traces;
+    uint32_t reponse = 0;
+    std::string vuCourt, vuChemin;
+    std::vector<std::string> ouverts;
     bool FichierDocument(TKivDoc*, TFileName& file) override {
         if (document.empty())
             return false;
@@ -557,7 +581,9 @@ TEST_F(BddListeUpdateAll, RemovingAUsedLibraryKillsItsAccessoriesWhenConfirmed) 
     EXPECT_EQ(base.GetNbUseAcc(2), 0u);
     EXPECT_EQ(base.GetNbElem(), 1u);  // killed and compacted away
     EXPECT_EQ(base.GetNbUseAcc(1), 1u);
-    EXPECT_EQ(services.misesAJour, (std::vector<bool>{true}));
+    EXPECT_EQ(services.palettes, (std::vector<int32_t>{10210}));
+    EXPECT_EQ(services.retours, 1);
+    EXPECT_EQ(services.oublis, (std::vector<uint32_t>{BddListe::kAcc3}));
     EXPECT_TRUE(l.GetEntree(2)->EstEffacable());
     EXPECT_FALSE(l.GetEntree(3)->EstEffacable());
     EXPECT_TRUE(l.GetEntree(1)->IsCharge());
@@ -572,7 +598,8 @@ TEST_F(BddListeUpdateAll, DecliningKeepsTheAccessoriesAndTheEntryInUse) {
     user->ScriptQuestion(kRemo);  // lampe.kiv: unused, freed at once
     l.UpdateAll(&base, nullptr);
     EXPECT_EQ(base.GetNbUseAcc(2), 3u);
-    EXPECT_TRUE(services.misesAJour.empty());
+    EXPECT_TRUE(services.palettes.empty());
+    EXPECT_TRUE(services.oublis.empty());
     EXPECT_FALSE(l.GetEntree(2)->EstEffacable());
     EXPECT_EQ(l.GetEntree(2)->GetCompteur(), 3);
     EXPECT_TRUE(l.GetEntree(3)->EstEffacable());
@@ -592,11 +619,72 @@ TEST_F(BddListeUpdateAll, LocatingTheFileAgainRebuildsItsAccessories) {
     for (uint32_t id = 2; id <= 4; ++id)
         EXPECT_TRUE(base.GetElem(id)->Is(0x60000)) << id;
     base.Unlock();
-    EXPECT_EQ(services.misesAJour, (std::vector<bool>{false}));
+    EXPECT_EQ(services.palettes, (std::vector<int32_t>{10210}));
+    EXPECT_EQ(services.retours, 1);
+    EXPECT_TRUE(services.oublis.empty());
     EXPECT_TRUE(l.GetEntree(2)->IsCharge());
     l.Unlock();
     EXPECT_EQ(Nom(l, 2, &ElemBddListe::GetFullName), C(ailleurs));
     EXPECT_TRUE(l.IsModified());
+}
+
+class BddListeEditPlus : public BddListeTest {
+protected:
+    void SetUp() override {
+        BddListeTest::SetUp();
+        user.ui.fileDialogs = true;
+        Ajouter(l, Lib("Else/table.kiv"), ElemBddListe::kAbsolu);
+    }
+    static constexpr uint32_t kOpen = 0x6F70656E, kRemo = 0x72656D6F, kRepl = 0x7265706C, kUpda = 0x75706461;
+    ScriptedUser user;
+    BddListe l{BddListe::kHui3};
+};
+
+TEST_F(BddListeEditPlus, OpeningShowsTheLibraryAsADocument) {
+    services.reponse = kOpen;
+    EXPECT_TRUE(l.GetEntree(1)->EditPlus(nullptr, &l));
+    EXPECT_EQ(services.vuCourt, " table.kiv");
+    EXPECT_EQ(services.vuChemin, C(root / "Else" / "table.kiv"));
+    l.Unlock();
+    EXPECT_EQ(services.ouverts, (std::vector<std::string>{C(root / "Else" / "table.kiv")}));
+    EXPECT_TRUE(services.traces.empty());
+}
+
+TEST_F(BddListeEditPlus, RemovingFreesAnUnusedEntryAndRefusesOneInUse) {
+    services.reponse = kRemo;
+    ElemBddListe* e = l.GetEntree(1);
+    e->SetCompteur(2);
+    user->ScriptQuestion(kiv::platform::kCommandOK);  // message 201
+    e->EditPlus(nullptr, &l);
+    EXPECT_FALSE(e->EstEffacable());
+    EXPECT_TRUE(services.palettes.empty());
+    e->SetCompteur(0);
+    e->EditPlus(nullptr, &l);
+    EXPECT_TRUE(e->EstEffacable());
+    l.Unlock();
+    EXPECT_EQ(services.palettes, (std::vector<int32_t>{10220}));  // the frames' palette
+    EXPECT_TRUE(l.IsModified());
+}
+
+TEST_F(BddListeEditPlus, ReplacingAndReloadingRedrawTheDocument) {
+    BaseDD doc;
+    doc.IBaseDD(nullptr, 0, 0);
+    services.baseDocument = &doc;
+    services.reponse = kRepl;
+    fs::path autre = Lib("Else/chaise.kiv");
+    user->ScriptOpen(autre);
+    ElemBddListe* e = l.GetEntree(1);
+    e->EditPlus(nullptr, &l);
+    char full[kTailleNomElem];
+    e->GetFullName(full);
+    EXPECT_EQ(std::string(full), C(autre));
+    EXPECT_TRUE(e->IsCharge());
+    services.reponse = kUpda;
+    size_t avant = services.charges.size();
+    e->EditPlus(nullptr, &l);
+    EXPECT_EQ(services.charges.size(), avant + 1);
+    l.Unlock();
+    EXPECT_EQ(services.traces, (std::vector<int16_t>{2, 2}));
 }
 
 }  // namespace
