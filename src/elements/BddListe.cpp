@@ -9,6 +9,7 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ElemFabrique.h"
 #include "elements/LectureListe.h"
 #include "foundation/Alerte.h"
 #include "elements/ChampNom.h"
@@ -34,6 +35,16 @@ constexpr int kMessageSuppression = 27;
 constexpr uint32_t kRemplacer = 0x7265706C;  // 'repl'
 constexpr uint32_t kRetirer = 0x72656D6F;    // 'remo'
 constexpr uint32_t kArreter = 0x73746F70;    // 'stop'
+constexpr uint32_t kOuvrir = 0x6F70656E;     // 'open'
+constexpr uint32_t kRecharger = 0x75706461;  // 'upda'
+// An entry in use cannot be freed.
+constexpr int kMessageEntreeUtilisee = 201;
+
+int16_t PaletteDuType(uint32_t quoi) {
+    return quoi == BddListe::kHui3 ? BddListe::kPaletteHui3
+           : quoi == BddListe::kAcc2 ? BddListe::kPaletteAcc2
+                                     : BddListe::kPaletteAcc3;
+}
 
 // The loaded libraries, by number (from 1). An entry keeps only the number,
 // so that entries stay plain bytes.
@@ -101,7 +112,48 @@ void CacherPointsConstruction(BaseDD* base) {
     base->Unlock();
 }
 
+// Runs `action` on every accessory of `base` placed from entry `id` of a
+// list of kind `quoi`.
+template <class Action>
+void PourChaqueAccessoire(BaseDD* base, uint32_t quoi, uint32_t id, Action action) {
+    const int32_t type = quoi == BddListe::kAcc2 ? ElemType::kAccessoire2D : ElemType::kAccessoire3D;
+    const bool cadre = quoi == BddListe::kHui3;
+    const GenreElem* kind = ElemFabrique::Trouver(type);
+    if (base == nullptr || kind == nullptr || kind->bibliotheque == nullptr)
+        return;
+    bool wasLocked = base->IsLocked();
+    for (uint32_t n = 1; n <= base->GetNbElem(); ++n) {
+        ElemBase* e = base->GetElem(n);
+        if (e == nullptr || e->GetType() != type)
+            continue;
+        if (type == ElemType::kAccessoire3D && e->Is(ElemFlag::kPleinCercle) != cadre)
+            continue;
+        if (kind->bibliotheque(e) == id)
+            action(e);
+    }
+    if (!wasLocked)
+        base->Unlock();
+}
+
+// Display lists to rebuild.
+constexpr uint32_t kRefaireListes = 0x60000;
+
 }  // namespace
+
+uint32_t CompterAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) {
+    if (base == nullptr)
+        return 0;
+    switch (quoi) {
+    case BddListe::kAcc3:
+        return base->GetNbUseAcc(id);
+    case BddListe::kHui3:
+        return base->GetNbUseHui(id);
+    case BddListe::kAcc2:
+        return base->GetNbUseAcc2D(id);
+    default:
+        return 0;
+    }
+}
 
 BddListeServices* GetBddListeServices() {
     return gBddListeServices;
@@ -198,6 +250,51 @@ int16_t ElemBddListe::SetBddListe() {
 
 bool ElemBddListe::Edit(TKivDoc*) {
     return SetBddListe() == 0;
+}
+
+int16_t ElemBddListe::OpenNewDocument() {
+    TFileName fichier = GetFichier();
+    if (!fichier.IsSet() || !Existe(fichier))
+        return kFichierAbsent;
+    BddListeServices* services = GetBddListeServices();
+    return services != nullptr ? services->OuvrirDocument(fichier) : -1;
+}
+
+bool ElemBddListe::EditPlus(TKivDoc* document, Liste* list) {
+    BddListeServices* services = GetBddListeServices();
+    if (services == nullptr)
+        return true;
+    char court[kTailleNomElem] = {};
+    char chemin[kTailleNomElem] = {};
+    GetShortName(court);
+    GetPathName(chemin);
+    const uint32_t reponse = services->QuestionEntree(document, court, chemin);
+    if (reponse == kOuvrir) {
+        OpenNewDocument();
+    } else if (reponse == kRetirer) {
+        if (Effacer() != 0) {
+            if (list != nullptr) {
+                list->Trier(3);
+                list->Modified(1);
+            }
+            // The palette of the list's own kind shows the change.
+            services->MiseAJourPalette(document, PaletteDuType(fQuoi), 0);
+        } else {
+            Question(kQuestion1Template, kMessageEntreeUtilisee);
+        }
+    } else if (reponse == kRemplacer) {
+        if (Edit(document)) {
+            if (list != nullptr)
+                list->Modified(1);
+            if (BaseDD* base = services->GetBaseDocument(document))
+                base->CalculEncombrement(true);
+        }
+        services->Tracer(document, 2);
+    } else if (reponse == kRecharger) {
+        IElemBddListe(fQuoi);
+        services->Tracer(document, 2);
+    }
+    return true;
 }
 
 BaseDD* ElemBddListe::GetBase() {
@@ -324,9 +421,10 @@ bool ElemBddListe::IsNotUsed(void*) {
 }
 
 void ElemBddListe::MAJNbUsed(void* owner) {
-    BddListeServices* services = GetBddListeServices();
-    if (services != nullptr && owner != nullptr)
-        compteur = services->CompterAccessoires(static_cast<BaseDD*>(owner), fQuoi, GetID());
+    if (owner == nullptr)
+        return;
+    uint32_t n = CompterAccessoires(static_cast<BaseDD*>(owner), fQuoi, GetID());
+    compteur = n > 0xFFFFFE ? 0xFFFFFE : static_cast<int32_t>(n);
 }
 
 int16_t ElemBddListe::EClone(Liste* target) {
@@ -645,24 +743,29 @@ void BddListe::UpdateAll(BaseDD* base, TKivDoc* document) {
             Modified(1);
             char apres[kTailleNomElem] = {};
             e->GetFullName(apres);
-            if (std::strcmp(avant, apres) != 0 && services != nullptr && base != nullptr &&
-                services->CompterAccessoires(base, quoi, id) > 0) {
-                services->MarquerAccessoires(base, quoi, id);
+            if (std::strcmp(avant, apres) != 0 && CompterAccessoires(base, quoi, id) > 0) {
+                PourChaqueAccessoire(base, quoi, id, [](ElemBase* a) { a->FlagON(kRefaireListes); });
                 base->Modified(1);
-                services->MiseAJourDocument(document, quoi, false);
+                if (services != nullptr) {
+                    services->MiseAJourPalette(document, PaletteDuType(quoi), 0);
+                    services->RetourOutilRepos(document);
+                }
             }
         } else if (reponse == kRetirer) {
-            int32_t utilisations =
-                services != nullptr && base != nullptr ? services->CompterAccessoires(base, quoi, id) : 0;
-            if (utilisations > 0 &&
-                Question(kDialogueSuppression, kMessageSuppression) == kRetirer) {
-                services->TuerAccessoires(base, quoi, id);
+            uint32_t utilisations = CompterAccessoires(base, quoi, id);
+            if (utilisations > 0 && Question(kDialogueSuppression, kMessageSuppression) == kRetirer) {
+                const uint32_t op = base->GetNOFonc();
+                PourChaqueAccessoire(base, quoi, id, [op](ElemBase* a) { a->TuerFamille(op); });
                 base->Compacter();
                 base->Modified(1);
-                services->MiseAJourDocument(document, quoi, true);
+                if (services != nullptr) {
+                    services->OublierBibliothequeParDefaut(document, quoi);
+                    services->MiseAJourPalette(document, PaletteDuType(quoi), 0);
+                    services->RetourOutilRepos(document);
+                }
                 utilisations = 0;
             }
-            e->SetCompteur(utilisations);
+            e->SetCompteur(utilisations > 0xFFFFFE ? 0xFFFFFE : static_cast<int32_t>(utilisations));
             e->Effacer();
         }
     }

@@ -26,8 +26,9 @@ class TKivDoc;
 class TKivFile;
 class ElemBddListe;
 
-// What the library lists need of the document subsystem and of the
-// accessories; installed at launch.
+// What the library lists need of the document subsystem; installed at
+// launch. The accessories of a database are reached through the element
+// kinds' registry (their library entry number).
 class BddListeServices {
 public:
     virtual ~BddListeServices() = default;
@@ -36,9 +37,6 @@ public:
     // the open error (-43 when the file does not exist). A read that
     // reports errors inside the file still answers 0 with what it read.
     virtual int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) = 0;
-    // The number of accessories of `base` that use entry `id` of the list
-    // of kind `quoi` (dead ones included).
-    virtual int32_t CompterAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
     // The ':' full path of the document a save is writing: the final file
     // when the save goes through a temporary file, else the file written.
     virtual void FichierSauvegarde(TKivFile* file, char* out);
@@ -48,26 +46,40 @@ public:
     // relative to the application, 1 to the document, 2 absolute.
     virtual int16_t CheminNouvelleEntree(uint32_t quoi) = 0;
 
-    // Settling missing libraries (BddListe::UpdateAll):
-    // marks the display lists of the accessories of `base` that use entry
-    // `id` of the list of kind `quoi` to be rebuilt;
-    virtual void MarquerAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
-    // kills each of them with its whole family at the database's current
-    // operation number;
-    virtual void TuerAccessoires(BaseDD* base, uint32_t quoi, uint32_t id) = 0;
-    // updates the document's palette of the list kind, sends the document
-    // back to its idle tool and, when `sansBibliotheque`, sets the library
-    // entry its parameters give new accessories of that kind to 0.
-    virtual void MiseAJourDocument(TKivDoc* document, uint32_t quoi, bool sansBibliotheque) = 0;
+    // The database of the document; null when none.
+    virtual BaseDD* GetBaseDocument(TKivDoc* document) = 0;
+    // Shows `value` in the document's palette `palette`.
+    virtual void MiseAJourPalette(TKivDoc* document, int16_t palette, int32_t value) = 0;
+    // Sends the document back to its idle tool (a command posted behind the
+    // current event).
+    virtual void RetourOutilRepos(TKivDoc* document) = 0;
+    // Sets to 0 the library entry that the document's parameters give new
+    // accessories of a list kind.
+    virtual void OublierBibliothequeParDefaut(TKivDoc* document, uint32_t quoi) = 0;
+    // Redraws the document at that level.
+    virtual void Tracer(TKivDoc* document, int16_t niveau) = 0;
+    // The entry's dialog, showing its short name and path: 'open', 'remo',
+    // 'repl', 'upda' or another answer to do nothing.
+    virtual uint32_t QuestionEntree(TKivDoc* document, const char* nomCourt, const char* chemin) = 0;
+    // Opens `file` as an ordinary document window (after the current
+    // event): 0, or the error of reaching the file.
+    virtual int16_t OuvrirDocument(const TFileName& file) = 0;
 };
 // Null until installed; the object stays the caller's.
 BddListeServices* GetBddListeServices();
 void SetBddListeServices(BddListeServices* services);
 
+// The accessories of `base` placed from entry `id` of a list of kind
+// `quoi` (frames for 'HUI3', other 3D accessories for 'ACC3', 2D
+// accessories for 'ACC2'), dead ones included.
+uint32_t CompterAccessoires(BaseDD* base, uint32_t quoi, uint32_t id);
+
 // Library nesting: raised for the time a library document is read.
 extern int16_t gProfondeurBibliotheque;
-// Deepest nesting at which a library is still loaded.
+// The deepest nesting at which a library load may still start: a document
+// shows libraries at most four levels below itself.
 inline constexpr int16_t kProfondeurMaxBibliotheque = 3;
+
 // Missing libraries met while reading, per nesting level.
 inline constexpr int kNbNiveauxBibliotheque = kProfondeurMaxBibliotheque + 2;
 extern int32_t gElemBddListeNotFound[kNbNiveauxBibliotheque];
@@ -105,6 +117,12 @@ public:
     int16_t SetBddListe();
     // Picks another file for the entry and loads it; true on success.
     bool Edit(TKivDoc* document) override;
+    // The entry's dialog and what its answer asks: open the library as a
+    // document, free the entry (message 201 when it is in use), pick
+    // another file, or reload it. 1.
+    bool EditPlus(TKivDoc* document, Liste* list) override;
+    // Opens the library file as an ordinary document: 0, or the error.
+    int16_t OpenNewDocument();
 
     // The loaded database; loads it first when there is none. Null when the
     // library cannot be loaded (tried again at the next request).
@@ -176,6 +194,10 @@ public:
     static constexpr uint32_t kChunkAcc3 = 0x41434331;  // 'ACC1'
     static constexpr uint32_t kChunkHui3 = 0x48554931;  // 'HUI1'
     static constexpr uint32_t kChunkAcc2 = 0x41433231;  // 'AC21'
+    // The palettes that show the lists.
+    static constexpr int16_t kPaletteAcc3 = 1021;
+    static constexpr int16_t kPaletteHui3 = 1022;
+    static constexpr int16_t kPaletteAcc2 = 1039;
     // The chunk of a list kind; 0 for another kind.
     static uint32_t ChunkDuType(uint32_t quoi);
 

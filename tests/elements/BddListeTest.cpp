@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElemFabrique.h"
 #include "platform/UserInteraction.h"
 #include "fakes/FichierChunk.h"
 #include "fakes/ScriptedUser.h"
@@ -20,6 +22,43 @@ namespace fs = std::filesystem;
 using kiv::platform::FromPosixPath;
 
 namespace {
+
+// Accessories of the tests: a library entry number and nothing else.
+template <int32_t Type>
+struct AccessoireTest : ElemBase {
+    int32_t GetType() override { return Type; }
+    uint32_t fBib = 0;
+};
+using Acc3 = AccessoireTest<ElemType::kAccessoire3D>;
+using Acc2 = AccessoireTest<ElemType::kAccessoire2D>;
+
+template <class A>
+uint32_t Bibliotheque(ElemBase* e) {
+    return static_cast<A*>(e)->fBib;
+}
+
+template <class A>
+void EnregistrerAccessoire() {
+    A modele;
+    GenreElem g;
+    g.type = modele.GetType();
+    g.taille = sizeof(A);
+    g.tailleOrigine = 300;
+    g.construire = &ElemFabrique::Construire<A>;
+    g.bibliotheque = &Bibliotheque<A>;
+    ElemFabrique::Enregistrer(g);
+}
+
+// Places an accessory of entry `bib`; a frame when `cadre`.
+template <class A>
+uint32_t Placer(BaseDD& base, uint32_t bib, bool cadre = false) {
+    A* a = base.Nouveau<A>();
+    a->fBib = bib;
+    if (cadre)
+        a->FlagON(ElemFlag::kPleinCercle);
+    base.AjouterElement(a, 0, 0);
+    return base.GetNbElem();
+}
 
 // The document reader's side: loads any existing file as an empty database
 // and counts the loads.
@@ -36,20 +75,32 @@ struct FakeServices : BddListeServices {
             apres(path, *base);
         return 0;
     }
-    int32_t CompterAccessoires(BaseDD*, uint32_t quoi, uint32_t id) override {
-        if (auto it = utilisations.find(id); it != utilisations.end())
-            return it->second;
-        return quoi == BddListe::kAcc3 ? static_cast<int32_t>(id) * 10 : 0;
+    BaseDD* GetBaseDocument(TKivDoc*) override { return baseDocument; }
+    void MiseAJourPalette(TKivDoc*, int16_t palette, int32_t value) override {
+        palettes.push_back(palette * 10 + value);
     }
-    void MarquerAccessoires(BaseDD*, uint32_t, uint32_t id) override { marques.push_back(id); }
-    void TuerAccessoires(BaseDD*, uint32_t, uint32_t id) override {
-        tues.push_back(id);
-        utilisations[id] = 0;
+    void RetourOutilRepos(TKivDoc*) override { ++retours; }
+    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t quoi) override { oublis.push_back(quoi); }
+    void Tracer(TKivDoc*, int16_t niveau) override { traces.push_back(niveau); }
+    uint32_t QuestionEntree(TKivDoc*, const char* court, const char* chemin) override {
+        vuCourt = court;
+        vuChemin = chemin;
+        return reponse;
     }
-    void MiseAJourDocument(TKivDoc*, uint32_t, bool sans) override { misesAJour.push_back(sans); }
-    std::map<uint32_t, int32_t> utilisations;
-    std::vector<uint32_t> marques, tues;
-    std::vector<bool> misesAJour;
+    int16_t OuvrirDocument(const TFileName& file) override {
+        char p[kPathBufferSize] = {};
+        file.GetFileName(p);
+        ouverts.push_back(p);
+        return 0;
+    }
+    BaseDD* baseDocument = nullptr;
+    std::vector<int32_t> palettes;  // palette * 10 + value
+    int retours = 0;
+    std::vector<uint32_t> oublis;
+    std::vector<int16_t> traces;
+    uint32_t reponse = 0;
+    std::string vuCourt, vuChemin;
+    std::vector<std::string> ouverts;
     bool FichierDocument(TKivDoc*, TFileName& file) override {
         if (document.empty())
             return false;
@@ -393,17 +444,39 @@ TEST_F(BddListeTest, CopiesLoadTheirOwnLibraries) {
 }
 
 TEST_F(BddListeTest, UseCountsComeFromTheAccessories) {
-    BddListe l(BddListe::kAcc3);
-    Ajouter(l, Lib("Else/a.kiv"), ElemBddListe::kAbsolu);
-    Ajouter(l, Lib("Else/b.kiv"), ElemBddListe::kAbsolu);
+    EnregistrerAccessoire<Acc3>();
+    EnregistrerAccessoire<Acc2>();
     BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 0), 0);
+    Placer<Acc3>(base, 1);
+    Placer<Acc3>(base, 2);
+    uint32_t mort = Placer<Acc3>(base, 2);
+    Placer<Acc3>(base, 1, true);  // a frame
+    Placer<Acc2>(base, 1);
+    base.GetElem(mort)->TuerFamille(base.GetNOFonc());
+    base.Unlock();
+    BddListe l(BddListe::kAcc3);
+    BddListe h(BddListe::kHui3);
+    BddListe d(BddListe::kAcc2);
+    for (BddListe* x : {&l, &h, &d}) {
+        Ajouter(*x, Lib("Else/a.kiv"), ElemBddListe::kAbsolu);
+        Ajouter(*x, Lib("Else/b.kiv"), ElemBddListe::kAbsolu);
+    }
     l.GetEntree(2)->Effacer();
     l.Unlock();
-    l.MAJNbUsed(&base);  // a freed entry is recounted too
-    for (uint32_t id = 1; id <= 2; ++id)
-        EXPECT_EQ(l.GetEntree(id)->GetCompteur(), static_cast<int32_t>(id) * 10);
-    l.Unlock();
-    EXPECT_FALSE(l.IsLocked());
+    l.MAJNbUsed(&base);  // a freed entry is recounted too; dead accessories count
+    h.MAJNbUsed(&base);
+    d.MAJNbUsed(&base);
+    EXPECT_EQ(l.GetEntree(1)->GetCompteur(), 1);
+    EXPECT_EQ(l.GetEntree(2)->GetCompteur(), 2);
+    EXPECT_EQ(h.GetEntree(1)->GetCompteur(), 1);
+    EXPECT_EQ(h.GetEntree(2)->GetCompteur(), 0);
+    EXPECT_EQ(d.GetEntree(1)->GetCompteur(), 1);
+    for (BddListe* x : {&l, &h, &d})
+        x->Unlock();
+    EXPECT_FALSE(base.IsLocked());
+    ElemFabrique::Retirer(ElemType::kAccessoire3D);
+    ElemFabrique::Retirer(ElemType::kAccessoire2D);
 }
 
 TEST_F(BddListeTest, AddingAPickedLibraryAndPickingItAgain) {
@@ -478,6 +551,7 @@ class BddListeUpdateAll : public BddListeTest {
 protected:
     void SetUp() override {
         BddListeTest::SetUp();
+        EnregistrerAccessoire<Acc3>();
         user.ui.fileDialogs = true;
         base.IBaseDD(nullptr, 0, 0);
         Ajouter(l, Lib("Else/present.kiv"), ElemBddListe::kAbsolu);
@@ -485,7 +559,13 @@ protected:
         Ajouter(l, Lib("Else/lampe.kiv"), ElemBddListe::kAbsolu);
         fs::remove(root / "Else" / "porte.kiv");
         fs::remove(root / "Else" / "lampe.kiv");
-        services.utilisations = {{1, 1}, {2, 3}, {3, 0}};
+        Placer<Acc3>(base, 1);
+        for (int i = 0; i < 3; ++i)
+            Placer<Acc3>(base, 2);
+    }
+    void TearDown() override {
+        ElemFabrique::Retirer(ElemType::kAccessoire3D);
+        BddListeTest::TearDown();
     }
     static constexpr uint32_t kRepl = 0x7265706C, kRemo = 0x72656D6F, kSkip = 0x736B6970, kStop = 0x73746F70;
     ScriptedUser user;
@@ -498,13 +578,18 @@ TEST_F(BddListeUpdateAll, RemovingAUsedLibraryKillsItsAccessoriesWhenConfirmed) 
     user->ScriptQuestion(kRemo);  // and its three accessories
     user->ScriptQuestion(kSkip);  // lampe.kiv
     l.UpdateAll(&base, nullptr);
-    EXPECT_EQ(services.tues, (std::vector<uint32_t>{2}));
-    EXPECT_EQ(services.misesAJour, (std::vector<bool>{true}));
+    EXPECT_EQ(base.GetNbUseAcc(2), 0u);
+    EXPECT_EQ(base.GetNbElem(), 1u);  // killed and compacted away
+    EXPECT_EQ(base.GetNbUseAcc(1), 1u);
+    EXPECT_EQ(services.palettes, (std::vector<int32_t>{10210}));
+    EXPECT_EQ(services.retours, 1);
+    EXPECT_EQ(services.oublis, (std::vector<uint32_t>{BddListe::kAcc3}));
     EXPECT_TRUE(l.GetEntree(2)->EstEffacable());
     EXPECT_FALSE(l.GetEntree(3)->EstEffacable());
     EXPECT_TRUE(l.GetEntree(1)->IsCharge());
     l.Unlock();
     EXPECT_FALSE(l.IsLocked());
+    EXPECT_FALSE(base.IsLocked());
 }
 
 TEST_F(BddListeUpdateAll, DecliningKeepsTheAccessoriesAndTheEntryInUse) {
@@ -512,7 +597,9 @@ TEST_F(BddListeUpdateAll, DecliningKeepsTheAccessoriesAndTheEntryInUse) {
     user->ScriptQuestion(kiv::platform::kCommandCancel);
     user->ScriptQuestion(kRemo);  // lampe.kiv: unused, freed at once
     l.UpdateAll(&base, nullptr);
-    EXPECT_TRUE(services.tues.empty());
+    EXPECT_EQ(base.GetNbUseAcc(2), 3u);
+    EXPECT_TRUE(services.palettes.empty());
+    EXPECT_TRUE(services.oublis.empty());
     EXPECT_FALSE(l.GetEntree(2)->EstEffacable());
     EXPECT_EQ(l.GetEntree(2)->GetCompteur(), 3);
     EXPECT_TRUE(l.GetEntree(3)->EstEffacable());
@@ -520,17 +607,84 @@ TEST_F(BddListeUpdateAll, DecliningKeepsTheAccessoriesAndTheEntryInUse) {
 }
 
 TEST_F(BddListeUpdateAll, LocatingTheFileAgainRebuildsItsAccessories) {
+    for (uint32_t id = 1; id <= base.GetNbElem(); ++id)
+        base.GetElem(id)->FlagOFF(0x60000);
+    base.Unlock();
     fs::path ailleurs = Lib("Docs/porte.kiv");
     user->ScriptQuestion(kRepl);
     user->ScriptOpen(ailleurs);
     user->ScriptQuestion(kStop);  // lampe.kiv: the walk ends
     l.UpdateAll(&base, nullptr);
-    EXPECT_EQ(services.marques, (std::vector<uint32_t>{2}));
-    EXPECT_EQ(services.misesAJour, (std::vector<bool>{false}));
+    EXPECT_FALSE(base.GetElem(1)->Is(0x60000));
+    for (uint32_t id = 2; id <= 4; ++id)
+        EXPECT_TRUE(base.GetElem(id)->Is(0x60000)) << id;
+    base.Unlock();
+    EXPECT_EQ(services.palettes, (std::vector<int32_t>{10210}));
+    EXPECT_EQ(services.retours, 1);
+    EXPECT_TRUE(services.oublis.empty());
     EXPECT_TRUE(l.GetEntree(2)->IsCharge());
     l.Unlock();
     EXPECT_EQ(Nom(l, 2, &ElemBddListe::GetFullName), C(ailleurs));
     EXPECT_TRUE(l.IsModified());
+}
+
+class BddListeEditPlus : public BddListeTest {
+protected:
+    void SetUp() override {
+        BddListeTest::SetUp();
+        user.ui.fileDialogs = true;
+        Ajouter(l, Lib("Else/table.kiv"), ElemBddListe::kAbsolu);
+    }
+    static constexpr uint32_t kOpen = 0x6F70656E, kRemo = 0x72656D6F, kRepl = 0x7265706C, kUpda = 0x75706461;
+    ScriptedUser user;
+    BddListe l{BddListe::kHui3};
+};
+
+TEST_F(BddListeEditPlus, OpeningShowsTheLibraryAsADocument) {
+    services.reponse = kOpen;
+    EXPECT_TRUE(l.GetEntree(1)->EditPlus(nullptr, &l));
+    EXPECT_EQ(services.vuCourt, " table.kiv");
+    EXPECT_EQ(services.vuChemin, C(root / "Else" / "table.kiv"));
+    l.Unlock();
+    EXPECT_EQ(services.ouverts, (std::vector<std::string>{C(root / "Else" / "table.kiv")}));
+    EXPECT_TRUE(services.traces.empty());
+}
+
+TEST_F(BddListeEditPlus, RemovingFreesAnUnusedEntryAndRefusesOneInUse) {
+    services.reponse = kRemo;
+    ElemBddListe* e = l.GetEntree(1);
+    e->SetCompteur(2);
+    user->ScriptQuestion(kiv::platform::kCommandOK);  // message 201
+    e->EditPlus(nullptr, &l);
+    EXPECT_FALSE(e->EstEffacable());
+    EXPECT_TRUE(services.palettes.empty());
+    e->SetCompteur(0);
+    e->EditPlus(nullptr, &l);
+    EXPECT_TRUE(e->EstEffacable());
+    l.Unlock();
+    EXPECT_EQ(services.palettes, (std::vector<int32_t>{10220}));  // the frames' palette
+    EXPECT_TRUE(l.IsModified());
+}
+
+TEST_F(BddListeEditPlus, ReplacingAndReloadingRedrawTheDocument) {
+    BaseDD doc;
+    doc.IBaseDD(nullptr, 0, 0);
+    services.baseDocument = &doc;
+    services.reponse = kRepl;
+    fs::path autre = Lib("Else/chaise.kiv");
+    user->ScriptOpen(autre);
+    ElemBddListe* e = l.GetEntree(1);
+    e->EditPlus(nullptr, &l);
+    char full[kTailleNomElem];
+    e->GetFullName(full);
+    EXPECT_EQ(std::string(full), C(autre));
+    EXPECT_TRUE(e->IsCharge());
+    services.reponse = kUpda;
+    size_t avant = services.charges.size();
+    e->EditPlus(nullptr, &l);
+    EXPECT_EQ(services.charges.size(), avant + 1);
+    l.Unlock();
+    EXPECT_EQ(services.traces, (std::vector<int16_t>{2, 2}));
 }
 
 }  // namespace

@@ -179,12 +179,15 @@ struct Chargeur : BddListeServices {
         *base = b;
         return 0;
     }
-    int32_t CompterAccessoires(BaseDD*, uint32_t, uint32_t) override { return 0; }
     bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
     int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
-    void MarquerAccessoires(BaseDD*, uint32_t, uint32_t) override {}
-    void TuerAccessoires(BaseDD*, uint32_t, uint32_t) override {}
-    void MiseAJourDocument(TKivDoc*, uint32_t, bool) override {}
+    BaseDD* GetBaseDocument(TKivDoc*) override { return nullptr; }
+    void MiseAJourPalette(TKivDoc*, int16_t, int32_t) override {}
+    void RetourOutilRepos(TKivDoc*) override {}
+    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t) override {}
+    void Tracer(TKivDoc*, int16_t) override {}
+    uint32_t QuestionEntree(TKivDoc*, const char*, const char*) override { return 0; }
+    int16_t OuvrirDocument(const TFileName&) override { return 0; }
 };
 
 TEST_F(ListesAnnexesTest, ALibraryReadWithItsDocumentHidesItsConstructionPoints) {
