@@ -10,14 +10,17 @@
 #include "database/EnvironnementTexte.h"
 #include "database/Groupe.h"
 #include "database/Regeneration.h"
+#include "elements/BddListeGenre.h"
 #include "elements/StylesAnnexes.h"
 #include "foundation/KivLog.h"
 #include "perspective/BilanPers.h"
+#include "perspective/CoupeListeGenre.h"
 #include "perspective/PFace4.h"
 #include "platform/Folders.h"
 #include "values/PreferenceApp.h"
 #include "values/ResSTR.h"
-#include "views/Couleur.h"
+#include "views/CouleursParam.h"
+#include "views/ListesVues.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ void Launch() {
 
     KivPrintf("Launch KIV");
     std::printf("  log started: %s\n", DiagnosticFile("KIV.OUT").c_str());
-    InitPaletteTables();
+    kiv::views::InstallerCouleursParam();
     std::printf("  colour tables built\n");
     ResSTR_AtLaunch();
     std::printf("  message lists loaded\n");
@@ -40,6 +43,9 @@ void Launch() {
     else
         std::printf("  application preferences could not be made\n");
     kiv::elements::EnregistrerListesStyles();
+    EnregistrerBddListes();
+    EnregistrerCoupeListe();
+    EnregistrerListesVues();
     EnregistrerGenresFamilles();
     Regeneration::Installer();
     InstallerCopieFamilles();
@@ -58,6 +64,7 @@ void Exit() {
     BaseDD::AtExit();
     ElemBase::AtExit();
     kiv::elements::RetirerListesStyles();
+    kiv::views::RetirerCouleursParam();
     if (const int16_t err = PreferenceApp::ReleaseGlobalsPrefsKiv(); err != 0)
         std::printf("  application preferences could not be saved (error %d)\n", err);
     else
