@@ -311,3 +311,34 @@ TEST_F(ParamGabaritTest, OnlyTheColourMembersAreConvertedFromOldFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application preference file up to its unit list: header, colours,
+// counted text, switches, library paths, reals, current unit, unit options
+// and the two importer blocks, then the list's tag.
+TEST_F(ParamGabaritTest, ApplicationPreferenceFileUpToTheUnitList) {
+    PreferenceApp p;
+    ASSERT_EQ(p.InitPreference(), 0);
+    std::strcpy(p.fTexte, "ab");
+    Gabarit g([this](int16_t n) { return services.ColorFromClut(n); });
+    for (uint32_t mot : {FourCC("pref"), FourCC("KIV1"), FourCC("USRA"), FourCC("0001"), FourCC("2005"),
+                         FourCC("0012"), FourCC("0003"), 0u})
+        g.I32(int32_t(mot));
+    g.CouleurBrute(2).CouleurBrute(4).CouleurBrute(15).CouleurBrute(5).CouleurBrute(0);
+    g.I16(3).Octets({'a', 'b', 0});
+    g.Octets({0, 1, 1, 0, 1, 0}).I32(0).I32(1).Zeros(9);
+    g.Reel(1).Reel(0.1).ULong(1).I32(0).I32(1).I32(0).I32(1);
+    g.Reel(1).Longueur(1000).Short(1).Short(1).Octets({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    g.Reel(1).Reel(1).I32(1).Octets({0, 0});
+    g.I32(int32_t(FourCC("UNIT")));
+    const std::vector<uint8_t>& attendu = g.Octets();
+
+    const std::vector<uint8_t> ecrit = Ecrit(p);
+    ASSERT_GT(ecrit.size(), attendu.size());
+    const std::vector<uint8_t> debut(ecrit.begin(), ecrit.begin() + static_cast<std::ptrdiff_t>(attendu.size()));
+    EXPECT_TRUE(debut == attendu) << Difference(debut, attendu);
+    EXPECT_EQ(Lit32(ecrit, ecrit.size() - 4), FourCC("FINI"));
+}
+
+}  // namespace
