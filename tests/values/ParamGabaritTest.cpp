@@ -18,6 +18,7 @@
 #include "values/PersParam.h"
 #include "values/PrefSnap.h"
 #include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
 #include "values/Trame.h"
 
@@ -339,6 +340,45 @@ TEST_F(ParamGabaritTest, ApplicationPreferenceFileUpToTheUnitList) {
     const std::vector<uint8_t> debut(ecrit.begin(), ecrit.begin() + static_cast<std::ptrdiff_t>(attendu.size()));
     EXPECT_TRUE(debut == attendu) << Difference(debut, attendu);
     EXPECT_EQ(Lit32(ecrit, ecrit.size() - 4), FourCC("FINI"));
+}
+
+}  // namespace
+
+namespace {
+
+// The document's block sequence: the 29 stored blocks, in this order, with
+// nothing between them.
+TEST_F(ParamGabaritTest, DocumentBlockSequenceOrder) {
+    const char* const ordre[] = {
+        "ElemParam",    "BlocParam",   "OuvParam",      "PntBParam",        "Acc3Param",   "Acc2Param",
+        "HuiParam",     "MltFaceParam", "SegParam",     "CercleParam",      "ContourParam", "TexteParam",
+        "CotaParam",    "RaccordParam", "Trame",        "ProjParam",        "GreenParam",  "PrefSnap",
+        "PrefAff",      "ElargirBlocParam", "SelectParam", "PersParam",     "CoupeParam",  "PrintingParam",
+        "RotParam",     "DepParam",    "BaseParam",     "WindowParam",      "TriParam"};
+    const std::vector<Cas> blocs = TousLesBlocs();
+    std::vector<uint8_t> attendu;
+    for (const char* nom : ordre) {
+        bool trouve = false;
+        for (const Cas& c : blocs)
+            if (std::string(c.nom) == nom) {
+                const std::vector<uint8_t> o = Attendu(c, [this](int16_t n) { return services.ColorFromClut(n); });
+                attendu.insert(attendu.end(), o.begin(), o.end());
+                trouve = true;
+            }
+        ASSERT_TRUE(trouve) << nom;
+    }
+
+    struct Sequence {
+        PreferenceDoc prefs;
+        int16_t Write(TKivFile* file) { return prefs.WriteParam(file); }
+    };
+    Sequence s;
+    ASSERT_EQ(s.prefs.InitPreference(nullptr), 0);
+    int32_t taille = 0;
+    s.prefs.DoNeedDiskSpaceParam(taille);
+    EXPECT_EQ(taille, static_cast<int32_t>(attendu.size()));
+    const std::vector<uint8_t> ecrit = Ecrit(s);
+    EXPECT_TRUE(ecrit == attendu) << Difference(ecrit, attendu);
 }
 
 }  // namespace
