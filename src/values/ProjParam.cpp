@@ -30,7 +30,9 @@ KIV_PARAM_TRANSFERTS_SIMPLES(ProjParam)
 GreenParam::GreenParam() : fEntier(0), fOptions{1, 0, 0}, fModeAffichage(0) {
     fPas = EULBDD(10000);
     fPasAngle = EAngle(Radians(15));
-    fPasAngle.SetLimits(Radians(0.01), Radians(90));
+    // 0.01 to 90 degrees; the lower bound is the double nearest to pi/18000,
+    // which 0.01 / 180 * pi misses by one unit in the last place.
+    fPasAngle.SetLimits(0.00017453292519943294, Radians(90));
     fValeur = EULong(0);
 }
 

@@ -310,15 +310,15 @@ TEST_F(ParamBlocTest, ColoursOfOlderFilesAreConverted) {
 
 TEST_F(ParamBlocTest, ToolDefaultsAndBounds) {
     ProjParam p;
-    EXPECT_DOUBLE_EQ(p.fPasAngle.Min(), 0.017453292519943295);
-    EXPECT_DOUBLE_EQ(p.fPasAngle.Max(), 0.5235987755982988);
+    EXPECT_EQ(p.fPasAngle.Min(), 0.017453292519943295);
+    EXPECT_EQ(p.fPasAngle.Max(), 0.5235987755982988);
     p.fPasAngle.Set(1.0);
     p.fPas.Set(5e6);
     EXPECT_DOUBLE_EQ(p.fPas.Get(), 1000000);
 
     GreenParam g;
-    EXPECT_DOUBLE_EQ(g.fPasAngle.Min(), 0.00017453292519943294);
-    EXPECT_DOUBLE_EQ(g.fPasAngle.Max(), 1.5707963267948966);
+    EXPECT_EQ(g.fPasAngle.Min(), 0.00017453292519943294);
+    EXPECT_EQ(g.fPasAngle.Max(), 1.5707963267948966);
 
     SelectParam s;
     EXPECT_TRUE(s.fDessinsTous.IsOn(1));
