@@ -394,9 +394,15 @@ XPoint3 XPlan::Projette(const XPoint3& P) const
     return P - fNormal * ((*this * P) / nn);
 }
 
+// The component of w lying in the plane, that is Projette (origin + w) −
+// origin, worked out on w itself: going through the origin would leave the
+// rounding of origin + w behind, so that a w along the normal could keep a
+// tiny residue pointing either way instead of vanishing.
 XVecteur3 XPlan::Projette(const XVecteur3& w) const
 {
-    return Projette(fOrigine + w) - fOrigine;
+    const double nn = fNormal * fNormal;
+    if (nn == 0.0) return w;
+    return w - fNormal * ((w * fNormal) / nn);
 }
 
 double XPlan::GetAngle(const XVecteur3& w) const { return Projette(w).Angle(w); }

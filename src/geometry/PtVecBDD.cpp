@@ -177,11 +177,13 @@ XPoint3 Min(const XPoint3* q) { return MinLasso(q); }
 
 namespace {
 
+// Each caller passes its own source line, so that the report keeps one entry
+// per operation.
 template <bool kMax>
-XPoint3 Boite(const XPoint3* p, int32_t n, int32_t code)
+XPoint3 Boite(const XPoint3* p, int32_t n, int32_t code, int32_t ligne)
 {
     if (n <= 0) {
-        SignalerAnomalie(code, __LINE__, kFichier, kPnt3);
+        SignalerAnomalie(code, ligne, kFichier, kPnt3);
         return XPoint3();
     }
     XPoint3 r = p[0];
@@ -191,13 +193,13 @@ XPoint3 Boite(const XPoint3* p, int32_t n, int32_t code)
 
 }  // namespace
 
-XPoint3 Min(const XPoint3* p, int32_t n) { return Boite<false>(p, n, 886); }
+XPoint3 Min(const XPoint3* p, int32_t n) { return Boite<false>(p, n, 886, __LINE__); }
 
-XPoint3 Max(const XPoint3* p, int32_t n) { return Boite<true>(p, n, 887); }
+XPoint3 Max(const XPoint3* p, int32_t n) { return Boite<true>(p, n, 887, __LINE__); }
 
-XPoint3 MinLasso(const XPoint3* p, int32_t n) { return Boite<false>(p, n, 888); }
+XPoint3 MinLasso(const XPoint3* p, int32_t n) { return Boite<false>(p, n, 888, __LINE__); }
 
-XPoint3 MaxLasso(const XPoint3* p, int32_t n) { return Boite<true>(p, n, 889); }
+XPoint3 MaxLasso(const XPoint3* p, int32_t n) { return Boite<true>(p, n, 889, __LINE__); }
 
 // --- centres ---
 

@@ -279,6 +279,37 @@ TEST_F(XPlanTest, ProjectionsAndAngles)
     ExpectPoint(vide.Projette(XPoint3(3, 4, 9)), 3, 4, 9);
 }
 
+// The projection of a vector does not depend on where the plane lies: a
+// vector along the normal projects to the null vector, so its elevation is 0,
+// whatever the rounding of origin + w would have been.
+TEST_F(XPlanTest, ProjectionOfAVectorIgnoresTheOrigin)
+{
+    struct Cas {
+        XPoint3 origine;
+        XVecteur3 normale;
+    };
+    const Cas cas[] = {
+        {XPoint3(0.1, 0.2, 0.3), XVecteur3(0, 0, 1)},
+        {XPoint3(-4321.123, 77.7, 1234.5678), XVecteur3(3, -7, 11)},
+        {XPoint3(1e6 + 0.1, -2e5 + 0.3, 0.7), XVecteur3(-1, 1, 0.25)},
+        {XPoint3(2417.3, -1988.6, 3.9e3), XVecteur3(0.3, 0.4, -1200)},
+    };
+    for (const Cas& c : cas) {
+        XPlan q;
+        q.Init(c.origine, c.normale);
+        const XVecteur3 n = q.GetNormal();
+        EXPECT_TRUE(q.Projette(n).EstVide()) << c.origine.x;
+        EXPECT_TRUE(q.Projette(n * -0.5).EstVide()) << c.origine.x;
+        EXPECT_EQ(q.GetAngle(n), 0.0) << c.origine.x;
+        EXPECT_EQ(q.GetAngle(-n), 0.0) << c.origine.x;
+        // A vector of the plane is its own projection; one at 45° rises by π/4.
+        const XVecteur3 x = q.GetX();
+        const XVecteur3 px = q.Projette(x * 1000.0);
+        ExpectVecteur(px, x.x * 1000.0, x.y * 1000.0, x.z * 1000.0, 1e-9);
+        EXPECT_NEAR(q.GetAngle(x * 1000.0 + n), M_PI / 4, 1e-12) << c.origine.x;
+    }
+}
+
 TEST_F(XPlanTest, InPlaneAxes)
 {
     struct Cas {

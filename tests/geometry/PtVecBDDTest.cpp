@@ -210,3 +210,71 @@ TEST_F(PtVecBDDTest, SortSegmentsByHeight)
 }
 
 }  // namespace
+
+namespace {
+
+// The report keeps one entry per source position (line and file): two
+// different anomalies must never share a position, or the second would be
+// counted under the first.
+TEST(AnomaliesOfTheDoubleKernel, EachOperationReportsFromItsOwnPosition)
+{
+    FakeAnomalies anomalies;
+    const XPoint3 p3[] = {XPoint3(0, 0, 0), XPoint3(1, 0, 0), XPoint3(2, 0, 0)};
+    const XVecteur3 v3[] = {XVecteur3(1, 0, 0)};
+    const XPoint2 p2[] = {XPoint2(0, 0)};
+    const XVecteur2 v2[] = {XVecteur2(1, 0)};
+    const double w[] = {1.0};
+
+    MaxLasso(v3, 0);
+    Milieu(p3, 0);
+    Min(p3, 0);
+    Max(p3, 0);
+    MinLasso(p3, 0);
+    MaxLasso(p3, 0);
+    GetNormal(p3, 2);
+    GetNormal(p3, 3);
+    LigneConcave(XPoint3(0, 0, 0), XPoint3(1, 1, 0), XPoint3(1, 0, 0), XPoint3(0, 1, 0));
+
+    XPoint3 p;
+    p.Barycentre(p3, w, 0);
+    XVecteur3 b(5, 30, 0);
+    b.Limiter(XVecteur3(0, 10, 10));
+    XVecteur3 v(1, 2, 3);
+    (void)(v + 1.0);
+    (void)(v - 1.0);
+    v += 1.0;
+    v -= 1.0;
+    (void)(1.0 - v);
+
+    XPoint2 q;
+    q.Barycentre(p2, w, 0);
+    Max(p2, 0);
+    MinLasso(p2, 0);
+    MaxLasso(p2, 0);
+    Min(v2, 0);
+    Max(v2, 0);
+    MinLasso(v2, 0);
+    MaxLasso(v2, 0);
+    XVecteur2 u(1, 2);
+    (void)(u - 1.0);
+    (void)(u + 1.0);
+    u -= 1.0;
+    (void)(1.0 - u);
+    (void)(1.0 + u);
+
+    const std::vector<int32_t> attendus = {518, 885, 886, 887, 888, 889, 890, 891, 893,
+                                           506, 517, 907, 614, 616, 617, 618,
+                                           498, 499, 500, 501, 502, 503, 504, 505,
+                                           609, 610, 611, 612, 613};
+    ASSERT_EQ(anomalies.Codes(), attendus);
+    for (size_t i = 0; i < anomalies.entries.size(); ++i) {
+        for (size_t j = i + 1; j < anomalies.entries.size(); ++j) {
+            const auto& a = anomalies.entries[i];
+            const auto& c = anomalies.entries[j];
+            EXPECT_FALSE(a.ligne == c.ligne && a.fichier == c.fichier)
+                << a.code << " and " << c.code << " share " << a.fichier << ":" << a.ligne;
+        }
+    }
+}
+
+}  // namespace
