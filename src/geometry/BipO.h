@@ -41,7 +41,13 @@ public:
     }
     XVecteur3 GetVec() const { return fFin - fDeb; }
     XVecteur3 GetXVec() const { return fFin - fDeb; }
-    Vecteur3 GetLVec() const { return GetLFin() - GetLDeb(); }
+    // end − start taken in doubles, then truncated toward zero: not the
+    // difference of the truncated ends ((−0.5 → 0.6) gives 1, not 0).
+    Vecteur3 GetLVec() const {
+        Vecteur3 v;
+        v.Init(GetXVec());
+        return v;
+    }
     bool EstVide() const { return fDeb == fFin; }
 
     bool EstUtile() const { return fUtile != 0; }

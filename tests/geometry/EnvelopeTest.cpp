@@ -195,7 +195,13 @@ TEST_F(BipOTest, PointsAndFlags) {
     EXPECT_TRUE(b.EstTableau());
     EXPECT_EQ(b.GetLDeb().x, 1);
     EXPECT_EQ(b.GetLDeb().y, -1);
-    EXPECT_EQ(b.GetLVec().x, 3);
+    // The vector is truncated from the doubles, not taken between the
+    // truncated ends: (2.1, 6.9, 6) gives (2, 6, 6), where 4 − 1 would be 3.
+    EXPECT_EQ(b.GetLVec(), Vecteur3(2, 6, 6));
+    BipO autour;
+    autour.Init(XPoint3(-0.5, 0, 0), XPoint3(0.6, 0, 0));
+    EXPECT_EQ(autour.GetLVec(), Vecteur3(1, 0, 0));
+    EXPECT_EQ(autour.GetLFin() - autour.GetLDeb(), Vecteur3(0, 0, 0));
     EXPECT_DOUBLE_EQ(b.GetXVec().z, 6);
     b.UnSet();
     b.UnSetTableau();

@@ -268,6 +268,11 @@ TEST_F(LPlanTest, ConstructionsWithEyesAndLines)
     q.Init(a, b);
     EXPECT_EQ(q.fOrigine, Point3(0, 0, 0));
     EXPECT_EQ(q.fNormal, Vecteur3(0, 0, 1));
+    // a's vector is truncated from the doubles: 1.1 gives 1, where the
+    // truncated ends (0 and 0) would leave no vector and no plane.
+    a.Init(XPoint3(-0.5, 0, 0), XPoint3(0.6, 0, 0));
+    q.Init(a, b);
+    EXPECT_EQ(q.fNormal, Vecteur3(0, 0, 1));
 
     LDroite d;
     d.Init(Point3(0, 5, 0), Vecteur3(3, 0, 0));
