@@ -294,11 +294,12 @@ int16_t DoExtremite(const XPoint3& P, const XVecteur3& d0, const XVecteur3& n0, 
     XVecteur3 d = d0;
     const XVecteur3 w0 = n ^ d;
     const int16_t c = static_cast<int16_t>(code < 0 ? -code : code);
+    // The reversed arrows turn d only: w stays the perpendicular of the
+    // given d.
     auto fleche = [&](double h, bool inverse) {
         const XVecteur3 dd = inverse ? -d : d;
-        const XVecteur3 w = n ^ dd;
-        const XPoint3 a = P + dd * std::cos(h) + w * std::sin(h);
-        const XPoint3 b = P + dd * std::cos(h) - w * std::sin(h);
+        const XPoint3 a = P + dd * std::cos(h) + w0 * std::sin(h);
+        const XPoint3 b = P + dd * std::cos(h) - w0 * std::sin(h);
         visiteur.ActionSeg(a, P);
         visiteur.ActionSeg(P, b);
     };
