@@ -50,14 +50,25 @@ uint32_t Garde(ElemBase& element) {
 
 }  // namespace
 
+namespace {
+// How many generated parts deep the colour is being asked of fathers; a
+// damaged document whose generated parts are each other's fathers would
+// otherwise ask for ever.
+thread_local uint32_t gProfondeurCouleur = 0;
+constexpr uint32_t kProfondeurCouleurMax = 256;
+}  // namespace
+
 uint32_t CouleurElement(Element3D& element, uint32_t couleurStockee, unsigned char trueColour) {
     if (trueColour != 0) {
         return couleurStockee;
     }
-    if (element.Is(ElemFlag::kPartieGeneree)) {
+    if (element.Is(ElemFlag::kPartieGeneree) && gProfondeurCouleur < kProfondeurCouleurMax) {
         ElemBase* pere = element.Element(element.GetIDPere());
         if (pere != nullptr && pere != &element && pere->Is(ElemFlag::kSelection)) {
-            return pere->GetCouleur(0);
+            ++gProfondeurCouleur;
+            const uint32_t couleur = pere->GetCouleur(0);
+            --gProfondeurCouleur;
+            return couleur;
         }
     }
     if (element.Is(ElemFlag::kSelection)) {

@@ -37,6 +37,21 @@ TEST_F(TraceFamilleTest, ColourRule) {
     EXPECT_EQ(f->GetCouleur(0), 0x00AA00u);
 }
 
+TEST_F(TraceFamilleTest, GeneratedPartsThatAreEachOthersFathersStillAnswerAColour) {
+    // A damaged document: two selected generated parts, each the other's
+    // father.
+    uint32_t a = Nouveau<MultiFaceF>([](MultiFaceF& m) { m.SetCouleur(0x00AA00); });
+    uint32_t b = Nouveau<MultiFaceF>([](MultiFaceF& m) { m.SetCouleur(0x0000BB); });
+    for (uint32_t id : {a, b}) {
+        E(id)->FlagON(ElemFlag::kPartieGeneree | ElemFlag::kSelection);
+    }
+    E(a)->SetIDPere(b);
+    E(b)->SetIDPere(a);
+    EXPECT_EQ(E(a)->GetCouleur(0), 0xFF00FFu);
+    EXPECT_EQ(E(b)->GetCouleur(0), 0xFF00FFu);
+    EXPECT_EQ(E(a)->GetCouleur(1), 0x00AA00u);
+}
+
 TEST_F(TraceFamilleTest, SelectedFamilyChildrenTakeTheSelectionColourThroughTheForcedColour) {
     uint32_t tete = Segment(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
     uint32_t enfant = Segment(XPoint3(0, 0, 0), XPoint3(0, 1, 0));
