@@ -417,9 +417,10 @@ void ShowOnlyDrawingAndLayer(BaseDD* base, uint32_t dessin, uint32_t numReglage)
         bool montre = reglage == nullptr;
         if (!montre) {
             const uint16_t* pos = reglage->GetCalquePos(e->GetCalque());
+            // A stored state with 8 added (not displayable) is neither 1
+            // nor 2: that layer's elements stay off.
             if (pos != nullptr) {
-                const int etat = *pos & ~uint16_t(ECalque::kNonAffichable);
-                montre = etat == ECalque::kActif || etat == ECalque::kVisible;
+                montre = *pos == ECalque::kActif || *pos == ECalque::kVisible;
             }
         }
         if (montre) {

@@ -50,14 +50,25 @@ uint32_t Garde(ElemBase& element) {
 
 }  // namespace
 
+namespace {
+// How many generated parts deep the colour is being asked of fathers; a
+// damaged document whose generated parts are each other's fathers would
+// otherwise ask for ever.
+thread_local uint32_t gProfondeurCouleur = 0;
+constexpr uint32_t kProfondeurCouleurMax = 256;
+}  // namespace
+
 uint32_t CouleurElement(Element3D& element, uint32_t couleurStockee, unsigned char trueColour) {
     if (trueColour != 0) {
         return couleurStockee;
     }
-    if (element.Is(ElemFlag::kPartieGeneree)) {
+    if (element.Is(ElemFlag::kPartieGeneree) && gProfondeurCouleur < kProfondeurCouleurMax) {
         ElemBase* pere = element.Element(element.GetIDPere());
         if (pere != nullptr && pere != &element && pere->Is(ElemFlag::kSelection)) {
-            return pere->GetCouleur(0);
+            ++gProfondeurCouleur;
+            const uint32_t couleur = pere->GetCouleur(0);
+            --gProfondeurCouleur;
+            return couleur;
         }
     }
     if (element.Is(ElemFlag::kSelection)) {
@@ -294,11 +305,12 @@ int16_t DoExtremite(const XPoint3& P, const XVecteur3& d0, const XVecteur3& n0, 
     XVecteur3 d = d0;
     const XVecteur3 w0 = n ^ d;
     const int16_t c = static_cast<int16_t>(code < 0 ? -code : code);
+    // The reversed arrows turn d only: w stays the perpendicular of the
+    // given d.
     auto fleche = [&](double h, bool inverse) {
         const XVecteur3 dd = inverse ? -d : d;
-        const XVecteur3 w = n ^ dd;
-        const XPoint3 a = P + dd * std::cos(h) + w * std::sin(h);
-        const XPoint3 b = P + dd * std::cos(h) - w * std::sin(h);
+        const XPoint3 a = P + dd * std::cos(h) + w0 * std::sin(h);
+        const XPoint3 b = P + dd * std::cos(h) - w0 * std::sin(h);
         visiteur.ActionSeg(a, P);
         visiteur.ActionSeg(P, b);
     };

@@ -268,6 +268,25 @@ TEST_F(SelectionTest, ShowOnlyDrawingAndLayerAppliesALayerSetting) {
     EXPECT_TRUE(E(pnt)->Is(ElemFlag::kGenreAffiche));
 }
 
+TEST_F(SelectionTest, ShowOnlyDrawingAndLayerLeavesALayerThatIsNotDisplayableOff) {
+    uint32_t a = Seg();
+    uint32_t b = Seg();
+    E(b)->SetCalque(2);
+    // Layer 2 active but not displayable: the setting stores 1 + 8.
+    Calque(2)->SetState(ECalque::kActif);
+    Calque(2)->Affichable(0);
+    servicesBDD.settingDialogOK = true;
+    ASSERT_EQ(base->GetReglageCalque()->AddNewLCalque(nullptr, base->GetListeCalque()), 1);
+    EReglageCalque* r = static_cast<EReglageCalque*>(base->GetReglageCalque()->GetElementFast(1));
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->GetCalquePos(2), nullptr);
+    EXPECT_EQ(*r->GetCalquePos(2), ECalque::kActif + ECalque::kNonAffichable);
+    base->GetReglageCalque()->Unlock();
+    db::ShowOnlyDrawingAndLayer(base, 1, 1);
+    EXPECT_TRUE(E(a)->Is(ElemFlag::kCalqueAffiche));
+    EXPECT_FALSE(E(b)->Is(ElemFlag::kCalqueAffiche));
+}
+
 TEST_F(SelectionTest, DrawingWalkActions) {
     uint32_t a = Seg();
     uint32_t b = Seg();

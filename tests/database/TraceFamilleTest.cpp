@@ -37,6 +37,21 @@ TEST_F(TraceFamilleTest, ColourRule) {
     EXPECT_EQ(f->GetCouleur(0), 0x00AA00u);
 }
 
+TEST_F(TraceFamilleTest, GeneratedPartsThatAreEachOthersFathersStillAnswerAColour) {
+    // A damaged document: two selected generated parts, each the other's
+    // father.
+    uint32_t a = Nouveau<MultiFaceF>([](MultiFaceF& m) { m.SetCouleur(0x00AA00); });
+    uint32_t b = Nouveau<MultiFaceF>([](MultiFaceF& m) { m.SetCouleur(0x0000BB); });
+    for (uint32_t id : {a, b}) {
+        E(id)->FlagON(ElemFlag::kPartieGeneree | ElemFlag::kSelection);
+    }
+    E(a)->SetIDPere(b);
+    E(b)->SetIDPere(a);
+    EXPECT_EQ(E(a)->GetCouleur(0), 0xFF00FFu);
+    EXPECT_EQ(E(b)->GetCouleur(0), 0xFF00FFu);
+    EXPECT_EQ(E(a)->GetCouleur(1), 0x00AA00u);
+}
+
 TEST_F(TraceFamilleTest, SelectedFamilyChildrenTakeTheSelectionColourThroughTheForcedColour) {
     uint32_t tete = Segment(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
     uint32_t enfant = Segment(XPoint3(0, 0, 0), XPoint3(0, 1, 0));
@@ -222,6 +237,47 @@ TEST(ExtremiteTest, LineEndSymbols) {
     EXPECT_NEAR(f1.p[0].x, 10 * std::cos(0.5235987755982988), 1e-9);
     EXPECT_NEAR(f1.p[0].y, 10 * std::sin(0.5235987755982988), 1e-9);
     EXPECT_NEAR(f2.p[0].x, -f1.p[0].x, 1e-9);
+}
+
+TEST(ExtremiteTest, SegmentEndsInOrderForEveryCode) {
+    // d along x (length 10), n along z: w = n x d = (0, 10, 0). The reversed
+    // arrows turn d only, w stays.
+    const double c30 = 10 * std::cos(0.5235987755982988);
+    const double s30 = 10 * std::sin(0.5235987755982988);
+    const double c45 = 10 * std::cos(0.7853981633974483);
+    struct Cas {
+        int16_t code;
+        std::vector<XPoint3> points;  // ends of each segment, in order
+    };
+    const XPoint3 O(0, 0, 0);
+    const std::vector<Cas> cas = {
+        {1, {XPoint3(c30, s30, 0), O, O, XPoint3(c30, -s30, 0)}},
+        {2, {XPoint3(-c30, s30, 0), O, O, XPoint3(-c30, -s30, 0)}},
+        {3, {XPoint3(c45, c45, 0), O, O, XPoint3(c45, -c45, 0)}},
+        {4, {XPoint3(-c45, c45, 0), O, O, XPoint3(-c45, -c45, 0)}},
+        {-4, {XPoint3(-c45, c45, 0), O, O, XPoint3(-c45, -c45, 0)}},
+        {5, {XPoint3(0, 10, 0), XPoint3(0, -10, 0)}},
+        {7, {XPoint3(c45, c45, 0), XPoint3(-c45, -c45, 0), XPoint3(0, 10, 0), XPoint3(0, -10, 0)}},
+        {8, {XPoint3(c45, -c45, 0), XPoint3(-c45, c45, 0), XPoint3(0, 10, 0), XPoint3(0, -10, 0)}},
+    };
+    struct Segs : ProcAction {
+        std::vector<XPoint3> p;
+        int16_t ActionSeg(const XPoint3& x, const XPoint3& y) override {
+            p.push_back(x);
+            p.push_back(y);
+            return 0;
+        }
+    };
+    for (const Cas& c : cas) {
+        Segs v;
+        EXPECT_EQ(kiv::database::DoExtremite(O, XVecteur3(10, 0, 0), XVecteur3(0, 0, 1000), c.code, v), 0);
+        ASSERT_EQ(v.p.size(), c.points.size()) << "code " << c.code;
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            EXPECT_NEAR(v.p[i].x, c.points[i].x, 1e-9) << "code " << c.code << " point " << i;
+            EXPECT_NEAR(v.p[i].y, c.points[i].y, 1e-9) << "code " << c.code << " point " << i;
+            EXPECT_NEAR(v.p[i].z, c.points[i].z, 1e-9) << "code " << c.code << " point " << i;
+        }
+    }
 }
 
 }  // namespace
