@@ -930,43 +930,35 @@ uint32_t BaseDD::GetTaille() {
     return total;
 }
 
-uint32_t BaseDD::GetTailleSelection() {
-    bool wasLocked = IsLocked();
+namespace {
+
+// Sum of f over the selected elements with identifier >= from.
+template <class F>
+uint32_t SommeSelection(BaseDD& base, uint32_t from, F&& f) {
+    bool wasLocked = base.IsLocked();
     uint32_t total = 0;
-    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
-        ElemBase* e = GetElem(id);
+    for (uint32_t id = std::max<uint32_t>(from, 1); id <= base.GetNbElem(); ++id) {
+        ElemBase* e = base.GetElem(id);
         if (e != nullptr && e->Is(ElemFlag::kTestSelection))
-            total += e->GetTailleFamille();
+            total += f(e);
     }
     if (!wasLocked)
-        Unlock();
+        base.Unlock();
     return total;
+}
+
+}  // namespace
+
+uint32_t BaseDD::GetTailleSelection() {
+    return SommeSelection(*this, 1, [](ElemBase* e) { return e->GetTailleFamille(); });
 }
 
 uint32_t BaseDD::GetNbSelectionFamille() {
-    bool wasLocked = IsLocked();
-    uint32_t total = 0;
-    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
-        ElemBase* e = GetElem(id);
-        if (e != nullptr && e->Is(ElemFlag::kTestSelection))
-            total += e->GetNbElemFamille();
-    }
-    if (!wasLocked)
-        Unlock();
-    return total;
+    return SommeSelection(*this, 1, [](ElemBase* e) { return e->GetNbElemFamille(); });
 }
 
 uint32_t BaseDD::GetNbSelection(uint32_t from) {
-    bool wasLocked = IsLocked();
-    uint32_t total = 0;
-    for (uint32_t id = std::max<uint32_t>(from, 1); id <= GetNbElem(); ++id) {
-        ElemBase* e = GetElem(id);
-        if (e != nullptr && e->Is(ElemFlag::kTestSelection))
-            ++total;
-    }
-    if (!wasLocked)
-        Unlock();
-    return total;
+    return SommeSelection(*this, from, [](ElemBase*) { return 1u; });
 }
 
 // ---------------------------------------------------------------------------
