@@ -805,8 +805,10 @@ void BaseDD::MAJListeCalque() {
     std::vector<uint64_t> totals(nbLayers + 1, 0);
     bool wasLocked = IsLocked();
     for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        // Every record counts, dead ones too: those a history still names
+        // stay in the list on their layer.
         ElemBase* e = GetElem(id);
-        if (e == nullptr || e->Is(ElemFlag::kMort))
+        if (e == nullptr)
             continue;
         uint16_t layer = e->GetCalque();
         if (layer >= 1 && layer <= nbLayers)

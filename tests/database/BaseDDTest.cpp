@@ -472,6 +472,12 @@ TEST_F(BaseTest, LayerUsedSizesAreTheElementsSizes) {
     EXPECT_EQ(layers->GetCalque(2)->GetTailleUtilise(), sb);
     EXPECT_EQ(layers->GetCalque(2)->Effacer(), 0);
     layers->Unlock();
+    // A killed element still lies on its layer until a compaction drops it.
+    Seg(b)->Tuer(5);
+    base->Unlock();
+    base->MAJListeCalque();
+    EXPECT_EQ(layers->GetCalque(2)->GetTailleUtilise(), sb);
+    layers->Unlock();
 }
 
 TEST_F(BaseTest, SelectionCountsAndSizes) {
