@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeElements.h"
+#include "database/DocumentBDD.h"
 #include "fakes/ScriptedUser.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
@@ -558,6 +559,45 @@ TEST_F(ChunkTest, ElementsStoreAndReadBackWithTheirHistories) {
     // Operation numbers continue after the largest birth read.
     EXPECT_EQ(back.GetNOFonc(), 2u);
     EXPECT_EQ(back.GetNOFoncReserve(), 3u);
+}
+
+TEST_F(ChunkTest, ListWriterIsTheDocumentsElementWriterUnderTheTagAsked) {
+    uint32_t a = Ajoute({0, 0, 0}, {100, 0, 0}, {}, 1);
+    Ajoute({5, 5, 5}, {0, 0, 0}, {{a, 2}, {0, 0}}, 1);
+    base->Unlock();
+    auto ecrit = [&](auto&& write) {
+        std::filesystem::remove(fichier.path);
+        TKivFile f;
+        fichier.Nouveau(f);
+        EXPECT_EQ(write(&f), 0);
+        f.CloseDataFork();
+        return fichier.Octets();
+    };
+    std::vector<unsigned char> doc = ecrit([&](TKivFile* f) { return DocumentBDD::WriteElements(*base, f); });
+    std::vector<unsigned char> list = ecrit([&](TKivFile* f) { return base->WriteListe(f, FourCC("UNRE")); });
+    ASSERT_EQ(doc.size(), list.size());
+    EXPECT_EQ(LitU32(list, 0), FourCC("UNRE"));
+    EXPECT_TRUE(std::equal(doc.begin() + 4, doc.end(), list.begin() + 4));
+    int32_t a1 = 0;
+    int32_t a2 = 0;
+    base->DoNeedDiskSpace(a1);
+    DocumentBDD::DoNeedDataDiskSpace(*base, a2);
+    EXPECT_EQ(a1, a2);
+    EXPECT_EQ(a1, int32_t(list.size()));
+
+    // Read back through the list reader, the list counts as modified.
+    BaseDD back;
+    ASSERT_EQ(back.IBaseDD(nullptr, 0, 0), 0);
+    EXPECT_FALSE(back.IsModified());
+    TKivFile f;
+    fichier.Ouvre(f);
+    uint32_t tag = 0;
+    f.Read(&tag);
+    EXPECT_EQ(back.ReadListe(&f), 0);
+    EXPECT_EQ(back.GetNbElem(), 2u);
+    EXPECT_TRUE(back.IsModified());
+    EXPECT_EQ(back.ReadListe(nullptr), kMemoNoBlock);
+    EXPECT_EQ(back.WriteListe(nullptr, FourCC("DATA")), kMemoNoBlock);
 }
 
 TEST_F(ChunkTest, UnknownKindsAndBadRecordsBecomeDeadRecords) {
