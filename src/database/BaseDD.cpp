@@ -731,6 +731,11 @@ void BaseDD::ForceInListe() {
     for (ElemParam* block : blocks)
         if (block != nullptr)
             force(listeCalque, &block->fCalque);
+    // The section setting and the saved viewpoint chosen for perspectives.
+    if (prefs->fPersParam != nullptr) {
+        force(GetCoupeListe(), &prefs->fPersParam->fStig);
+        force(GetListeEnvTrv(), &prefs->fPersParam->fPlan);
+    }
     if (prefs->fCotaParam != nullptr)
         force(GetListeStyleCot(), &prefs->fCotaParam->fStyle);
     if (prefs->fTexteParam != nullptr)

@@ -227,11 +227,16 @@ TEST_F(BaseTest, DocumentParameterIndicesAreForcedIntoTheLists) {
     prefs.fElemParam->fCalque.Set(uint16_t(2));
     prefs.fTexteParam->fStyle.Set(40u);
     prefs.fCotaParam->fStyle.Set(9u);
+    prefs.fPersParam->fStig.Set(uint16_t(3));
+    prefs.fPersParam->fPlan.Set(uint16_t(2));
     base->ForceInListe();
     EXPECT_EQ(prefs.fSegParam->fCalque.Get(), 1);
     EXPECT_EQ(prefs.fElemParam->fCalque.Get(), 2);
     EXPECT_EQ(prefs.fTexteParam->fStyle.Get(), 1u);
     EXPECT_EQ(prefs.fCotaParam->fStyle.Get(), 9u);
+    // One cut setting ("Standard") and no saved view state.
+    EXPECT_EQ(prefs.fPersParam->fStig.Get(), 1);
+    EXPECT_EQ(prefs.fPersParam->fPlan.Get(), 0);
     // The libraries are empty: no entry to name.
     EXPECT_EQ(prefs.fAcc3Param->fAccessoire.Get(), 0u);
     services.prefs = nullptr;
