@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "database/DocumentBDD.h"
 #include "database/ECalque.h"
 #include "database/EReglageCalque.h"
 #include "database/ElemFabrique.h"
@@ -14,7 +15,6 @@
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TMemo.h"
-#include "platform/DataFork.h"
 #include "values/ELBDD.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
@@ -41,9 +41,6 @@ constexpr int kOrdreListes[] = {static_cast<int>(Annexe::kEnvTrv), static_cast<i
                                 static_cast<int>(Annexe::kStyleCot), static_cast<int>(Annexe::kStyleTxt),
                                 -2,                                static_cast<int>(Annexe::kDrawing),
                                 static_cast<int>(Annexe::kHachure)};
-
-// Room the reader gives a record before reading it.
-constexpr uint32_t kRoomLecture = 37152;
 
 }  // namespace
 
@@ -734,6 +731,11 @@ void BaseDD::ForceInListe() {
     for (ElemParam* block : blocks)
         if (block != nullptr)
             force(listeCalque, &block->fCalque);
+    // The section setting and the saved viewpoint chosen for perspectives.
+    if (prefs->fPersParam != nullptr) {
+        force(GetCoupeListe(), &prefs->fPersParam->fStig);
+        force(GetListeEnvTrv(), &prefs->fPersParam->fPlan);
+    }
     if (prefs->fCotaParam != nullptr)
         force(GetListeStyleCot(), &prefs->fCotaParam->fStyle);
     if (prefs->fTexteParam != nullptr)
@@ -808,8 +810,10 @@ void BaseDD::MAJListeCalque() {
     std::vector<uint64_t> totals(nbLayers + 1, 0);
     bool wasLocked = IsLocked();
     for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+        // Every record counts, dead ones too: those a history still names
+        // stay in the list on their layer.
         ElemBase* e = GetElem(id);
-        if (e == nullptr || e->Is(ElemFlag::kMort))
+        if (e == nullptr)
             continue;
         uint16_t layer = e->GetCalque();
         if (layer >= 1 && layer <= nbLayers)
@@ -933,43 +937,35 @@ uint32_t BaseDD::GetTaille() {
     return total;
 }
 
-uint32_t BaseDD::GetTailleSelection() {
-    bool wasLocked = IsLocked();
+namespace {
+
+// Sum of f over the selected elements with identifier >= from.
+template <class F>
+uint32_t SommeSelection(BaseDD& base, uint32_t from, F&& f) {
+    bool wasLocked = base.IsLocked();
     uint32_t total = 0;
-    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
-        ElemBase* e = GetElem(id);
+    for (uint32_t id = std::max<uint32_t>(from, 1); id <= base.GetNbElem(); ++id) {
+        ElemBase* e = base.GetElem(id);
         if (e != nullptr && e->Is(ElemFlag::kTestSelection))
-            total += e->GetTailleFamille();
+            total += f(e);
     }
     if (!wasLocked)
-        Unlock();
+        base.Unlock();
     return total;
+}
+
+}  // namespace
+
+uint32_t BaseDD::GetTailleSelection() {
+    return SommeSelection(*this, 1, [](ElemBase* e) { return e->GetTailleFamille(); });
 }
 
 uint32_t BaseDD::GetNbSelectionFamille() {
-    bool wasLocked = IsLocked();
-    uint32_t total = 0;
-    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
-        ElemBase* e = GetElem(id);
-        if (e != nullptr && e->Is(ElemFlag::kTestSelection))
-            total += e->GetNbElemFamille();
-    }
-    if (!wasLocked)
-        Unlock();
-    return total;
+    return SommeSelection(*this, 1, [](ElemBase* e) { return e->GetNbElemFamille(); });
 }
 
 uint32_t BaseDD::GetNbSelection(uint32_t from) {
-    bool wasLocked = IsLocked();
-    uint32_t total = 0;
-    for (uint32_t id = std::max<uint32_t>(from, 1); id <= GetNbElem(); ++id) {
-        ElemBase* e = GetElem(id);
-        if (e != nullptr && e->Is(ElemFlag::kTestSelection))
-            ++total;
-    }
-    if (!wasLocked)
-        Unlock();
-    return total;
+    return SommeSelection(*this, from, [](ElemBase*) { return 1u; });
 }
 
 // ---------------------------------------------------------------------------
@@ -1004,19 +1000,10 @@ int16_t BaseDD::ReserveData() {
 }
 
 // ---------------------------------------------------------------------------
-// The 'DATA' chunk.
+// The 'DATA' chunk: the document file's element reader and writer.
 
 void BaseDD::DoNeedDataDiskSpace(int32_t& size) {
-    bool wasLocked = IsLocked();
-    size += 12;
-    for (uint32_t id = 1; id <= GetNbElem(); ++id) {
-        if (ElemBase* e = GetElem(id)) {
-            e->DoNeedDiskSpace(size);
-            e->DoNeedDiskSpaceHistoriques(size);
-        }
-    }
-    if (!wasLocked)
-        Unlock();
+    DocumentBDD::DoNeedDataDiskSpace(*this, size);
 }
 
 void BaseDD::DoNeedDiskSpace(int32_t& size) {
@@ -1026,136 +1013,15 @@ void BaseDD::DoNeedDiskSpace(int32_t& size) {
 int16_t BaseDD::WriteListe(TKivFile* file, uint32_t tag) {
     if (file == nullptr)
         return kMemoNoBlock;
-    bool wasLocked = IsLocked();
-    int32_t size = 0;
-    DoNeedDataDiskSpace(size);
-    int16_t err = file->Write(tag);
-    err |= file->Write(static_cast<int32_t>(size - 8));
-    err |= file->Write(static_cast<uint32_t>(GetNbElem()));
-    for (uint32_t id = 1; id <= GetNbElem(); ++id)
-        if (ElemBase* e = GetElem(id))
-            err |= e->WriteElemBase(file);
-    if (!wasLocked)
-        Unlock();
-    return err;
+    return DocumentBDD::WriteElements(*this, file, tag);
 }
 
 int16_t BaseDD::ReadListe(TKivFile* file) {
-    using kiv::platform::eofErr;
     if (file == nullptr)
         return kMemoNoBlock;
-    int32_t chunk = 0;
-    int16_t err = file->Read(&chunk);
-    if (err != 0)
-        return err;
-    if (chunk < 4 || file->CheckLength(chunk) != 0)
-        return eofErr;
-    int32_t start = 0;
-    file->GetDataMark(&start);
-    int64_t chunkEnd = int64_t(start) + chunk;
-    // The records are read into a list of their own, which replaces this
-    // one's only once the chunk has been read whole.
-    BaseDD fresh;
-    if (fresh.IListe(kTag, GetProprietaire(), chunk) != 0)
-        return -1;
-    uint32_t count = 0;
-    err = file->Read(&count);
-    if (err != 0)
-        return err;
-    if (int64_t(count) * 12 > int64_t(chunk) - 4)
-        return eofErr;
-    uint32_t op = noFonc;
-    for (uint32_t i = 0; i < count && err == 0; ++i) {
-        int32_t type = 0;
-        int32_t length = 0;
-        uint32_t sizeHint = 0;
-        err = file->Read(&type);
-        err |= file->Read(&length);
-        err |= file->Read(&sizeHint);
-        if (err != 0)
-            break;
-        int32_t here = 0;
-        file->GetDataMark(&here);
-        int64_t recordEnd = int64_t(here) + int64_t(length) - 4;
-        if (length < 4 || recordEnd > chunkEnd || file->CheckLength(int64_t(length) - 4) != 0) {
-            err = eofErr;
-            break;
-        }
-        const GenreElem* kind = ElemFabrique::Trouver(type);
-        bool known = kind != nullptr;
-        if (!known)
-            kind = ElemFabrique::Trouver(ElemType::kGroupe);
-        uint32_t fixed = kind != nullptr ? kind->taille : uint32_t(sizeof(ElemBase));
-        uint64_t room64 = std::max<uint64_t>(uint64_t(fixed) + 2 * uint64_t(length), kRoomLecture);
-        uint32_t room = static_cast<uint32_t>(Arrondi(static_cast<uint32_t>(room64)));
-        void* place = fresh.GetNouveau(room);
-        if (place == nullptr) {
-            err = -1;
-            break;
-        }
-        ElemBase* e = kind != nullptr ? kind->construire(place) : ::new (place) ElemBase();
-        e->SetTaille(fixed);
-        e->SetTailleMax(room);
-        e->SetBase(this);
-        int16_t e1 = -1;
-        if (known) {
-            e1 = kind->lire != nullptr ? kind->lire(e, file) : e->Read(file);
-            if (e1 == 0)
-                e1 = e->ReadHistoriques(file);
-            int32_t after = 0;
-            file->GetDataMark(&after);
-            if (e1 == 0 && after > recordEnd)
-                e1 = eofErr;
-        }
-        if (e1 != 0) {
-            // Kept as a dead record; its bytes are skipped.
-            e->FlagOFF(ElemFlag::kHistorique);
-            e->FlagON(ElemFlag::kMort);
-            e->FlagOFF(ElemFlag::kVivant);
-        }
-        int32_t after = 0;
-        file->GetDataMark(&after);
-        if (after != recordEnd) {
-            err = file->SetDataMark(static_cast<int32_t>(recordEnd), kiv::platform::fsFromStart);
-            if (err != 0) {
-                e->~ElemBase();
-                break;
-            }
-        }
-        e->FlagON(ElemFlag::kDansClip | ElemFlag::kDansDessin);
-        Historique* h = nullptr;
-        uint32_t size = e->GetTaille();
-        if (e->GetHistorique(&h) == 0 && h != nullptr)
-            size = static_cast<uint32_t>(e->GetHistoriquePos()) + h->GetTaille();
-        if (size < sizeof(ElemBase) || size > room) {
-            e->~ElemBase();
-            err = -1;
-            break;
-        }
-        e->SetTaille(size);
-        e->SetTailleMax(size);
-        e->Modified();
-        if (fresh.AjouterNouveau() == 0) {
-            e->~ElemBase();
-            err = -1;
-            break;
-        }
-        e = fresh.GetElem(fresh.GetNbElem());
-        e->SetTailleMax(e->GetTaille());
-        op = std::max({op, e->GetNaissance(), e->GetDeces()});
-        fresh.Unlock();
-    }
-    fresh.Unlock();
-    if (err != 0)
-        return err;
-    int32_t here = 0;
-    file->GetDataMark(&here);
-    if (here < chunkEnd)
-        err = file->SetDataMark(static_cast<int32_t>(chunkEnd), kiv::platform::fsFromStart);
-    Unlock();
-    EchangerContenu(fresh);
-    noFonc = op;
-    noFoncReserve = noFonc + 1;
-    Modified(1);
+    int16_t err = DocumentBDD::ReadElements(*this, file);
+    // Like every list reader, a read list counts as modified.
+    if (err == 0)
+        Modified(1);
     return err;
 }

@@ -64,9 +64,12 @@ public:
     int32_t Compacter() override;
     int16_t LClone(Liste* target) override;
     void Modified(unsigned char flag) override;
-    // The element reader: the 'DATA' chunk body (the tag already read).
+    // The element reader: the 'DATA' chunk body (the tag already read), read
+    // by the document file's reader (DocumentBDD::ReadElements); the list is
+    // then marked modified.
     int16_t ReadListe(TKivFile* file) override;
-    // The 'DATA' chunk: tag, length, count, every element with its history.
+    // The 'DATA' chunk: tag, length, count, every element with its history
+    // (DocumentBDD::WriteElements).
     int16_t WriteListe(TKivFile* file, uint32_t tag) override;
     // The stored size of the 'DATA' chunk (DoNeedDataDiskSpace).
     void DoNeedDiskSpace(int32_t& size) override;

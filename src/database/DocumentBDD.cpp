@@ -292,12 +292,12 @@ void DocumentBDD::DoNeedDataDiskSpace(BaseDD& base, int32_t& size) {
     });
 }
 
-int16_t DocumentBDD::WriteElements(BaseDD& base, TKivFile* file) {
+int16_t DocumentBDD::WriteElements(BaseDD& base, TKivFile* file, uint32_t tag) {
     if (file == nullptr)
         return -1;
     int32_t size = 0;
     DoNeedDataDiskSpace(base, size);
-    int16_t err = file->Write(ChunkTag::kDonnees);
+    int16_t err = file->Write(tag);
     err |= file->Write(size - 8);
     err |= file->Write(static_cast<int32_t>(base.GetNbElem()));
     const int32_t start = Position(file);

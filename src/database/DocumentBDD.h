@@ -86,8 +86,9 @@ public:
     static void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size);
 
     // --- the element chunk ---
-    // The 'DATA' chunk: tag, length, count, every record.
-    static int16_t WriteElements(BaseDD& base, TKivFile* file);
+    // The 'DATA' chunk: tag, length, count, every record. The element list
+    // writer of BaseDD passes the tag it is asked for.
+    static int16_t WriteElements(BaseDD& base, TKivFile* file, uint32_t tag = ChunkTag::kDonnees);
     // Its content (the tag already read).
     static int16_t ReadElements(BaseDD& base, TKivFile* file);
     static void DoNeedDataDiskSpace(BaseDD& base, int32_t& size);

@@ -440,29 +440,30 @@ bool ElemBase::IsIn(EqListe*) {
 // ---------------------------------------------------------------------------
 // Layers and drawings.
 
-uint16_t ElemBase::GetCalque() {
-    // The topmost existing father's layer.
-    ElemBase* top = this;
-    uint32_t guard = fBase != nullptr ? fBase->GetNbElem() : 0;
-    while (top->fIDPere != 0 && guard-- > 0) {
-        ElemBase* f = Element(top->fIDPere);
+namespace {
+
+// The topmost ancestor reached through existing fathers; the element itself
+// without one.
+ElemBase* Sommet(ElemBase* e) {
+    ElemBase* top = e;
+    uint32_t guard = e->GetBase() != nullptr ? e->GetBase()->GetNbElem() : 0;
+    while (top->GetIDPere() != 0 && guard-- > 0) {
+        ElemBase* f = e->Element(top->GetIDPere());
         if (f == nullptr || f == top)
             break;
         top = f;
     }
-    return top->fCalque;
+    return top;
+}
+
+}  // namespace
+
+uint16_t ElemBase::GetCalque() {
+    return Sommet(this)->fCalque;
 }
 
 DFlag ElemBase::GetDrawingFlag() {
-    ElemBase* top = this;
-    uint32_t guard = fBase != nullptr ? fBase->GetNbElem() : 0;
-    while (top->fIDPere != 0 && guard-- > 0) {
-        ElemBase* f = Element(top->fIDPere);
-        if (f == nullptr || f == top)
-            break;
-        top = f;
-    }
-    return top->fDrawingFlags;
+    return Sommet(this)->fDrawingFlags;
 }
 
 void ElemBase::SetDrawingFlag(uint16_t n, unsigned char on) {
@@ -661,42 +662,31 @@ void ElemBase::Tuer(uint32_t op) {
     DecNbUtilisationPntC();
     uint32_t me = GetID();
     uint32_t guard0 = fBase != nullptr ? fBase->GetNbElem() : 0;
-    // Out of the father's chain.
-    if (ElemBase* f = Element(fIDPere)) {
-        if (f->fIDFils == me) {
-            f->fIDFils = fIDFrereP;
-        } else {
-            uint32_t guard = guard0;
-            for (ElemBase* c = f->GetFirstEnfant(); c != nullptr && guard-- > 0; c = f->GetNextEnfant(c)) {
-                if (c->fIDFrereP == me) {
-                    c->fIDFrereP = fIDFrereP;
-                    break;
-                }
-                if (c->fIDFrereM == me) {
-                    c->fIDFrereM = fIDFrereP;
-                    break;
-                }
+    // Out of a parent's chain: the parent's first child, or the first link
+    // of its chain that names this element (`premier` tested first), takes
+    // `remplacant`.
+    auto retirer = [&](ElemBase* parent, uint32_t ElemBase::*premier, uint32_t ElemBase::*second,
+                       uint32_t remplacant) {
+        if (parent == nullptr)
+            return;
+        if (parent->fIDFils == me) {
+            parent->fIDFils = remplacant;
+            return;
+        }
+        uint32_t guard = guard0;
+        for (ElemBase* c = parent->GetFirstEnfant(); c != nullptr && guard-- > 0; c = parent->GetNextEnfant(c)) {
+            if (c->*premier == me) {
+                c->*premier = remplacant;
+                return;
+            }
+            if (c->*second == me) {
+                c->*second = remplacant;
+                return;
             }
         }
-    }
-    // Out of the mother's chain.
-    if (ElemBase* m = Element(fIDMere)) {
-        if (m->fIDFils == me) {
-            m->fIDFils = fIDFrereM;
-        } else {
-            uint32_t guard = guard0;
-            for (ElemBase* c = m->GetFirstEnfant(); c != nullptr && guard-- > 0; c = m->GetNextEnfant(c)) {
-                if (c->fIDFrereM == me) {
-                    c->fIDFrereM = fIDFrereM;
-                    break;
-                }
-                if (c->fIDFrereP == me) {
-                    c->fIDFrereP = fIDFrereM;
-                    break;
-                }
-            }
-        }
-    }
+    };
+    retirer(Element(fIDPere), &ElemBase::fIDFrereP, &ElemBase::fIDFrereM, fIDFrereP);
+    retirer(Element(fIDMere), &ElemBase::fIDFrereM, &ElemBase::fIDFrereP, fIDFrereM);
 }
 
 void ElemBase::TuerFamille(uint32_t op) {

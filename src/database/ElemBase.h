@@ -64,10 +64,19 @@ inline constexpr uint32_t kAffichageEcran = 0x7E0;
 inline constexpr uint32_t kAffichage = 0x3E0;
 inline constexpr uint32_t kTestSelection = 0x83E3;
 inline constexpr uint32_t kSelectionnable = 0x8002;
+// Selectable and shown: the selection test without the selected bit.
+inline constexpr uint32_t kSelectionnableAffiche = 0x83E2;
 // A new element.
 inline constexpr uint32_t kInitial = 0x697F2;
 // What Modified() sets.
 inline constexpr uint32_t kModifie = 0x1000 | 0x20000 | 0x40000;
+
+static_assert(kAffichage == (kGenreAffiche | kCalqueAffiche | kNonCache | kDansDessin | kVivant));
+static_assert(kAffichageEcran == (kAffichage | kDansClip));
+static_assert(kSelectionnableAffiche == (kSelectionnable | kAffichage));
+static_assert(kTestSelection == (kSelectionnableAffiche | kSelection));
+static_assert(kInitial == (kIndependant | kNouveau | kAffichageEcran | kBoiteACalculer | kCalqueActif | kListeGL |
+                           kListeGreenGL));
 }  // namespace ElemFlag
 
 // Type codes answered by GetType.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeElements.h"
+#include "database/DocumentBDD.h"
 #include "fakes/ScriptedUser.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
@@ -226,11 +227,16 @@ TEST_F(BaseTest, DocumentParameterIndicesAreForcedIntoTheLists) {
     prefs.fElemParam->fCalque.Set(uint16_t(2));
     prefs.fTexteParam->fStyle.Set(40u);
     prefs.fCotaParam->fStyle.Set(9u);
+    prefs.fPersParam->fStig.Set(uint16_t(3));
+    prefs.fPersParam->fPlan.Set(uint16_t(2));
     base->ForceInListe();
     EXPECT_EQ(prefs.fSegParam->fCalque.Get(), 1);
     EXPECT_EQ(prefs.fElemParam->fCalque.Get(), 2);
     EXPECT_EQ(prefs.fTexteParam->fStyle.Get(), 1u);
     EXPECT_EQ(prefs.fCotaParam->fStyle.Get(), 9u);
+    // One cut setting ("Standard") and no saved view state.
+    EXPECT_EQ(prefs.fPersParam->fStig.Get(), 1);
+    EXPECT_EQ(prefs.fPersParam->fPlan.Get(), 0);
     // The libraries are empty: no entry to name.
     EXPECT_EQ(prefs.fAcc3Param->fAccessoire.Get(), 0u);
     services.prefs = nullptr;
@@ -472,6 +478,12 @@ TEST_F(BaseTest, LayerUsedSizesAreTheElementsSizes) {
     EXPECT_EQ(layers->GetCalque(2)->GetTailleUtilise(), sb);
     EXPECT_EQ(layers->GetCalque(2)->Effacer(), 0);
     layers->Unlock();
+    // A killed element still lies on its layer until a compaction drops it.
+    Seg(b)->Tuer(5);
+    base->Unlock();
+    base->MAJListeCalque();
+    EXPECT_EQ(layers->GetCalque(2)->GetTailleUtilise(), sb);
+    layers->Unlock();
 }
 
 TEST_F(BaseTest, SelectionCountsAndSizes) {
@@ -552,6 +564,45 @@ TEST_F(ChunkTest, ElementsStoreAndReadBackWithTheirHistories) {
     // Operation numbers continue after the largest birth read.
     EXPECT_EQ(back.GetNOFonc(), 2u);
     EXPECT_EQ(back.GetNOFoncReserve(), 3u);
+}
+
+TEST_F(ChunkTest, ListWriterIsTheDocumentsElementWriterUnderTheTagAsked) {
+    uint32_t a = Ajoute({0, 0, 0}, {100, 0, 0}, {}, 1);
+    Ajoute({5, 5, 5}, {0, 0, 0}, {{a, 2}, {0, 0}}, 1);
+    base->Unlock();
+    auto ecrit = [&](auto&& write) {
+        std::filesystem::remove(fichier.path);
+        TKivFile f;
+        fichier.Nouveau(f);
+        EXPECT_EQ(write(&f), 0);
+        f.CloseDataFork();
+        return fichier.Octets();
+    };
+    std::vector<unsigned char> doc = ecrit([&](TKivFile* f) { return DocumentBDD::WriteElements(*base, f); });
+    std::vector<unsigned char> list = ecrit([&](TKivFile* f) { return base->WriteListe(f, FourCC("UNRE")); });
+    ASSERT_EQ(doc.size(), list.size());
+    EXPECT_EQ(LitU32(list, 0), FourCC("UNRE"));
+    EXPECT_TRUE(std::equal(doc.begin() + 4, doc.end(), list.begin() + 4));
+    int32_t a1 = 0;
+    int32_t a2 = 0;
+    base->DoNeedDiskSpace(a1);
+    DocumentBDD::DoNeedDataDiskSpace(*base, a2);
+    EXPECT_EQ(a1, a2);
+    EXPECT_EQ(a1, int32_t(list.size()));
+
+    // Read back through the list reader, the list counts as modified.
+    BaseDD back;
+    ASSERT_EQ(back.IBaseDD(nullptr, 0, 0), 0);
+    EXPECT_FALSE(back.IsModified());
+    TKivFile f;
+    fichier.Ouvre(f);
+    uint32_t tag = 0;
+    f.Read(&tag);
+    EXPECT_EQ(back.ReadListe(&f), 0);
+    EXPECT_EQ(back.GetNbElem(), 2u);
+    EXPECT_TRUE(back.IsModified());
+    EXPECT_EQ(back.ReadListe(nullptr), kMemoNoBlock);
+    EXPECT_EQ(back.WriteListe(nullptr, FourCC("DATA")), kMemoNoBlock);
 }
 
 TEST_F(ChunkTest, UnknownKindsAndBadRecordsBecomeDeadRecords) {

@@ -343,6 +343,11 @@ TEST_F(BaseTest, ElementRecordStoredForm) {
     e->SetDrawingFlag(33, 1);
     base->AjouterElement(e, 0, 0);
     e = static_cast<TEBTest*>(base->GetElem(1));
+    e->IncNbUtilisation();
+    e->IncNbUtilisation();
+    e->SetNaissance(0x11223344);
+    e->SetDeces(0x55667788);
+    e->SetOption(0, 0xCD);
     int32_t size = 0;
     e->DoNeedDiskSpace(size);
     EXPECT_EQ(size, 92);
@@ -360,9 +365,18 @@ TEST_F(BaseTest, ElementRecordStoredForm) {
     EXPECT_EQ(LitU16(b, 12), 2);
     EXPECT_EQ(LitU32(b, 14), 0x01020304u);
     EXPECT_EQ(LitU32(b, 18), 5u);
+    EXPECT_EQ(LitU32(b, 22), 6u);
+    EXPECT_EQ(LitU32(b, 26), 7u);
+    EXPECT_EQ(LitU32(b, 30), 8u);
     EXPECT_EQ(LitU32(b, 34), 9u);
+    EXPECT_EQ(LitU32(b, 38), 2u);  // use count
+    EXPECT_EQ(LitU16(b, 42), 0);   // the reserved short
     EXPECT_EQ(LitU32(b, 44), e->GetFlags());
+    EXPECT_EQ(LitU32(b, 48), 0x11223344u);
+    EXPECT_EQ(LitU32(b, 52), 0x55667788u);
+    EXPECT_EQ(b[56], 0xCD);
     EXPECT_EQ(b[57], 0xAB);
+    EXPECT_EQ(LitU16(b, 78), 0);  // the Element3D reserved short
     EXPECT_EQ(LitU32(b, 58), uint32_t(-3));
     EXPECT_EQ(LitU32(b, 62), 1u);
     EXPECT_EQ(LitU32(b, 66), 1u);  // flag 33
@@ -379,6 +393,10 @@ TEST_F(BaseTest, ElementRecordStoredForm) {
     EXPECT_EQ(back.Read(&f), 0);
     EXPECT_EQ(back.GetCalquePropre(), 2);
     EXPECT_EQ(back.GetIDFrereM(), 8u);
+    EXPECT_EQ(back.GetNbUtilisation(), 2);
+    EXPECT_EQ(back.GetNaissance(), 0x11223344u);
+    EXPECT_EQ(back.GetDeces(), 0x55667788u);
+    EXPECT_EQ(back.GetOption(0), 0xCD);
     EXPECT_EQ(back.GetReference(), -3);
     EXPECT_EQ(back.GetOption(1), 0xAB);
     EXPECT_EQ(back.GetCouleurStockee(), 0x123456u);

@@ -275,3 +275,29 @@ TEST_F(BaseTest, PointOfADeletedElementResolvesToItsStoredPosition) {
     EXPECT_EQ(out, stored);
     EXPECT_EQ(p.GetPt(&out, nullptr), 0);
 }
+
+TEST_F(BaseTest, PointsThatNameNoResolvableElementKeepTheirStoredPosition) {
+    uint32_t a = Ajoute({0, 0, 0}, {100, 0, 50});
+    const XPoint3 stored(7, 8, 9);
+    const XVecteur3 v(0, 0, 1000);
+    // Even naming an existing element, these types answer the stored point
+    // and ask nothing of the element.
+    for (int16_t type : {int16_t(eIndefini), int16_t(eALaVole), int16_t(eSurElement), int16_t(eVecteur),
+                         int16_t(eJamaisDefini), int16_t(9), int16_t(11)}) {
+        PntC p;
+        p.Init(static_cast<PntCType>(type), &stored, a, 2, a, 1, &v, 1, 0);
+        XPoint3 out(-1, -1, -1);
+        EXPECT_EQ(p.GetPt(&out, base), 0) << type;
+        EXPECT_EQ(out, stored) << type;
+    }
+    // A numbered point projected orthogonally onto the plane through the
+    // stored point.
+    PntC projected;
+    projected.Init(ePointNumero, &stored, a, 2, 0, 0, &v, 1, 0);
+    XPoint3 out;
+    EXPECT_EQ(projected.GetPt(&out, base), 0);
+    EXPECT_NEAR(out.x, 100, 1e-9);
+    EXPECT_NEAR(out.y, 0, 1e-9);
+    EXPECT_NEAR(out.z, 9, 1e-9);
+    EXPECT_FALSE(base->IsLocked());
+}
