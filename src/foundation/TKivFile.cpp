@@ -76,7 +76,8 @@ TKivFile::TKivFile(uint32_t fileType, uint32_t creator, int16_t options)
       finTampon(0),
       memoTampon(nullptr),
       sens(0),
-      versionFichier(3) {}
+      versionFichier(3),
+      longueurPhysique(-1) {}
 
 TKivFile::~TKivFile() {
     if (IsOpen())
@@ -86,6 +87,7 @@ TKivFile::~TKivFile() {
 
 void TKivFile::Specify(const std::filesystem::path& path) {
     fPath = path;
+    longueurPhysique = -1;
 }
 
 int16_t TKivFile::SpecifyInPref(const char* name) {
@@ -117,6 +119,7 @@ bool TKivFile::Exists() const {
 int16_t TKivFile::OpenDataFork(int16_t permission) {
     if (!pf::DataFileExists(fPath))
         return pf::fnfErr;
+    longueurPhysique = -1;
     int16_t err = fFork.Open(fPath, permission);
     if (err != 0)
         return err;
@@ -152,6 +155,7 @@ int16_t TKivFile::CloseDataFork() {
     finTampon = 0;
     sens = 0;
     int16_t err = fFork.Close();
+    longueurPhysique = -1;
     // A failed final write must not pass for a successful save.
     return flushErr != 0 ? flushErr : err;
 }
@@ -175,7 +179,19 @@ int16_t TKivFile::RawRead(void* destination, int32_t count) {
 }
 
 int16_t TKivFile::RawWrite(const void* source, int32_t count) {
+    // Even a failed write may have written part of the bytes.
+    longueurPhysique = -1;
     return fFork.Write(source, count);
+}
+
+int16_t TKivFile::LongueurPhysique(int32_t* size) {
+    if (longueurPhysique >= 0 && fFork.IsOpen()) {
+        *size = static_cast<int32_t>(longueurPhysique);
+        return 0;
+    }
+    int16_t err = fFork.GetEOF(size);
+    longueurPhysique = err == 0 ? int64_t(*size) : -1;
+    return err;
 }
 
 int16_t TKivFile::GetDataMark(int32_t* position) {
@@ -206,7 +222,7 @@ int16_t TKivFile::SetDataMark(int32_t offset, int16_t mode) {
 
 int16_t TKivFile::GetDataLength(int32_t* length) {
     int32_t size = 0;
-    int16_t err = fFork.GetEOF(&size);
+    int16_t err = LongueurPhysique(&size);
     if (err == 0 && sens == 2) {
         int32_t mark = 0;
         fFork.GetMark(&mark);
@@ -225,7 +241,9 @@ int16_t TKivFile::SetDataLength(int32_t length) {
         posTampon = finTampon = 0;
         fFork.SetMark(pf::fsFromStart, here);
     }
-    return static_cast<int16_t>(err | fFork.SetEOF(length));
+    const int16_t tailleErr = fFork.SetEOF(length);
+    longueurPhysique = -1;
+    return static_cast<int16_t>(err | tailleErr);
 }
 
 int32_t TKivFile::Remaining() {
@@ -287,7 +305,7 @@ int16_t TKivFile::Read(void* destination, int32_t count) {
             int32_t mark = 0;
             int32_t size = 0;
             fFork.GetMark(&mark);
-            fFork.GetEOF(&size);
+            LongueurPhysique(&size);
             if (size < mark)
                 return pf::eofErr;
             int32_t n = tailleTampon;

@@ -179,6 +179,10 @@ private:
     int16_t FlushWaiting();
     int16_t RawRead(void* destination, int32_t count);
     int16_t RawWrite(const void* source, int32_t count);
+    // The platform's end of file, kept from one query to the next while
+    // the file is open: only this object's writes, truncations and a close
+    // change it, and each of them forgets it.
+    int16_t LongueurPhysique(int32_t* size);
 
     kiv::platform::DataFork fFork;
     std::filesystem::path fPath;
@@ -193,6 +197,7 @@ private:
     TMemo* memoTampon;
     int16_t sens;  // 0 none, 1 read, 2 write
     int32_t versionFichier;
+    int64_t longueurPhysique;  // -1 unknown
 };
 
 // Removes the name's last "." and what follows, shortens the name so that

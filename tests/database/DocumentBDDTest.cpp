@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 
@@ -763,6 +764,74 @@ TEST_F(DocumentBDDTest, OlderParameterChunksSetTheirFieldsOnly) {
         EXPECT_EQ(Ouvrir(*c, "o.kiv"), pf::eofErr);
         EXPECT_NE(c->GetCouleurFond(), 0xABCDEFu);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes of a saved drawing: the header words, then every chunk in the
+// order a reader of other programs expects, the environment record laid out
+// word by word, and the bare 'FINI' closing the file.
+TEST_F(DocumentBDDTest, TheBodyHoldsItsChunksInOrder) {
+    auto a = NouvelleBase();
+    Remplir(*a);
+    const Octets b = Sauver(*a, "o.kiv");
+    auto mot = [&](size_t at) {
+        uint32_t v = 0;
+        EXPECT_LE(at + 4, b.size());
+        if (at + 4 <= b.size())
+            std::memcpy(&v, &b[at], 4);
+        return v;
+    };
+    const uint32_t entete[8] = {FourCC("KF01"), FourCC("KIV1"), FourCC("DATA"), FourCC("0001"),
+                                FourCC("2000"), FourCC("0006"), FourCC("0008"), 0};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(mot(4 * i), entete[i]) << i;
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "10FK");
+
+    std::vector<uint32_t> tags;
+    size_t at = 32;
+    while (at + 4 <= b.size()) {
+        const uint32_t t = mot(at);
+        tags.push_back(t);
+        if (t == ChunkTag::kFini) {
+            at += 4;
+            break;
+        }
+        const int32_t len = int32_t(mot(at + 4));
+        if (t == ChunkTag::kEnvironnement) {
+            EXPECT_EQ(len, 148);
+            // "Mmm dd yyyy" (a blank before a day below 10), zeros to 32.
+            const std::string date(reinterpret_cast<const char*>(&b[at + 8]), 11);
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(date[0])) && date[3] == ' ' && date[6] == ' ' &&
+                        (date[4] == ' ' || std::isdigit(static_cast<unsigned char>(date[4]))) &&
+                        std::isdigit(static_cast<unsigned char>(date[5])) &&
+                        std::isdigit(static_cast<unsigned char>(date[10])))
+                << date;
+            for (size_t i = 11; i < 32; ++i)
+                EXPECT_EQ(b[at + 8 + i], 0) << i;
+            EXPECT_EQ(mot(at + 8 + 32), 28u);  // words behind the count
+            EXPECT_EQ(mot(at + 8 + 36), 3u);   // format version
+            EXPECT_EQ(mot(at + 8 + 140), 0u);
+            EXPECT_EQ(mot(at + 8 + 144), 0u);
+        }
+        if (t == ChunkTag::kPRM8) {
+            int32_t blocs = 0;
+            prefs->DoNeedDiskSpaceParam(blocs);
+            EXPECT_EQ(len, 218 + blocs);
+            EXPECT_EQ(int32_t(mot(at + 8 + 214)), blocs);  // the block size word
+        }
+        if (t == ChunkTag::kDonnees) {
+            EXPECT_EQ(mot(at + 8), 4u);  // record count, the dead one included
+        }
+        at += 8 + size_t(len);
+    }
+    EXPECT_EQ(at, b.size());
+    EXPECT_EQ(tags, (std::vector<uint32_t>{FourCC("KF01"), FourCC("PRM8"), FourCC("ENV1"), FourCC("CUT2"),
+                                           FourCC("ACC1"), FourCC("HUI1"), FourCC("AC21"), FourCC("CAL1"),
+                                           FourCC("STX1"), FourCC("SCO1"), FourCC("RCAL"), FourCC("DLS5"),
+                                           FourCC("HAC1"), FourCC("DATA"), FourCC("FINI")}));
 }
 
 }  // namespace

@@ -371,3 +371,66 @@ TEST_F(KivFileTest, ReplaceFileSwapsInANewVersion) {
     EXPECT_EQ(std::string(b.begin(), b.end()), "fresh");
     EXPECT_FALSE(fs::exists(dir / "new.tmp"));
 }
+
+// The file's length is kept while the file is open: every way this object
+// changes the file (buffered and direct writes, truncation, extension, a
+// reopen) must show in the lengths the readers check against.
+TEST_F(KivFileTest, LengthChecksFollowWritesThroughTheSameFile) {
+    TKivFile f;
+    OpenNew(f);
+    EXPECT_EQ(f.CheckLength(0), 0);
+    EXPECT_EQ(f.CheckLength(1), -39);
+
+    // Waiting bytes count before they reach the disk.
+    ASSERT_EQ(f.Write("0123456789", 10), 0);
+    int32_t length = -1;
+    ASSERT_EQ(f.GetDataLength(&length), 0);
+    EXPECT_EQ(length, 10);
+    ASSERT_EQ(f.SetDataMark(0, pf::fsFromStart), 0);
+    EXPECT_EQ(f.Remaining(), 10);
+    EXPECT_EQ(f.CheckLength(10), 0);
+    EXPECT_EQ(f.CheckLength(11), -39);
+
+    // Read some, then write behind the end: the length grows.
+    char two[2];
+    ASSERT_EQ(f.Read(two, 2), 0);
+    EXPECT_EQ(f.CheckLength(8), 0);
+    ASSERT_EQ(f.SetDataMark(0, pf::fsFromLEOF), 0);
+    ASSERT_EQ(f.Write("abcdef", 6), 0);
+    ASSERT_EQ(f.SetDataMark(2, pf::fsFromStart), 0);
+    EXPECT_EQ(f.CheckLength(14), 0);
+    EXPECT_EQ(f.CheckLength(15), -39);
+    char all[14];
+    ASSERT_EQ(f.Read(all, 14), 0);
+    EXPECT_EQ(std::string(all, 14), "23456789abcdef");
+    EXPECT_EQ(f.Remaining(), 0);
+
+    // A write larger than the buffer goes straight to the disk.
+    std::vector<char> big(70000, 'z');
+    ASSERT_EQ(f.Write(big.data(), int32_t(big.size())), 0);
+    ASSERT_EQ(f.SetDataMark(0, pf::fsFromStart), 0);
+    EXPECT_EQ(f.CheckLength(70016), 0);
+    EXPECT_EQ(f.CheckLength(70017), -39);
+
+    // Truncation, then extension.
+    ASSERT_EQ(f.SetDataLength(5), 0);
+    EXPECT_EQ(f.CheckLength(5), 0);
+    EXPECT_EQ(f.CheckLength(6), -39);
+    ASSERT_EQ(f.Read(two, 2), 0);
+    EXPECT_EQ(f.Remaining(), 3);
+    ASSERT_EQ(f.SetDataLength(40), 0);
+    EXPECT_EQ(f.Remaining(), 38);
+    ASSERT_EQ(f.SetDataMark(0, pf::fsFromStart), 0);
+    char head[5];
+    ASSERT_EQ(f.Read(head, 5), 0);
+    EXPECT_EQ(std::string(head, 5), "01234");
+    ASSERT_EQ(f.CloseDataFork(), 0);
+    EXPECT_EQ(f.Remaining(), 0);
+
+    // The file changed while closed: a reopen sees its new length.
+    SetBytes(std::vector<unsigned char>(7, 'q'));
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    EXPECT_EQ(f.CheckLength(7), 0);
+    EXPECT_EQ(f.CheckLength(8), -39);
+    ASSERT_EQ(f.CloseDataFork(), 0);
+}
