@@ -984,6 +984,9 @@ int16_t BaseDD::ReserveData() {
     if (undo[0] == nullptr || undo[0]->IListe(kTagUndo, nullptr, 10) != 0) {
         delete undo[0];
         undo[0] = nullptr;
+        // The ring has moved: what a redo would bring back is no longer the
+        // state that was undone.
+        nbRedo = 0;
         return -1;
     }
     int16_t err = LClone(undo[0]);

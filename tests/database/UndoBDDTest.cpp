@@ -154,4 +154,22 @@ TEST_F(UndoBDDTest, ASnapshotShortOfMemoryAsksAndTheChangeGoesOn) {
     EXPECT_EQ(base->GetNbElem(), 2001u);
 }
 
+TEST_F(UndoBDDTest, AFailedSnapshotAfterUndoLeavesNothingToRedo) {
+    for (int32_t v = 1; v <= 4; ++v)
+        Changer(v);
+    UndoBDD::Undo(*base);
+    ASSERT_TRUE(UndoBDD::IsRedoable(*base));
+    ScriptedUser user;
+    user->ScriptQuestion(1);
+    {
+        kiv::platform::ScopedMemoryBudget budget(0);
+        EXPECT_NE(base->ReserveData(), 0);
+    }
+    // The ring has moved: the slot a redo would return to is no longer the
+    // state that was undone, so nothing may be redone over the live elements.
+    EXPECT_FALSE(UndoBDD::IsRedoable(*base));
+    UndoBDD::Redo(*base);
+    EXPECT_EQ(Etat(), (std::vector<int32_t>{1, 2, 3}));
+}
+
 }  // namespace
