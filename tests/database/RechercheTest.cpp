@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FakeSnap.h"
 #include "database/ServicesBDD.h"
 #include "geometry/Plan.h"
@@ -107,6 +109,84 @@ TEST_F(RechercheTest, FiltersMasksAndBoxesLimitTheSearch) {
     EXPECT_FALSE(Visible(E(base, 2)));
     E(base, 2)->FlagOFF(ElemFlag::kDansClip);
     EXPECT_TRUE(Visible(E(base, 2)));
+}
+
+// An element of any type code.
+class FakeType : public Element3D {
+public:
+    int32_t GetType() override { return type; }
+    int32_t type = 0;
+};
+
+TEST_F(RechercheTest, EachFilterKeepsExactlyItsKinds) {
+    struct Genre {
+        int32_t type;
+        uint32_t flags;  // set on top of a new element's
+    };
+    const Genre genres[] = {
+        {ElemType::kBloc, 0},          {ElemType::kSegment3, 0},     {ElemType::kAccessoire3D, 0},
+        {ElemType::kAccessoire3D, ElemFlag::kPleinCercle},          {ElemType::kOuv, 0},
+        {ElemType::kCercle, 0},        {ElemType::kContourPiece, 0}, {ElemType::kContour, 0},
+        {ElemType::kAccessoire2D, 0},  {ElemType::kCotationL, 0},    {ElemType::kCotationA, 0},
+        {ElemType::kTexte, 0},         {ElemType::kMultiFace, 0},    {0x0C, 0},
+    };
+    std::vector<uint32_t> ids;
+    for (const Genre& g : genres) {
+        FakeType* e = base->Nouveau<FakeType>();
+        ASSERT_NE(e, nullptr);
+        e->IElemBase(base, nullptr);
+        e->type = g.type;
+        e->FlagON(g.flags);
+        ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
+        base->Unlock();
+        ids.push_back(base->GetNbElem());
+    }
+    auto garde = [&](std::initializer_list<int> rangs) {
+        std::vector<bool> v(std::size(genres), false);
+        for (int r : rangs) v[static_cast<size_t>(r)] = true;
+        return v;
+    };
+    // Ranks in `genres`: 0 block, 1 segment, 2 3D accessory, 3 3D accessory
+    // with 0x80000000, 4 opening, 5 circle, 6 room, 7 contour, 8 2D
+    // accessory, 9 linear dimension, 10 angular dimension, 11 text, 12 face
+    // mesh, 13 another dimension.
+    const struct {
+        const char* nom;
+        FiltreElem filtre;
+        std::vector<bool> garde;
+    } cas[] = {
+        {"BlocSeul", &BlocSeul, garde({0})},
+        {"ContourSeul", &ContourSeul, garde({6, 7})},
+        {"ContourPieceSeul", &ContourPieceSeul, garde({6})},
+        {"Acc2DSeul", &Acc2DSeul, garde({8})},
+        {"Acc3DSeul", &Acc3DSeul, garde({2})},
+        {"CercleSeul", &CercleSeul, garde({5})},
+        {"SegmentSeul", &SegmentSeul, garde({1})},
+        {"SegmentOuCercle", &SegmentOuCercle, garde({1, 5})},
+        {"SegmentBlocCercle", &SegmentBlocCercle, garde({0, 1, 5})},
+        {"ElementAvecPlan", &ElementAvecPlan, garde({1, 2, 3, 4, 6, 8, 12, 13})},
+        {"UneCotation", &UneCotation, garde({9, 10, 13})},
+        {"UneCotationL", &UneCotationL, garde({9})},
+        {"Visible", &Visible, garde({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})},
+    };
+    for (const auto& c : cas) {
+        for (size_t r = 0; r < ids.size(); ++r) {
+            EXPECT_EQ(!c.filtre(E(base, ids[r])), c.garde[r]) << c.nom << " rank " << r;
+        }
+    }
+    // Visible: an opening always; anything else only without a father and
+    // with all six display bits.
+    Lier(base, ids[4], ids[0]);
+    Lier(base, ids[1], ids[0]);
+    EXPECT_FALSE(Visible(E(base, ids[4])));
+    EXPECT_TRUE(Visible(E(base, ids[1])));
+    E(base, ids[4])->FlagOFF(ElemFlag::kAffichageEcran);
+    EXPECT_FALSE(Visible(E(base, ids[4])));
+    for (uint32_t bit = 0x20; bit <= 0x400; bit <<= 1) {
+        E(base, ids[5])->FlagOFF(bit);
+        EXPECT_TRUE(Visible(E(base, ids[5]))) << bit;
+        E(base, ids[5])->FlagON(bit);
+    }
 }
 
 TEST_F(RechercheTest, ChildNearestThePoint) {
