@@ -352,8 +352,8 @@ TEST_F(RechercheTest, PointUnderTheCursorKeepsTheEarlierElementAtTheSameRatio) {
     ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
     EXPECT_EQ(id, 1u);
     EXPECT_EQ(p, XPoint3(500, 10, 0));
-    EXPECT_EQ(face, 0);
-    EXPECT_EQ(seg, 0);
+    EXPECT_EQ(face, -1);  // the kind's own answers (none for the fake)
+    EXPECT_EQ(seg, -1);
     // A strictly smaller ratio wins; the filter and the radius limit.
     curseur = XPoint3(500, -1, 0);
     ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
@@ -373,3 +373,91 @@ TEST_F(RechercheTest, PointUnderTheCursorKeepsTheEarlierElementAtTheSameRatio) {
 }
 
 }  // namespace
+
+namespace {
+
+// Openings as boxes: the segment's entries and exits, as distances from its
+// start; IsInStone answers what the test sets per opening.
+class BlocsDeTest : public BlocOuverture {
+public:
+    int32_t InterSegment(ElemBase* o, XPoint3& a, XPoint3& b, double* t, int32_t max, PrmPers*) override {
+        auto* box = static_cast<FakeOuv*>(o);
+        const double l = Distance(a, b);
+        // The whole line through a and b: parameters may be negative.
+        double t0 = -1e300, t1 = 1e300;
+        const double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
+        const double mn[3] = {box->mn.x, box->mn.y, box->mn.z}, mx[3] = {box->mx.x, box->mx.y, box->mx.z};
+        for (int k = 0; k < 3; ++k) {
+            const double d = pb[k] - pa[k];
+            if (d == 0.0) {
+                if (pa[k] < mn[k] || pa[k] > mx[k]) return 0;
+                continue;
+            }
+            double u = (mn[k] - pa[k]) / d, v = (mx[k] - pa[k]) / d;
+            if (u > v) std::swap(u, v);
+            t0 = std::fmax(t0, u);
+            t1 = std::fmin(t1, v);
+        }
+        if (t0 > t1 || max < 2) return 0;
+        t[0] = t1 * l;  // the exit first: the order is the kind's own
+        t[1] = t0 * l;
+        return 2;
+    }
+    int32_t IsInStone(ElemBase* o, const XPoint3&) override { return o->GetID() == creux ? kCA : kVI; }
+    uint32_t creux = 0;
+};
+
+}  // namespace
+
+TEST_F(RechercheTest, OpeningUnderTheCursorIsTheOneNearestTheEye) {
+    ASSERT_EQ((AjouterBoite<FakeBloc>(base, {0, 0, 0}, {1000, 20, 600})), 1u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {100, 0, 0}, {200, 20, 200})), 2u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {100, 0, 0}, {200, 20, 500})), 3u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {100, 0, 0}, {200, 20, 550})), 4u);
+    Lier(base, 2, 1);
+    Lier(base, 3, 1);
+    Lier(base, 4, 1);
+    E(base, 4)->FlagOFF(ElemFlag::kCalqueActif);  // not on the active layer
+    XPoint3 c(150, 10, 0), p;
+    uint32_t id = 0;
+    int32_t face = -1, seg = -1;
+    // Without the openings' blocks nothing is found.
+    EXPECT_FALSE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    BlocsDeTest blocs;
+    SetBlocOuverture(&blocs);
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    EXPECT_FALSE(base->IsLocked());
+    EXPECT_EQ(id, 3u);
+    EXPECT_NEAR(p.z, 500.0, 1e-6);
+    EXPECT_EQ(p.x, 150.0);
+    EXPECT_EQ(face, -1);  // the kind's own answers (none for the fake)
+    EXPECT_EQ(seg, -1);
+    // With the containment test, an opening whose block leaves the cursor in
+    // its hole ends the search.
+    blocs.creux = 2;
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 1));
+    EXPECT_EQ(id, 2u);
+    EXPECT_NEAR(p.z, 200.0, 1e-6);
+    // Without the test the answer does not change.
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    EXPECT_EQ(id, 3u);
+    // Through the snap engine: a point on the opening.
+    blocs.creux = 0;
+    sw.fSwitch[PrefSnap::kSnap11] = 1;
+    PntC r;
+    ASSERT_EQ(Snap(c, &r), 1);
+    EXPECT_EQ(r.GetType(), ePointProche);
+    EXPECT_EQ(r.GetId1(), 3u);
+    EXPECT_EQ(r.GetMod1(), -1 * 65536 - 1);
+    // The father hidden: its openings are not offered.
+    E(base, 1)->FlagOFF(ElemFlag::kCalqueAffiche);
+    EXPECT_FALSE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    E(base, 1)->FlagON(ElemFlag::kCalqueAffiche);
+    // In a conic view an opening behind the eye is never taken.
+    vue.conique = true;
+    vue.oeil = XPoint3(150, 10, 300);  // inside opening 3, above opening 2
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    EXPECT_EQ(id, 2u);  // opening 3's top lies behind the eye
+    EXPECT_NEAR(p.z, 200.0, 1e-6);
+    SetBlocOuverture(nullptr);
+}
