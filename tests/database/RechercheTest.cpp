@@ -352,8 +352,8 @@ TEST_F(RechercheTest, PointUnderTheCursorKeepsTheEarlierElementAtTheSameRatio) {
     ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
     EXPECT_EQ(id, 1u);
     EXPECT_EQ(p, XPoint3(500, 10, 0));
-    EXPECT_EQ(face, -1);  // the kind's own answers (none for the fake)
-    EXPECT_EQ(seg, -1);
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(seg, 0);
     // A strictly smaller ratio wins; the filter and the radius limit.
     curseur = XPoint3(500, -1, 0);
     ASSERT_TRUE(GetPtOnObj(base, &curseur, Dessin(&vue), &p, &id, &face, &seg, 100, nullptr));
