@@ -194,6 +194,64 @@ int16_t ExploseAcc3D(BaseDD* base, uint32_t id) {
 }
 
 namespace {
+
+ServicesCotationL* gCotationsL = nullptr;
+
+}  // namespace
+
+void SetServicesCotationL(ServicesCotationL* services) { gCotationsL = services; }
+
+int16_t ExploseCotationL(BaseDD* base, uint32_t id) {
+    if (base == nullptr || gCotationsL == nullptr || id == 0 || id > base->GetNbElem()) return -1;
+    const bool verrouille = base->IsLocked();
+    auto liberer = [base, verrouille] {
+        if (!verrouille) base->Unlock();
+    };
+    ElemBase* d = base->GetElem(id);
+    if (d == nullptr || d->Is(ElemFlag::kMort) || d->GetType() != ElemType::kCotationL) {
+        liberer();
+        return -1;
+    }
+    const int32_t n = gCotationsL->GetNbSousCotL(d);
+    double rapport = gCotationsL->GetLRap1F(d);
+    liberer();
+    if (n < 2) return 0;
+
+    // Room for the n dimensions before anything changes.
+    const uint32_t taille = gCotationsL->TailleCotationL1();
+    const uint64_t octets = static_cast<uint64_t>(n) * taille;
+    if (taille == 0 || octets > 0x7FFFFFFFu || !FaireDeLaPlace(base, static_cast<uint32_t>(octets))) return -1;
+
+    int16_t err = 0;
+    for (int32_t s = 1; s <= n; ++s) {
+        d = base->GetElem(id);
+        void* place = d != nullptr ? base->GetNouveau(taille) : nullptr;
+        double suivant = rapport;
+        ElemBase* c = place != nullptr ? gCotationsL->ConstruireSousCotation(base, place, d, s, rapport, &suivant)
+                                       : nullptr;
+        if (c == nullptr) {
+            err = -1;
+            break;
+        }
+        c->SetTexture(d->GetTexture());
+        c->SetEpaisseur(d->GetEpaisseur());
+        c->SetCouleur(d->GetCouleur(1));
+        c->FlagOFF(ElemFlag::kHistorique);
+        c->FlagON(ElemFlag::kSelection);
+        if (base->AjouterElement(c, 0, 0) != 0) {
+            err = -1;
+            break;
+        }
+        rapport = suivant;
+    }
+    if (err == 0) {
+        if (ElemBase* e = base->GetElem(id)) e->Tuer(base->GetNOFonc());
+    }
+    liberer();
+    return err;
+}
+
+namespace {
 CopieCotationProjetee gCopieCotation = nullptr;
 
 int16_t Exploser(BaseDD* base, ElemBase* e, Projection* projection) {

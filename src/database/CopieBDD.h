@@ -70,6 +70,38 @@ void SetServicesAccessoire(ServicesAccessoire* services);
 // had nothing changes (-1). 0 when done.
 int16_t ExploseAcc3D(BaseDD* base, uint32_t id);
 
+// What splitting a chained linear dimension needs of the dimension kind
+// (drafting elements install it; without it nothing is split).
+class ServicesCotationL {
+public:
+    virtual ~ServicesCotationL() = default;
+    // The number of sub-dimensions of a linear dimension and its first
+    // extension-line ratio.
+    virtual int32_t GetNbSousCotL(ElemBase* cotation) = 0;
+    virtual double GetLRap1F(ElemBase* cotation) = 0;
+    // Bytes of a linear dimension of one sub-dimension.
+    virtual uint32_t TailleCotationL1() = 0;
+    // Builds at `place` (TailleCotationL1() bytes at the end of `base`'s
+    // data) a linear dimension of one sub-dimension with the dimension style
+    // and element parameters of `source`, its first ratio `rapport`,
+    // sub-dimension record `s` of `source` as its sub-dimension 1 and its
+    // geometry from the numbered points s - 1 and s of `source`, its normal
+    // and the style. Answers the dimension (not yet added), null when it
+    // cannot be built; `*rapportSuivant` takes the second real of
+    // sub-dimension record `s`.
+    virtual ElemBase* ConstruireSousCotation(BaseDD* base, void* place, ElemBase* source, int32_t s,
+                                             double rapport, double* rapportSuivant) = 0;
+};
+void SetServicesCotationL(ServicesCotationL* services);
+
+// Replaces the linear dimension `id` of n >= 2 chained sub-dimensions by n
+// selected linear dimensions of one sub-dimension each, without history,
+// and kills it. Room is made first: when it cannot be had nothing changes
+// (-1). When a record cannot be had on the way, the dimensions already made
+// stay, the source is kept and the answer is -1. 0 when done, and when there
+// is nothing to split (fewer than two sub-dimensions).
+int16_t ExploseCotationL(BaseDD* base, uint32_t id);
+
 class DFlag;
 class Projection;
 

@@ -363,6 +363,86 @@ bool GetPtOnObj(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, ui
     return trouve;
 }
 
+namespace {
+BlocOuverture* gBlocOuverture = nullptr;
+}  // namespace
+
+void SetBlocOuverture(BlocOuverture* service) { gBlocOuverture = service; }
+
+bool GetPtOnOuv(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id, int32_t* face,
+                int32_t* segment, double rayon, unsigned char contenance) {
+    (void)rayon;
+    VueSnap* vue = VueDe(dessin);
+    if (base == nullptr || curseur == nullptr || vue == nullptr || gBlocOuverture == nullptr) return false;
+    // The sight segment ends at the cursor's image in the projection's space
+    // and starts at the eye (conic) or far before the image along the
+    // viewing direction (parallel).
+    const XPoint3 image = vue->Trav3ToProj3(*curseur);
+    XPoint3 oeil;
+    XVecteur3 dir;
+    vue->GetObs(oeil, dir);
+    const bool conique = vue->EstDeTypeConique();
+    XPoint3 debut = oeil;
+    if (!conique) {
+        const double nd = dir.Norme();
+        if (!(nd > 0.0)) return false;
+        // Just beyond everything the database holds rather than 5e19 away:
+        // the openings are met in the same order, and parameters and points
+        // keep their precision.
+        double loin = 1.0;
+        XPoint3 bmin, bmax;
+        base->GetEncombrement(&bmin, &bmax);
+        for (int k = 0; k < 8; ++k) {
+            const XPoint3 c = vue->Trav3ToProj3(
+                XPoint3((k & 1) ? bmax.x : bmin.x, (k & 2) ? bmax.y : bmin.y, (k & 4) ? bmax.z : bmin.z));
+            const double d = Distance(c, image);
+            if (std::isfinite(d) && d > loin) loin = d;
+        }
+        loin = std::fmin(2.0 * loin + 1000.0, 5e19);
+        debut = XPoint3(image.x - loin * dir.x / nd, image.y - loin * dir.y / nd, image.z - loin * dir.z / nd);
+    }
+    XVecteur3 axe(image.x - debut.x, image.y - debut.y, image.z - debut.z);
+    const double longueur = axe.Norme();
+    if (!(longueur > 0.0)) return false;
+    axe = axe / longueur;
+    XPoint3 fin = image;
+    PrmPers* prm = vue->IsCacheCoupe() ? vue->GetPrmPers() : nullptr;
+    const XPoint3 travail = vue->DeplaceTravail(*curseur);
+
+    double meilleur = 2e20;
+    bool trouve = false;
+    bool fini = false;
+    const bool verrouille = base->IsLocked();
+    const uint32_t n = base->GetNbElem();
+    for (uint32_t i = 1; i <= n && !fini; ++i) {
+        ElemBase* o = base->GetElem(i);
+        if (o == nullptr || o->GetType() != ElemType::kOuv || !o->Is(ElemFlag::kAffichageEcran) ||
+            !o->Is(ElemFlag::kCalqueActif))
+            continue;
+        ElemBase* pere = Elem(base, o->GetIDPere());
+        if (pere == nullptr || !pere->Is(ElemFlag::kAffichageEcran)) continue;
+        double t[32];
+        const int32_t nb = gBlocOuverture->InterSegment(o, debut, fin, t, 32, prm);
+        for (int32_t k = 0; k < nb && k < 32; ++k) {
+            if (conique && t[k] < 0.0) continue;
+            if (contenance != 0 && gBlocOuverture->IsInStone(o, travail) != kVI) {
+                meilleur = t[k] + 1.0;
+                fini = true;
+            }
+            if (!(t[k] < meilleur)) continue;
+            XPoint3 p(debut.x + t[k] * axe.x, debut.y + t[k] * axe.y, debut.z + t[k] * axe.z);
+            trouve = true;
+            if (id != nullptr) *id = o->GetID();
+            if (pt != nullptr) *pt = p;
+            if (face != nullptr) *face = o->FaceProche(&p, nullptr, 0);
+            if (segment != nullptr) *segment = o->SegProche(&p, nullptr);
+            meilleur = t[k];
+        }
+    }
+    Liberer(base, verrouille);
+    return trouve;
+}
+
 // --- the snap engine ---
 
 int16_t ChercherPntC(BaseDD* base, TDessin* dessin, XPoint3* curseur, PntC* resultat, const PrefSnap* sw,
@@ -443,11 +523,15 @@ int16_t ChercherPntC(BaseDD* base, TDessin* dessin, XPoint3* curseur, PntC* resu
         Liberer(base, verrouille);
     }
     // 7. A point of an opening under the cursor.
-    if (on(PrefSnap::kSnap11) && gPointsSurOuverture != nullptr) {
+    if (on(PrefSnap::kSnap11)) {
         XPoint3 p;
         uint32_t id = 0;
         int32_t face = 0, seg = 0;
-        if (gPointsSurOuverture->GetPtOnOuv(base, curseur, dessin, &p, &id, &face, &seg, rayon, contenance))
+        const bool sur = gPointsSurOuverture != nullptr
+                             ? gPointsSurOuverture->GetPtOnOuv(base, curseur, dessin, &p, &id, &face, &seg, rayon,
+                                                                contenance)
+                             : GetPtOnOuv(base, curseur, dessin, &p, &id, &face, &seg, rayon, contenance);
+        if (sur)
             ajouterTrouve(ePointProche, p, id, face * 65536 + seg);
         Liberer(base, verrouille);
     }

@@ -14,6 +14,7 @@
 class BaseDD;
 class ElemBase;
 class PrefSnap;
+class PrmPers;
 class TDessin;
 
 // An element filter answers true to reject the element.
@@ -79,9 +80,31 @@ bool GetPtOnObj(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, ui
 using TexteContient = bool (*)(ElemBase* texte, const XPoint3& p);
 void SetTexteContient(TexteContient fonction);
 
-// The nearest point of an opening under the cursor along the sight line
-// (GetPtOnOuv) needs the openings' blocks; the building elements install
-// it. Without it mode 11 finds nothing.
+// What the nearest point of an opening under the cursor needs of the
+// openings: the block built on an opening's geometry. The building elements
+// install it; without it no opening is found under the cursor.
+class BlocOuverture {
+public:
+    virtual ~BlocOuverture() = default;
+    // Intersections of the segment a-b with the opening's block, as
+    // distances from a, at most `max`; the cut-aware form when `prm` is
+    // given. Their count, negative on error.
+    virtual int32_t InterSegment(ElemBase* ouverture, XPoint3& a, XPoint3& b, double* t, int32_t max,
+                                 PrmPers* prm) = 0;
+    // '__VI' when the point lies in the solid part of the opening's block.
+    virtual int32_t IsInStone(ElemBase* ouverture, const XPoint3& p) = 0;
+};
+void SetBlocOuverture(BlocOuverture* service);
+
+// The nearest point of an opening under the cursor along the sight line:
+// the opening's identifier, the point, and the opening's face and segment
+// nearest it. With `contenance`, an opening whose block does not hold the
+// cursor (moved into the view's working space) in its solid part ends the
+// search. False when no opening lies under the cursor.
+bool GetPtOnOuv(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id, int32_t* face,
+                int32_t* segment, double rayon, unsigned char contenance);
+
+// A replacement of GetPtOnOuv as a whole (nullptr restores the one above).
 class PointsSurOuverture {
 public:
     virtual ~PointsSurOuverture() = default;

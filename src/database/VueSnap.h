@@ -43,6 +43,11 @@ public:
         oeil = XPoint3(0.0, 0.0, 0.0);
         cible = oeil;
     }
+    // A point of the working space carried into the projection's space
+    // (Trav3ToProj3), and a point moved into the view's working space
+    // (DeplaceTravail); both unchanged by default.
+    virtual XPoint3 Trav3ToProj3(const XPoint3& p) { return p; }
+    virtual XPoint3 DeplaceTravail(const XPoint3& p) { return p; }
     // The view's perspective run parameters, and whether they hide the cut
     // parts of elements.
     virtual PrmPers* GetPrmPers() { return nullptr; }

@@ -235,4 +235,132 @@ TEST_F(CopieBDDTest, AccessoryRepeatedTwoByThreeBecomesSixSetsOnItsLayer) {
     SetServicesAccessoire(nullptr);
 }
 
+// A linear dimension of up to four chained sub-dimensions: numbered points
+// 0 to n, and per sub-dimension record its two ratios.
+class FakeCotationL : public Element3D {
+public:
+    int32_t GetType() override { return ElemType::kCotationL; }
+    void GetName(char* out) override { std::strcpy(out, "CotationL"); }
+    int16_t GetPt(XPoint3* out, uint32_t k) override {
+        if (k > static_cast<uint32_t>(nb)) return -1;
+        *out = pts[k];
+        return 0;
+    }
+    int16_t GetTexture() override { return texture; }
+    void SetTexture(int16_t t) override { texture = t; }
+    int16_t GetEpaisseur() override { return epaisseur; }
+    void SetEpaisseur(int16_t e) override { epaisseur = e; }
+    int32_t GetHistoriquePos() override { return static_cast<int32_t>(sizeof(FakeCotationL)); }
+    uint32_t GetCouleur(unsigned char) override { return couleur; }
+    void SetCouleur(uint32_t c) override { couleur = c; }
+    int32_t nb = 0;
+    uint32_t couleur = 0;
+    XPoint3 pts[5];
+    double rapports[4][2] = {};
+    double rap1 = 0.0;
+    int16_t texture = 0;
+    int16_t epaisseur = 0;
+};
+
+class CotationsL : public ServicesCotationL {
+public:
+    int32_t GetNbSousCotL(ElemBase* c) override { return static_cast<FakeCotationL*>(c)->nb; }
+    double GetLRap1F(ElemBase* c) override { return static_cast<FakeCotationL*>(c)->rap1; }
+    uint32_t TailleCotationL1() override { return sizeof(FakeCotationL); }
+    ElemBase* ConstruireSousCotation(BaseDD* base, void* place, ElemBase* source, int32_t s, double rapport,
+                                     double* suivant) override {
+        if (--permis < 0) return nullptr;
+        auto* d = static_cast<FakeCotationL*>(source);
+        auto* c = ::new (place) FakeCotationL();
+        c->SetTaille(sizeof(FakeCotationL));
+        c->SetTailleMax(sizeof(FakeCotationL));
+        c->IElemBase(base, nullptr);
+        c->nb = 1;
+        c->rap1 = rapport;
+        c->rapports[0][0] = d->rapports[s - 1][0];
+        c->rapports[0][1] = d->rapports[s - 1][1];
+        c->pts[0] = d->pts[s - 1];
+        c->pts[1] = d->pts[s];
+        *suivant = d->rapports[s - 1][1];
+        return c;
+    }
+    int permis = 1000;
+};
+
+uint32_t AjouterCotationL(BaseDD* base, int32_t nb, bool historique) {
+    FakeCotationL* c = base->Nouveau<FakeCotationL>(historique ? 1 : 0, 0);
+    c->IElemBase(base, nullptr);
+    c->nb = nb;
+    for (int32_t k = 0; k <= nb; ++k) c->pts[k] = XPoint3(1000.0 * k, 0, 0);
+    for (int32_t k = 0; k < nb; ++k) {
+        c->rapports[k][0] = 10.0 + k;
+        c->rapports[k][1] = 20.0 + k;
+    }
+    c->rap1 = 0.5;
+    c->texture = 3;
+    c->epaisseur = 2;
+    c->SetCouleur(0x00FF00);
+    if (historique) {
+        Historique* h = nullptr;
+        c->GetNewHistorique(&h, 1, 1, 0);
+        PntC p;
+        XPoint3 o(0, 0, 0);
+        p.Init(&o);
+        h->SetPntC(p, 1);
+    }
+    const int32_t err = base->AjouterElement(c, 0, 0);
+    base->Unlock();
+    return err == 0 ? base->GetNbElem() : 0;
+}
+
+TEST_F(CopieBDDTest, ChainedDimensionOfThreeBecomesThreeSelectedDimensionsWithoutHistory) {
+    CotationsL services;
+    ASSERT_EQ(AjouterCotationL(a, 3, true), 1u);
+    // Without the dimension kinds nothing is split.
+    EXPECT_EQ(ExploseCotationL(a, 1), -1);
+    EXPECT_EQ(a->GetNbElem(), 1u);
+    SetServicesCotationL(&services);
+    ASSERT_EQ(ExploseCotationL(a, 1), 0);
+    SetServicesCotationL(nullptr);
+    ASSERT_EQ(a->GetNbElem(), 4u);
+    EXPECT_TRUE(E(a, 1)->Is(ElemFlag::kMort));
+    const double rap1[] = {0.5, 20.0, 21.0};  // each takes the previous one's second ratio
+    for (uint32_t s = 1; s <= 3; ++s) {
+        auto* c = static_cast<FakeCotationL*>(E(a, s + 1));
+        SCOPED_TRACE(s);
+        EXPECT_EQ(c->nb, 1);
+        EXPECT_EQ(c->pts[0], XPoint3(1000.0 * (s - 1), 0, 0));
+        EXPECT_EQ(c->pts[1], XPoint3(1000.0 * s, 0, 0));
+        EXPECT_EQ(c->rapports[0][0], 10.0 + (s - 1));
+        EXPECT_EQ(c->rap1, rap1[s - 1]);
+        EXPECT_EQ(c->texture, 3);
+        EXPECT_EQ(c->epaisseur, 2);
+        EXPECT_EQ(c->GetCouleur(1), 0x00FF00u);
+        EXPECT_TRUE(c->Is(ElemFlag::kSelection));
+        EXPECT_FALSE(c->Is(ElemFlag::kHistorique));
+        EXPECT_FALSE(c->Is(ElemFlag::kMort));
+    }
+}
+
+TEST_F(CopieBDDTest, DimensionSplitStopsOnTheWayOrDoesNothing) {
+    CotationsL services;
+    SetServicesCotationL(&services);
+    // One sub-dimension: nothing to split.
+    ASSERT_EQ(AjouterCotationL(a, 1, false), 1u);
+    EXPECT_EQ(ExploseCotationL(a, 1), 0);
+    EXPECT_EQ(a->GetNbElem(), 1u);
+    EXPECT_FALSE(E(a, 1)->Is(ElemFlag::kMort));
+    // Not a linear dimension.
+    ASSERT_EQ(AjouterSeg(a, {0, 0, 0}, {100, 0, 0}), 2u);
+    EXPECT_EQ(ExploseCotationL(a, 2), -1);
+    EXPECT_EQ(ExploseCotationL(a, 99), -1);
+    // A record refused on the way: what was made stays, the source is kept.
+    ASSERT_EQ(AjouterCotationL(a, 3, false), 3u);
+    services.permis = 2;
+    EXPECT_EQ(ExploseCotationL(a, 3), -1);
+    EXPECT_EQ(a->GetNbElem(), 5u);
+    EXPECT_FALSE(E(a, 3)->Is(ElemFlag::kMort));
+    SetServicesCotationL(nullptr);
+}
+
 }  // namespace

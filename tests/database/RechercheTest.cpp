@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FakeSnap.h"
 #include "database/ServicesBDD.h"
 #include "geometry/Plan.h"
@@ -107,6 +109,84 @@ TEST_F(RechercheTest, FiltersMasksAndBoxesLimitTheSearch) {
     EXPECT_FALSE(Visible(E(base, 2)));
     E(base, 2)->FlagOFF(ElemFlag::kDansClip);
     EXPECT_TRUE(Visible(E(base, 2)));
+}
+
+// An element of any type code.
+class FakeType : public Element3D {
+public:
+    int32_t GetType() override { return type; }
+    int32_t type = 0;
+};
+
+TEST_F(RechercheTest, EachFilterKeepsExactlyItsKinds) {
+    struct Genre {
+        int32_t type;
+        uint32_t flags;  // set on top of a new element's
+    };
+    const Genre genres[] = {
+        {ElemType::kBloc, 0},          {ElemType::kSegment3, 0},     {ElemType::kAccessoire3D, 0},
+        {ElemType::kAccessoire3D, ElemFlag::kPleinCercle},          {ElemType::kOuv, 0},
+        {ElemType::kCercle, 0},        {ElemType::kContourPiece, 0}, {ElemType::kContour, 0},
+        {ElemType::kAccessoire2D, 0},  {ElemType::kCotationL, 0},    {ElemType::kCotationA, 0},
+        {ElemType::kTexte, 0},         {ElemType::kMultiFace, 0},    {0x0C, 0},
+    };
+    std::vector<uint32_t> ids;
+    for (const Genre& g : genres) {
+        FakeType* e = base->Nouveau<FakeType>();
+        ASSERT_NE(e, nullptr);
+        e->IElemBase(base, nullptr);
+        e->type = g.type;
+        e->FlagON(g.flags);
+        ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
+        base->Unlock();
+        ids.push_back(base->GetNbElem());
+    }
+    auto garde = [&](std::initializer_list<int> rangs) {
+        std::vector<bool> v(std::size(genres), false);
+        for (int r : rangs) v[static_cast<size_t>(r)] = true;
+        return v;
+    };
+    // Ranks in `genres`: 0 block, 1 segment, 2 3D accessory, 3 3D accessory
+    // with 0x80000000, 4 opening, 5 circle, 6 room, 7 contour, 8 2D
+    // accessory, 9 linear dimension, 10 angular dimension, 11 text, 12 face
+    // mesh, 13 another dimension.
+    const struct {
+        const char* nom;
+        FiltreElem filtre;
+        std::vector<bool> garde;
+    } cas[] = {
+        {"BlocSeul", &BlocSeul, garde({0})},
+        {"ContourSeul", &ContourSeul, garde({6, 7})},
+        {"ContourPieceSeul", &ContourPieceSeul, garde({6})},
+        {"Acc2DSeul", &Acc2DSeul, garde({8})},
+        {"Acc3DSeul", &Acc3DSeul, garde({2})},
+        {"CercleSeul", &CercleSeul, garde({5})},
+        {"SegmentSeul", &SegmentSeul, garde({1})},
+        {"SegmentOuCercle", &SegmentOuCercle, garde({1, 5})},
+        {"SegmentBlocCercle", &SegmentBlocCercle, garde({0, 1, 5})},
+        {"ElementAvecPlan", &ElementAvecPlan, garde({1, 2, 3, 4, 6, 8, 12, 13})},
+        {"UneCotation", &UneCotation, garde({9, 10, 13})},
+        {"UneCotationL", &UneCotationL, garde({9})},
+        {"Visible", &Visible, garde({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})},
+    };
+    for (const auto& c : cas) {
+        for (size_t r = 0; r < ids.size(); ++r) {
+            EXPECT_EQ(!c.filtre(E(base, ids[r])), c.garde[r]) << c.nom << " rank " << r;
+        }
+    }
+    // Visible: an opening always; anything else only without a father and
+    // with all six display bits.
+    Lier(base, ids[4], ids[0]);
+    Lier(base, ids[1], ids[0]);
+    EXPECT_FALSE(Visible(E(base, ids[4])));
+    EXPECT_TRUE(Visible(E(base, ids[1])));
+    E(base, ids[4])->FlagOFF(ElemFlag::kAffichageEcran);
+    EXPECT_FALSE(Visible(E(base, ids[4])));
+    for (uint32_t bit = 0x20; bit <= 0x400; bit <<= 1) {
+        E(base, ids[5])->FlagOFF(bit);
+        EXPECT_TRUE(Visible(E(base, ids[5]))) << bit;
+        E(base, ids[5])->FlagON(bit);
+    }
 }
 
 TEST_F(RechercheTest, ChildNearestThePoint) {
@@ -293,3 +373,91 @@ TEST_F(RechercheTest, PointUnderTheCursorKeepsTheEarlierElementAtTheSameRatio) {
 }
 
 }  // namespace
+
+namespace {
+
+// Openings as boxes: the segment's entries and exits, as distances from its
+// start; IsInStone answers what the test sets per opening.
+class BlocsDeTest : public BlocOuverture {
+public:
+    int32_t InterSegment(ElemBase* o, XPoint3& a, XPoint3& b, double* t, int32_t max, PrmPers*) override {
+        auto* box = static_cast<FakeOuv*>(o);
+        const double l = Distance(a, b);
+        // The whole line through a and b: parameters may be negative.
+        double t0 = -1e300, t1 = 1e300;
+        const double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
+        const double mn[3] = {box->mn.x, box->mn.y, box->mn.z}, mx[3] = {box->mx.x, box->mx.y, box->mx.z};
+        for (int k = 0; k < 3; ++k) {
+            const double d = pb[k] - pa[k];
+            if (d == 0.0) {
+                if (pa[k] < mn[k] || pa[k] > mx[k]) return 0;
+                continue;
+            }
+            double u = (mn[k] - pa[k]) / d, v = (mx[k] - pa[k]) / d;
+            if (u > v) std::swap(u, v);
+            t0 = std::fmax(t0, u);
+            t1 = std::fmin(t1, v);
+        }
+        if (t0 > t1 || max < 2) return 0;
+        t[0] = t1 * l;  // the exit first: the order is the kind's own
+        t[1] = t0 * l;
+        return 2;
+    }
+    int32_t IsInStone(ElemBase* o, const XPoint3&) override { return o->GetID() == creux ? kCA : kVI; }
+    uint32_t creux = 0;
+};
+
+}  // namespace
+
+TEST_F(RechercheTest, OpeningUnderTheCursorIsTheOneNearestTheEye) {
+    ASSERT_EQ((AjouterBoite<FakeBloc>(base, {0, 0, 0}, {1000, 20, 600})), 1u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {100, 0, 0}, {200, 20, 200})), 2u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {100, 0, 0}, {200, 20, 500})), 3u);
+    ASSERT_EQ((AjouterBoite<FakeOuv>(base, {100, 0, 0}, {200, 20, 550})), 4u);
+    Lier(base, 2, 1);
+    Lier(base, 3, 1);
+    Lier(base, 4, 1);
+    E(base, 4)->FlagOFF(ElemFlag::kCalqueActif);  // not on the active layer
+    XPoint3 c(150, 10, 0), p;
+    uint32_t id = 0;
+    int32_t face = -1, seg = -1;
+    // Without the openings' blocks nothing is found.
+    EXPECT_FALSE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    BlocsDeTest blocs;
+    SetBlocOuverture(&blocs);
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    EXPECT_FALSE(base->IsLocked());
+    EXPECT_EQ(id, 3u);
+    EXPECT_NEAR(p.z, 500.0, 1e-6);
+    EXPECT_EQ(p.x, 150.0);
+    EXPECT_EQ(face, -1);  // the kind's own answers (none for the fake)
+    EXPECT_EQ(seg, -1);
+    // With the containment test, an opening whose block leaves the cursor in
+    // its hole ends the search.
+    blocs.creux = 2;
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 1));
+    EXPECT_EQ(id, 2u);
+    EXPECT_NEAR(p.z, 200.0, 1e-6);
+    // Without the test the answer does not change.
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    EXPECT_EQ(id, 3u);
+    // Through the snap engine: a point on the opening.
+    blocs.creux = 0;
+    sw.fSwitch[PrefSnap::kSnap11] = 1;
+    PntC r;
+    ASSERT_EQ(Snap(c, &r), 1);
+    EXPECT_EQ(r.GetType(), ePointProche);
+    EXPECT_EQ(r.GetId1(), 3u);
+    EXPECT_EQ(r.GetMod1(), -1 * 65536 - 1);
+    // The father hidden: its openings are not offered.
+    E(base, 1)->FlagOFF(ElemFlag::kCalqueAffiche);
+    EXPECT_FALSE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    E(base, 1)->FlagON(ElemFlag::kCalqueAffiche);
+    // In a conic view an opening behind the eye is never taken.
+    vue.conique = true;
+    vue.oeil = XPoint3(150, 10, 300);  // inside opening 3, above opening 2
+    ASSERT_TRUE(GetPtOnOuv(base, &c, Dessin(&vue), &p, &id, &face, &seg, 10, 0));
+    EXPECT_EQ(id, 2u);  // opening 3's top lies behind the eye
+    EXPECT_NEAR(p.z, 200.0, 1e-6);
+    SetBlocOuverture(nullptr);
+}
