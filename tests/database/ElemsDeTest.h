@@ -181,6 +181,10 @@ inline ListeTrier* CreerListe(BaseDD*, TKivDoc* owner, int16_t* err) {
     ListeTest* l = new ListeTest();
     *err = l->IListe(FourCC("TEST"), owner, 10);
     RecTest* r = l->Construire<RecTest>();
+    if (r == nullptr) {
+        *err = -1;
+        return l;
+    }
     std::snprintf(r->nom, sizeof r->nom, "défaut");
     r->valeur = 1;
     l->AjouterNouveau();
@@ -233,6 +237,8 @@ inline void RetirerListes() {
 // Adds a record to a side list.
 inline void AjouterRecord(ListeTrier* l, const char* nom, int32_t valeur) {
     RecTest* r = l->Construire<RecTest>();
+    if (r == nullptr)
+        return;  // the callers' checks of the list's records then fail
     std::snprintf(r->nom, sizeof r->nom, "%s", nom);
     r->valeur = valeur;
     l->AjouterNouveau();
