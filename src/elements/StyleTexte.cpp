@@ -110,7 +110,9 @@ void StyleTexte::NomAutomatique(char* out) const {
     for (const auto& f : kFaces)
         if ((face & f.bit) != 0)
             faces[n++] = f.lettre;
-    if (n == 0)
+    // The dash stands for a face of no bit at all; bits that have no
+    // letter print nothing.
+    if (face == 0)
         faces[0] = '-';
     char texte[160];
     std::snprintf(texte, sizeof texte, "[%.10s,%s,%s,%s,%ld,%ld]", GetPoliceName(), faces, LibelleAttache(attachPt),

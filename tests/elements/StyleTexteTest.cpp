@@ -76,6 +76,9 @@ TEST(StyleTexte, AutomaticNameEncodesTheValues) {
         {'M', 0x41, 9, 3, 99.0, 199.0, "[Times,BE,BR,(),0,1]"},
         {'M', 0x7F, 0, 0, -25050.0, 0.0, "[Times,BIUOSCE,,,-250,0]"},
         {'M', 0, 12, -1, 1e300, 0.0, "[Times,-,?,?,2147483647,0]"},
+        // Bits without a letter print nothing; only a face of no bit is "-".
+        {'M', 0x80, 1, 1, 100.0, 100.0, "[Times,,TL,  ,1,1]"},
+        {'M', int16_t(0x8081), 1, 1, 100.0, 100.0, "[Times,B,TL,  ,1,1]"},
     };
     for (const Cas& c : cas) {
         StyleTexte s;
