@@ -253,6 +253,34 @@ TEST_F(BddListeTest, MissingLibraryKeepsItsStoredNameAndCountsOnce) {
     EXPECT_TRUE(services.charges.empty());
 }
 
+TEST_F(BddListeTest, MissingLibrariesAreSavedAgainUnderTheirStoredNames) {
+    // A document saved while its libraries are away keeps the names they
+    // were stored under, so that they are found again once back.
+    BddListe l(BddListe::kAcc3);
+    fs::path a = Lib("App/Lib/chaise.kiv");
+    fs::path b = Lib("Docs/Bib/table.kiv");
+    Ajouter(l, a, ElemBddListe::kRelatifApplication);
+    Ajouter(l, b, ElemBddListe::kRelatifDocument);
+    EcrireListe(l);
+    const auto avant = Octets();
+    fs::remove(a);
+    fs::remove(b);
+    BddListe r(BddListe::kAcc3);
+    EXPECT_EQ(LireListe(r), 0);
+    EXPECT_EQ(gElemBddListeNotFound[0], 2);
+    EXPECT_EQ(Nom(r, 1), "{KiV}:Lib:chaise.kiv");
+    EXPECT_EQ(Nom(r, 2), "{File}:Bib:table.kiv");
+    EcrireListe(r);
+    EXPECT_EQ(Octets(), avant);
+    Lib("App/Lib/chaise.kiv");
+    Lib("Docs/Bib/table.kiv");
+    BddListe retour(BddListe::kAcc3);
+    EXPECT_EQ(LireListe(retour), 0);
+    EXPECT_TRUE(retour.GetEntree(1)->IsCharge());
+    EXPECT_TRUE(retour.GetEntree(2)->IsCharge());
+    retour.Unlock();
+}
+
 TEST_F(BddListeTest, ApplicationRelativeFoundBesideTheDocumentBecomesDocumentRelative) {
     BddListe l(BddListe::kAcc2);
     fs::path p = Lib("App/Lib/plan2d.kiv");
