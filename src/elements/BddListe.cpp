@@ -424,6 +424,11 @@ void ElemBddListe::MAJNbUsed(void* owner) {
     if (owner == nullptr)
         return;
     uint32_t n = CompterAccessoires(static_cast<BaseDD*>(owner), fQuoi, GetID());
+    // A freed entry that nothing names stays freed: counting it as a live
+    // library with no users would save a phantom library named
+    // "zzzzzzzzzzzz" that every later opening reports as missing.
+    if (EstLibre() && n == 0)
+        return;
     compteur = n > 0xFFFFFE ? 0xFFFFFE : static_cast<int32_t>(n);
 }
 

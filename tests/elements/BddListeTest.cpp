@@ -507,6 +507,27 @@ TEST_F(BddListeTest, UseCountsComeFromTheAccessories) {
     ElemFabrique::Retirer(ElemType::kAccessoire2D);
 }
 
+TEST_F(BddListeTest, AFreedEntryNothingNamesStaysFreedWhenRecounted) {
+    EnregistrerAccessoire<Acc3>();
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 0), 0);
+    Placer<Acc3>(base, 1);
+    base.Unlock();
+    BddListe l(BddListe::kAcc3);
+    Ajouter(l, Lib("Else/a.kiv"), ElemBddListe::kAbsolu);
+    Ajouter(l, Lib("Else/b.kiv"), ElemBddListe::kAbsolu);
+    ASSERT_EQ(l.GetEntree(2)->Effacer(), 1);  // freed
+    l.Unlock();
+    l.MAJNbUsed(&base);
+    EXPECT_EQ(l.GetEntree(1)->GetCompteur(), 1);
+    EXPECT_TRUE(l.GetEntree(2)->EstEffacable());  // still freed
+    char name[kTailleNomElem] = {};
+    l.GetEntree(2)->GetName(name);
+    EXPECT_STREQ(name, "Unused");
+    l.Unlock();
+    ElemFabrique::Retirer(ElemType::kAccessoire3D);
+}
+
 TEST_F(BddListeTest, AddingAPickedLibraryAndPickingItAgain) {
     ScriptedUser user;
     user.ui.fileDialogs = true;
