@@ -47,6 +47,6 @@ protected:
     }
     void Truncate(std::size_t n) const { std::filesystem::resize_file(path, n); }
 
-    const std::filesystem::path dir;
-    const std::filesystem::path path;
+    std::filesystem::path dir;
+    std::filesystem::path path;
 };
