@@ -25,6 +25,25 @@ protected:
     void Ecrit(const std::vector<unsigned char>& bytes) const { SetBytes(bytes); }
     void Tronque(std::size_t n) const { Truncate(n); }
 
+    // Writes the list's chunk into a new file.
+    template <class L>
+    void EcrireListe(L& l) {
+        TKivFile f;
+        Nouveau(f);
+        ASSERT_EQ(l.WriteListe(&f), 0);
+    }
+    // Reads the chunk back into `l` after checking that its tag is `tag`;
+    // ReadListe's result.
+    template <class L>
+    int16_t LireChunk(L& l, uint32_t tag) {
+        TKivFile f;
+        Ouvre(f);
+        uint32_t lu = 0;
+        EXPECT_EQ(f.Read(&lu), 0);
+        EXPECT_EQ(lu, tag);
+        return l.ReadListe(&f);
+    }
+
     static uint32_t Mot(const std::vector<unsigned char>& b, size_t at) {
         uint32_t v = 0;
         std::memcpy(&v, b.data() + at, 4);
