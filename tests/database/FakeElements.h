@@ -21,6 +21,7 @@
 #include "database/ElemFabrique.h"
 #include "database/ListeAnnexe.h"
 #include "database/ServicesBDD.h"
+#include "fakes/FichierOctets.h"
 #include "fakes/ScratchKivFile.h"
 #include "foundation/Alerte.h"
 #include "foundation/ListeTrier.h"
@@ -298,12 +299,8 @@ public:
     using ScratchKivFile::path;
 };
 
-inline uint32_t LitU32(const std::vector<unsigned char>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-inline uint16_t LitU16(const std::vector<unsigned char>& b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
+inline uint32_t LitU32(const std::vector<unsigned char>& b, size_t at) { return Lit32LE(b, at); }
+inline uint16_t LitU16(const std::vector<unsigned char>& b, size_t at) { return Lit16LE(b, at); }
 
 // A new document database with the fake side lists and the test kinds.
 class BaseTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FichierOctets.h"
 #include "fakes/ScratchFile.h"
 #include "foundation/Liste.h"
 #include "foundation/TKivFile.h"
@@ -50,25 +51,10 @@ protected:
     std::vector<unsigned char> Octets() const { return Bytes(); }
     void SetOctets(const std::vector<unsigned char>& b) const { SetBytes(b); }
 
-    static int32_t Le32(const std::vector<unsigned char>& b, std::size_t at) {
-        return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                       uint32_t(b[at + 3]) << 24);
-    }
-    static int16_t Le16(const std::vector<unsigned char>& b, std::size_t at) {
-        return int16_t(uint16_t(b[at] | b[at + 1] << 8));
-    }
-    static double LeDouble(const std::vector<unsigned char>& b, std::size_t at) {
-        uint64_t u = 0;
-        for (int i = 7; i >= 0; --i)
-            u = (u << 8) | b[at + i];
-        double d;
-        std::memcpy(&d, &u, sizeof d);
-        return d;
-    }
-    static void SetLe32(std::vector<unsigned char>& b, std::size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<unsigned char>(uint32_t(v) >> (8 * i));
-    }
+    static int32_t Le32(const std::vector<unsigned char>& b, std::size_t at) { return int32_t(Lit32LE(b, at)); }
+    static int16_t Le16(const std::vector<unsigned char>& b, std::size_t at) { return int16_t(Lit16LE(b, at)); }
+    static double LeDouble(const std::vector<unsigned char>& b, std::size_t at) { return LitDoubleLE(b, at); }
+    static void SetLe32(std::vector<unsigned char>& b, std::size_t at, int32_t v) { Pose32LE(b, at, uint32_t(v)); }
     static std::string Champ(const std::vector<unsigned char>& b, std::size_t at, std::size_t n) {
         return std::string(reinterpret_cast<const char*>(b.data() + at), n);
     }

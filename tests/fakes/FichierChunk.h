@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "fakes/FichierOctets.h"
 #include "fakes/ScratchKivFile.h"
 
 class FichierChunk : public ::testing::Test, protected ScratchKivFile {
@@ -44,10 +44,6 @@ protected:
         return l.ReadListe(&f);
     }
 
-    static uint32_t Mot(const std::vector<unsigned char>& b, size_t at) {
-        uint32_t v = 0;
-        std::memcpy(&v, b.data() + at, 4);
-        return v;
-    }
-    static void SetMot(std::vector<unsigned char>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+    static uint32_t Mot(const std::vector<unsigned char>& b, size_t at) { return Lit32LE(b, at); }
+    static void SetMot(std::vector<unsigned char>& b, size_t at, uint32_t v) { Pose32LE(b, at, v); }
 };

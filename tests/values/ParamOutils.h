@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FichierOctets.h"
 #include "fakes/ScratchFile.h"
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
@@ -88,24 +89,10 @@ protected:
         return err;
     }
 
-    static void Pose32(std::vector<uint8_t>& o, size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) o.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
-    }
-    static uint32_t Lit32(const std::vector<uint8_t>& o, size_t at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(o.at(at + i)) << (8 * i);
-        return v;
-    }
-    static int16_t Lit16(const std::vector<uint8_t>& o, size_t at) {
-        return static_cast<int16_t>(o.at(at) | (o.at(at + 1) << 8));
-    }
-    static double LitDouble(const std::vector<uint8_t>& o, size_t at) {
-        uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= uint64_t(o.at(at + i)) << (8 * i);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return d;
-    }
+    static void Pose32(std::vector<uint8_t>& o, size_t at, uint32_t v) { Pose32LE(o, at, v); }
+    static uint32_t Lit32(const std::vector<uint8_t>& o, size_t at) { return Lit32LE(o, at); }
+    static int16_t Lit16(const std::vector<uint8_t>& o, size_t at) { return static_cast<int16_t>(Lit16LE(o, at)); }
+    static double LitDouble(const std::vector<uint8_t>& o, size_t at) { return LitDoubleLE(o, at); }
 
     ServicesParamTest services;
 };
