@@ -1,7 +1,6 @@
 #include "database/DocumentBDD.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <functional>
@@ -11,6 +10,7 @@
 #include "database/FileEntete.h"
 #include "database/ServicesBDD.h"
 #include "ElemsDeTest.h"
+#include "fakes/ScratchFile.h"
 #include "fakes/ScriptedUser.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
@@ -30,19 +30,15 @@ struct ServicesTest : kiv::database::HeadlessServicesBDD {
 int gDocumentFactice = 0;
 TKivDoc* const kDoc = reinterpret_cast<TKivDoc*>(&gDocumentFactice);
 
-class DocumentBDDTest : public ::testing::Test {
+class DocumentBDDTest : public ::testing::Test, protected ScratchFile {
 protected:
+    DocumentBDDTest() : ScratchFile("kiv-doc", "doc.kiv") {}
     void SetUp() override {
         EnregistrerTout();
         EnregistrerListes();
         prefs = NouvellesPrefs();
         gPrefsCourantes = prefs.get();
         kiv::database::SetServicesBDD(&gServicesTest);
-        dir = std::filesystem::temp_directory_path() /
-              ("kiv-doc-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         gRejeux.clear();
     }
     void TearDown() override {
@@ -50,7 +46,6 @@ protected:
         gPrefsCourantes = nullptr;
         RetirerListes();
         RetirerTout();
-        std::filesystem::remove_all(dir);
     }
 
     static std::unique_ptr<PreferenceDoc> NouvellesPrefs() {
@@ -154,7 +149,6 @@ protected:
     }
 
     std::unique_ptr<PreferenceDoc> prefs;
-    std::filesystem::path dir;
 };
 
 TEST_F(DocumentBDDTest, SaveReadAndSaveAgainGiveTheSameBytes) {

@@ -20,6 +20,9 @@
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
 
+// Also built into the fuzz targets, which have only src/ on their path.
+#include "../fakes/FichierOctets.h"
+
 namespace elemtest {
 
 // The replays of a test, in order: (identifier, type).
@@ -255,14 +258,7 @@ inline std::vector<int32_t> Valeurs(ListeTrier* l) {
 
 using Octets = std::vector<unsigned char>;
 
-inline Octets LireOctets(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-inline void EcrireOctets(const std::filesystem::path& p, const Octets& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using ::EcrireOctets;
+using ::LireOctets;
 
 }  // namespace elemtest

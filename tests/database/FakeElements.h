@@ -21,6 +21,8 @@
 #include "database/ElemFabrique.h"
 #include "database/ListeAnnexe.h"
 #include "database/ServicesBDD.h"
+#include "fakes/FichierOctets.h"
+#include "fakes/ScratchKivFile.h"
 #include "foundation/Alerte.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
@@ -286,44 +288,19 @@ public:
 };
 
 // Scratch file helpers.
-class Fichier {
+class Fichier : public ScratchKivFile {
 public:
-    Fichier() {
-        dir = std::filesystem::temp_directory_path() /
-              ("kiv-db-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = dir / "data.kiv";
-    }
-    ~Fichier() { std::filesystem::remove_all(dir); }
-    void Nouveau(TKivFile& f) {
-        f.Specify(path);
-        ASSERT_EQ(f.CreateFile(), 0);
-        ASSERT_EQ(f.OpenDataFork(kiv::platform::fsRdWrPerm), 0);
-    }
-    void Ouvre(TKivFile& f) {
-        f.Specify(path);
-        ASSERT_EQ(f.OpenDataFork(kiv::platform::fsRdPerm), 0);
-    }
-    std::vector<unsigned char> Octets() {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void Ecrit(const std::vector<unsigned char>& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    std::filesystem::path dir;
-    std::filesystem::path path;
+    Fichier() : ScratchKivFile("kiv-db", "data.kiv") {}
+    using ScratchKivFile::Nouveau;
+    using ScratchKivFile::Ouvre;
+    std::vector<unsigned char> Octets() const { return Bytes(); }
+    void Ecrit(const std::vector<unsigned char>& bytes) const { SetBytes(bytes); }
+    using ScratchKivFile::dir;
+    using ScratchKivFile::path;
 };
 
-inline uint32_t LitU32(const std::vector<unsigned char>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-inline uint16_t LitU16(const std::vector<unsigned char>& b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
+inline uint32_t LitU32(const std::vector<unsigned char>& b, size_t at) { return Lit32LE(b, at); }
+inline uint16_t LitU16(const std::vector<unsigned char>& b, size_t at) { return Lit16LE(b, at); }
 
 // A new document database with the fake side lists and the test kinds.
 class BaseTest : public ::testing::Test {

@@ -165,19 +165,7 @@ protected:
         l.Unlock();
         return id;
     }
-    void EcrireListe(BddListe& l) {
-        TKivFile f;
-        Nouveau(f);
-        ASSERT_EQ(l.WriteListe(&f), 0);
-    }
-    int16_t LireListe(BddListe& l) {
-        TKivFile f;
-        Ouvre(f);
-        uint32_t tag = 0;
-        EXPECT_EQ(f.Read(&tag), 0);
-        EXPECT_EQ(tag, BddListe::ChunkDuType(l.GetType()));
-        return l.ReadListe(&f);
-    }
+    int16_t LireListe(BddListe& l) { return LireChunk(l, BddListe::ChunkDuType(l.GetType())); }
     static std::string NomStocke(const std::vector<unsigned char>& b, size_t entry) {
         return reinterpret_cast<const char*>(&b[12 + entry * 260 + 4]);
     }

@@ -3,57 +3,47 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
-#include "foundation/TKivFile.h"
+#include "fakes/FichierOctets.h"
+#include "fakes/ScratchKivFile.h"
 
-class FichierChunk : public ::testing::Test {
+class FichierChunk : public ::testing::Test, protected ScratchKivFile {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kiv-chunk-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = dir / "data.kiv";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    FichierChunk() : ScratchKivFile("kiv-chunk", "data.kiv") {}
 
-    void Nouveau(TKivFile& f) {
+    // Replaces the file with a new one open for writing.
+    void Nouveau(TKivFile& f) const {
         std::filesystem::remove(path);
-        f.Specify(path);
-        ASSERT_EQ(f.CreateFile(), 0);
-        ASSERT_EQ(f.OpenDataFork(kiv::platform::fsRdWrPerm), 0);
+        ScratchKivFile::Nouveau(f);
     }
-    void Ouvre(TKivFile& f) {
-        f.Specify(path);
-        ASSERT_EQ(f.OpenDataFork(kiv::platform::fsRdPerm), 0);
-    }
-    std::vector<unsigned char> Octets() {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void Ecrit(const std::vector<unsigned char>& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    void Tronque(size_t n) { std::filesystem::resize_file(path, n); }
+    std::vector<unsigned char> Octets() const { return Bytes(); }
+    void Ecrit(const std::vector<unsigned char>& bytes) const { SetBytes(bytes); }
+    void Tronque(std::size_t n) const { Truncate(n); }
 
-    static uint32_t Mot(const std::vector<unsigned char>& b, size_t at) {
-        uint32_t v = 0;
-        std::memcpy(&v, b.data() + at, 4);
-        return v;
+    // Writes the list's chunk into a new file.
+    template <class L>
+    void EcrireListe(L& l) {
+        TKivFile f;
+        Nouveau(f);
+        ASSERT_EQ(l.WriteListe(&f), 0);
     }
-    static void SetMot(std::vector<unsigned char>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+    // Reads the chunk back into `l` after checking that its tag is `tag`;
+    // ReadListe's result.
+    template <class L>
+    int16_t LireChunk(L& l, uint32_t tag) {
+        TKivFile f;
+        Ouvre(f);
+        uint32_t lu = 0;
+        EXPECT_EQ(f.Read(&lu), 0);
+        EXPECT_EQ(lu, tag);
+        return l.ReadListe(&f);
+    }
 
-    std::filesystem::path dir;
-    std::filesystem::path path;
+    static uint32_t Mot(const std::vector<unsigned char>& b, size_t at) { return Lit32LE(b, at); }
+    static void SetMot(std::vector<unsigned char>& b, size_t at, uint32_t v) { Pose32LE(b, at, v); }
 };

@@ -9,11 +9,11 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "fakes/FichierOctets.h"
 
 class ScratchFile {
 protected:
@@ -35,18 +35,10 @@ protected:
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
-    std::vector<unsigned char> Bytes() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void SetBytes(const std::vector<unsigned char>& b) const
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
+    std::vector<unsigned char> Bytes() const { return LireOctets(path); }
+    void SetBytes(const std::vector<unsigned char>& b) const { EcrireOctets(path, b); }
     void Truncate(std::size_t n) const { std::filesystem::resize_file(path, n); }
 
-    const std::filesystem::path dir;
-    const std::filesystem::path path;
+    std::filesystem::path dir;
+    std::filesystem::path path;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakeRecord.h"
+#include "fakes/FichierOctets.h"
 #include "fakes/ScratchFile.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
@@ -540,10 +541,7 @@ protected:
         f.CloseDataFork();
         return err;
     }
-    static int32_t Le32(const std::vector<unsigned char>& b, std::size_t at) {
-        return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                       uint32_t(b[at + 3]) << 24);
-    }
+    static int32_t Le32(const std::vector<unsigned char>& b, std::size_t at) { return int32_t(Lit32LE(b, at)); }
 };
 
 }  // namespace

@@ -28,19 +28,7 @@ std::string Nom(CoupeListe& l, uint32_t id) {
 
 class CoupeListeTest : public FichierChunk {
 protected:
-    void EcrireListe(CoupeListe& l) {
-        TKivFile f;
-        Nouveau(f);
-        ASSERT_EQ(l.WriteListe(&f), 0);
-    }
-    int16_t LireListe(CoupeListe& l) {
-        TKivFile f;
-        Ouvre(f);
-        uint32_t tag = 0;
-        EXPECT_EQ(f.Read(&tag), 0);
-        EXPECT_EQ(tag, CoupeListe::kChunk);
-        return l.ReadListe(&f);
-    }
+    int16_t LireListe(CoupeListe& l) { return LireChunk(l, CoupeListe::kChunk); }
 };
 
 TEST_F(CoupeListeTest, RecordSizesAndDefaults) {

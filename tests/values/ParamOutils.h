@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FichierOctets.h"
+#include "fakes/ScratchFile.h"
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
 #include "values/EValue.h"
@@ -48,21 +49,13 @@ public:
     bool layout = false;
 };
 
-class ParamFichierTest : public ::testing::Test {
+class ParamFichierTest : public ::testing::Test, protected ScratchFile {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kiv-params-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = dir / "bloc.kiv";
-        kiv::values::SetParamServices(&services);
-    }
+    ParamFichierTest() : ScratchFile("kiv-params", "bloc.kiv") {}
+    void SetUp() override { kiv::values::SetParamServices(&services); }
     void TearDown() override {
         kiv::values::SetParamServices(nullptr);
         SetColorConversion(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     // The bytes a block writes, and Write's result.
@@ -78,18 +71,14 @@ protected:
             if (resultat != nullptr) *resultat = err;
             EXPECT_EQ(f.CloseDataFork(), 0);
         }
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return Bytes();
     }
 
     // Reads a block from the bytes given; Read's result, and how many bytes
     // it took in *lus.
     template <class B>
     int16_t Lit(B& bloc, const std::vector<uint8_t>& octets, int32_t* lus = nullptr, int32_t version = 3) {
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
-        }
+        SetBytes(octets);
         TKivFile f;
         f.Specify(path);
         EXPECT_EQ(f.OpenDataFork(kiv::platform::fsRdPerm), 0);
@@ -100,26 +89,10 @@ protected:
         return err;
     }
 
-    static void Pose32(std::vector<uint8_t>& o, size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) o.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
-    }
-    static uint32_t Lit32(const std::vector<uint8_t>& o, size_t at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(o.at(at + i)) << (8 * i);
-        return v;
-    }
-    static int16_t Lit16(const std::vector<uint8_t>& o, size_t at) {
-        return static_cast<int16_t>(o.at(at) | (o.at(at + 1) << 8));
-    }
-    static double LitDouble(const std::vector<uint8_t>& o, size_t at) {
-        uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= uint64_t(o.at(at + i)) << (8 * i);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return d;
-    }
+    static void Pose32(std::vector<uint8_t>& o, size_t at, uint32_t v) { Pose32LE(o, at, v); }
+    static uint32_t Lit32(const std::vector<uint8_t>& o, size_t at) { return Lit32LE(o, at); }
+    static int16_t Lit16(const std::vector<uint8_t>& o, size_t at) { return static_cast<int16_t>(Lit16LE(o, at)); }
+    static double LitDouble(const std::vector<uint8_t>& o, size_t at) { return LitDoubleLE(o, at); }
 
     ServicesParamTest services;
-    std::filesystem::path dir;
-    std::filesystem::path path;
 };

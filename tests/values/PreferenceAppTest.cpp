@@ -50,14 +50,8 @@ protected:
         ParamFichierTest::TearDown();
     }
 
-    std::vector<uint8_t> Contenu() {
-        std::ifstream in(fichier, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void Remplace(const std::vector<uint8_t>& octets) {
-        std::ofstream out(fichier, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
-    }
+    std::vector<uint8_t> Contenu() const { return LireOctets(fichier); }
+    void Remplace(const std::vector<uint8_t>& octets) const { EcrireOctets(fichier, octets); }
     // A set changed away from the defaults in every stored member kind.
     static void Modifie(PreferenceApp& p) {
         p.fCouleurPlan = EULong(0x123456u);

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "fakes/FichierOctets.h"
 #include "platform/DataFork.h"
 #include "platform/Folders.h"
 #include "platform/Memory.h"
@@ -19,15 +18,8 @@ namespace {
 
 using Octets = std::vector<unsigned char>;
 
-Octets Lire(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Ecrire(const std::filesystem::path& p, const Octets& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+Octets Lire(const std::filesystem::path& p) { return LireOctets(p); }
+void Ecrire(const std::filesystem::path& p, const Octets& bytes) { EcrireOctets(p, bytes); }
 
 // The stored form of a set's blocks: two sets are equal when these are.
 Octets Blocs(PreferenceDoc& prefs) {

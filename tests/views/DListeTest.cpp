@@ -44,11 +44,6 @@ ElemD Dessin(const char* name, int32_t kind) {
 
 class DListeTest : public FichierChunk {
 protected:
-    void EcrireListe(DListe& l) {
-        TKivFile f;
-        Nouveau(f);
-        ASSERT_EQ(l.WriteListe(&f), 0);
-    }
     // Reads the chunk with the reader of its tag.
     int16_t LireListe(DListe& l, int32_t version = 3) {
         TKivFile f;

@@ -1,7 +1,6 @@
 // A document with every real side list, its parameters and elements of the
 // tests' own kinds saves, reads back and saves again to the same bytes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "database/ServicesBDD.h"
 #include "elements/BddListeGenre.h"
 #include "elements/StylesAnnexes.h"
+#include "fakes/ScratchFile.h"
 #include "perspective/CoupeListeGenre.h"
 #include "values/PreferenceDoc.h"
 #include "views/ListesVues.h"
@@ -25,8 +25,9 @@ struct Services : kiv::database::HeadlessServicesBDD {
     PreferenceDoc* PreferencesDocument(TKivDoc*) override { return gPrefs; }
 } gServices;
 
-class DocumentListesTest : public ::testing::Test {
+class DocumentListesTest : public ::testing::Test, protected ScratchFile {
 protected:
+    DocumentListesTest() : ScratchFile("kiv-doclistes", "a.kiv") {}
     void SetUp() override {
         EnregistrerTout();
         ASSERT_TRUE(kiv::elements::EnregistrerListesStyles());
@@ -34,8 +35,6 @@ protected:
         EnregistrerCoupeListe();
         EnregistrerListesVues();
         kiv::database::SetServicesBDD(&gServices);
-        dir = std::filesystem::temp_directory_path() / ("kiv-doclistes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
     }
     void TearDown() override {
         kiv::database::SetServicesBDD(nullptr);
@@ -45,9 +44,7 @@ protected:
                          Annexe::kDrawing})
             ListeAnnexe::Retirer(a);
         RetirerTout();
-        std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir;
 };
 
 TEST_F(DocumentListesTest, EveryRealSideListRoundTripsToTheSameBytes) {

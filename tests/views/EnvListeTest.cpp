@@ -47,19 +47,7 @@ protected:
         ASSERT_EQ(l.AjouterEnv(Etat("Facade", 2)), 2u);
         ASSERT_EQ(l.AjouterEnv(Etat("Coupe", 3)), 3u);
     }
-    void EcrireListe(EnvListe& l) {
-        TKivFile f;
-        Nouveau(f);
-        ASSERT_EQ(l.WriteListe(&f), 0);
-    }
-    int16_t LireListe(EnvListe& l) {
-        TKivFile f;
-        Ouvre(f);
-        uint32_t tag = 0;
-        EXPECT_EQ(f.Read(&tag), 0);
-        EXPECT_EQ(tag, kEnv1);
-        return l.ReadListe(&f);
-    }
+    int16_t LireListe(EnvListe& l) { return LireChunk(l, kEnv1); }
 };
 
 TEST_F(EnvListeTest, ChunkRoundTripKeepsValuesAndDeletedStates) {
