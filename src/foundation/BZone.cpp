@@ -1141,7 +1141,7 @@ int16_t BZone::CheckZone() const {
         if (blk.tag == BZoneBlk::kFree) {
             free += blk.size;
         } else if (blk.tag == BZoneBlk::kHdl) {
-            if (!MasterBack(b) || (blk.flags & BZoneBlk::kMasters) || !IsMasterSlot(blk.GetMasterPointer(h)))
+            if (!MasterBack(b) || !IsMasterSlot(blk.GetMasterPointer(h)))
                 return kMemWZErr;
         } else if (blk.relative != h) {
             return kMemWZErr;

@@ -378,6 +378,28 @@ TEST(BZone, HandleFlags) {
     EXPECT_EQ(z->MemError(), BZone::kMemWZErr);
 }
 
+// The flags byte is the caller's to write whole: whatever it holds reads
+// back, and the zone stays sound when the block moves or grows.
+TEST(BZone, HSetStateWritesTheWholeFlagsByte) {
+    for (uint8_t state : {0x01, 0x1F, 0x41, 0x5F}) {
+        Zone z(1024);
+        BZHandle h = z->NewHandle(20);
+        ASSERT_NE(z->NewPtr(8), nullptr);
+        Fill(z->Deref(h), 20, 6);
+        EXPECT_EQ(z->HSetState(h, static_cast<char>(state)), 0);
+        EXPECT_EQ(static_cast<uint8_t>(z->HGetState(h)), state);
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+        EXPECT_EQ(z->SetHandleSize(h, 200), 0);  // moves: a pointer block follows
+        EXPECT_EQ(static_cast<uint8_t>(z->HGetState(h)), state);
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+        EXPECT_EQ(z->MoveHHi(h), 0);
+        EXPECT_TRUE(Holds(z->Deref(h), 20, 6));
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+        EXPECT_EQ(z->DisposeHandle(h), 0);
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+    }
+}
+
 TEST(BZone, ResourceBitNeedsTheOneShotPermission) {
     Zone z(1024);
     BZHandle h = z->NewHandle(8);
