@@ -756,6 +756,28 @@ TEST(BZone, CopiesBetweenPointersAndHandles) {
     EXPECT_EQ(z->CheckZone(), 0);
 }
 
+// A copy larger than the whole heap is refused before its source is read:
+// the source here holds far fewer bytes than asked for.
+TEST(BZone, CopiesTooLargeForTheZoneReadNothing) {
+    Zone z(1024);
+    BZHandle h = z->NewHandle(4);
+    ASSERT_NE(h, nullptr);
+    std::memcpy(z->Deref(h), "abcd", 4);
+    char small[16] = {};
+    BZHandle made = nullptr;
+    for (int32_t n : {1 << 20, INT32_MAX}) {
+        EXPECT_EQ(z->PtrToHand(small, &made, n), BZone::kMemFullErr) << n;
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(z->PtrToXHand(small, h, n), BZone::kMemFullErr) << n;
+        EXPECT_EQ(z->PtrAndHand(small, h, n), BZone::kMemFullErr) << n;
+        EXPECT_EQ(z->MemError(), BZone::kMemFullErr);
+    }
+    EXPECT_EQ(z->PtrToXHand(small, nullptr, 1 << 20), BZone::kMemWZErr);
+    EXPECT_EQ(z->GetHandleSize(h), 4);
+    EXPECT_EQ(std::memcmp(z->Deref(h), "abcd", 4), 0);
+    EXPECT_EQ(z->CheckZone(), 0);
+}
+
 TEST(BZone, RecoverHandleAndSpaceQueries) {
     Zone z(1024);
     BZHandle a = z->NewHandle(100);
