@@ -95,7 +95,7 @@ uint32_t BZoneBlk::FindBlockContaining(const BZone& zone, const void* address) {
 }
 
 int32_t BZoneBlk::CptPurgeableUntil(BZone& zone, uint32_t blk, int32_t n) {
-    if (n <= 0 || !zone.BlkValid(blk))
+    if (n <= 0 || !zone.Ready() || !zone.BlkValid(blk))
         return 0;
     uint32_t limit = zone.Limit();
     uint32_t start = blk + zone.Rd32(blk + 4);

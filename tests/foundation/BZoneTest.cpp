@@ -500,6 +500,39 @@ TEST(BZone, GrowingInPlacePurgesWhatFollows) {
     EXPECT_EQ(z->CheckZone(), 0);
 }
 
+TEST(BZone, CptPurgeableUntilFreesWhatFollowsABlock) {
+    Zone z(1024);
+    char* p = z->NewPtr(20);             // 32 bytes at 216
+    BZHandle a = z->NewHandle(20);       // 32 bytes at 248, purgeable
+    BZHandle b = z->NewHandle(20);       // 32 bytes at 280, purgeable
+    BZHandle kept = z->NewHandle(20);    // 32 bytes at 312
+    ASSERT_NE(kept, nullptr);
+    z->HPurge(a);
+    z->HPurge(b);
+    uint32_t blk = BlockOf(z.z, p);
+    // Enough after the first purged block: the second stays.
+    EXPECT_EQ(BZoneBlk::CptPurgeableUntil(*z.z, blk, 20), 32);
+    EXPECT_EQ(*a, 0u);
+    EXPECT_NE(z->Deref(b), nullptr);
+    EXPECT_EQ(z->BlockAt(blk + 32).tag, BZoneBlk::kFree);
+    EXPECT_EQ(z->BlockAt(blk + 32).size, 32u);
+    // Never past a block that cannot go.
+    EXPECT_EQ(BZoneBlk::CptPurgeableUntil(*z.z, blk, 500), 32);
+    EXPECT_EQ(*b, 0u);
+    EXPECT_NE(z->Deref(kept), nullptr);
+    EXPECT_EQ(z->BlockAt(blk + 32).size, 64u);
+
+    // A zone whose limit is damaged is left alone: the walk would run past
+    // the free block and the trailer out of the object.
+    Zone y(1024);
+    char* q = y->NewPtr(20);
+    ASSERT_NE(q, nullptr);
+    uint8_t* hdr = const_cast<uint8_t*>(y->ZoneHeader());
+    uint32_t far = 1u << 20;
+    std::memcpy(hdr + 0, &far, 4);
+    EXPECT_EQ(BZoneBlk::CptPurgeableUntil(*y.z, BlockOf(y.z, q), 5000), 0);
+}
+
 TEST(BZone, MoveHHiTakesTheTopOfTheHighestFreeBlock) {
     Zone z(1024);
     BZHandle h = z->NewHandle(20);
