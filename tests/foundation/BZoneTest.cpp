@@ -633,6 +633,25 @@ TEST(BZone, PurgeMemEmptiesPurgeableHandles) {
     EXPECT_EQ(z->CheckZone(), 0);
 }
 
+// Purging goes from the bottom and stops once the free block it grows is
+// large enough; a request already met purges nothing.
+TEST(BZone, PurgeMemStopsWhenThereIsRoom) {
+    Zone z(1024);
+    BZHandle a = z->NewHandle(300);  // 312 at 216
+    BZHandle b = z->NewHandle(300);  // 312 at 528; 168 free at 840
+    ASSERT_NE(b, nullptr);
+    z->HPurge(a);
+    z->HPurge(b);
+    EXPECT_EQ(z->PurgeMem(150), 0);
+    EXPECT_NE(z->Deref(a), nullptr);
+    EXPECT_NE(z->Deref(b), nullptr);
+    EXPECT_EQ(z->PurgeMem(200), 0);
+    EXPECT_EQ(z->Deref(a), nullptr);
+    EXPECT_NE(z->Deref(b), nullptr);
+    EXPECT_EQ(z->FreeMem(), 168 + 312);
+    EXPECT_EQ(z->CheckZone(), 0);
+}
+
 TEST(BZone, AllocationCompactsAndPurgesWhenItMust) {
     Zone z(1024);
     BZHandle a = z->NewHandle(200);
