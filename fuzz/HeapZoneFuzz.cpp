@@ -106,13 +106,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
             if (one != nullptr && one->h) {
-                switch (op / 14 % 6) {
+                switch (op / 14 % 8) {
                 case 0: z->HLock(one->h); break;
                 case 1: z->HUnlock(one->h); break;
                 case 2: z->HPurge(one->h); break;
                 case 3: z->HNoPurge(one->h); break;
                 case 4: z->MoveHHi(one->h); break;
-                default: z->EmptyHandle(one->h);
+                case 5: z->EmptyHandle(one->h); break;
+                case 6: z->HSetState(one->h, static_cast<char>(in.Byte())); break;
+                default: {
+                    uint8_t how = in.Byte();
+                    z->SetZFlags(how & 1);
+                    if (how & 2)
+                        z->HSetRBit(one->h);
+                    else
+                        z->HClrRBit(one->h);
+                }
                 }
             }
             break;

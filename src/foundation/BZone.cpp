@@ -95,7 +95,7 @@ uint32_t BZoneBlk::FindBlockContaining(const BZone& zone, const void* address) {
 }
 
 int32_t BZoneBlk::CptPurgeableUntil(BZone& zone, uint32_t blk, int32_t n) {
-    if (n <= 0 || !zone.BlkValid(blk))
+    if (n <= 0 || !zone.Ready() || !zone.BlkValid(blk))
         return 0;
     uint32_t limit = zone.Limit();
     uint32_t start = blk + zone.Rd32(blk + 4);
@@ -1041,6 +1041,11 @@ int32_t BZone::MaxBlock() {
 
 namespace {
 
+// A request of n bytes that no block of a heap of `heapSize` bytes can hold.
+bool TooLarge(int64_t n, int32_t heapSize) {
+    return NeedFor(n) > static_cast<uint64_t>(heapSize);
+}
+
 // A copy of the source bytes, taken before anything moves in the zone.
 std::vector<char> Snapshot(const void* src, int32_t n) {
     const char* s = static_cast<const char*>(src);
@@ -1058,6 +1063,9 @@ int16_t BZone::PtrToHand(const void* src, BZHandle* dst, int32_t n) {
     // A source inside the zone must lie in one block's data.
     if (OffsetOf(src) != 0 && FindDataRange(src, n, false) == 0)
         return Done(kMemWZErr);
+    // Refused before the source is read: no block could hold it.
+    if (TooLarge(n, fHeapSize))
+        return Done(kMemFullErr);
     std::vector<char> bytes = Snapshot(src, n);
     BZHandle h = NewHandle(n);
     if (h == nullptr)
@@ -1072,8 +1080,14 @@ int16_t BZone::PtrToXHand(const void* src, BZHandle dst, int32_t n) {
         return Done(n < 0 ? kMemBCErr : kMemWZErr);
     if (n > 0 && OffsetOf(src) != 0 && FindDataRange(src, n, false) == 0)
         return Done(kMemWZErr);
+    int16_t err = 0;
+    if (BZoneBlk::FindHdlBlock(*this, dst, err) == 0)
+        return Done(err);
+    if (TooLarge(n, fHeapSize))
+        return Done(kMemFullErr);
     std::vector<char> bytes = Snapshot(src, n);
-    if (int16_t err = SetHandleSize(dst, n))
+    err = SetHandleSize(dst, n);
+    if (err != 0)
         return err;
     if (n > 0)
         std::memcpy(Deref(dst), bytes.data(), bytes.size());
@@ -1100,7 +1114,7 @@ int16_t BZone::AppendBytes(BZHandle h, const char* src, int32_t n) {
         return err;
     if (n <= 0)
         return Done(0);
-    if (static_cast<int64_t>(old) + n > INT32_MAX)
+    if (static_cast<int64_t>(old) + n > INT32_MAX || TooLarge(static_cast<int64_t>(old) + n, fHeapSize))
         return Done(kMemFullErr);
     std::vector<char> bytes = Snapshot(src, n);
     if (int16_t err = SetHandleSize(h, old + n))
@@ -1141,7 +1155,7 @@ int16_t BZone::CheckZone() const {
         if (blk.tag == BZoneBlk::kFree) {
             free += blk.size;
         } else if (blk.tag == BZoneBlk::kHdl) {
-            if (!MasterBack(b) || (blk.flags & BZoneBlk::kMasters) || !IsMasterSlot(blk.GetMasterPointer(h)))
+            if (!MasterBack(b) || !IsMasterSlot(blk.GetMasterPointer(h)))
                 return kMemWZErr;
         } else if (blk.relative != h) {
             return kMemWZErr;

@@ -48,8 +48,9 @@ struct BZoneBlk {
     static constexpr uint8_t kLocked = 0x80;
     static constexpr uint8_t kPurgeable = 0x40;
     static constexpr uint8_t kResource = 0x20;
-    // Marks the pointer blocks that hold master pointers; never set on a
-    // handle block, and pointer blocks have no handle flags otherwise.
+    // Marks the pointer blocks that hold master pointers (pointer blocks
+    // have no handle flags otherwise). On a handle block the bit is just one
+    // of the flags byte that `HSetState` may write, with no meaning.
     static constexpr uint8_t kMasters = 0x01;
 
     static constexpr uint32_t kSize = 12;

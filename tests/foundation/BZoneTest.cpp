@@ -378,6 +378,28 @@ TEST(BZone, HandleFlags) {
     EXPECT_EQ(z->MemError(), BZone::kMemWZErr);
 }
 
+// The flags byte is the caller's to write whole: whatever it holds reads
+// back, and the zone stays sound when the block moves or grows.
+TEST(BZone, HSetStateWritesTheWholeFlagsByte) {
+    for (uint8_t state : {0x01, 0x1F, 0x41, 0x5F}) {
+        Zone z(1024);
+        BZHandle h = z->NewHandle(20);
+        ASSERT_NE(z->NewPtr(8), nullptr);
+        Fill(z->Deref(h), 20, 6);
+        EXPECT_EQ(z->HSetState(h, static_cast<char>(state)), 0);
+        EXPECT_EQ(static_cast<uint8_t>(z->HGetState(h)), state);
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+        EXPECT_EQ(z->SetHandleSize(h, 200), 0);  // moves: a pointer block follows
+        EXPECT_EQ(static_cast<uint8_t>(z->HGetState(h)), state);
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+        EXPECT_EQ(z->MoveHHi(h), 0);
+        EXPECT_TRUE(Holds(z->Deref(h), 20, 6));
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+        EXPECT_EQ(z->DisposeHandle(h), 0);
+        EXPECT_EQ(z->CheckZone(), 0) << int{state};
+    }
+}
+
 TEST(BZone, ResourceBitNeedsTheOneShotPermission) {
     Zone z(1024);
     BZHandle h = z->NewHandle(8);
@@ -478,6 +500,39 @@ TEST(BZone, GrowingInPlacePurgesWhatFollows) {
     EXPECT_EQ(z->CheckZone(), 0);
 }
 
+TEST(BZone, CptPurgeableUntilFreesWhatFollowsABlock) {
+    Zone z(1024);
+    char* p = z->NewPtr(20);             // 32 bytes at 216
+    BZHandle a = z->NewHandle(20);       // 32 bytes at 248, purgeable
+    BZHandle b = z->NewHandle(20);       // 32 bytes at 280, purgeable
+    BZHandle kept = z->NewHandle(20);    // 32 bytes at 312
+    ASSERT_NE(kept, nullptr);
+    z->HPurge(a);
+    z->HPurge(b);
+    uint32_t blk = BlockOf(z.z, p);
+    // Enough after the first purged block: the second stays.
+    EXPECT_EQ(BZoneBlk::CptPurgeableUntil(*z.z, blk, 20), 32);
+    EXPECT_EQ(*a, 0u);
+    EXPECT_NE(z->Deref(b), nullptr);
+    EXPECT_EQ(z->BlockAt(blk + 32).tag, BZoneBlk::kFree);
+    EXPECT_EQ(z->BlockAt(blk + 32).size, 32u);
+    // Never past a block that cannot go.
+    EXPECT_EQ(BZoneBlk::CptPurgeableUntil(*z.z, blk, 500), 32);
+    EXPECT_EQ(*b, 0u);
+    EXPECT_NE(z->Deref(kept), nullptr);
+    EXPECT_EQ(z->BlockAt(blk + 32).size, 64u);
+
+    // A zone whose limit is damaged is left alone: the walk would run past
+    // the free block and the trailer out of the object.
+    Zone y(1024);
+    char* q = y->NewPtr(20);
+    ASSERT_NE(q, nullptr);
+    uint8_t* hdr = const_cast<uint8_t*>(y->ZoneHeader());
+    uint32_t far = 1u << 20;
+    std::memcpy(hdr + 0, &far, 4);
+    EXPECT_EQ(BZoneBlk::CptPurgeableUntil(*y.z, BlockOf(y.z, q), 5000), 0);
+}
+
 TEST(BZone, MoveHHiTakesTheTopOfTheHighestFreeBlock) {
     Zone z(1024);
     BZHandle h = z->NewHandle(20);
@@ -575,6 +630,25 @@ TEST(BZone, PurgeMemEmptiesPurgeableHandles) {
     EXPECT_NE(z->Deref(c), nullptr);  // not purgeable
     EXPECT_EQ(z->PurgeMem(800), BZone::kMemFullErr);
     EXPECT_EQ(z->MemError(), BZone::kMemFullErr);
+    EXPECT_EQ(z->CheckZone(), 0);
+}
+
+// Purging goes from the bottom and stops once the free block it grows is
+// large enough; a request already met purges nothing.
+TEST(BZone, PurgeMemStopsWhenThereIsRoom) {
+    Zone z(1024);
+    BZHandle a = z->NewHandle(300);  // 312 at 216
+    BZHandle b = z->NewHandle(300);  // 312 at 528; 168 free at 840
+    ASSERT_NE(b, nullptr);
+    z->HPurge(a);
+    z->HPurge(b);
+    EXPECT_EQ(z->PurgeMem(150), 0);
+    EXPECT_NE(z->Deref(a), nullptr);
+    EXPECT_NE(z->Deref(b), nullptr);
+    EXPECT_EQ(z->PurgeMem(200), 0);
+    EXPECT_EQ(z->Deref(a), nullptr);
+    EXPECT_NE(z->Deref(b), nullptr);
+    EXPECT_EQ(z->FreeMem(), 168 + 312);
     EXPECT_EQ(z->CheckZone(), 0);
 }
 
@@ -731,6 +805,28 @@ TEST(BZone, CopiesBetweenPointersAndHandles) {
     EXPECT_EQ(bad, nullptr);
     EXPECT_EQ(z->PtrAndHand(p, h, 40), BZone::kMemWZErr);
     EXPECT_EQ(z->PtrAndHand(text, h, -1), BZone::kMemBCErr);
+    EXPECT_EQ(z->CheckZone(), 0);
+}
+
+// A copy larger than the whole heap is refused before its source is read:
+// the source here holds far fewer bytes than asked for.
+TEST(BZone, CopiesTooLargeForTheZoneReadNothing) {
+    Zone z(1024);
+    BZHandle h = z->NewHandle(4);
+    ASSERT_NE(h, nullptr);
+    std::memcpy(z->Deref(h), "abcd", 4);
+    char small[16] = {};
+    BZHandle made = nullptr;
+    for (int32_t n : {1 << 20, INT32_MAX}) {
+        EXPECT_EQ(z->PtrToHand(small, &made, n), BZone::kMemFullErr) << n;
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(z->PtrToXHand(small, h, n), BZone::kMemFullErr) << n;
+        EXPECT_EQ(z->PtrAndHand(small, h, n), BZone::kMemFullErr) << n;
+        EXPECT_EQ(z->MemError(), BZone::kMemFullErr);
+    }
+    EXPECT_EQ(z->PtrToXHand(small, nullptr, 1 << 20), BZone::kMemWZErr);
+    EXPECT_EQ(z->GetHandleSize(h), 4);
+    EXPECT_EQ(std::memcmp(z->Deref(h), "abcd", 4), 0);
     EXPECT_EQ(z->CheckZone(), 0);
 }
 
