@@ -1,8 +1,11 @@
-// Small helpers shared by the named styles: fixed-size text fields and the
-// whole numbers printed in automatic names.
+// Small helpers shared by the named styles: fixed-size text fields, the
+// whole numbers printed in automatic names and the reading of style chunks.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+class TKivFile;
 
 namespace kiv::elements {
 
@@ -17,5 +20,11 @@ void CompleterChamp(char* field, int32_t size);
 // `value` / 100 truncated toward zero as a 32-bit number; values beyond the
 // 32-bit range stop at its ends, not-a-number gives 0.
 int32_t CentiemesEntiers(double value);
+
+// Reads a style list chunk whose empty form keeps the styles already held:
+// with a count of 0 the chunk is skipped by its length; otherwise
+// `lireRecords` reads it from its start (the list's record reader). A list
+// short of room for a record answers -1.
+int16_t LireChunkStyles(TKivFile* file, const std::function<int16_t()>& lireRecords);
 
 }  // namespace kiv::elements

@@ -341,26 +341,5 @@ int16_t SHachureListe::InitStylesDefaut() {
 }
 
 int16_t SHachureListe::ReadListe(TKivFile* file) {
-    if (file == nullptr)
-        return kiv::platform::rfNumErr;
-    int32_t debut = 0;
-    int16_t err = file->GetDataMark(&debut);
-    int32_t longueur = 0;
-    int32_t nombre = 0;
-    err |= file->Read(&longueur);
-    err |= file->Read(&nombre);
-    if (err != 0)
-        return err;
-    if (nombre == 0) {
-        // An empty chunk keeps the styles already held.
-        if (longueur < 4 || file->CheckLength(int64_t(longueur) - 4) != 0)
-            return kiv::platform::eofErr;
-        return file->SetDataMark(debut + 4 + longueur, kiv::platform::fsFromStart);
-    }
-    err = file->SetDataMark(debut, kiv::platform::fsFromStart);
-    if (err != 0)
-        return err;
-    err = ReadRecords<StyleHachure>(file, StyleHachure::kTailleFichierMin);
-    // No room for a record.
-    return err == kMemoNoMemory ? int16_t(-1) : err;
+    return kiv::elements::LireChunkStyles(file, [&] { return ReadRecords<StyleHachure>(file, StyleHachure::kTailleFichierMin); });
 }
