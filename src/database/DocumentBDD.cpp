@@ -659,29 +659,13 @@ int16_t DocumentBDD::OpenDocument(BaseDD& base, const std::filesystem::path& pat
 }
 
 int16_t DocumentBDD::SaveDocument(BaseDD& base, const std::filesystem::path& path, bool layout) {
-    std::filesystem::path temporaire = path;
-    temporaire += ".kivsave";
-    pf::DeleteDataFile(temporaire);
-    int16_t err = 0;
-    {
-        TKivFile file(layout ? kLayType : kDocType, kCreateur);
-        file.Specify(temporaire);
-        err = file.CreateFile();
-        if (err == 0)
-            err = file.OpenDataFork(pf::fsRdWrPerm);
-        if (err == 0) {
-            err = (layout ? gPrefDataHeadLay : gPrefDataHead).Write(&file);
-            err |= WriteKiVFile(base, &file);
-            // Closing writes what the buffer still holds.
-            err |= file.CloseDataFork();
-        }
-    }
-    if (err == 0)
-        err = pf::ReplaceDataFile(temporaire, path);
-    if (err != 0) {
-        pf::DeleteDataFile(temporaire);
-        // Nothing was saved: the database stays modified.
+    const int16_t err = SaveByReplacing(path, ".kivsave", layout ? kLayType : kDocType, kCreateur,
+                                        [&base, layout](TKivFile* file) {
+                                            int16_t e = (layout ? gPrefDataHeadLay : gPrefDataHead).Write(file);
+                                            return static_cast<int16_t>(e | WriteKiVFile(base, file));
+                                        });
+    // Nothing was saved: the database stays modified.
+    if (err != 0)
         base.Modified(1);
-    }
     return err;
 }

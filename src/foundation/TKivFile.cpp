@@ -505,6 +505,36 @@ void TKivFile::Swap(double* values, int32_t n) {
     ReverseEach(values, n);
 }
 
+int16_t SaveByReplacing(const std::filesystem::path& path, const char* suffixe, uint32_t type,
+                        uint32_t createur, const std::function<int16_t(TKivFile*)>& ecrire) {
+    std::filesystem::path temporaire = path;
+    temporaire += suffixe;
+    pf::DeleteDataFile(temporaire);
+    TKivFile file(type, createur);
+    file.Specify(temporaire);
+    int16_t err = file.CreateFile();
+    if (err == 0)
+        err = file.OpenDataFork(pf::fsRdWrPerm);
+    if (err == 0) {
+        err = ecrire(&file);
+        // Closing writes what the buffer still holds.
+        err |= file.CloseDataFork();
+    }
+    if (err == 0) {
+        // On the disk before it takes the old file's place.
+        pf::DataFork fork;
+        err = fork.Open(temporaire, pf::fsRdWrPerm);
+        if (err == 0)
+            err = fork.Sync();
+        fork.Close();
+    }
+    if (err == 0)
+        err = file.ReplaceFile(path);
+    if (err != 0)
+        pf::DeleteDataFile(temporaire);
+    return err;
+}
+
 int16_t ChangeFileExtension(char* name, const char* extension) {
     if (name == nullptr)
         return 0;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "foundation/TObject.h"
@@ -204,6 +205,14 @@ private:
 // name and extension take at most 26 characters, and appends the extension;
 // 0.
 int16_t ChangeFileExtension(char* name, const char* extension);
+
+// Saves without ever damaging the file at `path`: `ecrire` fills a new file
+// of that type and creator beside it (its name followed by `suffixe`), which
+// is put on the disk and takes the old file's place only once every write
+// succeeded. On any failure the new file is removed, the old one stays as it
+// was and the first failure's code is answered.
+int16_t SaveByReplacing(const std::filesystem::path& path, const char* suffixe, uint32_t type,
+                        uint32_t createur, const std::function<int16_t(TKivFile*)>& ecrire);
 
 // The 32-byte header of native files: eight 32-bit words.
 struct FileHead {

@@ -232,32 +232,7 @@ int16_t PreferenceApp::LireFichier(const std::filesystem::path& path) {
 }
 
 int16_t PreferenceApp::EcrireFichier(const std::filesystem::path& path) {
-    std::filesystem::path temporaire = path;
-    temporaire += ".new";
-    pf::DeleteDataFile(temporaire);
-
-    int16_t err = 0;
-    {
-        TKivFile file(kTypePref, kCreateur);
-        file.Specify(temporaire);
-        err = file.CreateFile();
-        if (err == 0) err = file.OpenDataFork(pf::fsRdWrPerm);
-        if (err == 0) {
-            err = Write(&file);
-            // Closing writes what the buffer still holds.
-            err |= file.CloseDataFork();
-        }
-    }
-    if (err == 0) {
-        // On the disk before it takes the old file's place.
-        pf::DataFork fork;
-        err = fork.Open(temporaire, pf::fsRdWrPerm);
-        if (err == 0) err = fork.Sync();
-        fork.Close();
-    }
-    if (err == 0) err = pf::ReplaceDataFile(temporaire, path);
-    if (err != 0) pf::DeleteDataFile(temporaire);
-    return err;
+    return SaveByReplacing(path, ".new", kTypePref, kCreateur, [this](TKivFile* file) { return Write(file); });
 }
 
 std::filesystem::path PreferenceApp::CheminFichier() { return pf::PreferenceFile(PreferenceAppFile); }

@@ -160,26 +160,8 @@ int16_t PreferenceDocFichier::SaveDocumentPrefs(PreferenceDoc& prefs, const char
     const std::filesystem::path path = Chemin(name);
     if (path.empty())
         return pf::fnfErr;
-    std::filesystem::path temporaire = path;
-    temporaire += ".new";
-    pf::DeleteDataFile(temporaire);
-    int16_t err = 0;
-    {
-        TKivFile file(kTypePref, kCreateur);
-        file.Specify(temporaire);
-        err = file.CreateFile();
-        if (err == 0)
-            err = file.OpenDataFork(pf::fsRdWrPerm);
-        if (err == 0) {
-            err = Write(prefs, &file);
-            err |= file.CloseDataFork();
-        }
-    }
-    if (err == 0)
-        err = pf::ReplaceDataFile(temporaire, path);
-    if (err != 0)
-        pf::DeleteDataFile(temporaire);
-    return err;
+    return SaveByReplacing(path, ".new", kTypePref, kCreateur,
+                           [&prefs](TKivFile* file) { return Write(prefs, file); });
 }
 
 int16_t PreferenceDocFichier::ReadParamSur(PreferenceDoc& prefs, TKivFile* file) {
