@@ -106,51 +106,47 @@ void TraceFamille(ElemBase& element, TDessin* dessin) {
     }
 }
 
-void TraceGL(ElemBase& element, ProcDessin* visiteur) {
+namespace {
+
+// Draws a family into one of its two display lists (`index`/`setIndex`,
+// redrawn while its `aRefaire` flag is set), making the list when it has
+// none. When the context draws immediately, or no list can be had, the
+// family is drawn straight into the current list.
+template <class Exploser>
+void TraceEnListe(ElemBase& element, ProcDessin* visiteur, uint32_t (ElemBase::*index)() const,
+                  void (ElemBase::*setIndex)(uint32_t), uint32_t aRefaire, Exploser exploser) {
     if (visiteur == nullptr) {
         return;
     }
     DessinBDD* contexte = visiteur->GetContexte();
     CouleurForcee force(element);
     if (contexte == nullptr || contexte->ModeImmediat()) {
-        element.DoExplosionFamille(*visiteur);
+        exploser();
         return;
     }
-    if (element.GetIndexGL() == 0) {
-        element.SetIndexGL(contexte->GenListeGL());
+    if ((element.*index)() == 0) {
+        (element.*setIndex)(contexte->GenListeGL());
     }
-    if (element.GetIndexGL() == 0) {
-        // No list to be had: drawn straight into the current one.
-        element.DoExplosionFamille(*visiteur);
+    if ((element.*index)() == 0) {
+        exploser();
         return;
     }
-    contexte->NewListeGL(element.GetIndexGL());
-    element.DoExplosionFamille(*visiteur);
+    contexte->NewListeGL((element.*index)());
+    exploser();
     contexte->EndListeGL();
-    element.FlagOFF(ElemFlag::kListeGL);
+    element.FlagOFF(aRefaire);
+}
+
+}  // namespace
+
+void TraceGL(ElemBase& element, ProcDessin* visiteur) {
+    TraceEnListe(element, visiteur, &ElemBase::GetIndexGL, &ElemBase::SetIndexGL, ElemFlag::kListeGL,
+                 [&] { element.DoExplosionFamille(*visiteur); });
 }
 
 void TraceGreenGL(ElemBase& element, ProcDessin* visiteur) {
-    if (visiteur == nullptr) {
-        return;
-    }
-    DessinBDD* contexte = visiteur->GetContexte();
-    CouleurForcee force(element);
-    if (contexte == nullptr || contexte->ModeImmediat()) {
-        element.DoExplosionGreenFamille(*visiteur);
-        return;
-    }
-    if (element.GetIndexGreenGL() == 0) {
-        element.SetIndexGreenGL(contexte->GenListeGL());
-    }
-    if (element.GetIndexGreenGL() == 0) {
-        element.DoExplosionGreenFamille(*visiteur);
-        return;
-    }
-    contexte->NewListeGL(element.GetIndexGreenGL());
-    element.DoExplosionGreenFamille(*visiteur);
-    contexte->EndListeGL();
-    element.FlagOFF(ElemFlag::kListeGreenGL);
+    TraceEnListe(element, visiteur, &ElemBase::GetIndexGreenGL, &ElemBase::SetIndexGreenGL,
+                 ElemFlag::kListeGreenGL, [&] { element.DoExplosionGreenFamille(*visiteur); });
 }
 
 int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
