@@ -149,7 +149,15 @@ void TraceGreenGL(ElemBase& element, ProcDessin* visiteur) {
                  ElemFlag::kListeGreenGL, [&] { element.DoExplosionGreenFamille(*visiteur); });
 }
 
-int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
+namespace {
+
+// The walk every family output shares: the selection pen for a selected
+// head, the head's own output (`propre`), then, unless the family is drawn
+// simplified, each child's family output (`enfant`); bounded against
+// looping links.
+template <class Visiteur>
+int16_t SortieFamille(ElemBase& element, Visiteur& visiteur, int16_t (ElemBase::*propre)(Visiteur&),
+                      int16_t (ElemBase::*enfant)(Visiteur&)) {
     MarcheFamille marche(&element);
     if (!marche.Continuer()) {
         return 0;
@@ -158,55 +166,32 @@ int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
     if (element.Is(ElemFlag::kSelection)) {
         err |= visiteur.ActionPlume(2, 0, CouleurSelection(), element.GetPattern());
     }
-    err |= element.DoExplosion(visiteur);
+    err |= (element.*propre)(visiteur);
     if (element.Is(ElemFlag::kSimplifie)) {
         return err;
     }
     uint32_t garde = Garde(element);
     for (ElemBase* c = element.GetFirstEnfant(); c != nullptr && garde-- > 0; c = element.GetNextEnfant(c)) {
-        err |= c->DoExplosionFamille(visiteur);
+        err |= (c->*enfant)(visiteur);
     }
     return err;
+}
+
+}  // namespace
+
+int16_t DoExplosionFamille(ElemBase& element, ProcAction& visiteur) {
+    return SortieFamille(element, visiteur, &ElemBase::DoExplosion, &ElemBase::DoExplosionFamille);
 }
 
 int16_t DoTraceFamille(ElemBase& element, ProcDessin& visiteur) {
-    MarcheFamille marche(&element);
-    if (!element.Is(ElemFlag::kAffichage) || !marche.Continuer()) {
+    if (!element.Is(ElemFlag::kAffichage)) {
         return 0;
     }
-    int16_t err = 0;
-    if (element.Is(ElemFlag::kSelection)) {
-        err |= visiteur.ActionPlume(2, 0, CouleurSelection(), element.GetPattern());
-    }
-    err |= element.DoTrace(visiteur);
-    if (element.Is(ElemFlag::kSimplifie)) {
-        return err;
-    }
-    uint32_t garde = Garde(element);
-    for (ElemBase* c = element.GetFirstEnfant(); c != nullptr && garde-- > 0; c = element.GetNextEnfant(c)) {
-        err |= c->DoTraceFamille(visiteur);
-    }
-    return err;
+    return SortieFamille(element, visiteur, &ElemBase::DoTrace, &ElemBase::DoTraceFamille);
 }
 
 int16_t DoExplosionGreenFamille(ElemBase& element, ProcDessin& visiteur) {
-    MarcheFamille marche(&element);
-    if (!marche.Continuer()) {
-        return 0;
-    }
-    int16_t err = 0;
-    if (element.Is(ElemFlag::kSelection)) {
-        err |= visiteur.ActionPlume(2, 0, CouleurSelection(), element.GetPattern());
-    }
-    err |= element.DoExplosionGreen(visiteur);
-    if (element.Is(ElemFlag::kSimplifie)) {
-        return err;
-    }
-    uint32_t garde = Garde(element);
-    for (ElemBase* c = element.GetFirstEnfant(); c != nullptr && garde-- > 0; c = element.GetNextEnfant(c)) {
-        err |= c->DoTraceGreenFamille(visiteur);
-    }
-    return err;
+    return SortieFamille(element, visiteur, &ElemBase::DoExplosionGreen, &ElemBase::DoTraceGreenFamille);
 }
 
 void EffaceFamille(ElemBase& element, TDessin* dessin) {
