@@ -241,12 +241,6 @@ void InstallerCopieFamilles() {
     ElemBase::SetCopieFamilles(&RegleCopie, &CloneTable::AtLaunch, &CloneTable::AtExit);
 }
 
-namespace {
-// The element class learns of the copy table as soon as this file is part
-// of the program, so that its launch and exit create and delete it.
-[[maybe_unused]] const bool gCopieInstallee = (InstallerCopieFamilles(), true);
-}  // namespace
-
 int16_t ClnCopierSelection(BaseDD* source, BaseDD* target, unsigned char reserve) {
     if (source == nullptr || target == nullptr) return -1;
     InstallerCopieFamilles();

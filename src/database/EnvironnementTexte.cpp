@@ -88,9 +88,3 @@ int16_t FileEnteteWriteTexte(const FileEntete& entete, const std::filesystem::pa
 void FileEnteteWriteTexte() {
     FileEnteteWriteTexte(gFileEntete, kiv::platform::DiagnosticFile("KIV_ENV.txt"));
 }
-
-namespace {
-// The database writes the description when the clipboard cannot be made at
-// launch.
-[[maybe_unused]] const bool gInstallee = (BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte), true);
-}  // namespace

@@ -59,6 +59,8 @@ TEST(EnvironnementTexte, NothingWhenTheFileCannotBeCreated) {
 
 TEST(EnvironnementTexte, WrittenWhenTheClipboardCannotBeMadeAtLaunch) {
     const std::filesystem::path p = kiv::platform::DiagnosticFile("KIV_ENV.txt");
+    // Installed at launch, as the program does.
+    BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte);
     ASSERT_EQ(BaseDD::AtLaunch(), 0);
     delete gPressePapier;
     gPressePapier = nullptr;
