@@ -1,0 +1,52 @@
+#include "application/AtLaunch.h"
+
+#include "database/BaseDD.h"
+#include "database/CopieFamille.h"
+#include "database/ElemBase.h"
+#include "database/EnvironnementTexte.h"
+#include "database/Groupe.h"
+#include "database/Regeneration.h"
+#include "elements/BddListeGenre.h"
+#include "elements/StylesAnnexes.h"
+#include "foundation/KivLog.h"
+#include "perspective/BilanPers.h"
+#include "perspective/CoupeListeGenre.h"
+#include "perspective/PFace4.h"
+#include "values/PreferenceApp.h"
+#include "values/ResSTR.h"
+#include "views/CouleursParam.h"
+#include "views/ListesVues.h"
+
+int16_t TKivDoc_AtLaunch() {
+    KivPrintf("Launch KIV");
+    kiv::views::InstallerCouleursParam();
+    ResSTR_AtLaunch();
+    if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
+        return -1;
+    kiv::elements::EnregistrerListesStyles();
+    EnregistrerBddListes();
+    EnregistrerCoupeListe();
+    EnregistrerListesVues();
+    EnregistrerGenresFamilles();
+    Regeneration::Installer();
+    InstallerCopieFamilles();
+    BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte);
+    if (ElemBase::AtLaunch() != 0 || BaseDD::AtLaunch() != 0)
+        return -1;
+    InstallerBilanPers();
+    InstallerPFace4();
+    return 0;
+}
+
+int16_t TKivDoc_AtExit() {
+    RetirerBilanPers();
+    BaseDD::AtExit();
+    ElemBase::AtExit();
+    kiv::elements::RetirerListesStyles();
+    kiv::views::RetirerCouleursParam();
+    PreferenceApp::ReleaseGlobalsPrefsKiv();
+    ResSTR_AtExit();
+    KivPrintf("Quit KIV");
+    KivLogClose();
+    return 0;
+}
