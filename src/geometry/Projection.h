@@ -45,6 +45,12 @@ public:
     // dir x first.
     virtual void ProjetteAxo(const XVecteur3& dir, const XPoint3& cible,
                              const XPoint3* pts, XPoint2* out, int32_t n) = 0;
+
+    // The way back through the same projection: out[i] is the point of the
+    // work plane (through cible, normal dir) that shows at pts[i], as
+    // `Projection::Saisie` gives it.
+    virtual void SaisieAxo(const XVecteur3& dir, const XPoint3& cible,
+                           const XPoint2* pts, XPoint3* out, int32_t n) = 0;
 };
 
 // The service in use, or null while the views library has not installed

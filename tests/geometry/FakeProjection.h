@@ -50,6 +50,19 @@ public:
         }
     }
 
+    void SaisieAxo(const XVecteur3& dir, const XPoint3& cible, const XPoint2* pts, XPoint3* out,
+                   int32_t n) override
+    {
+        ++appels;
+        XVecteur3 X = XVecteur3(0.0, 0.0, 1.0) ^ dir;
+        if (X.x == 0.0 && X.y == 0.0 && X.z == 0.0) X = XVecteur3(1.0, 0.0, 0.0);
+        XVecteur3 Y = dir ^ X;
+        X.Normer(1.0);
+        Y.Normer(1.0);
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = cible + X * pts[i].x + Y * pts[i].y;
+    }
+
     int appels = 0;
 
 private:
