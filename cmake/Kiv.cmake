@@ -47,6 +47,6 @@ function(kiv_tests name)
   gtest_discover_tests(kiv_tests_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
-      "XDG_CONFIG_HOME=${home}/config;XDG_STATE_HOME=${home}/state;TZ=UTC;LC_ALL=C"
+      "XDG_CONFIG_HOME=${home}/config;XDG_STATE_HOME=${home}/state;TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen"
     TIMEOUT 300)
 endfunction()
