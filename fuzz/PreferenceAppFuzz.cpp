@@ -2,6 +2,9 @@
 // of the document's block sequence: whatever the file holds, reading must
 // end with a code, without crash, overrun or leak, and a set that reads it
 // must still write a whole file of its own.
+//
+// The files are scratch files, in memory where the system offers a memory
+// folder, and never synced: an input costs no disk round trip.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,41 +20,59 @@
 
 namespace {
 
-std::filesystem::path Chemin() {
-    static const std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("kiv-fuzz-pref-" + std::to_string(::getpid()));
-    return p;
+namespace fs = std::filesystem;
+
+fs::path Chemin(const char* what) {
+    static const fs::path dossier = [] {
+        std::error_code ec;
+        return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    }();
+    return dossier / ("kiv-fuzz-pref-" + std::string(what) + "-" + std::to_string(::getpid()));
 }
 
 template <class F>
-void Lit(const uint8_t* data, size_t size, F&& lire) {
-    {
-        std::ofstream out(Chemin(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+void Lit(const fs::path& chemin, F&& lire) {
     TKivFile f;
-    f.Specify(Chemin());
+    f.Specify(chemin);
     if (f.OpenDataFork(kiv::platform::fsRdPerm) != 0) return;
     lire(&f);
     f.CloseDataFork();
 }
 
+// Writes the set into a scratch file as the preference file holds it; the
+// OR of the codes.
+int16_t Ecrit(PreferenceApp& app, const fs::path& chemin) {
+    kiv::platform::DeleteDataFile(chemin);
+    TKivFile f;
+    f.Specify(chemin);
+    int16_t err = f.CreateFile();
+    if (err == 0) err = f.OpenDataFork(kiv::platform::fsRdWrPerm);
+    if (err != 0) return err;
+    err = app.Write(&f);
+    err |= f.CloseDataFork();
+    return err;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const fs::path entree = Chemin("in");
+    static const fs::path copie = Chemin("out");
+    {
+        std::ofstream out(entree, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
     PreferenceApp app;
     if (app.InitPreference() != 0) return 0;
-    Lit(data, size, [&](TKivFile* f) { app.Read(f); });
+    Lit(entree, [&](TKivFile* f) { app.Read(f); });
     // Whatever was read, the set writes a file of its own form.
-    const std::filesystem::path copie = Chemin().string() + ".prf";
-    if (app.EcrireFichier(copie) == 0) {
+    if (Ecrit(app, copie) == 0) {
         PreferenceApp relu;
         if (relu.InitPreference() == 0 && relu.LireFichier(copie) != 0) __builtin_trap();
     }
-    std::filesystem::remove(copie);
 
     PreferenceDoc doc;
     if (doc.InitPreference(nullptr) != 0) return 0;
-    Lit(data, size, [&](TKivFile* f) { doc.ReadParam(f); });
+    Lit(entree, [&](TKivFile* f) { doc.ReadParam(f); });
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "database/Regeneration.h"
 #include "elements/BddListeGenre.h"
 #include "elements/StylesAnnexes.h"
+#include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
@@ -23,6 +24,7 @@ int16_t TKivDoc_AtLaunch() {
     ResSTR_AtLaunch();
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
         return -1;
+    SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
     kiv::elements::EnregistrerListesStyles();
     EnregistrerBddListes();
     EnregistrerCoupeListe();
@@ -43,7 +45,9 @@ int16_t TKivDoc_AtExit() {
     BaseDD::AtExit();
     ElemBase::AtExit();
     kiv::elements::RetirerListesStyles();
+    RetirerListesVues();
     kiv::views::RetirerCouleursParam();
+    SetKivOptionKeySwapHook(nullptr);
     PreferenceApp::ReleaseGlobalsPrefsKiv();
     ResSTR_AtExit();
     KivPrintf("Quit KIV");

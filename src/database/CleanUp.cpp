@@ -288,7 +288,11 @@ void CleanUp(BaseDD* base, const std::filesystem::path& chemin) {
         }
     }
     // Named drawings and saved view states.
-    v.CorrigerPlans(base, f);
+    for (Annexe slot : {Annexe::kDrawing, Annexe::kEnvTrv}) {
+        const GenreAnnexe* genre = ListeAnnexe::Genre(slot);
+        ListeTrier* liste = base->GetAnnexe(slot);
+        if (genre != nullptr && genre->corrigerPlans != nullptr && liste != nullptr) genre->corrigerPlans(liste, f);
+    }
     // Layers marked erased that are still used.
     base->MAJListeCalque();
     if (LCalque* calques = base->GetListeCalque()) {

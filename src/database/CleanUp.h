@@ -17,10 +17,12 @@ class ElemBase;
 namespace kiv::database {
 
 // The checks that belong to the element kinds of the subsystems above the
-// database (blocks, openings, face meshes, dimensions, circles, segments,
-// named drawings and view states). The kinds install theirs at launch. The
-// default takes face-mesh numbers, segment ends and circle points from the
-// element services (ServicesElements.h) and finds nothing else to repair.
+// database (blocks, openings, face meshes, dimensions, circles, segments).
+// The kinds install theirs at launch. The default takes face-mesh numbers,
+// segment ends and circle points from the element services
+// (ServicesElements.h) and finds nothing else to repair. The planes of the
+// named drawings and of the saved view states are reset by their list kinds
+// (ListeAnnexe.h, corrigerPlans).
 class VerificationsCleanUp {
 public:
     virtual ~VerificationsCleanUp() = default;
@@ -44,11 +46,6 @@ public:
     // ends coincide.
     virtual bool CercleCoherent(ElemBase* cercle);
     virtual bool SegmentCoherent(ElemBase* segment);
-    // Resets the planes of the named drawings and the work planes of the
-    // saved view states that hold an infinite coordinate, writing one line
-    // each ("ElemD (%ld) plan incorrect\n", "EnvironnementTrv (%ld) plan TRV
-    // incorrect\n") to the report when there is one.
-    virtual void CorrigerPlans(BaseDD*, std::FILE* /*rapport*/) {}
 };
 
 VerificationsCleanUp& GetVerificationsCleanUp();

@@ -17,7 +17,6 @@
 #include "geometry/PtVecX3.h"
 
 class BaseDD;
-class ElemListe;
 class ProcDessin;
 class TDessin;
 class TKivDoc;
@@ -100,9 +99,6 @@ public:
     // Enlarges the box min-max by the extent of the laid-out text.
     virtual void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
                                   double taille, const char* texte, XPoint3* min, XPoint3* max) = 0;
-    // Sets the size total (the sum of its elements' record sizes) of a named
-    // drawing of the database's drawing list.
-    virtual void SetTailleDessin(ElemListe* dessin, int32_t taille) = 0;
 };
 
 class HeadlessServicesTrace : public ServicesTrace {
@@ -117,7 +113,6 @@ public:
         (origine + largeur).MAJLasso(*min, *max);
         (origine + hauteur + largeur).MAJLasso(*min, *max);
     }
-    void SetTailleDessin(ElemListe*, int32_t) override {}
 };
 
 ServicesTrace& GetServicesTrace();

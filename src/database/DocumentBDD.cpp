@@ -325,8 +325,14 @@ void DocumentBDD::DoNeedDiskSpace(BaseDD& base, int32_t& size) {
 // Reading.
 
 int16_t DocumentBDD::ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* document) {
-    int16_t err = ReadListes(base, file, document);
+    bool elementsLus = false;
+    int16_t err = ReadListes(base, file, document, &elementsLus);
     gFileEntete.IFileEntete();
+    if (err == 0 && !elementsLus) {
+        // A document without elements: none of those held before stay.
+        base.Vider();
+        base.Unlock();
+    }
     return err;
 }
 
@@ -545,7 +551,9 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
     return 0;
 }
 
-int16_t DocumentBDD::ReadListes(BaseDD& base, TKivFile* file, TKivDoc* document) {
+int16_t DocumentBDD::ReadListes(BaseDD& base, TKivFile* file, TKivDoc* document, bool* elementsLus) {
+    if (elementsLus != nullptr)
+        *elementsLus = false;
     if (file == nullptr)
         return -1;
     bool prm8Signale = false;
@@ -586,6 +594,8 @@ int16_t DocumentBDD::ReadListes(BaseDD& base, TKivFile* file, TKivDoc* document)
             err = Sauter(file);
         } else if (tag == ChunkTag::kDonnees) {
             err = ReadElements(base, file);
+            if (err == 0 && elementsLus != nullptr)
+                *elementsLus = true;
         } else if (tag == ChunkTag::kCalques || tag == ChunkTag::kReglages) {
             Liste* list = ListeDuSlot(base, tag == ChunkTag::kCalques ? -1 : -2);
             err = LireChunkListe(file, list != nullptr, [&] { return list->ReadListe(file); });

@@ -65,11 +65,13 @@ public:
     // database is marked unmodified when it is 0.
     static int16_t WriteKiVFile(BaseDD& base, TKivFile* file);
     // Reads the body, then resets the environment record; the chunk loop's
-    // code.
+    // code. A body read whole leaves the database with the elements of the
+    // file only: none when it has no element chunk.
     static int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* document);
     // The chunk loop: 0 after 'FINI', else the code that stopped it. Alerts
-    // go to the document only when one is given.
-    static int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* document);
+    // go to the document only when one is given. `elementsLus`, when given,
+    // tells whether an element chunk was read.
+    static int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* document, bool* elementsLus = nullptr);
     // Every list chunk in order, the elements and 'FINI'.
     static int16_t WriteListes(BaseDD& base, TKivFile* file);
     // The list part of a preference file: text, dimension and hatch styles

@@ -21,6 +21,14 @@
 //   - baseBibliotheque, enregistrerDocument (optional, library lists): the
 //                nested database of entry n, and registering a document's
 //                own file as an entry.
+//   - fixerTaille (optional, named drawings) gives a record its size total,
+//                the sum of the record sizes of the elements carrying its
+//                flag: MAJListeElemD.
+//   - corrigerPlans (optional, named drawings and saved view states) resets
+//                every plane of the list's records that holds an infinite
+//                or undefined coordinate to the origin and the normal
+//                (0, 0, 1), writing one line each to the consistency report
+//                when there is one (`rapport` may be null): CleanUp.
 //
 // Reading and writing go through the list's own virtual ReadListe and
 // WriteListe (tag = the kind's chunk tag); a kind whose older chunks are read
@@ -45,8 +53,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 class BaseDD;
+class ElemListe;
 class ListeTrier;
 class TKivDoc;
 class TKivFile;
@@ -75,6 +85,8 @@ struct GenreAnnexe {
     using BaseBibliotheque = BaseDD* (*)(ListeTrier* list, uint32_t n);
     using EnregistrerDocument = int32_t (*)(ListeTrier* list, TKivDoc* document);
     using LireAncien = int16_t (*)(ListeTrier* list, TKivFile* file, uint32_t chunk);
+    using FixerTaille = void (*)(ElemListe* record, int32_t taille);
+    using CorrigerPlans = void (*)(ListeTrier* list, std::FILE* rapport);
 
     uint32_t tag = 0;      // the list's type tag
     uint32_t chunk = 0;    // the chunk tag it is written under
@@ -87,6 +99,8 @@ struct GenreAnnexe {
     EnregistrerDocument enregistrerDocument = nullptr;
     uint32_t chunksAnciens[2] = {0, 0};
     LireAncien lireAncien = nullptr;
+    FixerTaille fixerTaille = nullptr;
+    CorrigerPlans corrigerPlans = nullptr;
 };
 
 class ListeAnnexe {

@@ -506,7 +506,8 @@ void MAJListeElemD(BaseDD* base) {
         return;
     }
     ListeTrier* dessins = base->GetDrawingListe();
-    if (dessins == nullptr) {
+    const GenreAnnexe* genre = ListeAnnexe::Genre(Annexe::kDrawing);
+    if (dessins == nullptr || genre == nullptr || genre->fixerTaille == nullptr) {
         return;
     }
     int32_t taille[129] = {};
@@ -521,7 +522,7 @@ void MAJListeElemD(BaseDD* base) {
     for (uint32_t i = 1; i <= n && i <= 128; ++i) {
         ElemListe* d = dessins->GetElementFast(i);
         if (d != nullptr) {
-            GetServicesTrace().SetTailleDessin(d, taille[i]);
+            genre->fixerTaille(d, taille[i]);
         }
     }
     if (!wasLocked) {

@@ -69,7 +69,9 @@ void Action(ElemListe* record, void* data);
 // Erases the named drawings no element belongs to, then sorts the drawing
 // list in identifier order.
 void CompacteListe(BaseDD* base);
-// Each named drawing's size total: the record sizes of its elements.
+// Each named drawing's size total: the record sizes of its elements, given
+// to the drawing through its list kind (ListeAnnexe.h, fixerTaille). Nothing
+// without a drawing list or while no kind gives sizes.
 void MAJListeElemD(BaseDD* base);
 
 }  // namespace kiv::database

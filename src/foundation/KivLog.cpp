@@ -9,19 +9,21 @@
 namespace {
 
 FILE* gLog = nullptr;
-bool gLogStarted = false;  // a file was created in this session
+bool gLogStarted = false;   // the first use of this session has happened
+bool gSessionWritten = false;  // the session line is in the file
 
+// The first use of a session replaces the old log; every later one, even
+// after a first use that could not open the file, appends to it. The
+// session line opens the session's part of the file.
 FILE* OpenLog() {
     const std::string path = kiv::platform::DiagnosticFile("KIV.OUT").string();
-    if (!gLogStarted) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr)
-            return nullptr;
-        gLogStarted = true;
+    FILE* f = std::fopen(path.c_str(), gLogStarted ? "ab" : "wb");
+    gLogStarted = true;
+    if (f != nullptr && !gSessionWritten) {
         std::fprintf(f, "Session : %s\r\n", DateAndTimeStr());
-        return f;
+        gSessionWritten = true;
     }
-    return std::fopen(path.c_str(), "ab");
+    return f;
 }
 
 }  // namespace
@@ -68,4 +70,5 @@ void KivLogClose() {
         std::fclose(gLog);
     gLog = nullptr;
     gLogStarted = false;
+    gSessionWritten = false;
 }

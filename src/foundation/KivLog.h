@@ -3,7 +3,8 @@
 // The first line written in a session creates the file anew (an old log is
 // replaced) and begins it with "Session : " and the date and time. Every line
 // ends with CR LF. The file stays open for the session; when it cannot be
-// opened the line is lost and the next one tries again.
+// opened the line is lost and the next one tries again, appending to the
+// file (an old log is then kept, and the session line follows it).
 #pragma once
 
 #include <cstdarg>

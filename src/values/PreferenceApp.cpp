@@ -235,6 +235,8 @@ int16_t PreferenceApp::EcrireFichier(const std::filesystem::path& path) {
     return SaveByReplacing(path, ".new", kTypePref, kCreateur, [this](TKivFile* file) { return Write(file); });
 }
 
+bool PreferenceApp::OptionInversee() { return gPref != nullptr && gPref->fSwitches9[0] != 0; }
+
 std::filesystem::path PreferenceApp::CheminFichier() { return pf::PreferenceFile(PreferenceAppFile); }
 
 int16_t PreferenceApp::InitGlobalsPrefsKiv() {

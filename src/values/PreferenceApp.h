@@ -95,6 +95,10 @@ public:
     static int16_t ReleaseGlobalsPrefsKiv();
     // Path of the user's application preference file.
     static std::filesystem::path CheminFichier();
+    // Whether the application preferences ask to swap the option key
+    // ('iopt'): the answer the launch gives IsKivOptionKeyDown. False
+    // without preferences.
+    static bool OptionInversee();
 
     EULong fCouleurPlan;        // 'wpcl' work plane
     EULong fCouleurSelection;   // 'slcl' selected elements

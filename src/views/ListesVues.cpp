@@ -1,5 +1,6 @@
 #include "views/ListesVues.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -47,6 +48,63 @@ int16_t LireAncien(ListeTrier* list, TKivFile* file, uint32_t chunk) {
     return l->ReadListe(file);
 }
 
+// A plane that a view cannot use: a coordinate of its origin or normal that
+// is infinite or undefined.
+bool PlanIncorrect(const XPoint3& origine, const XVecteur3& normale) {
+    for (double c : {origine.x, origine.y, origine.z, normale.x, normale.y, normale.z})
+        if (!std::isfinite(c))
+            return true;
+    return false;
+}
+
+const XPoint3 kOrigine(0, 0, 0);
+const XVecteur3 kVerticale(0, 0, 1);
+
+void TailleDessin(ElemListe* record, int32_t taille) { static_cast<ElemD*>(record)->SetTailleElem(taille); }
+
+// Resets the plane of every drawing and of every saved state that cannot be
+// used, with one report line each; the list is then modified.
+void CorrigerPlansDessins(ListeTrier* list, std::FILE* rapport) {
+    auto* l = static_cast<DListe*>(list);
+    const bool verrouillee = l->IsLocked();
+    bool change = false;
+    for (uint32_t id = 1; id <= l->GetNbElem(); ++id) {
+        ElemD* d = l->GetDessin(id);
+        if (d == nullptr || !PlanIncorrect(d->GetPlan().fOrigine, d->GetPlan().fNormal))
+            continue;
+        XPlan plan = d->GetPlan();
+        plan.fOrigine = kOrigine;
+        plan.fNormal = kVerticale;
+        d->SetPlan(plan);
+        change = true;
+        if (rapport != nullptr)
+            std::fprintf(rapport, "ElemD (%ld) plan incorrect\n", static_cast<long>(id));
+    }
+    if (!verrouillee)
+        l->Unlock();
+    if (change)
+        l->Modified(1);
+}
+
+void CorrigerPlansEnv(ListeTrier* list, std::FILE* rapport) {
+    auto* l = static_cast<EnvListe*>(list);
+    const bool verrouillee = l->IsLocked();
+    bool change = false;
+    for (uint32_t id = 1; id <= l->GetNbElem(); ++id) {
+        EnvironnementTrv* e = l->GetEnv(id);
+        if (e == nullptr || !PlanIncorrect(e->GetOriginePlan(), e->GetNormalePlan()))
+            continue;
+        e->SetPlanTravail(kOrigine, kVerticale);
+        change = true;
+        if (rapport != nullptr)
+            std::fprintf(rapport, "EnvironnementTrv (%ld) plan TRV incorrect\n", static_cast<long>(id));
+    }
+    if (!verrouillee)
+        l->Unlock();
+    if (change)
+        l->Modified(1);
+}
+
 }  // namespace
 
 void EnregistrerListesVues() {
@@ -56,6 +114,7 @@ void EnregistrerListesVues() {
     env.complet = false;
     env.creer = &Creer<EnvListe>;
     env.copier = &Copier<EnvListe>;
+    env.corrigerPlans = &CorrigerPlansEnv;
     ListeAnnexe::Enregistrer(Annexe::kEnvTrv, env);
 
     GenreAnnexe d;
@@ -68,5 +127,12 @@ void EnregistrerListesVues() {
     d.chunksAnciens[0] = DListe::kChunk260300;
     d.chunksAnciens[1] = DListe::kChunk220405;
     d.lireAncien = &LireAncien;
+    d.fixerTaille = &TailleDessin;
+    d.corrigerPlans = &CorrigerPlansDessins;
     ListeAnnexe::Enregistrer(Annexe::kDrawing, d);
+}
+
+void RetirerListesVues() {
+    ListeAnnexe::Retirer(Annexe::kEnvTrv);
+    ListeAnnexe::Retirer(Annexe::kDrawing);
 }

@@ -1,11 +1,14 @@
 // Registers the saved view states and the named drawings with the
-// database's side lists. Called once at launch, before the first database
-// is made.
+// database's side lists: how the database makes, copies and reads them, how
+// it gives the named drawings their size totals, and how its consistency
+// check resets their planes. Called once at launch, before the first
+// database is made; RetirerListesVues at exit.
 #pragma once
 
 #include <cstddef>
 
 void EnregistrerListesVues();
+void RetirerListesVues();
 
 // Message naming the first drawing of a document (formatted with 1).
 inline constexpr int kMessagePremierDessin = 13;

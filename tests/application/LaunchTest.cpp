@@ -3,9 +3,26 @@
 // TKivDoc_AtExit. Each test below runs the real launch, never a fake.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+
 #include "application/AtLaunch.h"
+#include "database/BaseDD.h"
+#include "database/CleanUp.h"
+#include "database/Groupe.h"
+#include "database/SelectionBDD.h"
+#include "fakes/FichierOctets.h"
+#include "foundation/Alerte.h"
 #include "geometry/Anomalie.h"
 #include "perspective/BilanPers.h"
+#include "platform/Folders.h"
+#include "platform/UserInteraction.h"
+#include "values/PreferenceApp.h"
+#include "views/DListe.h"
+#include "views/EnvListe.h"
 
 namespace {
 
@@ -13,12 +30,145 @@ class Launch : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(TKivDoc_AtLaunch(), 0); }
     void TearDown() override { EXPECT_EQ(TKivDoc_AtExit(), 0); }
+
+    // A complete document database, with the side lists the launch
+    // registered.
+    static std::unique_ptr<BaseDD> Base() {
+        std::unique_ptr<BaseDD> b(new BaseDD());
+        EXPECT_EQ(b->IBaseDD(nullptr, 1, 1), 0);
+        return b;
+    }
+    // A group in the named drawings `dessins` (drawing numbers); its
+    // identifier.
+    static uint32_t Groupe(BaseDD& base, std::initializer_list<uint16_t> dessins) {
+        ::Groupe* g = base.Nouveau<::Groupe>();
+        if (g == nullptr) return 0;
+        g->IElemBase(&base, nullptr);
+        for (uint16_t n : dessins) g->SetDrawingFlag(n, 1);
+        const uint32_t id = base.AjouterElement(g, 0, 0) < 0 ? 0 : g->GetID();
+        base.Unlock();
+        return id;
+    }
+    static uint32_t Dessin(BaseDD& base, const char* nom) {
+        ElemD d;
+        d.IElemD(nom);
+        return static_cast<DListe*>(base.GetDrawingListe())->AjouterDessin(d);
+    }
 };
 
 TEST_F(Launch, GeometryAnomaliesGoToThePerspectiveReport) {
     gBilanPers.Init();
     SignalerAnomalie(417, 12, "Launch", "Test");
     EXPECT_EQ(gBilanPers.GetNbBug(), 1);
+}
+
+// The option-key swap of the application preferences ('iopt'), kept in
+// the preference file from one session to the next, turns Alt held into Alt
+// up and back.
+TEST_F(Launch, TheOptionKeySwapOfThePreferencesReachesTheOptionKey) {
+    auto& user = kiv::platform::GetHeadlessUserInteraction();
+    ASSERT_NE(gPref, nullptr);
+    for (const bool swapped : {true, false}) {
+        SCOPED_TRACE(swapped);
+        gPref->fSwitches9[0] = swapped ? 1 : 0;
+        ASSERT_EQ(TKivDoc_AtExit(), 0);  // written to the user's file
+        ASSERT_EQ(TKivDoc_AtLaunch(), 0);  // and read back
+        ASSERT_EQ(gPref->fSwitches9[0], swapped ? 1 : 0);
+        for (const bool alt : {true, false}) {
+            user.optionKey = alt;
+            EXPECT_EQ(IsKivOptionKeyDown(), alt != swapped) << alt;
+        }
+    }
+    user.optionKey = false;
+}
+
+// MAJListeElemD gives every named drawing of a document the sum of the
+// record sizes of its elements; a drawing without elements gets 0.
+TEST_F(Launch, NamedDrawingsCarryTheSizesOfTheirElements) {
+    auto base = Base();
+    ASSERT_NE(base->GetDrawingListe(), nullptr);
+    for (const char* nom : {"Plan", "Coupe", "Vide"}) ASSERT_NE(Dessin(*base, nom), 0u);
+    const uint32_t a = Groupe(*base, {1});
+    const uint32_t b = Groupe(*base, {1, 2});
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    const int32_t ta = static_cast<int32_t>(base->GetElem(a)->GetTaille());
+    const int32_t tb = static_cast<int32_t>(base->GetElem(b)->GetTaille());
+    base->Unlock();
+    auto* dessins = static_cast<DListe*>(base->GetDrawingListe());
+    dessins->GetDessin(3)->SetTailleElem(999);  // a stale total
+    dessins->Unlock();
+
+    kiv::database::MAJListeElemD(base.get());
+    EXPECT_EQ(dessins->GetDessin(1)->GetTailleElem(), ta + tb);
+    EXPECT_EQ(dessins->GetDessin(2)->GetTailleElem(), tb);
+    EXPECT_EQ(dessins->GetDessin(3)->GetTailleElem(), 0);
+    dessins->Unlock();
+}
+
+// The consistency check resets the planes of named drawings and saved view
+// states that hold an infinite or undefined coordinate, and reports each by
+// its identifier; sound planes stay as they were.
+TEST_F(Launch, TheConsistencyCheckResetsBrokenPlanesOfDrawingsAndViewStates) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto base = Base();
+    auto* dessins = static_cast<DListe*>(base->GetDrawingListe());
+    auto* etats = static_cast<EnvListe*>(base->GetListeEnvTrv());
+    ASSERT_NE(dessins, nullptr);
+    ASSERT_NE(etats, nullptr);
+
+    const XPlan sain(XPoint3(10, 20, 30), XVecteur3(0, 1, 0));
+    XPlan casses[2];
+    casses[0].fOrigine = XPoint3(inf, 0, 0);
+    casses[0].fNormal = XVecteur3(0, 0, 1);
+    casses[1].fOrigine = XPoint3(0, 0, 0);
+    casses[1].fNormal = XVecteur3(0, 0, -inf);
+    ElemD d;
+    d.IElemD("sain");
+    d.SetPlan(sain);
+    ASSERT_EQ(dessins->AjouterDessin(d), 1u);
+    d.IElemD("casse 1");
+    d.SetPlan(casses[0]);
+    ASSERT_EQ(dessins->AjouterDessin(d), 2u);
+    d.IElemD("casse 2");
+    d.SetPlan(casses[1]);
+    ASSERT_EQ(dessins->AjouterDessin(d), 3u);
+
+    EnvironnementTrv e;
+    e.IEnvironnementTrv("casse");
+    e.SetPlanTravail(XPoint3(0, nan, 0), XVecteur3(0, 0, 1));
+    ASSERT_EQ(etats->AjouterEnv(e), 1u);
+    e.IEnvironnementTrv("sain");
+    e.SetPlanTravail(XPoint3(1, 2, 3), XVecteur3(1, 0, 0));
+    ASSERT_EQ(etats->AjouterEnv(e), 2u);
+
+    const auto rapport = kiv::platform::DiagnosticFile("CleanUpLaunch.txt");
+    CleanUp(base.get(), rapport);
+
+    const auto plan = [&](uint32_t id) {
+        const XPlan p = dessins->GetDessin(id)->GetPlan();
+        dessins->Unlock();
+        return p;
+    };
+    EXPECT_EQ(plan(1).fOrigine, sain.fOrigine);
+    EXPECT_EQ(plan(1).fNormal, sain.fNormal);
+    for (uint32_t id : {2u, 3u}) {
+        EXPECT_EQ(plan(id).fOrigine, XPoint3(0, 0, 0)) << id;
+        EXPECT_EQ(plan(id).fNormal, XVecteur3(0, 0, 1)) << id;
+    }
+    EnvironnementTrv* casse = etats->GetEnv(1);
+    EXPECT_EQ(casse->GetOriginePlan(), XPoint3(0, 0, 0));
+    EXPECT_EQ(casse->GetNormalePlan(), XVecteur3(0, 0, 1));
+    EnvironnementTrv* bon = etats->GetEnv(2);
+    EXPECT_EQ(bon->GetOriginePlan(), XPoint3(1, 2, 3));
+    EXPECT_EQ(bon->GetNormalePlan(), XVecteur3(1, 0, 0));
+    etats->Unlock();
+
+    const auto octets = LireOctets(rapport);
+    const std::string texte(octets.begin(), octets.end());
+    EXPECT_EQ(texte, "ElemD (2) plan incorrect\nElemD (3) plan incorrect\n"
+                     "EnvironnementTrv (1) plan TRV incorrect\n\nFIN\n");
 }
 
 }  // namespace

@@ -538,6 +538,25 @@ TEST_F(DocumentBDDTest, EveryTruncationFailsWithACode) {
     EXPECT_EQ(gFileEntete.GetVersion(), 3);
 }
 
+// The database holds what the file holds: a body without an element chunk
+// (one whose tag was damaged, say) leaves none of the elements held before.
+TEST_F(DocumentBDDTest, ABodyWithoutElementsLeavesNoneOfThoseHeld) {
+    Fabriquer("e.kiv", [&](TKivFile& f) {
+        Environnement(f);
+        f.Write(ChunkTag::kFini);
+    });
+    auto b = NouvelleBase();
+    ASSERT_NE(Ajouter<ElemA>(*b, 77), 0u);
+    ASSERT_EQ(Ouvrir(*b, "e.kiv"), 0);
+    EXPECT_EQ(b->GetNbElem(), 0u);
+    EXPECT_FALSE(b->IsLocked());
+}
+
+// Three damaged bytes in a saved body: the reader either answers a code, or
+// leaves a database of live records of the kinds that were saved, none of
+// the elements it held before, and a whole that saves and reads back to the
+// same bytes. The sanitizers watch for overruns. Both outcomes occur among
+// the damaged files.
 TEST_F(DocumentBDDTest, DamagedBytesNeverOverrun) {
     auto a = NouvelleBase();
     Remplir(*a);
@@ -547,14 +566,50 @@ TEST_F(DocumentBDDTest, DamagedBytesNeverOverrun) {
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
+    int refuses = 0;
+    int lus = 0;
     for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
         Octets bad = good;
         for (int k = 0; k < 3; ++k)
             bad[32 + next() % (bad.size() - 32)] = static_cast<unsigned char>(next());
         EcrireOctets(Chemin("x.kiv"), bad);
         auto b = NouvelleBase();
-        Ouvrir(*b, "x.kiv");  // any code; the sanitizers watch the rest
+        ASSERT_NE(Ajouter<ElemA>(*b, 77, false), 0u);
+        if (Ouvrir(*b, "x.kiv") != 0) {
+            ++refuses;
+            continue;
+        }
+        ++lus;
+        // What was held is gone; every live record is one of the saved kinds.
+        for (uint32_t id = 1; id <= b->GetNbElem(); ++id) {
+            ElemBase* e = b->GetElem(id);
+            ASSERT_NE(e, nullptr) << id;
+            EXPECT_EQ(e->GetBase(), b.get()) << id;
+            if (e->Is(ElemFlag::kMort))
+                continue;
+            const int32_t t = e->GetType();
+            EXPECT_TRUE(t == ElemA::kType || t == ElemSalle::kType || t == ElemCote::kType) << id << " " << t;
+            if (t == ElemA::kType) {
+                EXPECT_NE(static_cast<ElemA*>(e)->valeur, 77) << id;
+            }
+        }
+        b->Unlock();
+        // What was read saves, and reads back to the same records.
+        const Octets une = Sauver(*b, "y.kiv");
+        auto c = NouvelleBase();
+        ASSERT_EQ(Ouvrir(*c, "y.kiv"), 0);
+        ASSERT_EQ(c->GetNbElem(), b->GetNbElem());
+        for (uint32_t id = 1; id <= c->GetNbElem(); ++id) {
+            EXPECT_EQ(c->GetElem(id)->GetType(), b->GetElem(id)->GetType()) << id;
+            EXPECT_EQ(c->GetElem(id)->Is(ElemFlag::kMort), b->GetElem(id)->Is(ElemFlag::kMort)) << id;
+        }
+        b->Unlock();
+        c->Unlock();
+        EXPECT_EQ(Sauver(*c, "z.kiv"), une);
     }
+    EXPECT_GT(refuses, 0);
+    EXPECT_GT(lus, 0);
 }
 
 TEST_F(DocumentBDDTest, TheHeaderTestDecidesWhatIsRead) {

@@ -256,10 +256,8 @@ public:
     uint32_t CouleurSelection() override { return 0xFF00FF; }
     bool BoiteSelection() override { return boite; }
     TDessin* GetDessin(TKivDoc* d) override { return d != nullptr ? dessin : nullptr; }
-    void SetTailleDessin(ElemListe* d, int32_t t) override { tailles.push_back({d->GetID(), t}); }
     bool boite = false;
     TDessin* dessin = nullptr;
-    std::vector<std::pair<uint32_t, int32_t>> tailles;
 };
 
 // Remembers the boxes drawn.

@@ -22,6 +22,7 @@ public:
     }
     bool EstEffacable() override { return efface != 0; }
     unsigned char efface = 0;
+    int32_t tailleElem = -1;
 };
 
 class ListeDessins : public dbtest::ListeTest {
@@ -335,11 +336,19 @@ TEST_F(SelectionTest, CompacteListeKeepsDrawingsWithAnyElementEvenDeadAndSizesTh
     EXPECT_EQ(dessin(2)->efface, 0);
     EXPECT_EQ(dessin(3)->efface, 1);
     dessins->Unlock();
+    // Without a kind that gives sizes, nothing is given.
     db::MAJListeElemD(base);
-    ASSERT_EQ(trace.tailles.size(), 3u);
-    EXPECT_EQ(trace.tailles[0].second, int32_t(E(a)->GetTaille()));
-    EXPECT_EQ(trace.tailles[1].second, int32_t(E(mort)->GetTaille()));
-    EXPECT_EQ(trace.tailles[2].second, 0);
+    EXPECT_EQ(dessin(1)->tailleElem, -1);
+    dessins->Unlock();
+    // The drawing list's kind gives each drawing its total.
+    GenreAnnexe genre = *ListeAnnexe::Genre(Annexe::kDrawing);
+    genre.fixerTaille = [](ElemListe* d, int32_t t) { static_cast<DessinTest*>(d)->tailleElem = t; };
+    ASSERT_TRUE(ListeAnnexe::Enregistrer(Annexe::kDrawing, genre));
+    db::MAJListeElemD(base);
+    EXPECT_EQ(dessin(1)->tailleElem, int32_t(E(a)->GetTaille()));
+    EXPECT_EQ(dessin(2)->tailleElem, int32_t(E(mort)->GetTaille()));
+    EXPECT_EQ(dessin(3)->tailleElem, 0);
+    dessins->Unlock();
 }
 
 }  // namespace

@@ -74,3 +74,17 @@ TEST_F(KivLogTest, ALogThatCannotBeOpenedLosesTheLineAndTriesAgain) {
     EXPECT_EQ(KivPrintf("kept"), 4);
     EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nkept\r\n");
 }
+
+// Only the first use of a session replaces the old log: after a first use
+// that failed, the next lines are appended to what the file holds.
+TEST_F(KivLogTest, AfterAFailedFirstOpenTheLogIsAppendedTo) {
+    const auto path = kiv::platform::DiagnosticFile("KIV.OUT");
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(KivPrintf("lost"), 0);
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << "older lines\r\n";
+    EXPECT_EQ(KivPrintf("kept"), 4);
+    EXPECT_EQ(KivPrintf("also"), 4);
+    EXPECT_EQ(ReadLog(), "older lines\r\nSession : Mon Jun 21 12:34:56 2004 \r\nkept\r\nalso\r\n");
+}
