@@ -494,6 +494,10 @@ TEST(ServiceProjectionAxo, ProjectsAsProjectionAxoAndComesBack) {
     XPoint2 q;
     service.ProjetteAxo(XVecteur3(0, 0, -1), XPoint3(0, 0, 0), &pts[0], &q, 1);
     ExpectPoint(q, -100, 200);
+    // A null direction is not refused: every point shows at the target.
+    gBilanPers.Init();
+    service.ProjetteAxo(XVecteur3(0, 0, 0), XPoint3(0, 0, 0), &pts[0], &q, 1);
+    ExpectPoint(q, 0, 0);
     // Nothing asked, nothing written.
     service.ProjetteAxo(XVecteur3(1, 0, 0), XPoint3(0, 0, 0), pts, nullptr, 3);
     service.SaisieAxo(XVecteur3(1, 0, 0), XPoint3(0, 0, 0), nullptr, nullptr, -1);
