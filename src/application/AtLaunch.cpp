@@ -17,6 +17,7 @@
 #include "values/ResSTR.h"
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
+#include "views/ProjAxo.h"
 
 int16_t TKivDoc_AtLaunch() {
     KivPrintf("Launch KIV");
@@ -37,10 +38,12 @@ int16_t TKivDoc_AtLaunch() {
         return -1;
     InstallerBilanPers();
     InstallerPFace4();
+    kiv::views::InstallerProjections();
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    kiv::views::RetirerProjections();
     RetirerBilanPers();
     BaseDD::AtExit();
     ElemBase::AtExit();

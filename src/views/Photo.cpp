@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "foundation/TKivFile.h"
+#include "geometry/Plan.h"
+#include "views/PConique.h"
+#include "views/ProjAxo.h"
 
 Photo::Photo() : fNumerateur(1), fDenominateur(5000) {}
 
@@ -41,6 +44,37 @@ bool Photo::operator==(const Photo& o) const {
            fObs.x == o.fObs.x && fObs.y == o.fObs.y && fObs.z == o.fObs.z &&
            fNumerateur == o.fNumerateur && fDenominateur == o.fDenominateur &&
            fOrigine.x == o.fOrigine.x && fOrigine.y == o.fOrigine.y;
+}
+
+std::unique_ptr<Projection> Photo::InitProjection(uint32_t kind, const XPlan& travail) const {
+    const XPoint3 origine = travail.GetOrigine();
+    const XVecteur3 normale = travail.GetNormal();
+    std::unique_ptr<Projection> projection;
+    switch (kind) {
+    case 0:
+        projection = std::make_unique<ProjZ>();
+        break;
+    case 2: {
+        auto conique = std::make_unique<ProjectionConique>();
+        conique->Init(fObs, fCible);
+        projection = std::move(conique);
+        break;
+    }
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+        auto axo = std::make_unique<ProjectionAxo>();
+        axo->Init(fObs, fCible);
+        projection = std::move(axo);
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    projection->InitTravail(origine, normale);
+    return projection;
 }
 
 namespace {

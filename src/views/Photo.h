@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "geometry/PtVecX2.h"
 #include "geometry/PtVecX3.h"
 
+class Projection;
 class TKivFile;
+class XPlan;
 
 // The six bounds of an OpenGL viewing volume (glFrustum or glOrtho).
 struct VolumeGL {
@@ -48,6 +51,14 @@ public:
     void SetOrigine(const XPoint2& p) { fOrigine = p; }
 
     bool operator==(const Photo& other) const;
+
+    // The projection that the viewpoint slot `kind` stands for, its work
+    // plane through the given plane's origin with its normal: kind 0 the plan
+    // view (target and observer unused), 2 the conic perspective, 1 and 3
+    // to 6 an axonometric view from the observer at the target. Null above
+    // 6. An observer on the target is not refused: the projection then has a
+    // null sight.
+    std::unique_ptr<Projection> InitProjection(uint32_t kind, const XPlan& travail) const;
 
     // The OpenGL matrices of the viewpoint for a viewpoint slot `kind` (0
     // plan, 2 conic perspective, the others parallel), column-major as

@@ -14,6 +14,7 @@
 #include "database/Element3D.h"
 #include "database/Historique.h"
 #include "database/VueSnap.h"
+#include "fakes/ProjectionFake.h"
 #include "geometry/TMatrice4.h"
 
 namespace snaptest {
@@ -148,7 +149,7 @@ public:
 // A plan view: points map to (x, y); parallel, looking down.
 class VuePlan : public kiv::database::VueSnap {
 public:
-    class Plan : public Projection {
+    class Plan : public ProjectionFake {
     public:
         XPoint2 Projette(const XPoint3& p) override { return XPoint2(p.x, p.y); }
     };

@@ -5,6 +5,7 @@
 #include "database/ProcEnregistreur.h"
 #include "database/ProcExplose.h"
 #include "database/ProcExploseElem.h"
+#include "fakes/ProjectionFake.h"
 #include "geometry/Projection.h"
 #include "values/ElemParam.h"
 
@@ -103,7 +104,7 @@ TEST_F(ExploseTest, TextThatCannotBeSetAddsNothingAndStylesAreRemembered) {
 }
 
 // A projection onto the plane y = 0 seen from the front: (x, z).
-class ProjectionFace : public Projection {
+class ProjectionFace : public ProjectionFake {
 public:
     XPoint2 Projette(const XPoint3& p) override { return XPoint2(p.x, p.z); }
 };

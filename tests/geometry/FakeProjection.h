@@ -5,13 +5,14 @@
 // FakeServiceProjection stands for the views' parallel projection service
 // while it lives: it projects along dir onto the plane through the target,
 // on the frame the axonometric projection builds (first axis (0, 0, 1) x dir,
-// or the x axis when dir is vertical; second axis dir x first), and counts
-// its calls.
+// or (+-1, 0, 0) with the sign of dir.z when dir is vertical; second axis
+// dir x first), and counts its calls.
 #pragma once
 
+#include "fakes/ProjectionFake.h"
 #include "geometry/Projection.h"
 
-class FakeProjectionPlan final : public Projection {
+class FakeProjectionPlan final : public ProjectionFake {
 public:
     XPoint2 Projette(const XPoint3& P) override
     {
@@ -23,7 +24,7 @@ public:
 
 // Maps (x, y, z) to (x + z, y - 2 z): a skewed view, so that the projected
 // rectangle of a box depends on all eight corners.
-class FakeProjectionOblique final : public Projection {
+class FakeProjectionOblique final : public ProjectionFake {
 public:
     XPoint2 Projette(const XPoint3& P) override { return XPoint2(P.x + P.z, P.y - 2.0 * P.z); }
 };
@@ -40,7 +41,7 @@ public:
     {
         ++appels;
         XVecteur3 X = XVecteur3(0.0, 0.0, 1.0) ^ dir;
-        if (X.x == 0.0 && X.y == 0.0 && X.z == 0.0) X = XVecteur3(1.0, 0.0, 0.0);
+        if (X.x == 0.0 && X.y == 0.0 && X.z == 0.0) X = XVecteur3(dir.z >= 0.0 ? 1.0 : -1.0, 0.0, 0.0);
         XVecteur3 Y = dir ^ X;
         X.Normer(1.0);
         Y.Normer(1.0);
@@ -55,7 +56,7 @@ public:
     {
         ++appels;
         XVecteur3 X = XVecteur3(0.0, 0.0, 1.0) ^ dir;
-        if (X.x == 0.0 && X.y == 0.0 && X.z == 0.0) X = XVecteur3(1.0, 0.0, 0.0);
+        if (X.x == 0.0 && X.y == 0.0 && X.z == 0.0) X = XVecteur3(dir.z >= 0.0 ? 1.0 : -1.0, 0.0, 0.0);
         XVecteur3 Y = dir ^ X;
         X.Normer(1.0);
         Y.Normer(1.0);
