@@ -13,6 +13,8 @@ QColor Couleur(uint32_t rgb) {
 // Largest gap between an arc and its chords, in device units.
 constexpr double kEcartArc = 0.25;
 constexpr int kMaxCordesArc = 1024;
+// Segments of strokes held before they are drawn.
+constexpr std::size_t kMaxTraitsEnAttente = 1 << 16;
 
 }  // namespace
 
@@ -168,6 +170,9 @@ void SurfaceQImage::Tracer() {
     fDebutChemin = fLignes.size();
     fSousCheminsTraces = fSousChemins.size();
     fNouveauSousChemin = true;
+    // Large batches gain nothing more and only hold memory.
+    if (fDebutChemin >= kMaxTraitsEnAttente)
+        DessinerTraits();
 }
 
 void SurfaceQImage::DessinerTraits() {

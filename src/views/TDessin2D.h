@@ -117,6 +117,9 @@ public:
         return 0;
     }
 
+    // The 2D layer keeps no table of its own to grow: 1.
+    int16_t Realloue_TabBorInter() { return 1; }
+
     // Clipping and arcs --------------------------------------------------------
 
     // 0 inside (result = segment), 1 wholly outside, 255 clipped (result =
