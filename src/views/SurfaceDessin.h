@@ -1,0 +1,55 @@
+// The back end a drawing device renders through: a graphics context with a
+// pen (dash, width, colour), a current path that is stroked as a whole, and
+// fills.
+//
+// Coordinates are device units: doubles, x to the right, y downwards, origin
+// at the top-left corner of the drawing area. Pen changes take effect when
+// the path is stroked or a fill is made, as on any stroking context: a path
+// built under one pen and stroked after a change is stroked with the new pen.
+#pragma once
+
+#include <cstdint>
+
+class SurfaceDessin {
+public:
+    virtual ~SurfaceDessin() = default;
+
+    // Opens the surface for a drawing pass; false when it cannot be drawn
+    // into (the device then draws nothing).
+    virtual bool Ouvrir() = 0;
+    // Ends the pass: whatever was stroked or filled is on the surface; a path
+    // not stroked is dropped.
+    virtual void Fermer() = 0;
+    // Brings the surface up to date with everything stroked and filled.
+    virtual void Flush() = 0;
+    // Clears the whole surface to transparent (the cursor-cross overlay).
+    virtual void Vider() = 0;
+
+    // Dash lengths in device units, alternately drawn and skipped, phase 0;
+    // n = 0 is a solid line.
+    virtual void SetTirets(const float* longueurs, int n) = 0;
+    // Line width in device units.
+    virtual void SetEpaisseur(double epaisseur) = 0;
+    // Stroke and fill colour, 0xRRGGBB, opaque.
+    virtual void SetCouleur(uint32_t rgb) = 0;
+
+    // Starts a new, empty path.
+    virtual void DebutChemin() = 0;
+    // Moves the path's current point without drawing.
+    virtual void Deplacer(double x, double y) = 0;
+    // Adds the segment to the path: it continues the current sub-path when
+    // (x0, y0) is the current point, else starts a new one there.
+    virtual void Ligne(double x0, double y0, double x1, double y1) = 0;
+    // Adds the arc of the circle (cx, cy, rayon) from angle debut to fin,
+    // counter-clockwise on the screen (radians from the x axis, y up).
+    virtual void Arc(double cx, double cy, double rayon, double debut, double fin) = 0;
+    // Strokes the path with the pen and empties it.
+    virtual void Tracer() = 0;
+
+    // Fills the closed polygon of n points (x, y pairs) in the colour.
+    virtual void RemplirPolygone(const double* xy, int n) = 0;
+    // Fills the rectangle in the colour.
+    virtual void RemplirRect(double gauche, double haut, double droite, double bas) = 0;
+    // Fills the rectangle in the given colour; the pen is not changed.
+    virtual void EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) = 0;
+};

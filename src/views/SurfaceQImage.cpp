@@ -1,0 +1,236 @@
+#include "views/SurfaceQImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor Couleur(uint32_t rgb) {
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
+}
+
+// Largest gap between an arc and its chords, in device units.
+constexpr double kEcartArc = 0.25;
+constexpr int kMaxCordesArc = 1024;
+// Segments of strokes held before they are drawn.
+constexpr std::size_t kMaxTraitsEnAttente = 1 << 16;
+
+}  // namespace
+
+QImage CreerImageDessin(int largeur, int hauteur, double ratioPixels) {
+    if (!(ratioPixels > 0.0))
+        ratioPixels = 1.0;
+    QImage image(std::max(0, static_cast<int>(std::ceil(largeur * ratioPixels))),
+                 std::max(0, static_cast<int>(std::ceil(hauteur * ratioPixels))), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratioPixels);
+    image.fill(Qt::white);
+    return image;
+}
+
+SurfaceQImage::SurfaceQImage(QImage* image) : fImage(image) {
+    fLignes.reserve(4096);
+    fSousChemins.reserve(1024);
+}
+
+SurfaceQImage::~SurfaceQImage() {
+    if (fOuverte)
+        Fermer();
+}
+
+bool SurfaceQImage::Ouvrir() {
+    if (fOuverte)
+        return true;
+    if (fImage == nullptr || fImage->isNull() || !fPainter.begin(fImage))
+        return false;
+    fPainter.setRenderHint(QPainter::Antialiasing, false);
+    fPainter.setBrush(Qt::NoBrush);
+    fOuverte = true;
+    fPlumeAJour = false;
+    DebutChemin();
+    return true;
+}
+
+void SurfaceQImage::Fermer() {
+    if (!fOuverte)
+        return;
+    DebutChemin();
+    DessinerTraits();
+    fPainter.end();
+    fOuverte = false;
+}
+
+void SurfaceQImage::Flush() {
+    if (fOuverte)
+        DessinerTraits();
+}
+
+void SurfaceQImage::Vider() {
+    if (!fOuverte)
+        return;
+    DebutChemin();
+    fLignes.clear();
+    fSousChemins.clear();
+    fDebutChemin = fSousCheminsTraces = 0;
+    QPainter::CompositionMode mode = fPainter.compositionMode();
+    fPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    fPainter.fillRect(QRectF(QPointF(0, 0), fImage->deviceIndependentSize()), Qt::transparent);
+    fPainter.setCompositionMode(mode);
+}
+
+void SurfaceQImage::ChangementPlume() {
+    DessinerTraits();
+    fPlumeAJour = false;
+}
+
+void SurfaceQImage::SetTirets(const float* longueurs, int n) {
+    ChangementPlume();
+    fTirets.clear();
+    for (int i = 0; i < n; ++i)
+        fTirets.push_back(longueurs[i]);
+}
+
+void SurfaceQImage::SetEpaisseur(double epaisseur) {
+    if (epaisseur == fEpaisseur)
+        return;
+    ChangementPlume();
+    fEpaisseur = epaisseur;
+}
+
+void SurfaceQImage::SetCouleur(uint32_t rgb) {
+    if (rgb == fCouleur && fPlumeAJour)
+        return;
+    ChangementPlume();
+    fCouleur = rgb;
+}
+
+void SurfaceQImage::MajPlume() {
+    if (fPlumeAJour)
+        return;
+    double largeur = fEpaisseur > 0.0 ? fEpaisseur : 1.0;
+    fPlume = QPen(QBrush(Couleur(fCouleur)), largeur, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (!fTirets.empty()) {
+        // Qt counts dash lengths in pen widths.
+        QList<qreal> motif;
+        motif.reserve(static_cast<qsizetype>(fTirets.size()));
+        for (qreal l : fTirets)
+            motif.append(l / largeur);
+        fPlume.setDashPattern(motif);
+        fPlume.setDashOffset(0.0);
+    }
+    fPainter.setPen(fPlume);
+    fPlumeAJour = true;
+}
+
+void SurfaceQImage::DebutChemin() {
+    fLignes.resize(fDebutChemin);
+    fSousChemins.resize(fSousCheminsTraces);
+    fNouveauSousChemin = true;
+}
+
+void SurfaceQImage::Deplacer(double x, double y) {
+    fPointCourant = QPointF(x, y);
+    fNouveauSousChemin = true;
+}
+
+void SurfaceQImage::Ligne(double x0, double y0, double x1, double y1) {
+    if (fNouveauSousChemin || fPointCourant.x() != x0 || fPointCourant.y() != y0) {
+        fSousChemins.push_back(static_cast<uint32_t>(fLignes.size()));
+        fNouveauSousChemin = false;
+    }
+    fLignes.emplace_back(x0, y0, x1, y1);
+    fPointCourant = QPointF(x1, y1);
+}
+
+void SurfaceQImage::Arc(double cx, double cy, double rayon, double debut, double fin) {
+    if (!(rayon > 0.0) || !std::isfinite(rayon))
+        return;
+    double balayage = fin - debut;
+    constexpr double k2Pi = 6.283185307179586;
+    while (balayage < 0.0)
+        balayage += k2Pi;
+    if (balayage == 0.0)
+        return;
+    double pas = rayon > kEcartArc ? 2.0 * std::acos(1.0 - kEcartArc / rayon) : balayage;
+    int n = static_cast<int>(std::ceil(balayage / pas));
+    n = std::clamp(n, 1, kMaxCordesArc);
+    double x0 = cx + rayon * std::cos(debut), y0 = cy - rayon * std::sin(debut);
+    for (int i = 1; i <= n; ++i) {
+        double a = debut + balayage * i / n;
+        double x1 = cx + rayon * std::cos(a), y1 = cy - rayon * std::sin(a);
+        Ligne(x0, y0, x1, y1);
+        x0 = x1;
+        y0 = y1;
+    }
+}
+
+void SurfaceQImage::Tracer() {
+    // The path joins the strokes waiting for the current pen; its segments
+    // were already collected in place.
+    fDebutChemin = fLignes.size();
+    fSousCheminsTraces = fSousChemins.size();
+    fNouveauSousChemin = true;
+    // Large batches gain nothing more and only hold memory.
+    if (fDebutChemin >= kMaxTraitsEnAttente)
+        DessinerTraits();
+}
+
+void SurfaceQImage::DessinerTraits() {
+    if (fDebutChemin == 0)
+        return;
+    if (fOuverte) {
+        MajPlume();
+        if (fTirets.empty() && fPlume.widthF() <= 1.0) {
+            // A thin solid line has no joins and no dashes: the strokes draw
+            // as independent segments.
+            fPainter.drawLines(fLignes.data(), static_cast<int>(fDebutChemin));
+        } else {
+            for (std::size_t s = 0; s < fSousCheminsTraces; ++s) {
+                std::size_t debut = fSousChemins[s];
+                std::size_t fin = s + 1 < fSousCheminsTraces ? fSousChemins[s + 1] : fDebutChemin;
+                fPolyligne.clear();
+                fPolyligne.push_back(fLignes[debut].p1());
+                for (std::size_t i = debut; i < fin; ++i)
+                    fPolyligne.push_back(fLignes[i].p2());
+                fPainter.drawPolyline(fPolyligne.data(), static_cast<int>(fPolyligne.size()));
+            }
+        }
+    }
+    // The current path stays, moved to the front.
+    std::size_t reste = fLignes.size() - fDebutChemin;
+    std::copy(fLignes.begin() + static_cast<std::ptrdiff_t>(fDebutChemin), fLignes.end(), fLignes.begin());
+    fLignes.resize(reste);
+    std::size_t resteSous = fSousChemins.size() - fSousCheminsTraces;
+    for (std::size_t i = 0; i < resteSous; ++i)
+        fSousChemins[i] = fSousChemins[fSousCheminsTraces + i] - static_cast<uint32_t>(fDebutChemin);
+    fSousChemins.resize(resteSous);
+    fDebutChemin = fSousCheminsTraces = 0;
+}
+
+void SurfaceQImage::RemplirPolygone(const double* xy, int n) {
+    if (!fOuverte || n < 3)
+        return;
+    DessinerTraits();
+    fPolygone.clear();
+    for (int i = 0; i < n; ++i)
+        fPolygone.emplace_back(xy[2 * i], xy[2 * i + 1]);
+    fPainter.save();
+    fPainter.setPen(Qt::NoPen);
+    fPainter.setBrush(Couleur(fCouleur));
+    fPainter.drawPolygon(fPolygone.data(), n, Qt::WindingFill);
+    fPainter.restore();
+}
+
+void SurfaceQImage::RemplirRect(double gauche, double haut, double droite, double bas) {
+    if (!fOuverte)
+        return;
+    DessinerTraits();
+    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(), Couleur(fCouleur));
+}
+
+void SurfaceQImage::EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) {
+    if (!fOuverte)
+        return;
+    DessinerTraits();
+    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(), Couleur(rgb));
+}

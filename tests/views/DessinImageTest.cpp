@@ -1,0 +1,281 @@
+// Pixel tests of the drawing layer on the screen back end: what a pen, a
+// line type, a write mode or a fill puts into the view's backing image.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "views/SurfaceQImage.h"
+#include "views/TDessin2D.h"
+
+namespace {
+
+constexpr uint32_t kBlanc = 0xFFFFFF;
+constexpr uint32_t kRouge = 0xFF0000;
+constexpr uint32_t kBleu = 0x0000FF;
+constexpr double kPi = 3.141592653589793;
+
+// A 200 x 100 drawing area at 1:1, the user origin at the centre.
+class DessinImageTest : public ::testing::Test {
+protected:
+    void Preparer(int largeur, int hauteur, double ratio) {
+        image = CreerImageDessin(largeur, hauteur, ratio);
+        dessin.ReleaseDrawPort(nullptr, 0);
+        surface = std::make_unique<SurfaceQImage>(&image);
+        dessin.ITDessinDevice(nullptr, 0, 0);
+        dessin.SetCouleurFond(&fond);
+        dessin.SetDrawArea(largeur, hauteur);
+        XPoint2 o(0, 0);
+        ASSERT_EQ(dessin.SetScale(&o, 1, 1, 0), 0);
+        dessin.GetDrawPort(surface.get(), 0);
+    }
+    void SetUp() override { Preparer(200, 100, 1.0); }
+    void TearDown() override {
+        if (dessin.EnCours())
+            dessin.EndDrawing(nullptr);
+    }
+
+    // User point of a device point.
+    XPoint2 U(double X, double Y) const {
+        double x, y;
+        dessin.DeviceToUserCoord(X, Y, &x, &y);
+        return XPoint2(x, y);
+    }
+    void Seg(double X0, double Y0, double X1, double Y1) {
+        dessin.StartPath();
+        dessin.DrawSeg(U(X0, Y0), U(X1, Y1));
+        dessin.EndPath();
+    }
+    uint32_t Pixel(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
+    // Pixels of colour c in column x, and in row y.
+    int Colonne(int x, uint32_t c) const {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            n += Pixel(x, y) == c;
+        return n;
+    }
+    int Ligne(int y, uint32_t c) const {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += Pixel(x, y) == c;
+        return n;
+    }
+    // The row of image holding most pixels of colour c.
+    int RangeeLaPlus(uint32_t c) const {
+        int meilleure = 0, max = -1;
+        for (int y = 0; y < image.height(); ++y)
+            if (int n = Ligne(y, c); n > max) {
+                max = n;
+                meilleure = y;
+            }
+        return meilleure;
+    }
+    // Lengths of the alternating runs of c and not c along row y from x0,
+    // starting with a run of c.
+    std::vector<int> Traits(int y, int x0, int x1, uint32_t c) const {
+        std::vector<int> runs;
+        bool dedans = true;
+        int n = 0;
+        for (int x = x0; x < x1; ++x) {
+            bool est = Pixel(x, y) == c;
+            if (est == dedans) {
+                ++n;
+            } else {
+                runs.push_back(n);
+                dedans = est;
+                n = 1;
+            }
+        }
+        runs.push_back(n);
+        return runs;
+    }
+
+    uint32_t fond = kBlanc;
+    QImage image;
+    std::unique_ptr<SurfaceQImage> surface;
+    TDessin2D dessin;
+};
+
+TEST_F(DessinImageTest, PenWidthsDrawOneToFiveUnitsInThePenColour) {
+    for (int epaisseur = 0; epaisseur <= 4; ++epaisseur) {
+        dessin.BeginDrawing(1);
+        dessin.SelectPen(0, epaisseur, kRouge);
+        Seg(10, 50, 190, 50);
+        dessin.EndDrawing(nullptr);
+        EXPECT_EQ(Colonne(100, kRouge), epaisseur + 1) << "width " << epaisseur;
+        EXPECT_EQ(Colonne(5, kRouge), 0);
+        EXPECT_EQ(Ligne(RangeeLaPlus(kRouge), kRouge), 180) << "width " << epaisseur;
+    }
+}
+
+TEST_F(DessinImageTest, DashLengthsAreDeviceUnitsWhateverTheWidth) {
+    struct Cas {
+        int32_t type;
+        std::vector<int> traits;
+    } cas[] = {
+        {1, {10, 10, 10, 10}},
+        {2, {5, 5, 5, 5}},
+        {3, {25, 5, 3, 5, 25}},
+        {14, {5, 75, 5}},
+    };
+    for (const Cas& c : cas)
+        for (int epaisseur : {0, 2}) {
+            dessin.BeginDrawing(1);
+            dessin.SelectPen(c.type, epaisseur, kRouge);
+            Seg(0, 50, 200, 50);
+            dessin.EndDrawing(nullptr);
+            int y = RangeeLaPlus(kRouge);
+            std::vector<int> runs = Traits(y, 0, 200, kRouge);
+            ASSERT_GE(runs.size(), c.traits.size()) << "type " << c.type;
+            runs.resize(c.traits.size());
+            EXPECT_EQ(runs, c.traits) << "type " << c.type << " width " << epaisseur;
+        }
+}
+
+TEST_F(DessinImageTest, TheInvisibleLineTypeDrawsNothingAndTypesBeyondDrawSolid) {
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(16, 2, kRouge);
+    Seg(0, 50, 200, 50);
+    DevPointReel pl[3] = {{0, 10}, {100, 90}, {200, 10}};
+    dessin.DrawPLineRc(pl, 3);
+    dessin.EndDrawing(nullptr);
+    EXPECT_EQ(Colonne(100, kRouge) + Ligne(50, kRouge), 0);
+
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(17, 0, kRouge);
+    Seg(0, 50, 200, 50);
+    dessin.EndDrawing(nullptr);
+    EXPECT_EQ(Ligne(RangeeLaPlus(kRouge), kRouge), 200);
+}
+
+TEST_F(DessinImageTest, EraseModeDrawsInTheBackgroundColour) {
+    fond = 0x00FF00;
+    dessin.BeginDrawing(1);
+    dessin.SelectBrush(0, kBleu);
+    DevRectReel tout{0, 0, 200, 100};
+    dessin.FillRectRc(&tout);
+    dessin.SetWrMode(2);
+    dessin.SelectPen(0, 0, kRouge);
+    Seg(10, 50, 190, 50);
+    dessin.EndDrawing(nullptr);
+    EXPECT_EQ(Pixel(0, 0), kBleu);
+    EXPECT_EQ(Colonne(100, kRouge), 0);
+    EXPECT_EQ(Colonne(100, 0x00FF00), 1);
+
+    // The pass erases the window in the background colour.
+    dessin.BeginDrawing(1);
+    dessin.EndDrawing(nullptr);
+    EXPECT_EQ(Colonne(100, 0x00FF00), 100);
+}
+
+TEST_F(DessinImageTest, LaterStrokesAndFillsCoverEarlierOnes) {
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(0, 4, kRouge);
+    Seg(10, 50, 190, 50);
+    dessin.SelectPen(0, 4, kBleu);
+    Seg(100, 10, 100, 90);
+    dessin.SelectPen(0, 4, kRouge);
+    Seg(150, 10, 150, 90);
+    // A fill over the red lines, then a blue stroke over the fill.
+    dessin.SelectBrush(0, 0x00FF00);
+    XPoint2 carre[4] = {U(20, 40), U(60, 40), U(60, 60), U(20, 60)};
+    EXPECT_EQ(dessin.FillArea(carre, 4), 0);
+    dessin.SelectPen(0, 0, kBleu);
+    Seg(40, 20, 40, 80);
+    dessin.EndDrawing(nullptr);
+    EXPECT_EQ(Pixel(100, 50), kBleu);
+    EXPECT_EQ(Pixel(150, 50), kRouge);
+    EXPECT_EQ(Pixel(30, 50), 0x00FF00u);
+    EXPECT_EQ(Colonne(40, kBleu), 60);
+    // The fill covers its square: 40 x 20 pixels.
+    int n = 0;
+    for (int y = 30; y < 70; ++y)
+        n += Ligne(y, 0x00FF00);
+    EXPECT_EQ(n, 40 * 20 - 20);  // less the blue stroke through it
+}
+
+TEST_F(DessinImageTest, ADashRunsOnAlongAPolyline) {
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(1, 0, kRouge);
+    XPoint2 points[3] = {U(0, 50), U(15, 50), U(60, 50)};
+    dessin.StartPath();
+    dessin.DrawPLine(points, 3);
+    dessin.EndPath();
+    dessin.EndDrawing(nullptr);
+    int y = RangeeLaPlus(kRouge);
+    // Restarting at the vertex would draw 15 to 24.
+    std::vector<int> runs = Traits(y, 0, 60, kRouge);
+    runs.resize(4);
+    EXPECT_EQ(runs, (std::vector<int>{10, 10, 10, 10}));
+}
+
+TEST_F(DessinImageTest, MarkerSevenFillsATwoByTwoSquare) {
+    dessin.BeginDrawing(1);
+    XPoint2 p = U(50, 50);
+    EXPECT_EQ(dessin.DrawMarker(&p, 7, kRouge), 0);
+    XPoint2 q = U(150, 50);
+    EXPECT_EQ(dessin.DrawMarker(&q, 1, kBleu), 0);
+    dessin.EndDrawing(nullptr);
+    int rouges = 0;
+    for (int y = 0; y < 100; ++y)
+        rouges += Ligne(y, kRouge);
+    EXPECT_EQ(rouges, 4);
+    EXPECT_EQ(Pixel(49, 49), kRouge);
+    EXPECT_EQ(Pixel(50, 50), kRouge);
+    // The plus: two strokes four units long.
+    EXPECT_EQ(Colonne(150, kBleu), 4);
+    EXPECT_EQ(Ligne(RangeeLaPlus(kBleu), kBleu), 4);
+}
+
+TEST_F(DessinImageTest, ArcsTurnCounterClockwiseOnTheScreen) {
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(0, 0, kRouge);
+    dessin.StartPath();
+    dessin.DrawArcRc(DevPointReel{100, 50}, 40, 0, kPi / 2);
+    dessin.EndPath();
+    dessin.EndDrawing(nullptr);
+    // From (140, 50) up to (100, 10); nothing below the centre.
+    int haut = 0, bas = 0;
+    for (int y = 0; y < 100; ++y)
+        (y <= 50 ? haut : bas) += Ligne(y, kRouge);
+    EXPECT_GT(haut, 40);
+    EXPECT_EQ(bas, 0);
+}
+
+TEST_F(DessinImageTest, ZoomedInLinesAndFillsStayOnScreen) {
+    XPoint2 o(0, 0);
+    ASSERT_EQ(dessin.SetScale(&o, 999, 1, 0), 0);
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(2, 0, kRouge);
+    dessin.StartPath();
+    dessin.DrawSeg(XPoint2(-1000, 0), XPoint2(1000, 0.01));
+    dessin.EndPath();
+    dessin.SelectBrush(0, kBleu);
+    XPoint2 tri[3] = {XPoint2(-1000, -1000), XPoint2(1000, -1000), XPoint2(0, -0.005)};
+    EXPECT_EQ(dessin.FillArea(tri, 3), 0);
+    dessin.EndDrawing(nullptr);
+    int y = RangeeLaPlus(kRouge);
+    EXPECT_GE(Ligne(y, kRouge), 90);  // dashed 5 / 5 across 200 units
+    EXPECT_EQ(Pixel(100, 99), kBleu);
+}
+
+TEST_F(DessinImageTest, TheImageFollowsTheDevicePixelRatio) {
+    Preparer(100, 50, 2.0);
+    ASSERT_EQ(image.width(), 200);
+    ASSERT_EQ(image.height(), 100);
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(0, 0, kRouge);
+    Seg(10, 25, 90, 25);
+    dessin.SelectPen(1, 0, kBleu);
+    Seg(0, 40, 100, 40);
+    dessin.EndDrawing(nullptr);
+    // One device unit is two pixels each way: the line is two pixels thick
+    // and 160 long, and a 10-unit dash is 20 pixels.
+    EXPECT_EQ(Colonne(100, kRouge), 2);
+    EXPECT_EQ(Ligne(RangeeLaPlus(kRouge), kRouge), 160);
+    std::vector<int> runs = Traits(RangeeLaPlus(kBleu), 0, 200, kBleu);
+    runs.resize(3);
+    EXPECT_EQ(runs, (std::vector<int>{20, 20, 20}));
+}
+
+}  // namespace
