@@ -53,7 +53,7 @@ public:
     // The segment overflow pool of the engine (built at launch).
     static CoupSegM* fSurplu;
 
-    CoupSeg() : fCoupure{} { Init(); }
+    CoupSeg() : fEtat(kND), fMax(kMinCoupure), fNb(0), fCoupure{} {}
     // A record with room for n positions; only a record built in place with
     // that room, or a CoupSegE, may take more than 4.
     explicit CoupSeg(int32_t n) : fEtat(kND), fMax(n > kMinCoupure ? n : kMinCoupure), fNb(0), fCoupure{} {}
@@ -75,12 +75,8 @@ public:
 
     // --- construction, sizing and access ---------------------------------
 
-    // State '__ND', capacity 4, nothing released.
-    void Init() {
-        fEtat = kND;
-        fMax = kMinCoupure;
-        fNb = 0;
-    }
+    // State '__ND', nothing released.
+    void Init() { fEtat = kND; }
     void Vider() { Liberer(); }
     void SetND() { Liberer(); }
     bool EstVide() const { return fEtat == kND; }

@@ -83,6 +83,11 @@ TEST_F(CoupSegTest, LayoutAndSizes) {
     EXPECT_EQ(CoupSegE().GetMaxCoupure(), 100);
     EXPECT_EQ(CoupSegE(7).GetMaxCoupure(), 7);
     EXPECT_EQ(CoupSegE(500).GetMaxCoupure(), 100);
+    CoupSegE sept(7);
+    sept.Init(kVI);
+    sept.Init();  // back to undetermined, room kept
+    EXPECT_EQ(sept.GetEtat(), kND);
+    EXPECT_EQ(sept.GetMaxCoupure(), 7);
     EXPECT_EQ(sizeof(CoupSegE), 412u);
     for (int32_t n : {0, 1, 4, 5, 6, 7, 100, 1000}) {
         const uint32_t t = CoupSeg::EvalueTaille(n);
