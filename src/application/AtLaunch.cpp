@@ -7,6 +7,7 @@
 #include "database/Groupe.h"
 #include "database/Regeneration.h"
 #include "elements/BddListeGenre.h"
+#include "elements/ServicesElementsKiv.h"
 #include "elements/StylesAnnexes.h"
 #include "foundation/KivLog.h"
 #include "perspective/BilanPers.h"
@@ -24,6 +25,7 @@ int16_t TKivDoc_AtLaunch() {
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
         return -1;
     kiv::elements::EnregistrerListesStyles();
+    kiv::elements::InstallerElements();
     EnregistrerBddListes();
     EnregistrerCoupeListe();
     EnregistrerListesVues();
@@ -42,6 +44,7 @@ int16_t TKivDoc_AtExit() {
     RetirerBilanPers();
     BaseDD::AtExit();
     ElemBase::AtExit();
+    kiv::elements::RetirerElements();
     kiv::elements::RetirerListesStyles();
     kiv::views::RetirerCouleursParam();
     PreferenceApp::ReleaseGlobalsPrefsKiv();
