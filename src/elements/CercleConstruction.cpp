@@ -185,7 +185,11 @@ int16_t Cercle::FCreaCercle(Historique* h) {
         const double R = Distance(C, fFin);
         if (R > 1e20)
             return -1;
-        fInter = C + Norme(Norme(fDep - C, R) + (fFin - C), R);
+        const XVecteur3 milieu = Norme(fDep - C, R) + (fFin - C);
+        // Diametrically opposite ends give no direction between them: the
+        // intermediate point then lies a quarter turn from the tangent
+        // point, as for aligned radii in the arc by centre.
+        fInter = C + Norme(milieu.EstVide() ? M ^ (fDep - C) : milieu, R);
         SetFlag(ElemFlag::kPleinCercle, f == kTangentUn);
         break;
     }
@@ -273,7 +277,10 @@ int16_t Cercle::TangSegSeg(XPoint3 P, Segment3& s1, Segment3& s2) {
     const double rho = Distance(C, T1);
     fDep = T1;
     fFin = T2;
-    fInter = C + Norme(D1 + D2, rho);
+    // Parallel segments drawn in opposite directions cancel: the half
+    // circle on the side of the first segment's direction.
+    const XVecteur3 milieu = D1 + D2;
+    fInter = C + Norme(milieu.EstVide() ? D1 : milieu, rho);
     return 0;
 }
 
