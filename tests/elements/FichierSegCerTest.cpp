@@ -98,6 +98,72 @@ TEST_F(FichierSegCer, RecordsReadBackByteExact) {
     EXPECT_EQ(Ecrire(retour), octets);
 }
 
+TEST_F(FichierSegCer, EveryConstructionReplaysAfterReadingBack) {
+    const uint32_t ref = Segment({0, 0, 0}, {1000, 0, 0});
+    const uint32_t autre = Segment({0, 500, 0}, {1000, 600, 0});
+    const uint32_t cercle = Arc({100, 300, 0}, {0, 400, 0}, {-100, 300, 0}, true);
+    const XVecteur3 haut(0, 0, 1);
+    struct Cas {
+        bool segment;
+        uint32_t fonction;
+        std::vector<Pnt> points;
+        std::vector<double> params;
+    };
+    const std::vector<Cas> cas = {
+        {true, 1200, {Pnt::Libre({0, 0, 9}), Pnt::Libre({5, 5, 9})}, {}},
+        {true, 1201, {Pnt::Libre({0, 0, 9}), Pnt::Libre({5, 5, 9})}, {}},
+        {true, 1207, {Pnt::Libre({0, 0, 9}), Pnt::Libre({5, 5, 9})}, {}},
+        {true, 1208, {Pnt::Libre({0, 0, 9}), Pnt::Libre({5, 5, 9})}, {}},
+        {true, 1205, {Pnt::Libre({0, 0, 9}), Pnt::Libre({5, 5, 9})}, {70}},
+        {true, 1206, {Pnt::Libre({0, 0, 9}), Pnt::Libre({5, 5, 9})}, {70}},
+        {true, 1202, {Pnt::Sur(ref, {0, 0, 0}), Pnt::Libre({20, 10, 0}), Pnt::Libre({70, 80, 5})}, {}},
+        {true, 1203, {Pnt::Sur(ref, {0, 0, 0}), Pnt::Libre({20, 10, 0}), Pnt::Libre({70, 80, 5})}, {}},
+        {true, 1204, {Pnt::Sur(cercle, {50, 390, 0}), Pnt::Libre({400, 300, 0})}, {}},
+        {false, 1300, {Pnt::Vecteur(haut), Pnt::Libre({1, 2, 3})}, {40}},
+        {false, 1301, {Pnt::Vecteur(haut), Pnt::Libre({1, 2, 3}), Pnt::Libre({81, 2, 3})}, {}},
+        {false, 1302, {Pnt::Libre({1, 0, 0}), Pnt::Libre({0, 1, 0}), Pnt::Libre({-1, 0, 0})}, {}},
+        {false, 1303, {Pnt::Vecteur(haut), Pnt::Libre({1, 2, 3}), Pnt::Libre({81, 2, 3})}, {}},
+        {false, 1304, {Pnt::Vecteur(haut), Pnt::Sur(ref, {30, 40, 0}), Pnt::Libre({30, 100, 0})}, {}},
+        {false, 1305,
+         {Pnt::Vecteur(haut), Pnt::Sur(ref, {0, 0, 0}), Pnt::Sur(autre, {0, 0, 0}), Pnt::Libre({300, 80, 0})},
+         {}},
+        {false, 1306, {Pnt::Vecteur(haut), Pnt::Libre({1, 2, 3}), Pnt::Libre({81, 2, 3})}, {}},
+        {false, 1307, {Pnt::Libre({1, 0, 0}), Pnt::Libre({0, 1, 0}), Pnt::Libre({-1, 0, 0})}, {}},
+        {false, 1308, {Pnt::Vecteur(haut), Pnt::Libre({1, 2, 3})}, {40, 10, 100}},
+        {false, 1309, {Pnt::Vecteur(haut), Pnt::Sur(ref, {30, 40, 0}), Pnt::Libre({60, 100, 0})}, {}},
+        {false, 1310,
+         {Pnt::Vecteur(haut), Pnt::Sur(ref, {0, 0, 0}), Pnt::Sur(cercle, {0, 0, 0}), Pnt::Libre({300, 80, 0}),
+          Pnt::Libre({300, -80, 0})},
+         {}},
+        {false, 1311, {Pnt::Vecteur(haut), Pnt::Libre({1, 2, 3}), Pnt::Libre({41, 2, 3})}, {10, 100}},
+        {false, 1312, {Pnt::Libre({0, 0, 0}), Pnt::Libre({0, 50, 0}), Pnt::Libre({50, 0, 0}), Pnt::Vecteur(haut)}, {40}},
+        {false, 1313, {Pnt::Libre({0, 0, 0}), Pnt::Libre({0, 50, 0}), Pnt::Libre({50, 0, 0}), Pnt::Vecteur(haut)}, {}},
+    };
+    std::vector<uint32_t> ids;
+    for (const Cas& c : cas) {
+        int16_t code = 99;
+        ids.push_back(c.segment ? Histo<Segment3>(c.fonction, c.points, c.params, &code)
+                                : Histo<Cercle>(c.fonction, c.points, c.params, &code));
+        EXPECT_EQ(code, 0) << c.fonction;
+    }
+    const std::vector<unsigned char> octets = Ecrire(*base);
+    BaseDD retour;
+    ASSERT_EQ(retour.IBaseDD(nullptr, 0, 0), 0);
+    ASSERT_EQ(Lire(retour), 0);
+    ASSERT_EQ(retour.GetNbElem(), base->GetNbElem());
+    for (size_t i = 0; i < cas.size(); ++i) {
+        ElemBase* e = retour.GetElem(ids[i]);
+        Historique* h = nullptr;
+        ASSERT_EQ(e->GetHistorique(&h), 0);
+        EXPECT_EQ(h->GetNumFonction(), cas[i].fonction);
+        // The replay in the read-back database gives the same record.
+        EXPECT_EQ(e->ExecuteHistos(), 0) << cas[i].fonction;
+        retour.Unlock();
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(Ecrire(retour), octets);
+}
+
 TEST_F(FichierSegCer, ReadersKeepAReservedWordTheyFind) {
     Arc({100, 0, 0}, {0, 100, 0}, {-100, 0, 0});
     std::vector<unsigned char> octets = Ecrire(*base);
