@@ -4,7 +4,7 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 #include <optional>
 #include <string>
 
@@ -270,11 +270,17 @@ TemplateResult ParseViewTemplate(std::string_view text, ViewTemplate& out) {
 
 TemplateResult LoadViewTemplate(int16_t number, ViewTemplate& out) {
     const std::filesystem::path path = ResourceFile("templates/" + std::to_string(number) + ".txt");
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return {TemplateError::NotFound, 0};
+    if (size > kMaxTemplateBytes)
+        return {TemplateError::TooLarge, 0};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {TemplateError::NotFound, 0};
-    std::string text;
-    text.resize(kMaxTemplateBytes + 1);
+    // Read at most one byte past the limit: the file may grow meanwhile.
+    std::string text(static_cast<size_t>(size) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxTemplateBytes)

@@ -1,10 +1,13 @@
 #include "TestShell.h"
 #include "fakes/DrivenTest.h"
 #include "platform/qt/CommandMenus.h"
+#include "platform/qt/InputState.h"
 #include "platform/qt/TCommand.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -207,4 +210,30 @@ TEST_F(Framework, TrackerSeesBeginMovesAndEnd) {
     ASSERT_EQ(view->phases.size(), 6u);
     EXPECT_EQ(view->phases[4].phase, TrackPhase::Begin);
     EXPECT_EQ(view->phases[5].phase, TrackPhase::End);
+}
+
+TEST_F(Framework, TheDriverTypesKeysAndTurnsTheWheel) {
+    kiv::platform::ViewTemplate t;
+    ASSERT_TRUE(kiv::platform::ParseViewTemplate("template 5 'PRF1' 'wind' 0 0 200 200\n"
+                                                 "view 'name' 'edit' 0 0 100 20\n"
+                                                 "view 'vbar' 'scrl' 180 0 16 200\n",
+                                                 t)
+                    .ok());
+    std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(t, nullptr));
+    w->Select();
+    auto* edit = dynamic_cast<TEditText*>(w->FindSubView(FourCharCode("name")));
+    ASSERT_NE(edit, nullptr);
+    driver->Key(edit->Edit(), Qt::Key_P, {}, "p");
+    driver->Key(edit->Edit(), Qt::Key_L, {.shift = true}, "L");
+    EXPECT_EQ(edit->Text(), "pL");
+    EXPECT_FALSE(InputState::Get().ShiftDown()) << "the key was released";
+
+    auto* bar = dynamic_cast<TScrollBar*>(w->FindSubView(FourCharCode("vbar")));
+    ASSERT_NE(bar, nullptr);
+    bar->SetValues(0, -100, 100);
+    EXPECT_EQ(bar->Bar()->orientation(), Qt::Vertical);
+    driver->Wheel(bar->Bar(), {8, 100}, -120);
+    EXPECT_GT(bar->Value(), 0);
+    bar->SetValues(0, -40000, 40000);
+    EXPECT_EQ(bar->Minimum(), -32767) << "a 16-bit control";
 }

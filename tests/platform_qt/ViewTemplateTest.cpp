@@ -1,6 +1,10 @@
 #include "platform/ViewTemplate.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/WindowIds.h"
+#include "platform/Folders.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +123,35 @@ TEST(ViewTemplate, EveryLookedUpIdExistsInItsTemplate) {
         EXPECT_NE(t.Find(id), nullptr) << "template " << number << " has no view "
                                        << kiv::platform::FourCharText(id);
     }
+}
+
+namespace {
+class ResourceFolderAt : public kiv::platform::XdgFolders {
+public:
+    explicit ResourceFolderAt(std::filesystem::path p) : fPath(std::move(p)) {}
+    std::filesystem::path ResourceFolder() override { return fPath; }
+    std::filesystem::path fPath;
+};
+}  // namespace
+
+TEST(ViewTemplate, RefusesFilesThatAreTooLargeOrCarryAnotherNumber) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "resources";
+    std::filesystem::create_directories(root / "templates");
+    {
+        std::ofstream(root / "templates/7.txt") << "template 8 'WIND' 'wind' 0 0 1 1\n";
+        std::ofstream big(root / "templates/9.txt");
+        big << "template 9 'WIND' 'wind' 0 0 1 1\n";
+        for (int i = 0; i < 40000; ++i)
+            big << "# " << std::string(30, 'x') << "\n";
+        std::filesystem::create_directories(root / "templates/10.txt");
+    }
+    ResourceFolderAt folders(root);
+    kiv::platform::SetFolders(&folders);
+    ViewTemplate t;
+    t.number = 77;
+    EXPECT_EQ(kiv::platform::LoadViewTemplate(7, t).error, TemplateError::BadNumber);
+    EXPECT_EQ(kiv::platform::LoadViewTemplate(9, t).error, TemplateError::TooLarge);
+    EXPECT_EQ(kiv::platform::LoadViewTemplate(10, t).error, TemplateError::NotFound) << "a folder is no template";
+    EXPECT_EQ(t.number, 77);
+    kiv::platform::SetFolders(nullptr);
 }

@@ -165,7 +165,8 @@ void HeadlessDriver::Key(QWidget* widget, int qtKey, Modifiers modifiers, const 
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, InputState::ToQt(modifiers), t);
     QApplication::sendEvent(widget, &release);
-    InputState::Get().Note(release);
+    // The modifier keys are let go with the key.
+    InputState::Get().NoteModifiers({});
 }
 
 void HeadlessDriver::Wheel(QWidget* widget, QPoint where, int delta, Modifiers modifiers) {

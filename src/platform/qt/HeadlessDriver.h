@@ -73,7 +73,8 @@ public:
     void Release(QWidget* widget, QPoint where, Modifiers modifiers = {});
     void Click(QWidget* widget, QPoint where, Modifiers modifiers = {});
     void Drag(QWidget* widget, QPoint from, QPoint to, int steps = 4, Modifiers modifiers = {});
-    // A key press and release; `text` is what the key types.
+    // A key press and release with `modifiers` held, all let go after;
+    // `text` is what the key types.
     void Key(QWidget* widget, int qtKey, Modifiers modifiers = {}, const std::string& text = {});
     // One wheel step of `delta` eighths of a degree (120 a notch).
     void Wheel(QWidget* widget, QPoint where, int delta, Modifiers modifiers = {});

@@ -38,6 +38,8 @@ public:
 
     // From an input event the framework received.
     void Note(const QInputEvent& event);
+    // The modifier keys held now, when known without an event.
+    void NoteModifiers(Modifiers m) { fNoted = m; }
 
     // Test overrides; Reset returns to the noted state.
     void SetModifiers(Modifiers m) { fForcedModifiers = m; }
