@@ -12,16 +12,22 @@
 #include "application/AtLaunch.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
+#include "database/CopieFamille.h"
+#include "database/ElemFabrique.h"
+#include "database/ListeAnnexe.h"
 #include "database/Groupe.h"
 #include "database/SelectionBDD.h"
 #include "fakes/FichierOctets.h"
 #include "foundation/Alerte.h"
 #include "geometry/Anomalie.h"
+#include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
 #include "perspective/BilanPers.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
+#include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
+#include "views/Couleur.h"
 #include "views/DListe.h"
 #include "views/EnvListe.h"
 #include "views/ProjAxo.h"
@@ -202,6 +208,62 @@ TEST_F(Launch, DatabaseFlattensItsPointsThroughItsProjection) {
     base.TransformePt(&p);
     EXPECT_EQ(p, XPoint3(elevation.BDDToProj2Z0(XPoint3(10, 20, 30))));
     EXPECT_EQ(p, XPoint3(-20, 30, 0));
+}
+
+// Every side list of a document has its kind: styles, libraries, cut
+// settings, saved view states and named drawings, each under its own tag.
+TEST_F(Launch, ACompleteDocumentHoldsEverySideList) {
+    auto base = Base();
+    for (int i = 0; i < kNbAnnexes; ++i) {
+        SCOPED_TRACE(i);
+        const GenreAnnexe* genre = ListeAnnexe::Genre(static_cast<Annexe>(i));
+        ASSERT_NE(genre, nullptr);
+        ListeTrier* liste = base->GetAnnexe(static_cast<Annexe>(i));
+        ASSERT_NE(liste, nullptr);
+        EXPECT_EQ(liste->GetType(), genre->tag);
+    }
+}
+
+// Groups, junctions and replay records are element kinds the reader knows;
+// the copy table of family copies and the history zone exist.
+TEST_F(Launch, FamilyKindsAndTheirCopyTableAreReady) {
+    for (const int32_t type : {ElemType::kGroupe, ElemType::kRaccordL, ElemType::kRaccordT, ElemType::kAction}) {
+        const GenreElem* genre = ElemFabrique::Trouver(type);
+        ASSERT_NE(genre, nullptr) << type;
+        EXPECT_NE(genre->construire, nullptr) << type;
+    }
+    EXPECT_NE(CloneTable::Get(), nullptr);
+    EXPECT_NE(BaseDD::GetZoneHisto(), nullptr);
+}
+
+// The values take their palette colours from the drawing layer's tables,
+// not the headless black.
+TEST_F(Launch, PaletteColoursComeFromTheDrawingTables) {
+    bool colour = false;
+    for (int16_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(kiv::values::CouleurPalette(i), ColorFromClut(i)) << i;
+        colour = colour || ColorFromClut(i) != 0;
+    }
+    EXPECT_TRUE(colour);
+}
+
+// Four points enclose a face through the perspective engine's four-corner
+// face: a crossed outline is untangled.
+TEST_F(Launch, FourPointsMakeAFaceThroughThePerspectiveEngine) {
+    const XPlan sol(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    const XPoint3 croise[4] = {XPoint3(0, 0, 0), XPoint3(100, 100, 0), XPoint3(100, 0, 0), XPoint3(0, 100, 0)};
+    XPoint3 coins[4];
+    ASSERT_TRUE(GetFaceEnglobante(sol, coins, croise, 4));
+    for (const XPoint3& p : croise) {
+        bool trouve = false;
+        for (const XPoint3& c : coins) trouve = trouve || c == p;
+        EXPECT_TRUE(trouve) << p.x << " " << p.y;
+    }
+    // Untangled: no two consecutive corners lie on a diagonal of the square.
+    for (int i = 0; i < 4; ++i) {
+        const XVecteur3 d = coins[(i + 1) % 4] - coins[i];
+        EXPECT_TRUE(d.x == 0 || d.y == 0) << i;
+    }
 }
 
 }  // namespace
