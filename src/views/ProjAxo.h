@@ -155,9 +155,7 @@ public:
 namespace kiv::views {
 
 // The parallel projection service of the geometry kernel (a ProjectionAxo
-// made on the stack for each call), and the flattening of a database's
-// points through its projection (BDDToProj2Z0): installed at launch,
-// removed at exit.
+// made on the stack for each call): installed at launch, removed at exit.
 void InstallerProjections();
 void RetirerProjections();
 ServiceProjection& ServiceProjectionAxo();
