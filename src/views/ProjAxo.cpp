@@ -13,13 +13,6 @@ constexpr const char* kFichier = "Source/S2/Pers/S/Projec";
 
 // --- ProjRien ------------------------------------------------------------------
 
-PVec3 ProjRien::GetObs()
-{
-    PVec3 obs;
-    obs.Init();
-    return obs;
-}
-
 XDroite ProjRien::GetAxeVisee(const XPoint3& P)
 {
     XDroite d;
