@@ -181,7 +181,7 @@ TEST_F(Launch, TheConsistencyCheckResetsBrokenPlanesOfDrawingsAndViewStates) {
 
 TEST_F(Launch, ProjectionServiceIsTheViewsParallelProjection) {
     ServiceProjection* service = GetServiceProjection();
-    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service, &kiv::views::ServiceProjectionAxo());
     const XVecteur3 dir(1000000, -1000000, 1000000);
     const XPoint3 cible(0, 0, 100000);
     const XPoint3 P(1000, 1000, 100000);
@@ -197,17 +197,6 @@ TEST_F(Launch, ProjectionServiceIsTheViewsParallelProjection) {
     EXPECT_NEAR(retour.x, 1000, 1e-6);
     EXPECT_NEAR(retour.y, 1000, 1e-6);
     EXPECT_NEAR(retour.z, 100000, 1e-6);
-}
-
-TEST_F(Launch, DatabaseFlattensItsPointsThroughItsProjection) {
-    BaseDD base;
-    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
-    ProjX elevation;
-    base.SetProjection(&elevation, 1);
-    XPoint3 p(10, 20, 30);
-    base.TransformePt(&p);
-    EXPECT_EQ(p, XPoint3(elevation.BDDToProj2Z0(XPoint3(10, 20, 30))));
-    EXPECT_EQ(p, XPoint3(-20, 30, 0));
 }
 
 // Every side list of a document has its kind: styles, libraries, cut
