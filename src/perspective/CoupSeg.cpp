@@ -230,6 +230,8 @@ void CoupSeg::Init(const CoupSeg& src) {
     if (&src == this)
         return;
     const CoupSeg* h = src.GetCoup();
+    if (h == this)
+        return;  // src's list is this record's own (it is src's pool element)
     const int32_t n = h->GetNbCoupure();
     if (Partage(h)) {
         // src is the list this record keeps in the pool: bring it home when

@@ -540,4 +540,23 @@ TEST_F(CoupSegTest, BrokenReferenceReadsAsHidden) {
     CoupSeg::fSurplu = pool;
 }
 
+// A pool element given a copy of the record that refers to it already holds
+// that list: nothing changes, and no other element is freed.
+TEST_F(CoupSegTest, ElementCopyingItsOwnerFreesNothing) {
+    const int32_t l[] = {1, 2, 3, 4, 5, 6, F};
+    CoupSegE e;
+    e.InitTable(l, 7);
+    CoupSeg c[8];
+    for (CoupSeg& x : c)
+        x.Init(e);
+    ASSERT_EQ(c[7].GetIndexSurplu(), 7);  // the index equals the list's word count
+    c[1].GetCoup()->Init(c[1]);
+    for (const CoupSeg& x : c) {
+        EXPECT_EQ(x.GetEtat(), kRF);
+        EXPECT_EQ(Lire(x), PA({1, 2, 3, 4, 5, 6, F}));
+    }
+    EXPECT_EQ(pool->GetNbTab(), 8);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
 }  // namespace
