@@ -296,10 +296,8 @@ void CoupSeg::Init(const int32_t* liste, int32_t n, int32_t code) {
         Inverser();
 }
 
-void CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& plan) {
+void CoupSeg::InitSignes(double s1, double s2) {
     Liberer();
-    const double s1 = plan * p1;
-    const double s2 = plan * p2;
     if (s1 >= 0 && s2 >= 0) {
         fEtat = kVI;
     } else if (s1 <= 0 && s2 <= 0) {
@@ -312,25 +310,12 @@ void CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& plan) 
             Init(e, F);
     }
 }
+
+void CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& plan) { InitSignes(plan * p1, plan * p2); }
 
 void CoupSeg::InitCoup(const XPoint3* p, const XPlan& plan) { InitCoup(p[0], p[1], plan); }
 
-void CoupSeg::InitCoup(const Point3& p1, const Point3& p2, const LPlan& plan) {
-    Liberer();
-    const double s1 = plan * p1;
-    const double s2 = plan * p2;
-    if (s1 >= 0 && s2 >= 0) {
-        fEtat = kVI;
-    } else if (s1 <= 0 && s2 <= 0) {
-        fEtat = kCA;
-    } else {
-        const int32_t e = Coeff(s1, s1 - s2);
-        if (s1 > 0)
-            Init(0, e, F);
-        else
-            Init(e, F);
-    }
-}
+void CoupSeg::InitCoup(const Point3& p1, const Point3& p2, const LPlan& plan) { InitSignes(plan * p1, plan * p2); }
 
 void CoupSeg::InitCoup(const Point3* p, const LPlan& plan) { InitCoup(p[0], p[1], plan); }
 

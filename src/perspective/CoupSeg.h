@@ -192,6 +192,9 @@ private:
 
     // Frees the pool element the record holds, if any; state '__ND'.
     void Liberer();
+    // The cut of a segment whose ends lie at the signed values s1 and s2
+    // from a plane, the positive side visible.
+    void InitSignes(double s1, double s2);
     // The sweep, writing at most `limite` words before the terminator.
     void Balayer(const CoupSeg& a, const CoupSeg& b, int16_t reunion, bool garde);
     // Puts a merged scratch list back into this record.
