@@ -503,7 +503,18 @@ void CoupSeg::Inverser() {
             return;
         }
     }
+    // No room anywhere: the inverted list (0 in front of the n words) stays
+    // in the record's own room, truncated as a copy is: its first toggles and
+    // its last one, so that both ends are swapped.
     gBilanPers.SetBug(224, __LINE__, kFichierPersCoup, kClasse);
+    const int32_t c = h->fMax;
+    const int32_t dernier = (Pair(n + 1) == Pair(c)) ? c - 1 : c - 2;  // index of the terminator
+    const int32_t fin = m[n - 2];
+    std::memmove(m + 1, m, sizeof(int32_t) * static_cast<size_t>(dernier - 2));
+    m[0] = 0;
+    m[dernier - 1] = fin;
+    m[dernier] = F;
+    h->fNb = dernier + 1;
 }
 
 void CoupSeg::FusionConcave(const CoupSeg& a, const CoupSeg& b) {
