@@ -297,7 +297,7 @@ bool DecoupFac::IsDernier(int32_t index) const {
     return index + 2 < fMax && m[index + 1] == F && m[index + 2] == F;
 }
 
-bool DecoupFac::IsPremier(int32_t index) const { return index <= 0 || (index >= 3 && Mots()[index - 3] == F); }
+bool DecoupFac::IsPremier(int32_t index) const { return index < 3 || Mots()[index - 3] == F; }
 
 int32_t DecoupFac::FinRuban(int32_t index) const {
     const int32_t n = GetNbCoupure();
@@ -397,6 +397,10 @@ int32_t DecoupFac::GetNextSousFacetteCA(int32_t& vBas, int32_t& vHaut, int32_t i
 
 void DecoupFac::GetLimSousFacette(int32_t* coins, int32_t index) const {
     const int32_t* m = Mots();
+    if (index < 0 || index + 2 >= fMax) {
+        coins[0] = coins[1] = coins[2] = coins[3] = 0;
+        return;
+    }
     const bool premier = IsPremier(index);
     const int32_t ga = premier ? 0 : m[index - 2];
     const int32_t gb = premier ? 0 : m[index - 1];
@@ -409,7 +413,7 @@ void DecoupFac::GetLimSousFacette(int32_t* coins, int32_t index) const {
 void DecoupFac::GetLimSousFacette(CoupElem& e, int32_t index, int32_t vBas, int32_t vHaut) const {
     int32_t c[4];
     GetLimSousFacette(c, index);
-    e.fVue = Mots()[index];
+    e.fVue = GetMot(index);
     e.fVBas = vBas;
     e.fVHaut = vHaut;
     e.fGBas = c[0];
@@ -618,7 +622,9 @@ void DecoupFac::AjouteRuban(const int32_t* p, const int32_t* s, int32_t vHaut, i
         m[w] = vHaut;
         fNb = w + 1;
     };
-    while (w < fMax - 7) {
+    // Both sub-ribbons end with an (F, F) triple, which neither index
+    // passes; the bound only guards against a sub-ribbon without one.
+    while (w < fMax - 7 && i + 2 < kTailleRuban && k + 2 < kTailleRuban) {
         int32_t rep;
         if (concave)
             rep = s[k] == kVI ? (p[i] == kVI ? kCA : (p[i] == kCA ? kVI : p[i])) : p[i];
