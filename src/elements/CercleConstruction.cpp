@@ -304,7 +304,13 @@ int16_t Cercle::TangCerCer(XPoint3 P, Cercle& c1, Cercle& c2) {
     const XPoint3 E = c2.DistPtElem(&moins) > c2.DistPtElem(&plus) ? plus : moins;
     fDep = T1;
     fFin = E;
-    fInter = C + Norme((T1 - C) + (E - C), rho);
+    // Tangent points at the two ends of a diameter (the reference point on
+    // the line of the centres) give no direction between them, only a
+    // rounding remainder: the intermediate point then lies a quarter turn
+    // from the first one.
+    const XVecteur3 milieu = (T1 - C) + (E - C);
+    const bool diametre = milieu.Norme() <= 1e-7 * rho;
+    fInter = C + Norme(diametre ? c1.GetNormal(0) ^ (T1 - C) : milieu, rho);
     return 0;
 }
 
