@@ -7,14 +7,11 @@
 #include "elements/Segment3.h"
 #include "geometry/Intersection.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-XPoint3 Milieu(const XPoint3& a, const XPoint3& b) {
-    return XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
-}
 
 XVecteur3 Norme(XVecteur3 v, double L) {
     v.Normer(L);

@@ -10,6 +10,7 @@
 #include "foundation/TKivFile.h"
 #include "geometry/Droite.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 #include "geometry/TMatrice4.h"
 #include "values/ElemParam.h"
 
@@ -164,12 +165,7 @@ int16_t Segment3::GetPt(XPoint3* out, uint32_t n) {
     switch (n) {
     case 0: *out = GetPt1(); return 0;
     case 1: *out = GetPt2(); return 0;
-    case 2: {
-        const XPoint3 a = GetPt1();
-        const XPoint3 b = GetPt2();
-        *out = XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
-        return 0;
-    }
+    case 2: *out = Milieu(GetPt1(), GetPt2()); return 0;
     default: return -1;
     }
 }
@@ -256,7 +252,7 @@ int16_t Segment3::FCreaSeg(Historique* h) {
             V.Normer(L);
             fP2 = A + V;
         } else {
-            const XPoint3 M((A.x + B.x) / 2.0, (A.y + B.y) / 2.0, (A.z + B.z) / 2.0);
+            const XPoint3 M = Milieu(A, B);
             V.Normer(0.5 * L);
             fP1 = M - V;
             fP2 = M + V;
