@@ -216,6 +216,7 @@ TEST_F(Launch, DatabaseFlattensItsPointsThroughItsProjection) {
 #include "database/ServicesElements.h"
 #include "elements/Cercle.h"
 #include "elements/Segment3.h"
+#include "elements/ServicesElementsKiv.h"
 
 namespace {
 
@@ -265,7 +266,10 @@ TEST_F(LaunchElements, ElementServicesReachSegmentsAndCircles) {
 }
 
 TEST_F(LaunchElements, CleanUpChecksSegmentsAndCircles) {
+    // The database's default reaches the points through the element services
+    // too; the checks in use are the elements' own.
     auto& v = kiv::database::GetVerificationsCleanUp();
+    EXPECT_EQ(&v, &kiv::elements::GetVerificationsCleanUpKiv());
     Segment3 s;
     EXPECT_FALSE(v.SegmentCoherent(&s));
     s.SetPt2(XPoint3(1, 0, 0));
