@@ -21,12 +21,17 @@ Segment3::Segment3() : fP1(0.0, 0.0, 0.0), fP2(0.0, 0.0, 0.0) {
 Segment3& Segment3::operator=(const Segment3& source) {
     if (this == &source)
         return *this;
-    // The record keeps the sizes of its own storage.
+    // The record keeps what describes its own storage: its sizes, its
+    // identifier in the list and whether a history lies behind it.
     const uint32_t ownSize = taille;
     const uint32_t ownMax = tailleMax;
+    const uint32_t ownId = id;
+    const bool ownHistory = Is(ElemFlag::kHistorique);
     Element3D::operator=(source);
     taille = ownSize;
     tailleMax = ownMax;
+    id = ownId;
+    SetFlag(ElemFlag::kHistorique, ownHistory);
     fTexture = source.fTexture;
     fEpaisseur = source.fEpaisseur;
     fP1 = source.fP1;
