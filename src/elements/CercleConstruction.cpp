@@ -7,14 +7,11 @@
 #include "elements/Segment3.h"
 #include "geometry/Intersection.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-XPoint3 Milieu(const XPoint3& a, const XPoint3& b) {
-    return XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
-}
 
 XVecteur3 Norme(XVecteur3 v, double L) {
     v.Normer(L);
@@ -304,7 +301,13 @@ int16_t Cercle::TangCerCer(XPoint3 P, Cercle& c1, Cercle& c2) {
     const XPoint3 E = c2.DistPtElem(&moins) > c2.DistPtElem(&plus) ? plus : moins;
     fDep = T1;
     fFin = E;
-    fInter = C + Norme((T1 - C) + (E - C), rho);
+    // Tangent points at the two ends of a diameter (the reference point on
+    // the line of the centres) give no direction between them, only a
+    // rounding remainder: the intermediate point then lies a quarter turn
+    // from the first one.
+    const XVecteur3 milieu = (T1 - C) + (E - C);
+    const bool diametre = milieu.Norme() <= 1e-7 * rho;
+    fInter = C + Norme(diametre ? c1.GetNormal(0) ^ (T1 - C) : milieu, rho);
     return 0;
 }
 

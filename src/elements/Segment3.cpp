@@ -10,6 +10,7 @@
 #include "foundation/TKivFile.h"
 #include "geometry/Droite.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 #include "geometry/TMatrice4.h"
 #include "values/ElemParam.h"
 
@@ -20,12 +21,17 @@ Segment3::Segment3() : fP1(0.0, 0.0, 0.0), fP2(0.0, 0.0, 0.0) {
 Segment3& Segment3::operator=(const Segment3& source) {
     if (this == &source)
         return *this;
-    // The record keeps the sizes of its own storage.
+    // The record keeps what describes its own storage: its sizes, its
+    // identifier in the list and whether a history lies behind it.
     const uint32_t ownSize = taille;
     const uint32_t ownMax = tailleMax;
+    const uint32_t ownId = id;
+    const bool ownHistory = Is(ElemFlag::kHistorique);
     Element3D::operator=(source);
     taille = ownSize;
     tailleMax = ownMax;
+    id = ownId;
+    SetFlag(ElemFlag::kHistorique, ownHistory);
     fTexture = source.fTexture;
     fEpaisseur = source.fEpaisseur;
     fP1 = source.fP1;
@@ -164,12 +170,7 @@ int16_t Segment3::GetPt(XPoint3* out, uint32_t n) {
     switch (n) {
     case 0: *out = GetPt1(); return 0;
     case 1: *out = GetPt2(); return 0;
-    case 2: {
-        const XPoint3 a = GetPt1();
-        const XPoint3 b = GetPt2();
-        *out = XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
-        return 0;
-    }
+    case 2: *out = Milieu(GetPt1(), GetPt2()); return 0;
     default: return -1;
     }
 }
@@ -256,7 +257,7 @@ int16_t Segment3::FCreaSeg(Historique* h) {
             V.Normer(L);
             fP2 = A + V;
         } else {
-            const XPoint3 M((A.x + B.x) / 2.0, (A.y + B.y) / 2.0, (A.z + B.z) / 2.0);
+            const XPoint3 M = Milieu(A, B);
             V.Normer(0.5 * L);
             fP1 = M - V;
             fP2 = M + V;

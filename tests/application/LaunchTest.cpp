@@ -267,6 +267,7 @@ TEST_F(Launch, FourPointsMakeAFaceThroughThePerspectiveEngine) {
 #include "database/ServicesElements.h"
 #include "elements/Cercle.h"
 #include "elements/Segment3.h"
+#include "elements/ServicesElementsKiv.h"
 
 namespace {
 
@@ -316,7 +317,10 @@ TEST_F(LaunchElements, ElementServicesReachSegmentsAndCircles) {
 }
 
 TEST_F(LaunchElements, CleanUpChecksSegmentsAndCircles) {
+    // The database's default reaches the points through the element services
+    // too; the checks in use are the elements' own.
     auto& v = kiv::database::GetVerificationsCleanUp();
+    EXPECT_EQ(&v, &kiv::elements::GetVerificationsCleanUpKiv());
     Segment3 s;
     EXPECT_FALSE(v.SegmentCoherent(&s));
     s.SetPt2(XPoint3(1, 0, 0));
@@ -338,6 +342,43 @@ TEST_F(LaunchElements, IntersectionOfElementsIsInstalled) {
     EXPECT_EQ(IntersectionElement(a, &b, &p), 0);
     EXPECT_EQ(p, XPoint3(50, 0, 0));
     base->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+// The segment and circle crossing goes through the views' parallel
+// projection: the segment is brought along the circle's normal into the
+// circle's plane, and the crossings are whole units from the centre in that
+// plane.
+TEST_F(LaunchElements, SegmentAndCircleCrossThroughTheViewsProjection) {
+    // Radius 100 about (1000.5, 0.25, 7), once counter-clockwise and once
+    // clockwise (normal up, normal down).
+    Cercle haut;
+    haut.ICercle(XPoint3(1000.5, -99.75, 7), XPoint3(1000.5, 100.25, 7), XPoint3(1100.5, 0.25, 7), base.get(),
+                 nullptr);
+    Cercle bas;
+    bas.ICercle(XPoint3(1000.5, 100.25, 7), XPoint3(1000.5, -99.75, 7), XPoint3(1100.5, 0.25, 7), base.get(),
+                nullptr);
+    // Above the plane, parallel to it: 60.45 and +-79.66 from the centre,
+    // kept as 60 and +-79.
+    Segment3 s;
+    s.ISegment3(XPoint3(0, 60.7, 500), XPoint3(2000, 60.7, 500), base.get(), nullptr);
+    for (Cercle* c : {&haut, &bas}) {
+        XPoint3 p(1070, 70, 500);
+        EXPECT_EQ(IntersectionElement(&s, c, &p), 0);
+        EXPECT_EQ(p, XPoint3(1079.5, 60.25, 7));
+        p = XPoint3(900, 0, 0);
+        EXPECT_EQ(IntersectionElement(c, &s, &p), 0);
+        EXPECT_EQ(p, XPoint3(921.5, 60.25, 7));
+    }
+    // Beside the circle: no crossing, the position kept.
+    Segment3 loin;
+    loin.ISegment3(XPoint3(0, 150, 7), XPoint3(2000, 150, 7), base.get(), nullptr);
+    XPoint3 p(1, 2, 3);
+    EXPECT_EQ(IntersectionElement(&loin, &haut, &p), -1);
+    EXPECT_EQ(p, XPoint3(1, 2, 3));
 }
 
 }  // namespace

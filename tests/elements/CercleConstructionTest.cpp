@@ -250,6 +250,38 @@ TEST_F(CercleConstruction, TangentToCirclesAndSegments) {
     }
 }
 
+TEST_F(CercleConstruction, TangentToTwoCirclesFromTheLineOfTheirCentres) {
+    // The reference point on the line of the centres: the two tangent points
+    // lie at opposite ends of a diameter, and the intermediate point still
+    // defines the solver's circle (centre 300, radius 200) instead of lying
+    // on the chord between them.
+    int16_t code = 99;
+    uint32_t c1 = Arc({100, 0, 0}, {0, 100, 0}, {-100, 0, 0}, true);
+    uint32_t c2 = Arc({500, 0, 0}, {400, 100, 0}, {300, 0, 0}, true);
+    for (uint32_t f : {1305u, 1310u}) {
+        SCOPED_TRACE(f);
+        uint32_t id = Histo<Cercle>(
+            f, {Pnt::Vecteur(kHaut), Pnt::Sur(c1, {0, 0, 0}), Pnt::Sur(c2, {0, 0, 0}), Pnt::Libre({120, 0, 0})}, {},
+            &code);
+        EXPECT_EQ(code, 0);
+        ExpectPoint(Centre(id), 300, 0, 0, 1e-6);
+        EXPECT_NEAR(Rayon(id), 200, 1e-6);
+        ExpectPoint(Cer(id)->GetPDepStocke(), 100, 0, 0, 1e-9);
+        ExpectPoint(Cer(id)->GetPFinStocke(), 500, 0, 0, 1e-9);
+        base->Unlock();
+    }
+    // Along a diagonal the two radii cancel only up to rounding.
+    const double k = std::sqrt(0.5);
+    const XPoint3 O(300 * k, 300 * k, 0);
+    uint32_t c3 = Arc(O + XVecteur3(70, 0, 0), O + XVecteur3(0, 70, 0), O + XVecteur3(-70, 0, 0), true);
+    uint32_t id = Histo<Cercle>(
+        1305, {Pnt::Vecteur(kHaut), Pnt::Sur(c1, {0, 0, 0}), Pnt::Sur(c3, {0, 0, 0}), Pnt::Libre({120 * k, 120 * k, 0})},
+        {}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(Rayon(id), 135, 1e-6);
+    ExpectPoint(Centre(id), 235 * k, 235 * k, 0, 1e-6);
+}
+
 // An element of another kind: the two-element tangent runs no solver.
 class AutreGenre : public ElementTE {
 public:

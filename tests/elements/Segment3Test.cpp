@@ -270,6 +270,33 @@ TEST_F(Segment3Test, TransformMovesThePointsOrOnlyTheHistory) {
     base->Unlock();
 }
 
+TEST_F(Segment3Test, AssignmentCopiesIntoTheRecordsOwnStorage) {
+    int16_t code = 0;
+    const uint32_t avecHisto = Histo<Segment3>(1205, {Pnt::Libre({1, 2, 3}), Pnt::Libre({10, 2, 3})}, {50}, &code);
+    ASSERT_EQ(code, 0);
+    const uint32_t libre = Segment({0, 0, 0}, {5, 0, 0});
+    Segment3* source = Seg(avecHisto);
+    source->SetTexture(4);
+    source->SetCouleur(0x123456);
+    Segment3* s = Seg(libre);
+    const uint32_t taille = s->GetTaille();
+    *s = *source;
+    // The geometry and attributes are the source's...
+    ExpectPoint(s->GetPt1Stocke(), 1, 2, 3);
+    ExpectPoint(s->GetPt2Stocke(), 51, 2, 3);
+    EXPECT_EQ(s->GetTexture(), 4);
+    EXPECT_EQ(s->GetCouleur(1), 0x123456u);
+    // ...the identifier, the size and the history (none here) its own.
+    EXPECT_EQ(s->GetID(), libre);
+    EXPECT_EQ(s->GetTaille(), taille);
+    EXPECT_FALSE(s->HasHistorique());
+    // The other way round the history stays where it is.
+    *Seg(avecHisto) = *Seg(libre);
+    EXPECT_TRUE(Seg(avecHisto)->HasHistorique());
+    EXPECT_EQ(Seg(avecHisto)->GetID(), avecHisto);
+    base->Unlock();
+}
+
 TEST_F(Segment3Test, ShownPointsPassThroughTheDatabaseMatrix) {
     TMatrice4 m;
     m.SetTranslate(1000, 0, 0);
