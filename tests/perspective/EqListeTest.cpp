@@ -399,3 +399,54 @@ TEST_F(MasqueTest, AuxiliaryListIsAStack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MasqueTest, CirclesAgainstPlanesAndMasks) {
+    PCercle c;
+    c.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000), 10);
+    // A plane through the centre keeps half of the turn visible, on its
+    // positive side.
+    const XPlan milieu = Plan(XPoint3(0, 0, 0), XVecteur3(1000, 0, 0));
+    CoupSegE coup;
+    c.Coupe(milieu, coup);
+    EXPECT_EQ(coup.VisibleGlobal(), kPA);
+    int64_t visible = 0;
+    for (int32_t i = 0; i < coup.GetNbSousSegment(); ++i) {
+        visible += coup.GetFinSousSegment(i) - coup.GetDebutSousSegment(i);
+        const int32_t m = coup.GetDebutSousSegment(i) / 2 + coup.GetFinSousSegment(i) / 2;
+        EXPECT_GT(c.GetPointCoeff(m).x, 0);
+    }
+    EXPECT_NEAR(static_cast<double>(visible), F / 2.0, 4);
+    EXPECT_EQ(c.Voir(milieu), kPA);
+    // A plane beyond the radius answers as the centre.
+    EXPECT_EQ(c.Voir(Plan(XPoint3(20, 0, 0), XVecteur3(1000, 0, 0))), kCA);
+    EXPECT_EQ(c.Voir(Plan(XPoint3(-20, 0, 0), XVecteur3(1000, 0, 0))), kVI);
+    c.Coupe(Plan(XPoint3(-20, 0, 0), XVecteur3(1000, 0, 0)), coup);
+    EXPECT_EQ(coup.VisibleGlobal(), kVI);
+
+    // Against a clip prism: inside, across one plane, outside.
+    Prisme pr;
+    FaclipE<4> clip;
+    clip.InitClip(4, pr.p);
+    PCercle dedans, travers, dehors;
+    dedans.Init(XPoint3(50, 50, 0), XVecteur3(0, 0, 1000), 10);
+    travers.Init(XPoint3(100, 50, 0), XVecteur3(0, 0, 1000), 10);
+    dehors.Init(XPoint3(200, 50, 0), XVecteur3(0, 0, 1000), 10);
+    EXPECT_EQ(clip.VoirC(dedans), kVI);
+    EXPECT_EQ(clip.VoirC(travers), kPA);
+    EXPECT_EQ(clip.VoirC(dehors), kCA);
+    clip.Couper(travers, coup);
+    EXPECT_EQ(coup.VisibleGlobal(), kPA);
+    clip.Couper(dehors, coup);
+    EXPECT_EQ(coup.VisibleGlobal(), kCA);
+    // The same through a list.
+    ListeTampon t(4096);
+    t.liste->AjouteFixe(kPA);
+    t.liste->AjouteClip(4, pr.p);
+    t.liste->Couper(travers, coup);
+    EXPECT_EQ(coup.VisibleGlobal(), kPA);
+    EXPECT_EQ(t.liste->ExactVoirC(dehors), kCA);
+}
+
+}  // namespace
