@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 
+#include "database/ProcAction.h"
 #include "geometry/Projection.h"
 #include "perspective/BilanPers.h"
 #include "perspective/DessinPers.h"
@@ -89,6 +90,12 @@ double PersSeg::GetPosDebutSousElement(int32_t n, double longueur) const {
 
 double PersSeg::GetPosFinSousElement(int32_t n, double longueur) const {
     return longueur * static_cast<double>(fCoup.GetFinSousSegment(n)) / F;
+}
+
+void PersSeg::Balayage(ProcAction& action) const {
+    const int32_t n = GetNbSousElement();
+    for (int32_t i = 0; i < n; ++i)
+        action.ActionSeg(GetDebutSousElement(i), GetFinSousElement(i));
 }
 
 bool PersSeg::AMemeContour(const PersSeg& s) const {

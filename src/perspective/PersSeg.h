@@ -17,6 +17,8 @@
 #include "perspective/CoupSeg.h"
 #include "perspective/PersObj.h"
 
+class ProcAction;
+
 class PersSeg : public PersObj {
 public:
     PersSeg() { Init(); }
@@ -64,6 +66,9 @@ public:
     double GetPosDebutSousElement(int32_t n, double longueur) const;
     double GetPosFinSousElement(int32_t n, double longueur) const;
     double GetPosSousElement(const XPoint3& p) const { return (p - fDeb).Norme(); }
+
+    // Hands every visible piece, start then end, to the visitor.
+    void Balayage(ProcAction& action) const;
 
     // The same two ends, in the same or the reverse order.
     bool AMemeContour(const PersSeg& s) const;

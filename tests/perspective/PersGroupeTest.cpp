@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MoteurPers.h"
+#include "database/ProcAction.h"
 #include "perspective/DessinPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
@@ -234,6 +235,62 @@ TEST_F(ResultatTest, SegmentsCutAndMergedByPlaneMasks) {
     ca.PartVisible(*groupe);
     EXPECT_TRUE(groupe->EstVide());
     EXPECT_EQ(s.VisibleGlobal(), kCA);
+}
+
+// Counts the pieces a segment hands to a visitor.
+class CompteSeg : public ProcAction {
+public:
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+        longueur += (b - a).Norme();
+        ++n;
+        return 0;
+    }
+    int n = 0;
+    double longueur = 0;
+};
+
+TEST_F(ResultatTest, EveryMaskKindAppliesItselfToAnObject) {
+    // A face hiding x in [10, 20].
+    XPlan p[2] = {Plan(XPoint3(10, 0, 0), XVecteur3(-1000, 0, 0)), Plan(XPoint3(20, 0, 0), XVecteur3(1000, 0, 0))};
+    FaclipE<2> face;
+    face.InitFac(2, p);
+    auto coupe = [&](const EqPers& m) {
+        groupe->Init();
+        groupe->AjouteSeg(XPoint3(0, 0, 0), XPoint3(40, 0, 0), Attribut());
+        m.PartVisible(Seg(0));
+        CompteSeg c;
+        Seg(0).Balayage(c);
+        return c.longueur;
+    };
+    EXPECT_NEAR(coupe(face), 30, 1e-4);
+    EqAlias alias;
+    alias.Init(&face);
+    EXPECT_NEAR(coupe(alias), 30, 1e-4);
+    TamponPers te(1024);
+    EqEnsemble* e = new (te.Debut()) EqEnsemble();
+    e->SetTaille(1024);
+    e->Ajoute(&face);
+    EXPECT_NEAR(coupe(*e), 30, 1e-4);
+    // A sub-list with decisive '__VI' hands itself whole to the object: it
+    // hides only what all its members hide.
+    TamponPers tl(4096);
+    EqListe* l = new (tl.Debut()) EqListe();
+    l->Init(4096, kVI);
+    l->AjouteFixe(kPA);
+    l->AjouteFac(2, p);
+    XPlan q[1] = {Plan(XPoint3(15, 0, 0), XVecteur3(1000, 0, 0))};  // hides x < 15
+    l->AjouteFac(1, q);
+    EXPECT_NEAR(coupe(*l), 35, 1e-4);
+    // Constant masks: '__VI' leaves the object, any other hides it whole.
+    EqFixe vi, pa;
+    vi.InitVI();
+    pa.Init(kPA);
+    EXPECT_NEAR(coupe(vi), 40, 1e-4);
+    EXPECT_NEAR(coupe(pa), 0, 1e-4);
+    // An empty alias reports and leaves the object.
+    EqAlias vide;
+    EXPECT_NEAR(coupe(vide), 40, 1e-4);
+    EXPECT_TRUE(Signale(50));
 }
 
 TEST_F(ResultatTest, ManyPiecesOverflowIntoThePool) {
