@@ -11,6 +11,7 @@
 
 #include "MoteurPers.h"
 #include "database/ProcAction.h"
+#include "geometry/Projection.h"
 #include "perspective/DessinPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
@@ -85,6 +86,20 @@ public:
     std::vector<std::pair<XPoint3, XPoint3>> maillage;
     uint32_t tailleMaillage = 0;
     int maillagesAjoutes = 0;
+};
+
+// A plan view: drops z.
+class ProjPlan : public Projection {
+public:
+    XPoint3 BDDToProj2Z0(const XPoint3& p) override { return XPoint3(p.x, p.y, 0); }
+    void NProj(const XPoint3&, const XPoint3&) override {}
+    XPoint3 GetObsClic() override { return XPoint3(0, 0, 1); }
+    XPoint3 DeplaceProj(const XPoint3& p) override { return p; }
+    XPoint3 DeplaceTravail(const XPoint3& p) override { return p; }
+    int32_t GetNbPoint(const XPoint3&, const XPoint3&, int32_t) override { return 2; }
+    int32_t GetNombrePoint(const XPoint3*, int32_t) override { return 2; }
+    bool EstACouper(const XPoint3*) override { return false; }
+    XDroite GetAxeVisee(const XPoint3&) override { return XDroite(); }
 };
 
 class ResultatTest : public MoteurPersTest {
@@ -482,6 +497,27 @@ TEST_F(ResultatTest, ConversionIntoDatabaseElements) {
     batisseur.refuse = true;
     s.GetBDDSeg(nullptr);
     EXPECT_TRUE(Signale(264));
+    // Projected: a piece seen end-on is skipped; the mesh takes the
+    // converted ends.
+    batisseur.refuse = false;
+    batisseur.segs.clear();
+    batisseur.maillage.clear();
+    ProjPlan plan;
+    const XPoint3 debout[2] = {XPoint3(5, 5, 0), XPoint3(5, 5, 60)};
+    CoupSegE c;
+    const int32_t liste[] = {0, F / 6, F / 3, F / 2, F};
+    c.InitTable(liste, 5);
+    groupe->AjouteSeg(debout, c, Attribut());
+    Seg(1).GetBDDSeg(nullptr, &plan);
+    EXPECT_TRUE(batisseur.segs.empty());
+    Seg(1).GetBDD(nullptr, &plan);
+    ASSERT_EQ(batisseur.maillage.size(), 2u);
+    EXPECT_EQ(batisseur.maillage[1].second.z, 0);
+    s.GetBDDSeg(nullptr, &plan);
+    EXPECT_EQ(batisseur.segs.size(), 3u);
+    batisseur.refuse = true;
+    s.GetBDDSeg(nullptr, &plan);
+    EXPECT_TRUE(Signale(265));
     // Without builders nothing has a size.
     SetServicesBDDPers(nullptr);
     EXPECT_EQ(s.GetTailleBDD(), 0u);
