@@ -37,7 +37,8 @@ struct Scene {
     Scene() : objets(4 << 20), masques(1 << 17), surplu(4 << 20) {
         XPlan::InitEcart(0.1);
         PVX::InitEpsilon(2.0);
-        CoupSeg::InitSurplu(reinterpret_cast<char*>(surplu.data()), static_cast<uint32_t>(surplu.size() * 8));
+        CoupSeg::InitSurplu(reinterpret_cast<char*>(surplu.data()),
+                            static_cast<uint32_t>(surplu.size() * 8));
         std::mt19937 g(21);
         std::uniform_real_distribution<double> xy(0, 3000), z(0, 300), cote(50, 250);
 

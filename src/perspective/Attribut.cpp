@@ -73,9 +73,11 @@ void ModifAttribut::Modifier(Attribut& a) const {
 }
 
 bool ModifAttribut::EstVide() const {
-    return fTexture == 0 && fEpais == 0 && fBrosse == 0 && fLayer == 0 && fHachure == 0 && !IsCouleurFixe();
+    return fTexture == 0 && fEpais == 0 && fBrosse == 0 && fLayer == 0 && fHachure == 0 &&
+           !IsCouleurFixe();
 }
 
 bool ModifAttribut::CacheTout() const {
-    return (fTexture != 0 && fValeurs.GetTexture() == -1) || (fEpais != 0 && fValeurs.GetEpais() == -1);
+    return (fTexture != 0 && fValeurs.GetTexture() == -1) ||
+           (fEpais != 0 && fValeurs.GetEpais() == -1);
 }

@@ -144,7 +144,9 @@ public:
     bool CacheTout() const;
 
 private:
-    void SetFlags(uint8_t v) { fTexture = fEpais = fCouleurSeg = fCouleurFac = fBrosse = fLayer = fHachure = v; }
+    void SetFlags(uint8_t v) {
+        fTexture = fEpais = fCouleurSeg = fCouleurFac = fBrosse = fLayer = fHachure = v;
+    }
 
     Attribut fValeurs;
     uint8_t fTexture = 1;

@@ -4,9 +4,13 @@ namespace {
 ConvertisseurDessinPers gConvertisseur = nullptr;
 }
 
-void SetConvertisseurDessinPers(ConvertisseurDessinPers convertisseur) { gConvertisseur = convertisseur; }
+void SetConvertisseurDessinPers(ConvertisseurDessinPers convertisseur) {
+    gConvertisseur = convertisseur;
+}
 
-ConvertisseurDessinPers GetConvertisseurDessinPers() { return gConvertisseur; }
+ConvertisseurDessinPers GetConvertisseurDessinPers() {
+    return gConvertisseur;
+}
 
 DessinPers* ContextePers(TDessin* dessin) {
     return dessin != nullptr && gConvertisseur != nullptr ? gConvertisseur(dessin) : nullptr;

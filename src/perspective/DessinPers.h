@@ -36,7 +36,8 @@ public:
     virtual XPoint2 Projette(const XPoint3& p) = 0;
     virtual XPoint2 UserToDeviceCoord(const XPoint2& p) = 0;
     virtual void StartPath() = 0;
-    virtual void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n, unsigned char saut) = 0;
+    virtual void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n,
+                           unsigned char saut) = 0;
     virtual void EndPath() = 0;
 };
 

@@ -11,10 +11,14 @@
 
 namespace {
 
-void Bug(int32_t reference, int32_t ligne) { gBilanPers.SetBug(reference, ligne, kFichierPMasque, "EqListe"); }
+void Bug(int32_t reference, int32_t ligne) {
+    gBilanPers.SetBug(reference, ligne, kFichierPMasque, "EqListe");
+}
 
 // The answer of an empty list: its default, '__ND' read as '__VI'.
-int32_t ReponseVide(int32_t defaut) { return defaut == kND ? kVI : defaut; }
+int32_t ReponseVide(int32_t defaut) {
+    return defaut == kND ? kVI : defaut;
+}
 
 constexpr int32_t kCoinsMax = 10;
 
@@ -145,8 +149,8 @@ void EqListe::EnleveLeDernier() {
     OublieTaille();
 }
 
-void EqListe::AjoutePlans(int32_t n, const XPlan* plans, int32_t d, int32_t v, uint32_t besoin, int32_t reference,
-                          int32_t ligne) {
+void EqListe::AjoutePlans(int32_t n, const XPlan* plans, int32_t d, int32_t v, uint32_t besoin,
+                          int32_t reference, int32_t ligne) {
     if (IsNotTailleDispo(besoin)) {
         Bug(reference, ligne);
         return;
@@ -182,7 +186,8 @@ void EqListe::AjouteFac(const XPlan& p0, const XPlan& p1, const XPlan& p2, const
     AjoutePlans(4, q, kVI, kCA, Faclip::EvalueTaille(), 869, __LINE__);
 }
 
-void EqListe::AjouteFaclip(const XPlan& p0, const XPlan& p1, const XPlan& p2, const XPlan& p3, int32_t v) {
+void EqListe::AjouteFaclip(const XPlan& p0, const XPlan& p1, const XPlan& p2, const XPlan& p3,
+                           int32_t v) {
     const XPlan q[4] = {p0, p1, p2, p3};
     AjoutePlans(4, q, v == kVI ? kCA : kVI, v, Faclip::EvalueTaille(), 0, __LINE__);
 }
@@ -199,8 +204,8 @@ Faclip* EqListe::GetSFaclip(int32_t n) {
 }
 
 // genre: 0 clip, 1 face, 2 answers chosen by v.
-void EqListe::AjouteConvexe(int32_t n, const XPoint3* coins, int32_t genre, int32_t v, int32_t refNormale,
-                            int32_t refNombre, int32_t ligne) {
+void EqListe::AjouteConvexe(int32_t n, const XPoint3* coins, int32_t genre, int32_t v,
+                            int32_t refNormale, int32_t refNombre, int32_t ligne) {
     if (coins == nullptr || n < 3) {
         Bug(refNormale, ligne);
         return;
@@ -233,8 +238,12 @@ void EqListe::AjouteConvexe(int32_t n, const XPoint3* coins, int32_t genre, int3
         AjouteFaclip(plans, n, v);
 }
 
-void EqListe::AjouteClipConvexe(int32_t n, const XPoint3* coins) { AjouteConvexe(n, coins, 0, kVI, 623, 624, __LINE__); }
-void EqListe::AjouteFacConvexe(int32_t n, const XPoint3* coins) { AjouteConvexe(n, coins, 1, kCA, 620, 621, __LINE__); }
+void EqListe::AjouteClipConvexe(int32_t n, const XPoint3* coins) {
+    AjouteConvexe(n, coins, 0, kVI, 623, 624, __LINE__);
+}
+void EqListe::AjouteFacConvexe(int32_t n, const XPoint3* coins) {
+    AjouteConvexe(n, coins, 1, kCA, 620, 621, __LINE__);
+}
 void EqListe::AjouteFaclipConvexe(int32_t n, const XPoint3* coins, int32_t v) {
     AjouteConvexe(n, coins, 2, v, 672, 673, __LINE__);
 }
@@ -292,12 +301,12 @@ int32_t EqListe::VoirC(const PCercle& c) const {
 }
 
 int32_t EqListe::ExactVoir(const Envelope& e) const {
-    return Exacte([&](const EqPers& m) { return m.Voir(e); }, [&](const EqPers& m) { return m.ExactVoir(e); }, 28,
-                  __LINE__);
+    return Exacte([&](const EqPers& m) { return m.Voir(e); },
+                  [&](const EqPers& m) { return m.ExactVoir(e); }, 28, __LINE__);
 }
 int32_t EqListe::ExactVoirP(const XPoint3& p) const {
-    return Exacte([&](const EqPers& m) { return m.VoirP(p); }, [&](const EqPers& m) { return m.ExactVoirP(p); },
-                  29, __LINE__);
+    return Exacte([&](const EqPers& m) { return m.VoirP(p); },
+                  [&](const EqPers& m) { return m.ExactVoirP(p); }, 29, __LINE__);
 }
 int32_t EqListe::ExactVoir4P(const XPoint3* q) const {
     return Exacte([&](const EqPers& m) { return m.Voir4P(q); },
@@ -308,12 +317,12 @@ int32_t EqListe::ExactVoirNP(int32_t n, const XPoint3* p) const {
                   [&](const EqPers& m) { return m.ExactVoirNP(n, p); }, 520, __LINE__);
 }
 int32_t EqListe::ExactVoirB(const XPoint3* d) const {
-    return Exacte([&](const EqPers& m) { return m.VoirB(d); }, [&](const EqPers& m) { return m.ExactVoirB(d); },
-                  31, __LINE__);
+    return Exacte([&](const EqPers& m) { return m.VoirB(d); },
+                  [&](const EqPers& m) { return m.ExactVoirB(d); }, 31, __LINE__);
 }
 int32_t EqListe::ExactVoirC(const PCercle& c) const {
-    return Exacte([&](const EqPers& m) { return m.VoirC(c); }, [&](const EqPers& m) { return m.ExactVoirC(c); },
-                  32, __LINE__);
+    return Exacte([&](const EqPers& m) { return m.VoirC(c); },
+                  [&](const EqPers& m) { return m.ExactVoirC(c); }, 32, __LINE__);
 }
 
 template <class C>

@@ -91,7 +91,8 @@ public:
     void AjouteFaclip(const XPlan* plans, int32_t n, int32_t v);
     void AjouteClip(const XPlan& p0, const XPlan& p1, const XPlan& p2, const XPlan& p3);
     void AjouteFac(const XPlan& p0, const XPlan& p1, const XPlan& p2, const XPlan& p3);
-    void AjouteFaclip(const XPlan& p0, const XPlan& p1, const XPlan& p2, const XPlan& p3, int32_t v);
+    void AjouteFaclip(const XPlan& p0, const XPlan& p1, const XPlan& p2, const XPlan& p3,
+                      int32_t v);
     // An empty plane mask with room for n planes, without answers, not
     // accepted; null (anomaly 0) without room.
     Faclip* GetSFaclip(int32_t n);
@@ -124,10 +125,10 @@ private:
     // Where the next member is built; the free bytes.
     EqPers* Fin() const { return reinterpret_cast<EqPers*>(GetSuivant()); }
     // Places a plane mask behind the list and accepts it.
-    void AjoutePlans(int32_t n, const XPlan* plans, int32_t d, int32_t v, uint32_t besoin, int32_t reference,
-                     int32_t ligne);
-    void AjouteConvexe(int32_t n, const XPoint3* coins, int32_t genre, int32_t v, int32_t refNormale,
-                       int32_t refNombre, int32_t ligne);
+    void AjoutePlans(int32_t n, const XPlan* plans, int32_t d, int32_t v, uint32_t besoin,
+                     int32_t reference, int32_t ligne);
+    void AjouteConvexe(int32_t n, const XPoint3* coins, int32_t genre, int32_t v,
+                       int32_t refNormale, int32_t refNombre, int32_t ligne);
     // The fast and exact walks shared by the six primitives.
     template <class Q>
     int32_t Rapide(Q question, int32_t reference, int32_t ligne) const;

@@ -36,9 +36,15 @@ int32_t EqPers::GetVue() const {
     return kCA;
 }
 
-void EqPers::SetVue() { Bug(6, __LINE__, "EqPers"); }
-void EqPers::SetVue(int32_t) { Bug(7, __LINE__, "EqPers"); }
-void EqPers::SetVue(int32_t, int32_t) { Bug(8, __LINE__, "EqPers"); }
+void EqPers::SetVue() {
+    Bug(6, __LINE__, "EqPers");
+}
+void EqPers::SetVue(int32_t) {
+    Bug(7, __LINE__, "EqPers");
+}
+void EqPers::SetVue(int32_t, int32_t) {
+    Bug(8, __LINE__, "EqPers");
+}
 
 // --- EqFixe ---------------------------------------------------------------------
 
@@ -54,8 +60,12 @@ void EqFixe::Copie(EqPers* place, uint32_t taille) const {
     c->Init(fDecisif, fDefaut);
 }
 
-void EqFixe::Couper(const XPoint3*, CoupSeg& coup) const { coup.Init(fDefaut); }
-void EqFixe::Couper(const PCercle&, CoupSeg& coup) const { coup.Init(fDefaut); }
+void EqFixe::Couper(const XPoint3*, CoupSeg& coup) const {
+    coup.Init(fDefaut);
+}
+void EqFixe::Couper(const PCercle&, CoupSeg& coup) const {
+    coup.Init(fDefaut);
+}
 
 void EqFixe::PartVisible(PersObj& objet) const {
     if (fDecisif != kVI)
@@ -88,24 +98,42 @@ bool EqAlias::Vide(int32_t reference, int32_t ligne) const {
     return true;
 }
 
-int32_t EqAlias::Voir(const Envelope& e) const { return Vide(37, __LINE__) ? kCA : fCible->Voir(e); }
-int32_t EqAlias::VoirP(const XPoint3& p) const { return Vide(38, __LINE__) ? kCA : fCible->VoirP(p); }
-int32_t EqAlias::Voir4P(const XPoint3* q) const { return Vide(39, __LINE__) ? kCA : fCible->Voir4P(q); }
+int32_t EqAlias::Voir(const Envelope& e) const {
+    return Vide(37, __LINE__) ? kCA : fCible->Voir(e);
+}
+int32_t EqAlias::VoirP(const XPoint3& p) const {
+    return Vide(38, __LINE__) ? kCA : fCible->VoirP(p);
+}
+int32_t EqAlias::Voir4P(const XPoint3* q) const {
+    return Vide(39, __LINE__) ? kCA : fCible->Voir4P(q);
+}
 int32_t EqAlias::VoirNP(int32_t n, const XPoint3* p) const {
     return Vide(521, __LINE__) ? kCA : fCible->VoirNP(n, p);
 }
-int32_t EqAlias::VoirB(const XPoint3* d) const { return Vide(40, __LINE__) ? kCA : fCible->VoirB(d); }
-int32_t EqAlias::VoirC(const PCercle& c) const { return Vide(41, __LINE__) ? kCA : fCible->VoirC(c); }
-int32_t EqAlias::ExactVoir(const Envelope& e) const { return Vide(42, __LINE__) ? kCA : fCible->ExactVoir(e); }
-int32_t EqAlias::ExactVoirP(const XPoint3& p) const { return Vide(43, __LINE__) ? kCA : fCible->ExactVoirP(p); }
+int32_t EqAlias::VoirB(const XPoint3* d) const {
+    return Vide(40, __LINE__) ? kCA : fCible->VoirB(d);
+}
+int32_t EqAlias::VoirC(const PCercle& c) const {
+    return Vide(41, __LINE__) ? kCA : fCible->VoirC(c);
+}
+int32_t EqAlias::ExactVoir(const Envelope& e) const {
+    return Vide(42, __LINE__) ? kCA : fCible->ExactVoir(e);
+}
+int32_t EqAlias::ExactVoirP(const XPoint3& p) const {
+    return Vide(43, __LINE__) ? kCA : fCible->ExactVoirP(p);
+}
 int32_t EqAlias::ExactVoir4P(const XPoint3* q) const {
     return Vide(44, __LINE__) ? kCA : fCible->ExactVoir4P(q);
 }
 int32_t EqAlias::ExactVoirNP(int32_t n, const XPoint3* p) const {
     return Vide(522, __LINE__) ? kCA : fCible->ExactVoirNP(n, p);
 }
-int32_t EqAlias::ExactVoirB(const XPoint3* d) const { return Vide(45, __LINE__) ? kCA : fCible->ExactVoirB(d); }
-int32_t EqAlias::ExactVoirC(const PCercle& c) const { return Vide(46, __LINE__) ? kCA : fCible->ExactVoirC(c); }
+int32_t EqAlias::ExactVoirB(const XPoint3* d) const {
+    return Vide(45, __LINE__) ? kCA : fCible->ExactVoirB(d);
+}
+int32_t EqAlias::ExactVoirC(const PCercle& c) const {
+    return Vide(46, __LINE__) ? kCA : fCible->ExactVoirC(c);
+}
 
 void EqAlias::Couper(const XPoint3* d, CoupSeg& coup) const {
     if (!Vide(47, __LINE__))
@@ -138,7 +166,9 @@ const EqPers* EqEnsemble::Membre(int32_t reference, int32_t ligne) const {
     return nullptr;
 }
 
-EqPers* EqEnsemble::GetFirst() const { return const_cast<EqPers*>(Membre(57, __LINE__)); }
+EqPers* EqEnsemble::GetFirst() const {
+    return const_cast<EqPers*>(Membre(57, __LINE__));
+}
 
 void EqEnsemble::Ajoute(const EqPers* m) {
     if (m == nullptr)
@@ -237,10 +267,10 @@ void EqEnsemble::Copie(EqPers* place, uint32_t taille) const {
     c->Init(*this);
 }
 
-#define KIV_ENSEMBLE_QUESTION(nom, ref, decl, args)            \
-    int32_t EqEnsemble::nom decl const {                       \
-        const EqPers* m = Membre(ref, __LINE__);               \
-        return m != nullptr ? m->nom args : kVI;               \
+#define KIV_ENSEMBLE_QUESTION(nom, ref, decl, args) \
+    int32_t EqEnsemble::nom decl const {            \
+        const EqPers* m = Membre(ref, __LINE__);    \
+        return m != nullptr ? m->nom args : kVI;    \
     }
 
 KIV_ENSEMBLE_QUESTION(Voir, 69, (const Envelope& e), (e))

@@ -34,7 +34,9 @@ inline constexpr const char* kFichierPMasque = "Source/S2/Pers/S/PMasque";
 
 // The default answer that follows from a decisive answer: '__VI' for
 // '__CA', '__CA' for '__VI', otherwise '__ND'.
-constexpr int32_t DefautDuDecisif(int32_t d) { return d == kCA ? kVI : (d == kVI ? kCA : kND); }
+constexpr int32_t DefautDuDecisif(int32_t d) {
+    return d == kCA ? kVI : (d == kVI ? kCA : kND);
+}
 
 class EqPers : public PersElem {
 public:

@@ -131,4 +131,6 @@ void Faclip::Couper(const PCercle& c, CoupSeg& coup) const {
     }
 }
 
-void Faclip::PartVisible(PersObj& objet) const { objet.PartVisible(*this); }
+void Faclip::PartVisible(PersObj& objet) const {
+    objet.PartVisible(*this);
+}

@@ -22,13 +22,16 @@ public:
     // Bytes of the header, and of a mask of n planes.
     static uint32_t GetEntete() { return TailleAlignee(sizeof(Faclip)); }
     static uint32_t EvalueTaille(int32_t n) {
-        return GetEntete() + static_cast<uint32_t>(sizeof(XPlan)) * static_cast<uint32_t>(n > 0 ? n : 0);
+        return GetEntete() +
+               static_cast<uint32_t>(sizeof(XPlan)) * static_cast<uint32_t>(n > 0 ? n : 0);
     }
     // The size of a four-plane mask.
     static uint32_t EvalueTaille() { return EvalueTaille(4); }
     // Planes that fit in a record of the given bytes (0 below one plane).
     static int32_t GetNbEqMax(uint32_t taille) {
-        return taille < EvalueTaille(1) ? 0 : static_cast<int32_t>((taille - GetEntete()) / sizeof(XPlan));
+        return taille < EvalueTaille(1)
+                   ? 0
+                   : static_cast<int32_t>((taille - GetEntete()) / sizeof(XPlan));
     }
 
     // Own size 0, no plane, and the clip, face or chosen answers: with

@@ -11,7 +11,9 @@
 
 namespace {
 
-void Bug(int32_t reference, int32_t ligne) { gBilanPers.SetBug(reference, ligne, kFichierPersObj, "PersGroupe"); }
+void Bug(int32_t reference, int32_t ligne) {
+    gBilanPers.SetBug(reference, ligne, kFichierPersObj, "PersGroupe");
+}
 
 constexpr int32_t kRefDoubleMax = 16;
 constexpr int32_t kTrace2Max = 12;
@@ -127,7 +129,9 @@ void PersGroupe::AjouteSuivantSeg(PersSeg& s) {
     fMarqueur = kPA;
 }
 
-void PersGroupe::AjouteSeg(const XPoint3* deux, const Attribut& a) { AjouteSeg(deux[0], deux[1], a); }
+void PersGroupe::AjouteSeg(const XPoint3* deux, const Attribut& a) {
+    AjouteSeg(deux[0], deux[1], a);
+}
 
 void PersGroupe::AjouteSeg(const XPoint3* deux, const CoupSeg& coup, const Attribut& a) {
     PersSeg* s = GetSSeg();
@@ -479,7 +483,8 @@ void PersGroupe::PartieCache(PersGroupe& sortie, const EqPers& masque) const {
     sortie.AccepteSiPlein();
 }
 
-void PersGroupe::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqPers& masque) const {
+void PersGroupe::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
+                                    const EqPers& masque) const {
     if (GetNbElem() == 0)
         return;
     if (GetNbElem() == 1) {

@@ -111,7 +111,8 @@ public:
     void PartVisible(const EqPers& masque) override;
     void PartieVisible(PersGroupe& sortie, const EqPers& masque) const override;
     void PartieCache(PersGroupe& sortie, const EqPers& masque) const override;
-    void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqPers& masque) const override;
+    void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
+                            const EqPers& masque) const override;
     void Intersection(PersGroupe& sortie, const XPlan& plan) const override;
 
     uint32_t GetTailleBDD() const override;

@@ -18,7 +18,9 @@ PersGroupe* PersObj::InitAuxil(char* place, uint32_t taille) {
     return g;
 }
 
-void PersObj::Vider() { gBilanPers.SetBug(257, __LINE__, kFichierPersObj, "PersObj"); }
+void PersObj::Vider() {
+    gBilanPers.SetBug(257, __LINE__, kFichierPersObj, "PersObj");
+}
 
 void PersObj::TraceOrdre(TDessin* dessin, unsigned char eclaire) const {
     TraceSur(dessin, eclaire);

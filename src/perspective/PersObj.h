@@ -108,7 +108,8 @@ public:
     // both to two groups.
     virtual void PartieVisible(PersGroupe& sortie, const EqPers& masque) const = 0;
     virtual void PartieCache(PersGroupe& sortie, const EqPers& masque) const = 0;
-    virtual void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqPers& masque) const = 0;
+    virtual void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
+                                    const EqPers& masque) const = 0;
     // Appends to the group what lies on the plane.
     virtual void Intersection(PersGroupe& sortie, const XPlan& plan) const = 0;
 

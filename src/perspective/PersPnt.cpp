@@ -63,7 +63,8 @@ void PersPnt::PartieCache(PersGroupe& sortie, const EqPers& masque) const {
         sortie.AjoutePnt(*this);
 }
 
-void PersPnt::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqPers& masque) const {
+void PersPnt::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
+                                 const EqPers& masque) const {
     if (EstVide())
         return;
     if (masque.VoirP(fPosition) == kVI)

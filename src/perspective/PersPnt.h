@@ -51,14 +51,17 @@ public:
     void PartVisible(const EqPers& masque) override;
     void PartieVisible(PersGroupe& sortie, const EqPers& masque) const override;
     void PartieCache(PersGroupe& sortie, const EqPers& masque) const override;
-    void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqPers& masque) const override;
+    void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
+                            const EqPers& masque) const override;
     void Intersection(PersGroupe& sortie, const XPlan& plan) const override;
 
     uint32_t GetTailleBDD() const override;
     void GetBDD(BaseDD* base) const override;
     void GetBDD(BaseDD* base, Projection* projection) const override;
     void GetBDDLin(BaseDD* base) const override { GetBDDSeg(base); }
-    void GetBDDLin(BaseDD* base, Projection* projection) const override { GetBDDSeg(base, projection); }
+    void GetBDDLin(BaseDD* base, Projection* projection) const override {
+        GetBDDSeg(base, projection);
+    }
 
 private:
     uint32_t fCouleur = 0;

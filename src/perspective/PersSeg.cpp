@@ -13,7 +13,9 @@
 
 namespace {
 
-void Bug(int32_t reference, int32_t ligne) { gBilanPers.SetBug(reference, ligne, kFichierPersSeg, "PersSeg"); }
+void Bug(int32_t reference, int32_t ligne) {
+    gBilanPers.SetBug(reference, ligne, kFichierPersSeg, "PersSeg");
+}
 
 constexpr int32_t F = CoupSeg::kPleineEchelle;
 
@@ -55,7 +57,9 @@ void PersSeg::Init(const XPoint3* deux, const CoupSeg& coup, const Attribut& at)
     fCoup.Init(coup);
 }
 
-void PersSeg::Init(const PersSeg& s) { Init(s, s.fCoup); }
+void PersSeg::Init(const PersSeg& s) {
+    Init(s, s.fCoup);
+}
 
 void PersSeg::Init(const PersSeg& s, const CoupSeg& coup) {
     if (&s != this) {
@@ -143,14 +147,18 @@ Envelope PersSeg::GetVolume() const {
 
 // --- visibility ---------------------------------------------------------------------
 
-bool PersSeg::EstVide() const { return fCoup.VisibleGlobal() == kCA || GetAttribut().EstVide(); }
+bool PersSeg::EstVide() const {
+    return fCoup.VisibleGlobal() == kCA || GetAttribut().EstVide();
+}
 
 void PersSeg::Vider() {
     fCoup.Vider();
     OublieTaille();
 }
 
-void PersSeg::CacherTout() { SetCoupe(kCA); }
+void PersSeg::CacherTout() {
+    SetCoupe(kCA);
+}
 
 void PersSeg::CoupeDuMasque(const EqPers& masque, CoupSeg& m) const {
     const XPoint3 deux[2] = {fDeb, fFin};
@@ -198,7 +206,8 @@ void PersSeg::PartieCache(PersGroupe& sortie, const EqPers& masque) const {
     sortie.AjouteSeg(*this, v);
 }
 
-void PersSeg::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqPers& masque) const {
+void PersSeg::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
+                                 const EqPers& masque) const {
     if (visible.IsNotTailleDispo(EvalueTaille()) && cache.IsNotTailleDispo(EvalueTaille())) {
         Bug(261, __LINE__);
         return;
@@ -227,7 +236,9 @@ void PersSeg::ModifierSegFixe(const ModifAttribut& m) {
     c.Modifier(GetAttribut());
 }
 
-void PersSeg::LumiereSimple() { fCouleurDeb = fCouleurFin = GetAttribut().GetCouleurSeg(); }
+void PersSeg::LumiereSimple() {
+    fCouleurDeb = fCouleurFin = GetAttribut().GetCouleurSeg();
+}
 
 void PersSeg::KillPetitSeg() {
     const double l = GetLongueur();
@@ -281,7 +292,9 @@ void PersSeg::Convertir(BaseDD* base, Projection* projection, bool parSeg) const
     if (EstVide())
         return;
     ServicesBDDPers* s = GetServicesBDDPers();
-    auto bout = [&](const XPoint3& p) { return projection != nullptr ? projection->BDDToProj2Z0(p) : p; };
+    auto bout = [&](const XPoint3& p) {
+        return projection != nullptr ? projection->BDDToProj2Z0(p) : p;
+    };
     const int32_t n = GetNbSousElement();
     if (parSeg) {
         for (int32_t i = 0; i < n; ++i) {
@@ -298,10 +311,12 @@ void PersSeg::Convertir(BaseDD* base, Projection* projection, bool parSeg) const
     }
     if (n == 1) {
         if (s != nullptr)
-            s->AjouteSeg(base, bout(GetDebutSousElement(0)), bout(GetFinSousElement(0)), GetAttribut());
+            s->AjouteSeg(base, bout(GetDebutSousElement(0)), bout(GetFinSousElement(0)),
+                         GetAttribut());
         return;
     }
-    MultiFace* maillage = s != nullptr ? s->GetMultiFace(base, GetTailleBDD(), GetAttribut()) : nullptr;
+    MultiFace* maillage =
+        s != nullptr ? s->GetMultiFace(base, GetTailleBDD(), GetAttribut()) : nullptr;
     if (maillage == nullptr) {
         Bug(projection != nullptr ? 263 : 262, __LINE__);
         return;

@@ -30,7 +30,9 @@ public:
     // The smallest record (a cut with room for 4 positions), and a record
     // whose cut has room for n.
     static uint32_t EvalueTaille() { return EvalueTaille(CoupSeg::kMinCoupure); }
-    static uint32_t EvalueTaille(int32_t n) { return TailleAlignee(GetFixe() + CoupSeg::EvalueTaille(n)); }
+    static uint32_t EvalueTaille(int32_t n) {
+        return TailleAlignee(GetFixe() + CoupSeg::EvalueTaille(n));
+    }
 
     // Attribute reset, both points at the origin, cut undetermined.
     void Init();
@@ -61,7 +63,9 @@ public:
     XPoint3 GetFinSousElement(int32_t n) const { return GetPoint(fCoup.GetFinSousSegment(n)); }
     XPoint3 GetPoint(int32_t position) const;
     double GetLongueur() const { return (fFin - fDeb).Norme(); }
-    double GetPosDebutSousElement(int32_t n) const { return GetPosDebutSousElement(n, GetLongueur()); }
+    double GetPosDebutSousElement(int32_t n) const {
+        return GetPosDebutSousElement(n, GetLongueur());
+    }
     double GetPosFinSousElement(int32_t n) const { return GetPosFinSousElement(n, GetLongueur()); }
     double GetPosDebutSousElement(int32_t n, double longueur) const;
     double GetPosFinSousElement(int32_t n, double longueur) const;
@@ -107,21 +111,28 @@ public:
     void PartVisible(const EqPers& masque) override;
     void PartieVisible(PersGroupe& sortie, const EqPers& masque) const override;
     void PartieCache(PersGroupe& sortie, const EqPers& masque) const override;
-    void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqPers& masque) const override;
+    void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
+                            const EqPers& masque) const override;
     void Intersection(PersGroupe&, const XPlan&) const override {}
 
     uint32_t GetTailleBDD() const override;
     uint32_t GetTailleBDDSeg() const override;
     void GetBDD(BaseDD* base) const override { Convertir(base, nullptr, false); }
-    void GetBDD(BaseDD* base, Projection* projection) const override { Convertir(base, projection, false); }
+    void GetBDD(BaseDD* base, Projection* projection) const override {
+        Convertir(base, projection, false);
+    }
     void GetBDDSeg(BaseDD* base) const override { Convertir(base, nullptr, true); }
-    void GetBDDSeg(BaseDD* base, Projection* projection) const override { Convertir(base, projection, true); }
+    void GetBDDSeg(BaseDD* base, Projection* projection) const override {
+        Convertir(base, projection, true);
+    }
     void GetBDDLum(BaseDD* base, unsigned char) const override { GetBDDSeg(base); }
     void GetBDDLum(BaseDD* base, Projection* projection, unsigned char) const override {
         GetBDDSeg(base, projection);
     }
     void GetBDDLin(BaseDD* base) const override { GetBDDSeg(base); }
-    void GetBDDLin(BaseDD* base, Projection* projection) const override { GetBDDSeg(base, projection); }
+    void GetBDDLin(BaseDD* base, Projection* projection) const override {
+        GetBDDSeg(base, projection);
+    }
 
     uint32_t GetCouleurDeb() const { return fCouleurDeb; }
     uint32_t GetCouleurFin() const { return fCouleurFin; }

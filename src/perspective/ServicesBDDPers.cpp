@@ -4,6 +4,10 @@ namespace {
 ServicesBDDPers* gServices = nullptr;
 }
 
-void SetServicesBDDPers(ServicesBDDPers* services) { gServices = services; }
+void SetServicesBDDPers(ServicesBDDPers* services) {
+    gServices = services;
+}
 
-ServicesBDDPers* GetServicesBDDPers() { return gServices; }
+ServicesBDDPers* GetServicesBDDPers() {
+    return gServices;
+}

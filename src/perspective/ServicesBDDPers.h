@@ -25,14 +25,17 @@ public:
     // quadrilaterals.
     virtual uint32_t TailleSeg() = 0;
     virtual uint32_t TaillePntB() = 0;
-    virtual uint32_t TailleMultiFace(int32_t points, int32_t segments, int32_t triangles, int32_t quads) = 0;
+    virtual uint32_t TailleMultiFace(int32_t points, int32_t segments, int32_t triangles,
+                                     int32_t quads) = 0;
 
     // Adds a segment element with the attribute and its element parameters;
     // true without adding anything when the ends are within the point
     // tolerance; false when the database has no room.
-    virtual bool AjouteSeg(BaseDD* base, const XPoint3& a, const XPoint3& b, const Attribut& attribut) = 0;
+    virtual bool AjouteSeg(BaseDD* base, const XPoint3& a, const XPoint3& b,
+                           const Attribut& attribut) = 0;
     // Adds a construction point of the given force; false without room.
-    virtual bool AjoutePntB(BaseDD* base, const XPoint3& p, double force, const Attribut& attribut) = 0;
+    virtual bool AjoutePntB(BaseDD* base, const XPoint3& p, double force,
+                            const Attribut& attribut) = 0;
 
     // A mesh element of the given size with the attribute's face values,
     // reserved but not added; null without room.

@@ -17,8 +17,10 @@ constexpr int32_t F = CoupSeg::kPleineEchelle;
 // normals pointing inwards (p, the clip orientation) or outwards (q, the
 // face orientation: the region lies on the default side of every plane).
 struct Prisme {
-    XPlan p[4] = {Plan(XPoint3(0, 0, 0), XVecteur3(1000, 0, 0)), Plan(XPoint3(100, 0, 0), XVecteur3(-1000, 0, 0)),
-                  Plan(XPoint3(0, 0, 0), XVecteur3(0, 1000, 0)), Plan(XPoint3(0, 100, 0), XVecteur3(0, -1000, 0))};
+    XPlan p[4] = {Plan(XPoint3(0, 0, 0), XVecteur3(1000, 0, 0)),
+                  Plan(XPoint3(100, 0, 0), XVecteur3(-1000, 0, 0)),
+                  Plan(XPoint3(0, 0, 0), XVecteur3(0, 1000, 0)),
+                  Plan(XPoint3(0, 100, 0), XVecteur3(0, -1000, 0))};
     XPlan q[4];
     Prisme() {
         for (int i = 0; i < 4; ++i) {
@@ -40,10 +42,10 @@ TEST_F(MasqueTest, ClipPrismKeepsItsInsideVisible) {
         int32_t clip;
         int32_t face;
     } cas[] = {
-        {XPoint3(50, 50, 7), kVI, kCA},    // inside
-        {XPoint3(150, 50, 0), kCA, kVI},   // outside one plane
-        {XPoint3(100, 50, 0), kPA, kPA},   // on one plane, inside the others
-        {XPoint3(-5, -5, 0), kCA, kVI},    // outside two planes
+        {XPoint3(50, 50, 7), kVI, kCA},   // inside
+        {XPoint3(150, 50, 0), kCA, kVI},  // outside one plane
+        {XPoint3(100, 50, 0), kPA, kPA},  // on one plane, inside the others
+        {XPoint3(-5, -5, 0), kCA, kVI},   // outside two planes
     };
     FaclipE<4> face;
     face.InitFac(4, pr.q);
@@ -165,7 +167,8 @@ TEST_F(MasqueTest, RunListAnswers) {
     Prisme pr;
     l.AjouteFac(4, pr.q);
     ASSERT_EQ(l.GetNbElem(), 2);
-    EXPECT_EQ(l.GetTaille(), EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(4));
+    EXPECT_EQ(l.GetTaille(),
+              EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(4));
     // The global '__PA' mask sends every fast query to '__PA'.
     EXPECT_EQ(l.VoirP(XPoint3(500, 0, 0)), kPA);
     EXPECT_EQ(l.ExactVoirP(XPoint3(50, 50, 0)), kCA);

@@ -51,7 +51,9 @@ public:
 };
 
 DessinEnregistreur* gDessin = nullptr;
-DessinPers* Convertir(TDessin*) { return gDessin; }
+DessinPers* Convertir(TDessin*) {
+    return gDessin;
+}
 TDessin* const kVue = reinterpret_cast<TDessin*>(0x1000);
 
 // Records what the conversions add to a database.
@@ -77,7 +79,9 @@ public:
         return reinterpret_cast<MultiFace*>(&maillage);
     }
     int32_t SetNbPSFMini(MultiFace*) override { return 0; }
-    void AjouterSegment(MultiFace*, const XPoint3& a, const XPoint3& b) override { maillage.push_back({a, b}); }
+    void AjouterSegment(MultiFace*, const XPoint3& a, const XPoint3& b) override {
+        maillage.push_back({a, b});
+    }
     void AjouterMultiFace(BaseDD*, MultiFace*, const Attribut&) override { ++maillagesAjoutes; }
 
     bool refuse = false;
@@ -154,7 +158,8 @@ TEST_F(ResultatTest, KindsAndSizes) {
     EXPECT_GE(PersObj::EvalueTaille(), sizeof(PersObj));
     EXPECT_EQ(PersSeg::EvalueTaille() % 8, 0u);
     EXPECT_GE(PersSeg::EvalueTaille(), sizeof(PersSeg));
-    EXPECT_EQ(PersSeg::EvalueTaille(10), TailleAlignee(PersSeg::GetFixe() + CoupSeg::EvalueTaille(10)));
+    EXPECT_EQ(PersSeg::EvalueTaille(10),
+              TailleAlignee(PersSeg::GetFixe() + CoupSeg::EvalueTaille(10)));
     // A point's database size comes from the builders, not a literal.
     p.Init(XPoint3(1, 2, 3));
     EXPECT_EQ(p.GetTailleBDD(), batisseur.TaillePntB());
@@ -186,7 +191,8 @@ TEST_F(ResultatTest, AcceptingMembers) {
     EXPECT_EQ(groupe->GetNbElem(), 3);
 
     // No room: a sub-group is refused with 272, a segment with 785 and 278.
-    const uint32_t n = PersGroupe::EvalueTaille() + std::min(PersSeg::EvalueTaille(), PersGroupe::EvalueTaille()) - 8;
+    const uint32_t n = PersGroupe::EvalueTaille() +
+                       std::min(PersSeg::EvalueTaille(), PersGroupe::EvalueTaille()) - 8;
     TamponPers petit(n);
     PersGroupe* g = new (petit.Debut()) PersGroupe();
     g->Init(n);
@@ -266,7 +272,8 @@ public:
 
 TEST_F(ResultatTest, EveryMaskKindAppliesItselfToAnObject) {
     // A face hiding x in [10, 20].
-    XPlan p[2] = {Plan(XPoint3(10, 0, 0), XVecteur3(-1000, 0, 0)), Plan(XPoint3(20, 0, 0), XVecteur3(1000, 0, 0))};
+    XPlan p[2] = {Plan(XPoint3(10, 0, 0), XVecteur3(-1000, 0, 0)),
+                  Plan(XPoint3(20, 0, 0), XVecteur3(1000, 0, 0))};
     FaclipE<2> face;
     face.InitFac(2, p);
     auto coupe = [&](const EqPers& m) {
@@ -348,9 +355,9 @@ TEST_F(ResultatTest, KillPetitSegThreshold) {
     // Below about half a unit 1048576000 / L no longer fits 32 bits.
     EXPECT_EQ(PersSeg::SeuilPetitSeg(0.3), F);
     EXPECT_EQ(PersSeg::SeuilPetitSeg(1e-9), F);
-    AjouteCoupe(1000, {0, 1000000, F});          // about 0.95 units: hidden
-    AjouteCoupe(1000, {0, 1100000, F});          // stays
-    AjouteCoupe(0.3, {0, F / 2, F});             // shorter than a unit: hidden
+    AjouteCoupe(1000, {0, 1000000, F});  // about 0.95 units: hidden
+    AjouteCoupe(1000, {0, 1100000, F});  // stays
+    AjouteCoupe(0.3, {0, F / 2, F});     // shorter than a unit: hidden
     groupe->AjouteSeg(XPoint3(1, 1, 1), XPoint3(1, 1, 1), Attribut());  // zero length
     groupe->AjouteSeg(XPoint3(0, 0, 0), XPoint3(0.5, 0, 0), Attribut());
     groupe->AjouteSeg(XPoint3(0, 0, 0), XPoint3(2, 0, 0), Attribut());
@@ -371,7 +378,8 @@ TEST_F(ResultatTest, SplittingASegmentIntoGroups) {
     PersGroupe* cac = new (tc.Debut()) PersGroupe();
     cac->Init(4096);
     FaclipE<2> m;
-    XPlan p[2] = {Plan(XPoint3(10, 0, 0), XVecteur3(-1000, 0, 0)), Plan(XPoint3(20, 0, 0), XVecteur3(1000, 0, 0))};
+    XPlan p[2] = {Plan(XPoint3(10, 0, 0), XVecteur3(-1000, 0, 0)),
+                  Plan(XPoint3(20, 0, 0), XVecteur3(1000, 0, 0))};
     m.InitFac(2, p);
     // Visible on [0, 15] of 0..40 in its own cut.
     AjouteCoupe(40, {0, F / 8 * 3, F});
