@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MoteurPers.h"
+#include "database/KbArret.h"
 #include "database/ProcAction.h"
 #include "geometry/Projection.h"
 #include "perspective/DessinPers.h"
@@ -529,6 +530,69 @@ TEST_F(ResultatTest, ConversionIntoDatabaseElements) {
     // Without builders nothing has a size.
     SetServicesBDDPers(nullptr);
     EXPECT_EQ(s.GetTailleBDD(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultatTest, GroupAnswersFollowTheirMembers) {
+    EXPECT_TRUE(groupe->EstVide());
+    groupe->AjouteSeg(XPoint3(0, 0, 0), XPoint3(10, 0, 0), Attribut());
+    groupe->AjouteSeg(XPoint3(0, 5, 0), XPoint3(10, 5, 0), Attribut());
+    EXPECT_TRUE(groupe->EstPlein());
+    EXPECT_EQ(groupe->VisibleGlobal(), kVI);
+    Seg(1).CacherTout();
+    EXPECT_FALSE(groupe->EstPlein());
+    EXPECT_EQ(groupe->VisibleGlobal(), kPA);
+    EXPECT_EQ(groupe->SetVisibleGlobal(), kPA);
+    Seg(0).CacherTout();
+    groupe->TestVide();
+    EXPECT_EQ(groupe->GetMarqueur(), kCA);
+    EXPECT_TRUE(groupe->EstVide());
+    // A hidden group is not cut again and is not copied.
+    TamponPers t2(4096);
+    PersGroupe* autre = new (t2.Debut()) PersGroupe();
+    autre->Init(4096);
+    autre->Ajoute(*groupe);
+    EXPECT_EQ(autre->GetNbElem(), 0);
+}
+
+TEST_F(ResultatTest, SectionOfAGroupByAPlane) {
+    TamponPers t2(4096);
+    PersGroupe* sortie = new (t2.Debut()) PersGroupe();
+    sortie->Init(4096);
+    PersPnt p;
+    p.Init(XPoint3(0, 0, 1), 2.0, kVI);
+    groupe->AjoutePnt(p);
+    p.Init(XPoint3(0, 0, 10), 2.0, kVI);
+    groupe->AjoutePnt(p);
+    groupe->AjouteSeg(XPoint3(0, 0, 0), XPoint3(0, 0, 10), Attribut());
+    groupe->Intersection(*sortie, Plan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000)));
+    // One sub-group holding the near point; segments add nothing.
+    ASSERT_EQ(sortie->GetNbElem(), 1);
+    const PersGroupe* sous = static_cast<const PersGroupe*>(sortie->GetFirst());
+    ASSERT_EQ(sous->GetNbElem(), 1);
+    EXPECT_TRUE(sous->GetFirst()->IsType(kPersPnt));
+    // A plane that misses the group's box adds nothing.
+    sortie->Init();
+    groupe->Intersection(*sortie, Plan(XPoint3(0, 0, 100), XVecteur3(0, 0, 1000)));
+    EXPECT_EQ(sortie->GetNbElem(), 0);
+}
+
+TEST_F(ResultatTest, AStopRequestLeavesTheRestUncut) {
+    TamponPers tl(4096);
+    EqListe* l = new (tl.Debut()) EqListe();
+    l->Init(4096, kCA);
+    l->AjouteFixe(kPA);
+    l->AjouteFixe(kCA);
+    groupe->AjouteSeg(XPoint3(0, 0, 0), XPoint3(10, 0, 0), Attribut());
+    gKbArretStop = 1;
+    groupe->PartVisible(*l);
+    gKbArretStop = 0;
+    EXPECT_TRUE(Seg(0).EstPlein());
+    groupe->PartVisible(*l);
+    EXPECT_TRUE(Seg(0).EstVide());
 }
 
 }  // namespace
