@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the document reader as a whole native file:
 // header, chunk loop, environment record, parameter chunks, side lists and
-// element records of test kinds. Whatever the bytes, reading must end with a
-// code, never a crash, an overrun or an endless loop; a refused file leaves
-// the database's elements as they were; and a file that reads must save and
-// read again.
+// element records of test kinds and of the segments and circles, with their
+// histories (constrained crossings included). Whatever the bytes, reading
+// must end with a code, never a crash, an overrun or an endless loop; a
+// refused file leaves the database's elements as they were; and a file that
+// reads must save and read again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "database/DocumentBDD.h"
 #include "database/FileEntete.h"
 #include "database/ServicesBDD.h"
+#include "elements/ServicesElementsKiv.h"
 #include "values/PreferenceDoc.h"
 
 using namespace elemtest;
@@ -37,6 +39,7 @@ std::filesystem::path Scratch(const char* what) {
 bool Init() {
     EnregistrerTout();
     EnregistrerListes();
+    kiv::elements::InstallerElements();
     gPrefs = new PreferenceDoc();
     gPrefs->InitPreference(nullptr);
     kiv::database::SetServicesBDD(&gServices);

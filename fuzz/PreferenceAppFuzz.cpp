@@ -56,8 +56,18 @@ int16_t Ecrit(PreferenceApp& app, const fs::path& chemin) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path entree = Chemin("in");
-    static const fs::path copie = Chemin("out");
+    // The two scratch files of this process, removed when it ends.
+    static const struct Brouillons {
+        fs::path entree = Chemin("in");
+        fs::path copie = Chemin("out");
+        ~Brouillons() {
+            std::error_code ec;
+            fs::remove(entree, ec);
+            fs::remove(copie, ec);
+        }
+    } brouillons;
+    const fs::path& entree = brouillons.entree;
+    const fs::path& copie = brouillons.copie;
     {
         std::ofstream out(entree, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

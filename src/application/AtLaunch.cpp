@@ -7,6 +7,7 @@
 #include "database/Groupe.h"
 #include "database/Regeneration.h"
 #include "elements/BddListeGenre.h"
+#include "elements/ServicesElementsKiv.h"
 #include "elements/StylesAnnexes.h"
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
@@ -27,6 +28,7 @@ int16_t TKivDoc_AtLaunch() {
         return -1;
     SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
     kiv::elements::EnregistrerListesStyles();
+    kiv::elements::InstallerElements();
     EnregistrerBddListes();
     EnregistrerCoupeListe();
     EnregistrerListesVues();
@@ -47,6 +49,7 @@ int16_t TKivDoc_AtExit() {
     RetirerBilanPers();
     BaseDD::AtExit();
     ElemBase::AtExit();
+    kiv::elements::RetirerElements();
     kiv::elements::RetirerListesStyles();
     RetirerListesVues();
     kiv::views::RetirerCouleursParam();

@@ -15,6 +15,7 @@
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 #include "foundation/TMemo.h"
+#include "geometry/Projection.h"
 #include "values/ELBDD.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
@@ -29,7 +30,6 @@ namespace {
 
 BaseDD::RegenerationFonction gRegeneration = nullptr;
 BaseDD::EnvironnementFonction gEnvironnement = nullptr;
-BaseDD::ProjectionFonction gProjection = nullptr;
 TMemo* gZoneHisto = nullptr;
 void* gZoneHistoPtr = nullptr;
 
@@ -287,10 +287,6 @@ void BaseDD::SetRegeneration(RegenerationFonction fonction) {
 
 void BaseDD::SetEcritureEnvironnement(EnvironnementFonction fonction) {
     gEnvironnement = fonction;
-}
-
-void BaseDD::SetProjectionFonction(ProjectionFonction fonction) {
-    gProjection = fonction;
 }
 
 int16_t BaseDD::DoPostCreate() {
@@ -848,8 +844,8 @@ void BaseDD::GetMatrice(TMatrice4* m, XVecteur3* scale) const {
 void BaseDD::TransformePt(XPoint3* p) {
     if (p == nullptr)
         return;
-    if (projActive != 0 && projection_ != nullptr && gProjection != nullptr) {
-        *p = gProjection(projection_, *p);
+    if (projActive != 0 && projection_ != nullptr) {
+        *p = projection_->BDDToProj2Z0(*p);
         p->z = 0.0;
     }
     if (useMatrice != 0)

@@ -185,9 +185,8 @@ public:
     bool UseMatrice() const { return useMatrice != 0; }
     void SetMatrice(const TMatrice4* m, const XVecteur3* scale);
     void GetMatrice(TMatrice4* m, XVecteur3* scale) const;
-    // Flattening through a projection is installed by the views.
-    using ProjectionFonction = XPoint3 (*)(Projection* projection, const XPoint3& p);
-    static void SetProjectionFonction(ProjectionFonction fonction);
+    // While on, TransformePt first flattens points into the projection's
+    // picture (BDDToProj2Z0).
     void SetProjection(Projection* projection, unsigned char on) {
         projection_ = projection;
         projActive = on;

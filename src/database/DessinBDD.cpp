@@ -22,6 +22,15 @@ DessinBDD* Contexte(TDessin* dessin) {
     return gConvertisseur(dessin);
 }
 
+void DessinBDD::DrawSegment3(const XPoint3& a, const XPoint3& b) {
+    const bool aFirst = a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z <= b.z);
+    const XPoint3& p1 = aFirst ? a : b;
+    const XPoint3& p2 = aFirst ? b : a;
+    StartPath();
+    DrawSeg(&p1, &p2, 1);
+    EndPath();
+}
+
 uint32_t HeadlessServicesTrace::CouleurSelection() {
     return gPref != nullptr ? gPref->fCouleurSelection.Get() : kiv::values::CouleurPalette(4);
 }

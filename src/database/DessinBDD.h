@@ -46,6 +46,10 @@ public:
     // The full circle through three points (plein) or the arc from start
     // through the intermediate point to end: the device's circle drawing.
     virtual void DrawCercle(const XPoint3& depart, const XPoint3& fin, const XPoint3& inter, bool plein) = 0;
+    // A segment element's two shown ends as one path with the current pen,
+    // the smaller point (by x, then y, then z) first, so that a segment
+    // draws the same whichever way round it was built.
+    virtual void DrawSegment3(const XPoint3& a, const XPoint3& b);
     // A text (Mac Roman, as stored); the device converts it to its own
     // text strings.
     virtual void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,

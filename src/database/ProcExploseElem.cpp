@@ -23,8 +23,10 @@ XPoint3 ProcExploseElem::Projette(const XPoint3& p) const {
     if (fProjectionVue == nullptr) {
         return XPoint3(p.x, p.y, 0.0);
     }
-    const XPoint2 q = fProjectionVue->Projette(p);
-    return XPoint3(q.x, q.y, 0.0);
+    // The picture's own coordinates, without the view's shift and turn.
+    XPoint3 q = fProjectionVue->BDDToProj2Z0(p);
+    q.z = 0.0;
+    return q;
 }
 
 ElemBase* ProcExploseElem::Nouveau(int32_t type) {

@@ -230,6 +230,8 @@ void CoupSeg::Init(const CoupSeg& src) {
     if (&src == this)
         return;
     const CoupSeg* h = src.GetCoup();
+    if (h == this)
+        return;  // src's list is this record's own (it is src's pool element)
     const int32_t n = h->GetNbCoupure();
     if (Partage(h)) {
         // src is the list this record keeps in the pool: bring it home when
@@ -294,10 +296,8 @@ void CoupSeg::Init(const int32_t* liste, int32_t n, int32_t code) {
         Inverser();
 }
 
-void CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& plan) {
+void CoupSeg::InitSignes(double s1, double s2) {
     Liberer();
-    const double s1 = plan * p1;
-    const double s2 = plan * p2;
     if (s1 >= 0 && s2 >= 0) {
         fEtat = kVI;
     } else if (s1 <= 0 && s2 <= 0) {
@@ -310,25 +310,12 @@ void CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& plan) 
             Init(e, F);
     }
 }
+
+void CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& plan) { InitSignes(plan * p1, plan * p2); }
 
 void CoupSeg::InitCoup(const XPoint3* p, const XPlan& plan) { InitCoup(p[0], p[1], plan); }
 
-void CoupSeg::InitCoup(const Point3& p1, const Point3& p2, const LPlan& plan) {
-    Liberer();
-    const double s1 = plan * p1;
-    const double s2 = plan * p2;
-    if (s1 >= 0 && s2 >= 0) {
-        fEtat = kVI;
-    } else if (s1 <= 0 && s2 <= 0) {
-        fEtat = kCA;
-    } else {
-        const int32_t e = Coeff(s1, s1 - s2);
-        if (s1 > 0)
-            Init(0, e, F);
-        else
-            Init(e, F);
-    }
-}
+void CoupSeg::InitCoup(const Point3& p1, const Point3& p2, const LPlan& plan) { InitSignes(plan * p1, plan * p2); }
 
 void CoupSeg::InitCoup(const Point3* p, const LPlan& plan) { InitCoup(p[0], p[1], plan); }
 
@@ -516,7 +503,18 @@ void CoupSeg::Inverser() {
             return;
         }
     }
+    // No room anywhere: the inverted list (0 in front of the n words) stays
+    // in the record's own room, truncated as a copy is: its first toggles and
+    // its last one, so that both ends are swapped.
     gBilanPers.SetBug(224, __LINE__, kFichierPersCoup, kClasse);
+    const int32_t c = h->fMax;
+    const int32_t dernier = (Pair(n + 1) == Pair(c)) ? c - 1 : c - 2;  // index of the terminator
+    const int32_t fin = m[n - 2];
+    std::memmove(m + 1, m, sizeof(int32_t) * static_cast<size_t>(dernier - 2));
+    m[0] = 0;
+    m[dernier - 1] = fin;
+    m[dernier] = F;
+    h->fNb = dernier + 1;
 }
 
 void CoupSeg::FusionConcave(const CoupSeg& a, const CoupSeg& b) {

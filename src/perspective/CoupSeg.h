@@ -192,7 +192,10 @@ private:
 
     // Frees the pool element the record holds, if any; state '__ND'.
     void Liberer();
-    // The sweep, writing at most `limite` words before the terminator.
+    // The cut of a segment whose ends lie at the signed values s1 and s2
+    // from a plane, the positive side visible.
+    void InitSignes(double s1, double s2);
+    // The sweep; with the guard it stops once capacity - 1 words are written.
     void Balayer(const CoupSeg& a, const CoupSeg& b, int16_t reunion, bool garde);
     // Puts a merged scratch list back into this record.
     void Rendre(const CoupSegE& s, bool surpluDAbord);

@@ -7,6 +7,10 @@ void PersElem::SetTaille(uint32_t n) {
 }
 
 bool PersElem::AccepteSuivant() {
+    // With less room than the smallest record, nothing can lie behind the
+    // container inside its region: nothing is read there.
+    if (IsNotTailleDispo(EvalueTaille()))
+        return false;
     const uint32_t t = GetElemSuivant()->GetTaille();
     if (IsNotTailleDispo(t))
         return false;

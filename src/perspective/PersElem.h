@@ -80,8 +80,9 @@ public:
     PersElem* GetElemSuivant() const { return reinterpret_cast<PersElem*>(GetSuivant()); }
     // Accepts the record lying at GetSuivant(): when its size fits the free
     // bytes, the own size grows by it and the count by one. False, with
-    // nothing counted, when it does not fit; the container reports that with
-    // its own reference.
+    // nothing counted, when it does not fit (a full container does not even
+    // read behind its end); the container reports that with its own
+    // reference.
     bool AccepteSuivant();
     // Walks the count members that start entete bytes after the record's
     // start, each behind the previous one, and answers the header plus their

@@ -134,11 +134,13 @@ bool Photo::MatriceVue(uint32_t kind, double m[16]) const {
     } else {
         oeil = DeXPoint(fObs);
         cible = DeXPoint(fCible);
+        // Straight down or up, the picture's Y axis is the world's Y (its X
+        // axis then +X looking down, -X looking up).
         V3 d = Moins(cible, oeil);
         if (d.x != 0.0 || d.y != 0.0)
             haut = {0, 0, 1};
         else
-            haut = d.z < 0.0 ? V3{0, 1, 0} : V3{0, -1, 0};
+            haut = {0, 1, 0};
     }
     V3 f = Moins(cible, oeil);
     if (!Normer(f))

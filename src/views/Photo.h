@@ -69,7 +69,7 @@ public:
     // the plan, from (0, 0, 100000) at the origin, Y up). A sight running
     // exactly along the vertical takes the Y axis as up, so that the
     // picture shows the view as its 2D drawing does: looking down, world X
-    // to the right and Y up; looking up, X to the right and -Y up. False
+    // to the right and Y up; looking up, -X to the right and Y up. False
     // (and the identity) when the scale or the sight is degenerate.
     bool MatriceVue(uint32_t kind, double out[16]) const;
     // The projection matrix for a viewport of width x height pixels that

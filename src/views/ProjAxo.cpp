@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "database/BaseDD.h"
 #include "perspective/BilanPers.h"
 #include "views/ProjPara.h"
 
@@ -13,13 +12,6 @@ constexpr const char* kFichier = "Source/S2/Pers/S/Projec";
 }  // namespace
 
 // --- ProjRien ------------------------------------------------------------------
-
-PVec3 ProjRien::GetObs()
-{
-    PVec3 obs;
-    obs.Init();
-    return obs;
-}
 
 XDroite ProjRien::GetAxeVisee(const XPoint3& P)
 {
@@ -242,11 +234,6 @@ public:
 
 ServiceProjectionVue gService;
 
-XPoint3 AplatirParProjection(Projection* projection, const XPoint3& p)
-{
-    return projection->BDDToProj2Z0(p);
-}
-
 }  // namespace
 
 namespace kiv::views {
@@ -259,13 +246,11 @@ ServiceProjection& ServiceProjectionAxo()
 void InstallerProjections()
 {
     SetServiceProjection(&gService);
-    BaseDD::SetProjectionFonction(&AplatirParProjection);
 }
 
 void RetirerProjections()
 {
     if (GetServiceProjection() == &gService) SetServiceProjection(nullptr);
-    BaseDD::SetProjectionFonction(nullptr);
 }
 
 }  // namespace kiv::views

@@ -31,7 +31,6 @@ public:
 
     XPoint3 BDDToProj2Z0(const XPoint3& P) override { return P; }
     void NProj(const XPoint3&, const XPoint3&) override {}
-    PVec3 GetObs() override;
     XPoint3 GetObsClic() override { return XPoint3(0.0, 0.0, 0.0); }
     XPoint3 DeplaceProj(const XPoint3& P) override { return P; }
     XPoint3 DeplaceTravail(const XPoint3& P) override { return P; }
@@ -155,9 +154,7 @@ public:
 namespace kiv::views {
 
 // The parallel projection service of the geometry kernel (a ProjectionAxo
-// made on the stack for each call), and the flattening of a database's
-// points through its projection (BDDToProj2Z0): installed at launch,
-// removed at exit.
+// made on the stack for each call): installed at launch, removed at exit.
 void InstallerProjections();
 void RetirerProjections();
 ServiceProjection& ServiceProjectionAxo();

@@ -146,11 +146,19 @@ void SurfaceQImage::Arc(double cx, double cy, double rayon, double debut, double
     if (!(rayon > 0.0) || !std::isfinite(rayon))
         return;
     double balayage = fin - debut;
+    if (!std::isfinite(debut) || !std::isfinite(balayage))
+        return;
+    // Counter-clockwise from debut to fin: a negative sweep is taken modulo a
+    // turn, and more than a turn draws the circle once.
     constexpr double k2Pi = 6.283185307179586;
-    while (balayage < 0.0)
+    if (balayage < 0.0)
+        balayage = std::fmod(balayage, k2Pi);
+    if (balayage < 0.0)
         balayage += k2Pi;
+    balayage = std::min(balayage, k2Pi);
     if (balayage == 0.0)
         return;
+    debut = std::fmod(debut, k2Pi);
     double pas = rayon > kEcartArc ? 2.0 * std::acos(1.0 - kEcartArc / rayon) : balayage;
     int n = static_cast<int>(std::ceil(balayage / pas));
     n = std::clamp(n, 1, kMaxCordesArc);

@@ -443,21 +443,17 @@ int16_t TDessin2D::FillArea(const XPoint2* points, int32_t n) {
     double* xy = nullptr;
     if (gBuffer2ForArea->Lock(&xy) != 0 || xy == nullptr)
         return 1;
-    bool converti = true;
-    const double q = static_cast<double>(fNum) / fDen;
-    const double ax = GetEchelleX() * q, ay = GetEchelleY() * q;
-    const double cx = (fZoneDessin.right - fZoneDessin.left) / 2.0;
-    const double cy = (fZoneDessin.bottom - fZoneDessin.top) / 2.0;
-    for (int32_t i = 0; i < n && converti; ++i) {
-        xy[2 * i] = (points[i].x - fOrigine.x) * ax + cx;
-        xy[2 * i + 1] = cy - (points[i].y - fOrigine.y) * ay;
-        converti = DansLimite(xy[2 * i], kLimiteDevice) && DansLimite(xy[2 * i + 1], kLimiteDevice);
+    for (int32_t i = 0; i < n; ++i) {
+        xy[2 * i] = points[i].x;
+        xy[2 * i + 1] = points[i].y;
     }
-    if (converti) {
+    if (ConvertirEnPlace(xy, n)) {
         FillAreaRc(static_cast<uint16_t>(n), xy);
     } else {
         // A point beyond the device bound: the polygon is cut to the window
         // (a little larger, so no edge shows) and that part is filled.
+        const double q = static_cast<double>(fNum) / fDen;
+        const double ax = GetEchelleX() * q, ay = GetEchelleY() * q;
         Rect2 fenetre = fClip;
         fenetre.InsetRect2(-kMargePolygone / ax, -kMargePolygone / ay);
         fCoupe.assign(points, points + n);
@@ -504,14 +500,15 @@ int16_t TDessin2D::FillArea(const XPoint2* points, int32_t n) {
 void TDessin2D::DrawFillArea(double* xy, int32_t n) {
     if (n <= 0 || n > UINT16_MAX)
         return;
-    for (int32_t i = 0; i < n; ++i) {
-        double X, Y;
-        if (UserToDeviceCoord(xy[2 * i], xy[2 * i + 1], &X, &Y) != 0)
-            return;
-        xy[2 * i] = X;
-        xy[2 * i + 1] = Y;
-    }
-    FillAreaRc(static_cast<uint16_t>(n), xy);
+    if (ConvertirEnPlace(xy, n))
+        FillAreaRc(static_cast<uint16_t>(n), xy);
+}
+
+bool TDessin2D::ConvertirEnPlace(double* xy, int32_t n) const {
+    for (int32_t i = 0; i < n; ++i)
+        if (UserToDeviceCoord(xy[2 * i], xy[2 * i + 1], &xy[2 * i], &xy[2 * i + 1]) != 0)
+            return false;
+    return true;
 }
 
 // Clipping and arcs ----------------------------------------------------------------

@@ -137,6 +137,9 @@ public:
     double ArcInc(double balayage, double rayon) const;
 
 private:
+    // Converts n user points (x, y pairs) to device points in place; false
+    // at the first that does not convert.
+    bool ConvertirEnPlace(double* xy, int32_t n) const;
     // Draws the part of a segment that crosses the window when an end of it
     // lies beyond the device bound.
     void LigneCoupee(const XPoint2& depart, const XPoint2 partie[2]);

@@ -12,16 +12,22 @@
 #include "application/AtLaunch.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
+#include "database/CopieFamille.h"
+#include "database/ElemFabrique.h"
+#include "database/ListeAnnexe.h"
 #include "database/Groupe.h"
 #include "database/SelectionBDD.h"
 #include "fakes/FichierOctets.h"
 #include "foundation/Alerte.h"
 #include "geometry/Anomalie.h"
+#include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
 #include "perspective/BilanPers.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
+#include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
+#include "views/Couleur.h"
 #include "views/DListe.h"
 #include "views/EnvListe.h"
 #include "views/ProjAxo.h"
@@ -175,7 +181,7 @@ TEST_F(Launch, TheConsistencyCheckResetsBrokenPlanesOfDrawingsAndViewStates) {
 
 TEST_F(Launch, ProjectionServiceIsTheViewsParallelProjection) {
     ServiceProjection* service = GetServiceProjection();
-    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service, &kiv::views::ServiceProjectionAxo());
     const XVecteur3 dir(1000000, -1000000, 1000000);
     const XPoint3 cible(0, 0, 100000);
     const XPoint3 P(1000, 1000, 100000);
@@ -193,15 +199,145 @@ TEST_F(Launch, ProjectionServiceIsTheViewsParallelProjection) {
     EXPECT_NEAR(retour.z, 100000, 1e-6);
 }
 
-TEST_F(Launch, DatabaseFlattensItsPointsThroughItsProjection) {
-    BaseDD base;
-    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
-    ProjX elevation;
-    base.SetProjection(&elevation, 1);
-    XPoint3 p(10, 20, 30);
-    base.TransformePt(&p);
-    EXPECT_EQ(p, XPoint3(elevation.BDDToProj2Z0(XPoint3(10, 20, 30))));
-    EXPECT_EQ(p, XPoint3(-20, 30, 0));
+// Every side list of a document has its kind: styles, libraries, cut
+// settings, saved view states and named drawings, each under its own tag.
+TEST_F(Launch, ACompleteDocumentHoldsEverySideList) {
+    auto base = Base();
+    for (int i = 0; i < kNbAnnexes; ++i) {
+        SCOPED_TRACE(i);
+        const GenreAnnexe* genre = ListeAnnexe::Genre(static_cast<Annexe>(i));
+        ASSERT_NE(genre, nullptr);
+        ListeTrier* liste = base->GetAnnexe(static_cast<Annexe>(i));
+        ASSERT_NE(liste, nullptr);
+        EXPECT_EQ(liste->GetType(), genre->tag);
+    }
+}
+
+// Groups, junctions and replay records are element kinds the reader knows;
+// the copy table of family copies and the history zone exist.
+TEST_F(Launch, FamilyKindsAndTheirCopyTableAreReady) {
+    for (const int32_t type : {ElemType::kGroupe, ElemType::kRaccordL, ElemType::kRaccordT, ElemType::kAction}) {
+        const GenreElem* genre = ElemFabrique::Trouver(type);
+        ASSERT_NE(genre, nullptr) << type;
+        EXPECT_NE(genre->construire, nullptr) << type;
+    }
+    EXPECT_NE(CloneTable::Get(), nullptr);
+    EXPECT_NE(BaseDD::GetZoneHisto(), nullptr);
+}
+
+// The values take their palette colours from the drawing layer's tables,
+// not the headless black.
+TEST_F(Launch, PaletteColoursComeFromTheDrawingTables) {
+    bool colour = false;
+    for (int16_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(kiv::values::CouleurPalette(i), ColorFromClut(i)) << i;
+        colour = colour || ColorFromClut(i) != 0;
+    }
+    EXPECT_TRUE(colour);
+}
+
+// Four points enclose a face through the perspective engine's four-corner
+// face: a crossed outline is untangled.
+TEST_F(Launch, FourPointsMakeAFaceThroughThePerspectiveEngine) {
+    const XPlan sol(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    const XPoint3 croise[4] = {XPoint3(0, 0, 0), XPoint3(100, 100, 0), XPoint3(100, 0, 0), XPoint3(0, 100, 0)};
+    XPoint3 coins[4];
+    ASSERT_TRUE(GetFaceEnglobante(sol, coins, croise, 4));
+    for (const XPoint3& p : croise) {
+        bool trouve = false;
+        for (const XPoint3& c : coins) trouve = trouve || c == p;
+        EXPECT_TRUE(trouve) << p.x << " " << p.y;
+    }
+    // Untangled: no two consecutive corners lie on a diagonal of the square.
+    for (int i = 0; i < 4; ++i) {
+        const XVecteur3 d = coins[(i + 1) % 4] - coins[i];
+        EXPECT_TRUE(d.x == 0 || d.y == 0) << i;
+    }
+}
+
+}  // namespace
+
+// The segment and circle kinds and their services.
+#include <memory>
+
+#include "database/BaseDD.h"
+#include "database/CleanUp.h"
+#include "database/ElemFabrique.h"
+#include "database/PntC.h"
+#include "database/ServicesElements.h"
+#include "elements/Cercle.h"
+#include "elements/Segment3.h"
+
+namespace {
+
+class LaunchElements : public Launch {
+protected:
+    void SetUp() override {
+        Launch::SetUp();
+        base = std::make_unique<BaseDD>();
+        ASSERT_EQ(base->IBaseDD(nullptr, 0, 1), 0);
+    }
+    void TearDown() override {
+        base.reset();
+        Launch::TearDown();
+    }
+    template <class K>
+    K* Nouveau() {
+        K* e = base->Nouveau<K>();
+        e->IElemBase(base.get(), nullptr);
+        return e;
+    }
+    std::unique_ptr<BaseDD> base;
+};
+
+TEST_F(LaunchElements, SegmentsAndCirclesAreRegisteredKinds) {
+    const GenreElem* s = ElemFabrique::Trouver(ElemType::kSegment3);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->taille, sizeof(Segment3));
+    EXPECT_EQ(s->tailleOrigine, 204u);
+    const GenreElem* c = ElemFabrique::Trouver(ElemType::kCercle);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tailleOrigine, 236u);
+}
+
+TEST_F(LaunchElements, ElementServicesReachSegmentsAndCircles) {
+    Segment3* s = Nouveau<Segment3>();
+    auto& services = kiv::database::GetServicesElements();
+    services.SetExtremites(s, XPoint3(1, 2, 3), XPoint3(4, 5, 6));
+    XPoint3 a, b;
+    ASSERT_TRUE(services.GetExtremites(s, a, b));
+    EXPECT_EQ(b, XPoint3(4, 5, 6));
+    Cercle c;
+    services.SetPointsCercle(&c, XPoint3(1, 0, 0), XPoint3(-1, 0, 0), XPoint3(0, 1, 0));
+    XPoint3 d, f, i;
+    ASSERT_TRUE(services.GetPointsCercle(&c, d, f, i));
+    EXPECT_EQ(i, XPoint3(0, 1, 0));
+    base->Unlock();
+}
+
+TEST_F(LaunchElements, CleanUpChecksSegmentsAndCircles) {
+    auto& v = kiv::database::GetVerificationsCleanUp();
+    Segment3 s;
+    EXPECT_FALSE(v.SegmentCoherent(&s));
+    s.SetPt2(XPoint3(1, 0, 0));
+    EXPECT_TRUE(v.SegmentCoherent(&s));
+    Cercle c;
+    c.SetPDep(XPoint3(1, 0, 0));
+    c.SetPInter(XPoint3(0, 1, 0));
+    c.SetPFin(XPoint3(0, 1e21, 0));
+    EXPECT_FALSE(v.CercleCoherent(&c));
+}
+
+TEST_F(LaunchElements, IntersectionOfElementsIsInstalled) {
+    Segment3* a = Nouveau<Segment3>();
+    a->SetPt2(XPoint3(100, 0, 0));
+    Segment3 b;
+    b.SetPt1(XPoint3(50, -10, 0));
+    b.SetPt2(XPoint3(50, 10, 0));
+    XPoint3 p(1, 2, 3);
+    EXPECT_EQ(IntersectionElement(a, &b, &p), 0);
+    EXPECT_EQ(p, XPoint3(50, 0, 0));
+    base->Unlock();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,6 +26,14 @@ void UsePrivateFolder(const char* variable, const std::filesystem::path& folder)
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // The discovered tests receive only the first variable of the environment
+    // list that cmake/Kiv.cmake gives them, so the rest is set here: the same
+    // time zone and C locale everywhere (Qt's start-up takes the locale from
+    // the environment), and GUI tests never need a screen.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    setenv("LC_ALL", "C", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     std::error_code ec;
     std::filesystem::path base;

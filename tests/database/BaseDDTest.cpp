@@ -4,6 +4,7 @@
 
 #include "FakeElements.h"
 #include "database/DocumentBDD.h"
+#include "fakes/ProjectionFake.h"
 #include "fakes/ScriptedUser.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
@@ -347,6 +348,37 @@ TEST_F(BaseTest, TransformsThroughThePlacementMatrix) {
     XPoint3 p(1, 2, 3);
     base->TransformePt(&p);
     EXPECT_EQ(p, XPoint3(11, 2, 3));
+}
+
+// Seen from the front: a point shows at (x, z) of the picture, its depth
+// dropped.
+class ProjectionDeFace final : public ProjectionFake {
+public:
+    XPoint3 DeplaceProj(const XPoint3& P) override { return XPoint3(P.x, P.z, 0.0); }
+};
+
+TEST_F(BaseTest, PointsAreFlattenedThroughTheProjectionBeforeTheMatrix) {
+    ProjectionDeFace face;
+    // A shifted view: the flattening keeps picture coordinates, unturned.
+    face.SetDepRot(XVecteur2(100, 100), 1.0);
+    XPoint3 p(1, 2, 3);
+    base->SetProjection(&face, 0);
+    base->TransformePt(&p);
+    EXPECT_EQ(p, XPoint3(1, 2, 3));  // switched off
+    base->SetProjection(&face, 1);
+    base->TransformePt(&p);
+    EXPECT_EQ(p, XPoint3(1, 3, 0));
+    TMatrice4 m;
+    m.InitTranslate(10, 0, 5);
+    base->SetMatrice(&m, nullptr);
+    base->SetUseMatrice(1);
+    p = XPoint3(1, 2, 3);
+    base->TransformePt(&p);
+    EXPECT_EQ(p, XPoint3(11, 3, 5));
+    base->SetProjection(nullptr, 1);
+    p = XPoint3(1, 2, 3);
+    base->TransformePt(&p);
+    EXPECT_EQ(p, XPoint3(11, 2, 8));
 }
 
 TEST_F(BaseTest, LengthUnitChangesOnlyForAnotherIndex) {

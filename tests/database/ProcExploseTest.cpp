@@ -106,7 +106,7 @@ TEST_F(ExploseTest, TextThatCannotBeSetAddsNothingAndStylesAreRemembered) {
 // A projection onto the plane y = 0 seen from the front: (x, z).
 class ProjectionFace : public ProjectionFake {
 public:
-    XPoint2 Projette(const XPoint3& p) override { return XPoint2(p.x, p.z); }
+    XPoint3 DeplaceProj(const XPoint3& p) override { return XPoint3(p.x, p.z, 0.0); }
 };
 
 TEST_F(ExploseTest, ExplosionThroughAProjectionIntoAnotherDatabase) {
@@ -116,6 +116,8 @@ TEST_F(ExploseTest, ExplosionThroughAProjectionIntoAnotherDatabase) {
     BaseDD cible;
     ASSERT_EQ(cible.IBaseDD(nullptr, 0, 1), 0);
     ProjectionFace proj;
+    // The view's own shift and turn stay out of the exploded copy.
+    proj.SetDepRot(XVecteur2(50, -50), 0.5);
     ProcExploseElem v(E(src), &cible, &proj, nullptr);
     E(src)->DoExplosion(v);
     ASSERT_EQ(cible.GetNbElem(), 1u);

@@ -412,10 +412,41 @@ TEST_F(CoupSegTest, InvertingAFullRecordSpillsToThePool) {
     RemplirPool();
     gBilanPers.RAZGenerale();
     d.Inverser();
-    EXPECT_EQ(Lire(d), PA({Q, 2 * Q, 3 * Q, F}));  // unchanged
+    // No room in the pool either: the inverted list stays in the record's
+    // own room, truncated as a copy is, so both ends are swapped.
+    EXPECT_EQ(Lire(d), PA({0, 3 * Q, F}));
+    EXPECT_EQ(d.GetFirstVisible(), kVI);
+    EXPECT_EQ(d.GetLastVisible(), kCA);
     ASSERT_EQ(gBilanPers.GetNbEntree(), 2);
     EXPECT_EQ(gBilanPers.GetEntree(0)->reference, 229);
     EXPECT_EQ(gBilanPers.GetEntree(1)->reference, 224);
+}
+
+// A full pool element has nowhere to spill: its inverted list is truncated
+// in place, keeping its first toggle (0) and its last one.
+TEST_F(CoupSegTest, InvertingAFullPoolElementTruncatesInPlace) {
+    std::vector<int32_t> l;
+    for (int32_t i = 1; i < CoupSegE::kPlace; ++i)
+        l.push_back(1000 * i);
+    l.push_back(F);  // 99 toggles: visible at the far end
+    CoupSeg c;
+    CoupSegE e;
+    e.InitTable(l.data(), static_cast<int32_t>(l.size()));
+    c.Init(e);
+    ASSERT_EQ(c.GetEtat(), kRF);
+    ASSERT_EQ(c.GetNbCoupure(), 100);
+    c.Inverser();
+    EXPECT_EQ(gBilanPers.GetEntree(0)->reference, 224);
+    EXPECT_EQ(c.GetEtat(), kRF);
+    const Lu r = Lire(c);
+    ASSERT_EQ(r.liste.size(), 99u);
+    EXPECT_EQ(r.liste[0], 0);
+    for (int32_t i = 1; i < 97; ++i)
+        EXPECT_EQ(r.liste[static_cast<size_t>(i)], 1000 * i);
+    EXPECT_EQ(r.liste[97], 1000 * 99);
+    EXPECT_EQ(r.liste[98], F);
+    EXPECT_EQ(c.GetFirstVisible(), kVI);
+    EXPECT_EQ(c.GetLastVisible(), kCA);
 }
 
 TEST_F(CoupSegTest, ExclusiveOr) {
@@ -538,6 +569,25 @@ TEST_F(CoupSegTest, BrokenReferenceReadsAsHidden) {
     EXPECT_EQ(c.GetNbSousSegment(), 0);
     EXPECT_EQ(gBilanPers.GetEntree(0)->reference, 230);
     CoupSeg::fSurplu = pool;
+}
+
+// A pool element given a copy of the record that refers to it already holds
+// that list: nothing changes, and no other element is freed.
+TEST_F(CoupSegTest, ElementCopyingItsOwnerFreesNothing) {
+    const int32_t l[] = {1, 2, 3, 4, 5, 6, F};
+    CoupSegE e;
+    e.InitTable(l, 7);
+    CoupSeg c[8];
+    for (CoupSeg& x : c)
+        x.Init(e);
+    ASSERT_EQ(c[7].GetIndexSurplu(), 7);  // the index equals the list's word count
+    c[1].GetCoup()->Init(c[1]);
+    for (const CoupSeg& x : c) {
+        EXPECT_EQ(x.GetEtat(), kRF);
+        EXPECT_EQ(Lire(x), PA({1, 2, 3, 4, 5, 6, F}));
+    }
+    EXPECT_EQ(pool->GetNbTab(), 8);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
 }  // namespace

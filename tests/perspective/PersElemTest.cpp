@@ -204,4 +204,28 @@ TEST_F(PersElemTest, ContainerThatCannotFitItsMembersCountsAsFull) {
     EXPECT_EQ(racine->GetTailleDispo(), 512 - h - 80);
 }
 
+// A full container has nothing behind it to accept: it refuses without
+// reading past its region, even where the region ends the buffer.
+TEST_F(PersElemTest, FullContainerRefusesWithoutReadingPastItsRegion) {
+    const uint32_t h = Groupe::Entete();
+    std::vector<uint64_t> tampon((h + 80) / 8);
+    char* debut = reinterpret_cast<char*>(tampon.data());
+    Groupe* racine = new (debut) Groupe();
+    racine->SetTaille(h + 80);
+    racine->Place(40);
+    racine->AjouteLeSuivant();
+    racine->Place(40);
+    racine->AjouteLeSuivant();
+    EXPECT_EQ(racine->GetTailleDispo(), 0u);
+    racine->AjouteLeSuivant();
+    EXPECT_EQ(racine->GetNbElem(), 2);
+    EXPECT_EQ(racine->GetTaille(), h + 80);
+
+    racine->SetTaille(h + 50);  // cut below its members: full
+    EXPECT_EQ(racine->GetTaille(), h + 80);
+    racine->AjouteLeSuivant();
+    EXPECT_EQ(racine->GetNbElem(), 2);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 3);  // the cut, and two refusals
+}
+
 }  // namespace

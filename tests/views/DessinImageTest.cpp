@@ -242,6 +242,49 @@ TEST_F(DessinImageTest, ArcsTurnCounterClockwiseOnTheScreen) {
     EXPECT_EQ(bas, 0);
 }
 
+TEST_F(DessinImageTest, ArcsOfAnyAnglesDrawAtMostOneTurn) {
+    // Angles as a corrupt element may carry them: a huge or undefined angle
+    // draws at most the full circle and never hangs the pass.
+    enum Trace { kRien, kPartie, kCercle };
+    struct Cas {
+        double debut, fin;
+        Trace trace;
+    } cas[] = {
+        {0, 2 * kPi, kCercle},
+        {0, 1e20, kCercle},
+        {-1e300, 1e300, kCercle},
+        {1e20, 0, kPartie},
+        {0, std::nan(""), kRien},
+        {-INFINITY, 0, kRien},
+        {0, -2 * kPi, kRien},
+    };
+    int cercle = 0;
+    for (const Cas& c : cas) {
+        dessin.BeginDrawing(1);
+        dessin.SelectPen(0, 0, kRouge);
+        dessin.StartPath();
+        dessin.DrawArcRc(DevPointReel{100, 50}, 40, c.debut, c.fin);
+        dessin.EndPath();
+        dessin.EndDrawing(nullptr);
+        int rouges = 0;
+        for (int y = 0; y < 100; ++y)
+            rouges += Ligne(y, kRouge);
+        if (c.trace == kCercle) {
+            // Through the four extreme points of the circle.
+            EXPECT_EQ(Colonne(100, kRouge), 2) << c.debut << " to " << c.fin;
+            EXPECT_EQ(Ligne(50, kRouge), 2) << c.debut << " to " << c.fin;
+            if (cercle == 0)
+                cercle = rouges;
+            EXPECT_NEAR(rouges, cercle, 4) << c.debut << " to " << c.fin;
+        } else if (c.trace == kPartie) {
+            EXPECT_GT(rouges, 0) << c.debut << " to " << c.fin;
+            EXPECT_LT(rouges, cercle) << c.debut << " to " << c.fin;
+        } else {
+            EXPECT_EQ(rouges, 0) << c.debut << " to " << c.fin;
+        }
+    }
+}
+
 TEST_F(DessinImageTest, ZoomedInLinesAndFillsStayOnScreen) {
     XPoint2 o(0, 0);
     ASSERT_EQ(dessin.SetScale(&o, 999, 1, 0), 0);

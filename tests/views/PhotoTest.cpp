@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fakes/FichierChunk.h"
+#include "geometry/Plan.h"
+#include "geometry/Projection.h"
 
 namespace {
 
@@ -94,16 +98,39 @@ TEST(PhotoMatrices, SightsShowTheViewAsItsDrawing) {
     ASSERT_TRUE(bas.MatriceVue(3, m));
     EXPECT_GT(Applique(m, 10, 0, 0).x, 0);
     EXPECT_GT(Applique(m, 0, 10, 0).y, 0);
-    // Straight up: X to the right, -Y up.
+    // Straight up: -X to the right, Y up, as the drawing of that view.
     Photo haut(XPoint3(0, 0, 500), XPoint3(0, 0, 0), 1, 2, XPoint2());
     ASSERT_TRUE(haut.MatriceVue(3, m));
-    EXPECT_GT(Applique(m, 10, 0, 0).x, 0);
-    EXPECT_GT(Applique(m, 0, -10, 0).y, 0);
+    EXPECT_GT(Applique(m, -10, 0, 0).x, 0);
+    EXPECT_GT(Applique(m, 0, 10, 0).y, 0);
     // No sight at all.
     Photo rien(XPoint3(1, 1, 1), XPoint3(1, 1, 1), 1, 2, XPoint2());
     EXPECT_FALSE(rien.MatriceVue(1, m));
     EXPECT_EQ(m[0], 1.0);
     EXPECT_EQ(m[12], 0.0);
+}
+
+// The OpenGL picture of a parallel view is its 2D drawing scaled: the eye
+// coordinates of a point are the scale times the view coordinates that the
+// viewpoint's own projection gives it.
+TEST(PhotoMatrices, ParallelViewMatchesItsProjection) {
+    const XPoint3 cible(100, -200, 50);
+    const XPoint3 obs[] = {{4000, -3000, 2500}, {100, -200, 900}, {100, -200, -900}, {-700, -200, 50}};
+    XPlan plan;
+    plan.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    for (const XPoint3& o : obs) {
+        Photo p(cible, o, 1, 50, XPoint2());
+        double m[16];
+        ASSERT_TRUE(p.MatriceVue(1, m));
+        std::unique_ptr<Projection> proj = p.InitProjection(1, plan);
+        ASSERT_NE(proj, nullptr);
+        for (const XPoint3& P : {XPoint3(130, -180, 60), XPoint3(-900, 40, 0), XPoint3(0, 0, 700)}) {
+            const XPoint2 q = proj->Projette(P);
+            const XPoint3 e = Applique(m, P.x, P.y, P.z);
+            EXPECT_NEAR(e.x, 2.0 / 50 * q.x, 1e-9) << o.x << " " << o.y << " " << o.z;
+            EXPECT_NEAR(e.y, 2.0 / 50 * q.y, 1e-9) << o.x << " " << o.y << " " << o.z;
+        }
+    }
 }
 
 TEST(PhotoMatrices, ConicDepthRangeAndFrustum) {

@@ -490,7 +490,8 @@ TEST(ServiceProjectionAxo, ProjectsAsProjectionAxoAndComesBack) {
             EXPECT_NEAR(((pts[i] - retour[i]) ^ dir).Norme(), 0, 1e-9);
         }
     }
-    // Looking down, the picture is the plan seen from below: x reversed.
+    // Seen from below (the observer under the target), the picture is the
+    // plan mirrored: x reversed.
     XPoint2 q;
     service.ProjetteAxo(XVecteur3(0, 0, -1), XPoint3(0, 0, 0), &pts[0], &q, 1);
     ExpectPoint(q, -100, 200);

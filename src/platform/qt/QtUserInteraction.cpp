@@ -1,0 +1,99 @@
+#include "platform/qt/QtUserInteraction.h"
+
+#include "platform/FourCharCode.h"
+#include "platform/qt/InputState.h"
+#include "platform/qt/TApplication.h"
+#include "platform/qt/TDocument.h"
+#include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace kiv::qt {
+
+namespace {
+
+// Poses dialog template `templateId` with `text` in its 'info' view. Nothing
+// when the template cannot be made.
+std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text,
+                                     std::optional<platform::DialogLocation> where,
+                                     platform::DialogLocation* closedAt) {
+    std::unique_ptr<TWindow> window(TWindow::MakeFromTemplate(templateId, nullptr));
+    if (!window)
+        return std::nullopt;
+    if (TView* info = window->FindSubView(kDialogText))
+        info->SetText(text);
+    if (where)
+        window->move(where->h, where->v);
+    const uint32_t answer = window->PoseModally();
+    if (closedAt != nullptr)
+        *closedAt = {static_cast<int16_t>(window->y()), static_cast<int16_t>(window->x())};
+    return answer;
+}
+
+}  // namespace
+
+void QtUserInteraction::Alert(int16_t templateId, const std::string& text) {
+    if (PoseTemplate(templateId, text, std::nullopt, nullptr))
+        return;
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("KiV"), QString::fromStdString(text));
+}
+
+uint32_t QtUserInteraction::Question(int16_t templateId, const std::string& text,
+                                     std::optional<platform::DialogLocation> where,
+                                     platform::DialogLocation& closedAt) {
+    closedAt = where.value_or(platform::DialogLocation{});
+    if (const std::optional<uint32_t> answer = PoseTemplate(templateId, text, where, &closedAt))
+        return *answer;
+    const auto button = QMessageBox::question(QApplication::activeWindow(), QStringLiteral("KiV"),
+                                              QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel);
+    return button == QMessageBox::Ok ? platform::kCommandOK : platform::kCommandCancel;
+}
+
+bool QtUserInteraction::ShowMessageLine(const std::string& text) {
+    TApplication* app = TApplication::Get();
+    TDocument* doc = app != nullptr ? app->FrontDocument() : nullptr;
+    TWindow* main = doc != nullptr ? doc->GetLastWindowByIdentifier(kMainWindow) : nullptr;
+    TView* line = main != nullptr ? main->FindSubView(kMessageLine) : nullptr;
+    if (line == nullptr)
+        return false;
+    line->SetText(text);
+    line->repaint();
+    return true;
+}
+
+platform::DialogResult QtUserInteraction::OpenFile(const std::string& prompt, const std::vector<uint32_t>&,
+                                                   std::filesystem::path& chosen) {
+    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(prompt));
+    if (file.isEmpty())
+        return platform::DialogResult::Cancelled;
+    chosen = file.toStdString();
+    return platform::DialogResult::Chosen;
+}
+
+platform::DialogResult QtUserInteraction::SaveFile(const std::string& prompt, const std::string& proposedName,
+                                                   std::filesystem::path& chosen) {
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(prompt),
+                                                      QString::fromStdString(proposedName));
+    if (file.isEmpty())
+        return platform::DialogResult::Cancelled;
+    chosen = file.toStdString();
+    return platform::DialogResult::Chosen;
+}
+
+bool QtUserInteraction::PlaySound(int16_t id) {
+    if (id != platform::kSystemBeep)
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+bool QtUserInteraction::OptionKeyDown() { return InputState::Get().OptionDown(); }
+
+std::string QtUserInteraction::UserName() { return platform::GetHeadlessUserInteraction().UserName(); }
+
+}  // namespace kiv::qt

@@ -1,0 +1,28 @@
+// The user-interaction service on Qt: alerts and questions are dialog
+// templates posed modally (a plain message box when the template is missing),
+// the message line is the 'mess' view of the front document's main window,
+// the open and save dialogs are Qt's file dialogs, sounds are the system
+// beep, and the Option key is Alt.
+#pragma once
+
+#include "platform/UserInteraction.h"
+
+namespace kiv::qt {
+
+class QtUserInteraction : public platform::UserInteraction {
+public:
+    void Alert(int16_t templateId, const std::string& text) override;
+    uint32_t Question(int16_t templateId, const std::string& text, std::optional<platform::DialogLocation> where,
+                      platform::DialogLocation& closedAt) override;
+    bool ShowMessageLine(const std::string& text) override;
+    bool FileDialogsAvailable() override { return true; }
+    platform::DialogResult OpenFile(const std::string& prompt, const std::vector<uint32_t>& types,
+                                    std::filesystem::path& chosen) override;
+    platform::DialogResult SaveFile(const std::string& prompt, const std::string& proposedName,
+                                    std::filesystem::path& chosen) override;
+    bool PlaySound(int16_t id) override;
+    bool OptionKeyDown() override;
+    std::string UserName() override;
+};
+
+}  // namespace kiv::qt

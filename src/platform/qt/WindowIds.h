@@ -1,0 +1,67 @@
+// Window templates and the identifiers the code looks up in them. Every
+// (template, identifier) pair in kLookedUpIds must exist in its template;
+// a test checks the resource files against this table, so add a pair here
+// whenever code starts finding a view by identifier.
+#pragma once
+
+#include "platform/FourCharCode.h"
+
+#include <cstdint>
+
+namespace kiv::qt {
+
+using platform::FourCharCode;
+
+// Templates.
+inline constexpr int16_t kDocumentWindowTemplate = 1000;
+inline constexpr int16_t kQuestionTemplate = 1055;
+inline constexpr int16_t kQuestionTextTemplate = 1056;
+inline constexpr int16_t kQuestionYesNoTemplate = 1057;
+
+// Windows.
+inline constexpr uint32_t kMainWindow = FourCharCode("WIND");
+
+// Sub-views of the document window.
+inline constexpr uint32_t kDrawingView = FourCharCode("VKIV");
+inline constexpr uint32_t kMessageLine = FourCharCode("mess");
+inline constexpr uint32_t kHorizontalScroll = FourCharCode("hsrl");
+inline constexpr uint32_t kVerticalScroll = FourCharCode("vsrl");
+inline constexpr uint32_t kCoordinates = FourCharCode("coor");
+
+// Dialogs: the text of a question and its buttons (also their answers).
+inline constexpr uint32_t kDialogText = FourCharCode("info");
+inline constexpr uint32_t kButtonOK = FourCharCode("okok");
+inline constexpr uint32_t kButtonCancel = FourCharCode("cncl");
+inline constexpr uint32_t kButtonNo = FourCharCode("nono");
+
+struct LookedUpId {
+    int16_t templateNumber;
+    uint32_t id;
+};
+
+inline constexpr LookedUpId kLookedUpIds[] = {
+    {kDocumentWindowTemplate, kDrawingView},
+    {kDocumentWindowTemplate, kMessageLine},
+    {kDocumentWindowTemplate, kHorizontalScroll},
+    {kDocumentWindowTemplate, kVerticalScroll},
+    {kDocumentWindowTemplate, kCoordinates},
+    {kDocumentWindowTemplate, FourCharCode("HIST")},
+    {kDocumentWindowTemplate, FourCharCode("SNAP")},
+    {kDocumentWindowTemplate, FourCharCode("GRID")},
+    {kDocumentWindowTemplate, FourCharCode("GRDO")},
+    {kDocumentWindowTemplate, FourCharCode("LAYR")},
+    {kDocumentWindowTemplate, FourCharCode("DRWG")},
+    {kDocumentWindowTemplate, FourCharCode("PERS")},
+    {kDocumentWindowTemplate, FourCharCode("PIPE")},
+    {kQuestionTemplate, kDialogText},
+    {kQuestionTemplate, kButtonOK},
+    {kQuestionTextTemplate, kDialogText},
+    {kQuestionTextTemplate, kButtonOK},
+    {kQuestionTextTemplate, kButtonCancel},
+    {kQuestionYesNoTemplate, kDialogText},
+    {kQuestionYesNoTemplate, kButtonOK},
+    {kQuestionYesNoTemplate, kButtonNo},
+    {kQuestionYesNoTemplate, kButtonCancel},
+};
+
+}  // namespace kiv::qt

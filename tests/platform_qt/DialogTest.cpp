@@ -1,0 +1,107 @@
+#include "TestShell.h"
+#include "fakes/DrivenTest.h"
+#include "platform/qt/ModalDialogs.h"
+#include "platform/qt/QtUserInteraction.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+using namespace kiv::qt;
+using kiv::platform::kCommandCancel;
+using kiv::platform::kCommandNo;
+using kiv::platform::kCommandOK;
+using test_shell::FourCharCode;
+
+TEST(Dialogs, AScriptedDialogAnswersAfterItsControlsAreSet) {
+    DrivenTest driver;
+    QtUserInteraction ui;
+    std::string shown;
+    driver->Dialogs().Script(kQuestionTextTemplate, kCommandOK,
+                             [&shown](TWindow& w) { shown = w.FindSubView(kDialogText)->Text(); });
+    kiv::platform::DialogLocation closedAt;
+    EXPECT_EQ(ui.Question(kQuestionTextTemplate, "Save changes?", kiv::platform::DialogLocation{30, 40}, closedAt),
+              kCommandOK);
+    EXPECT_EQ(shown, "Save changes?");
+    EXPECT_EQ(closedAt, (kiv::platform::DialogLocation{30, 40}));
+    EXPECT_EQ(driver->Dialogs().posed, std::vector<int16_t>{kQuestionTextTemplate});
+
+    // Alerts and questions of the core answer from the headless script.
+    driver->User().ScriptQuestion(kCommandNo);
+    EXPECT_EQ(kiv::platform::GetUserInteraction().Question(1057, "Replace?", std::nullopt, closedAt), kCommandNo);
+}
+
+TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
+    TestQApplication();
+    struct Case {
+        const char* how;
+        uint32_t expected;
+    } cases[] = {{"click OK", kCommandOK}, {"Escape", kCommandCancel}, {"Enter", kCommandOK},
+                 {"close box", kCommandCancel}};
+    for (const Case& c : cases) {
+        std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(kQuestionTextTemplate, nullptr));
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(TWindow::InModalState());
+        const std::string how = c.how;
+        bool wasModal = false;
+        QTimer::singleShot(0, w.get(), [&, window = w.get()] {
+            wasModal = TWindow::InModalState() && window->IsPosedModally();
+            if (how == "click OK") {
+                dynamic_cast<TButton*>(window->FindSubView(kButtonOK))->Button()->click();
+            } else if (how == "close box") {
+                window->close();
+            } else {
+                QKeyEvent key(QEvent::KeyPress, how == "Escape" ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(window, &key);
+            }
+        });
+        EXPECT_EQ(w->PoseModally(), c.expected) << c.how;
+        EXPECT_TRUE(wasModal) << c.how;
+        EXPECT_FALSE(TWindow::InModalState());
+        EXPECT_FALSE(w->IsPosedModally());
+    }
+}
+
+TEST(Dialogs, AnUnexpectedModalFailsTheTest) {
+    test_shell::Application app;
+    // The failure is captured here so that this test itself passes.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(kQuestionTemplate, nullptr));
+            EXPECT_EQ(w->PoseModally(), kCommandCancel);
+        },
+        "unscripted modal dialog 1055");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            kiv::platform::GetUserInteraction().Alert(7, "System too old");
+        },
+        "unscripted alert: System too old");
+    // A dialog that bypasses the services is closed by the driver's watch.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            QMessageBox::warning(nullptr, "Unexpected", "box");
+        },
+        "unexpected modal window \"Unexpected\"");
+    // The wrong dialog for the script is refused, and unused answers fail.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            driver->Dialogs().Script(1057, kCommandOK);
+            std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(kQuestionTemplate, nullptr));
+            w->PoseModally();
+            std::unique_ptr<TWindow> expected(TWindow::MakeFromTemplate(kQuestionYesNoTemplate, nullptr));
+            EXPECT_EQ(expected->PoseModally(), kCommandOK) << "the answer waits for its dialog";
+        },
+        "the script expected dialog 1057");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            driver->User().ScriptAlert();
+        },
+        "left unused");
+}

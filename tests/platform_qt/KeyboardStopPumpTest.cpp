@@ -1,0 +1,125 @@
+#include "TestShell.h"
+#include "database/KbArret.h"
+#include "fakes/DrivenTest.h"
+#include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/TCommand.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace kiv::qt;
+
+namespace {
+
+double NoWait() { return 0.0; }
+
+struct Pump : ::testing::Test {
+    DrivenTest driver;
+    test_shell::Application app;
+    KeyboardStopPump pump;
+    test_shell::DrawingView* view = nullptr;
+
+    void SetUp() override {
+        kiv::platform::SetKeyboard(&pump);
+        SetKbArretIntervalleSource(&NoWait);
+        view = test_shell::DrawingViewOf(driver->NewDocument());
+        ASSERT_NE(view, nullptr);
+        driver->Drain();
+    }
+    void TearDown() override {
+        while (gKbArretStartCount > 0)
+            KbArretEnd();
+        SetKbArretIntervalleSource(nullptr);
+        kiv::platform::SetKeyboard(nullptr);
+        CommandQueue::Get().Clear();
+    }
+    void PostKey(int key) {
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    }
+    void PostPress(QPoint p) {
+        QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, p, view->mapToGlobal(p),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    }
+};
+
+class Counter : public TEventHandler {
+public:
+    bool DoMenuCommand(int32_t c) override {
+        ran.push_back({c, KeyboardStopPump::Polling()});
+        return true;
+    }
+    std::vector<std::pair<int32_t, bool>> ran;
+};
+
+}  // namespace
+
+TEST_F(Pump, EscapeStopsALongWalkAndArrowsOnlyWhenAsked) {
+    struct Case {
+        int key;
+        int32_t arrows;
+        uint8_t stops;
+    } cases[] = {{Qt::Key_Escape, 0, 1}, {Qt::Key_Left, 1, 1}, {Qt::Key_Up, 1, 1},
+                 {Qt::Key_Down, 0, 0},   {Qt::Key_A, 1, 0}};
+    for (const Case& c : cases) {
+        KbArretStart(c.arrows);
+        EXPECT_EQ(KbArret(), 0) << "nothing pressed yet";
+        // A key press and its release both arrive between two polls.
+        PostKey(c.key);
+        uint8_t stop = 0;
+        for (int i = 0; i < 3 && stop == 0; ++i)
+            stop = KbArret();
+        EXPECT_EQ(stop, c.stops) << "key " << c.key;
+        KbArretEnd();
+        driver->Drain();
+    }
+}
+
+TEST_F(Pump, OtherInputWaitsForTheEndOfTheWalk) {
+    view->track = false;
+    KbArretStart(0);
+    PostPress({3, 4});
+    PostKey(Qt::Key_B);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(KbArret(), 0);
+    EXPECT_EQ(view->presses, 0) << "the press waits";
+    EXPECT_EQ(pump.Waiting(), 3u);
+    KbArretEnd();
+    driver->Drain();
+    EXPECT_EQ(view->presses, 1);
+    EXPECT_EQ(pump.Waiting(), 0u);
+}
+
+TEST_F(Pump, PostedCommandsNeverRunInsideAPoll) {
+    Counter handler;
+    KbArretStart(0);
+    CommandQueue::Get().Post(1, &handler);
+    CommandQueue::Get().Post(2, &handler);
+    for (int i = 0; i < 5; ++i)
+        KbArret();
+    EXPECT_TRUE(handler.ran.empty());
+    EXPECT_EQ(CommandQueue::Get().Pending(), 2u);
+    KbArretEnd();
+    // Back in the event loop: they run at idle, in order.
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(handler.ran, (std::vector<std::pair<int32_t, bool>>{{1, false}, {2, false}}));
+}
+
+TEST_F(Pump, PaintingInsideAPollOnlyCopiesTheBackingImage) {
+    view->fImage.fill(Qt::red);
+    const int drawsBefore = view->draws;
+    const int readsBefore = view->backingReads;
+    KbArretStart(0);
+    view->update();
+    KbArret();
+    KbArret();
+    KbArretEnd();
+    EXPECT_EQ(view->draws, drawsBefore) << "no full draw inside the poll";
+    EXPECT_GT(view->backingReads, readsBefore) << "the paint copied the picture";
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
+}
