@@ -5,6 +5,7 @@
 #include "database/KbArret.h"
 #include "geometry/PtVecBDD.h"
 #include "perspective/BilanPers.h"
+#include "perspective/CoupFac.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/Faclip.h"
 #include "perspective/PersObj.h"
@@ -349,6 +350,24 @@ void EqListe::Couper(const XPoint3* deux, CoupSeg& coup) const {
 
 void EqListe::Couper(const PCercle& c, CoupSeg& coup) const {
     CouperMembres([&](const EqPers& m, CoupSeg& t) { m.Couper(c, t); }, coup, 34, __LINE__);
+}
+
+void EqListe::Couper(const XPoint3* quatre, CoupFac& coup) const {
+    coup.Init(fDefaut);
+    if (EstVide()) {
+        Bug(35, __LINE__);
+        return;
+    }
+    // Member cuts can be long: the scratch record has room of its own.
+    CoupFacE t;
+    const EqPers* m = GetGlobal();
+    for (int32_t i = 1; i < GetNbElem(); ++i) {
+        m = GetNext(m);
+        m->Couper(quatre, t);
+        coup.AjouterPA(t, fDecisif);
+        if (coup.VisibleGlobal() == fDecisif)
+            return;
+    }
 }
 
 void EqListe::PartVisible(PersObj& objet) const {

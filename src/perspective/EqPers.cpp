@@ -3,6 +3,7 @@
 #include <new>
 
 #include "perspective/BilanPers.h"
+#include "perspective/CoupFac.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
@@ -64,6 +65,9 @@ void EqFixe::Couper(const XPoint3*, CoupSeg& coup) const {
     coup.Init(fDefaut);
 }
 void EqFixe::Couper(const PCercle&, CoupSeg& coup) const {
+    coup.Init(fDefaut);
+}
+void EqFixe::Couper(const XPoint3*, CoupFac& coup) const {
     coup.Init(fDefaut);
 }
 
@@ -143,6 +147,11 @@ void EqAlias::Couper(const XPoint3* d, CoupSeg& coup) const {
 void EqAlias::Couper(const PCercle& c, CoupSeg& coup) const {
     if (!Vide(48, __LINE__))
         fCible->Couper(c, coup);
+}
+
+void EqAlias::Couper(const XPoint3* q, CoupFac& coup) const {
+    if (!Vide(49, __LINE__))
+        fCible->Couper(q, coup);
 }
 
 void EqAlias::PartVisible(PersObj& objet) const {
@@ -296,6 +305,11 @@ void EqEnsemble::Couper(const XPoint3* d, CoupSeg& coup) const {
 void EqEnsemble::Couper(const PCercle& c, CoupSeg& coup) const {
     if (const EqPers* m = Membre(80, __LINE__))
         m->Couper(c, coup);
+}
+
+void EqEnsemble::Couper(const XPoint3* q, CoupFac& coup) const {
+    if (const EqPers* m = Membre(81, __LINE__))
+        m->Couper(q, coup);
 }
 
 void EqEnsemble::PartVisible(PersObj& objet) const {

@@ -25,6 +25,7 @@
 #include "perspective/PCercle.h"
 #include "perspective/PersElem.h"
 
+class CoupFac;
 class CoupSeg;
 class EqListe;
 class PersObj;
@@ -92,6 +93,8 @@ public:
     // positions).
     virtual void Couper(const XPoint3* deux, CoupSeg& coup) const = 0;
     virtual void Couper(const PCercle& c, CoupSeg& coup) const = 0;
+    // Cuts the facet of four consecutive points.
+    virtual void Couper(const XPoint3* quatre, CoupFac& coup) const = 0;
     // Applies the mask to a result object.
     virtual void PartVisible(PersObj& objet) const = 0;
 
@@ -144,6 +147,7 @@ public:
 
     void Couper(const XPoint3* deux, CoupSeg& coup) const override;
     void Couper(const PCercle& c, CoupSeg& coup) const override;
+    void Couper(const XPoint3* quatre, CoupFac& coup) const override;
     // Decisive '__VI': nothing; otherwise the whole object is hidden.
     void PartVisible(PersObj& objet) const override;
 
@@ -188,6 +192,7 @@ public:
     int32_t ExactVoirC(const PCercle& c) const override;
     void Couper(const XPoint3* deux, CoupSeg& coup) const override;
     void Couper(const PCercle& c, CoupSeg& coup) const override;
+    void Couper(const XPoint3* quatre, CoupFac& coup) const override;
     void PartVisible(PersObj& objet) const override;
 
 private:
@@ -241,6 +246,7 @@ public:
     int32_t ExactVoirC(const PCercle& c) const override;
     void Couper(const XPoint3* deux, CoupSeg& coup) const override;
     void Couper(const PCercle& c, CoupSeg& coup) const override;
+    void Couper(const XPoint3* quatre, CoupFac& coup) const override;
     void PartVisible(PersObj& objet) const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "perspective/CoupFac.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/PersObj.h"
 
@@ -123,6 +124,20 @@ void Faclip::Couper(const PCercle& c, CoupSeg& coup) const {
     CoupSegE t;
     for (int32_t i = 0; i < GetNbElem(); ++i) {
         c.Coupe(p[i], t);
+        if (t.VisibleGlobal() == fDefaut)
+            continue;
+        coup.AjouterPA(t, fDecisif);
+        if (coup.VisibleGlobal() == fDecisif)
+            return;
+    }
+}
+
+void Faclip::Couper(const XPoint3* quatre, CoupFac& coup) const {
+    coup.Init(fDefaut);
+    const XPlan* p = Plans();
+    CoupFac t;
+    for (int32_t i = 0; i < GetNbElem(); ++i) {
+        t.InitCoup(quatre, p[i]);
         if (t.VisibleGlobal() == fDefaut)
             continue;
         coup.AjouterPA(t, fDecisif);

@@ -124,6 +124,7 @@ public:
 
     void Couper(const XPoint3* deux, CoupSeg& coup) const override;
     void Couper(const PCercle& c, CoupSeg& coup) const override;
+    void Couper(const XPoint3* quatre, CoupFac& coup) const override;
     void PartVisible(PersObj& objet) const override;
 
 protected:

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <new>
 
 #include "MoteurPers.h"
+#include "perspective/CoupFac.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/Faclip.h"
 
@@ -450,6 +452,64 @@ TEST_F(MasqueTest, CirclesAgainstPlanesAndMasks) {
     t.liste->Couper(travers, coup);
     EXPECT_EQ(coup.VisibleGlobal(), kPA);
     EXPECT_EQ(t.liste->ExactVoirC(dehors), kCA);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MasqueTest, FacetsCutByPlaneMasksAndLists) {
+    auto facette = [](double x0, double x1) {
+        return std::array<XPoint3, 4>{XPoint3(x0, 10, 0), XPoint3(x1, 10, 0), XPoint3(x1, 90, 0),
+                                      XPoint3(x0, 90, 0)};
+    };
+    Prisme pr;
+    FaclipE<4> clip;
+    clip.InitClip(4, pr.p);
+    CoupFacE c;
+    struct Cas {
+        double x0, x1;
+        int32_t attendu;
+    } cas[] = {{20, 80, kVI}, {50, 150, kPA}, {120, 180, kCA}};
+    for (const Cas& k : cas) {
+        const auto f = facette(k.x0, k.x1);
+        EXPECT_EQ(clip.Voir4P(f.data()), k.attendu);
+        clip.Couper(f.data(), c);
+        EXPECT_EQ(c.VisibleGlobal(), k.attendu);
+    }
+    // Faces that each hide part of a facet leave it partly visible; one
+    // that hides it whole ends the cut.
+    ListeTampon t(4096);
+    EqListe& l = *t.liste;
+    l.AjouteFixe(kPA);
+    XPlan gauche[1] = {Plan(XPoint3(120, 0, 0), XVecteur3(1000, 0, 0))};   // hides x < 120
+    XPlan droite[1] = {Plan(XPoint3(150, 0, 0), XVecteur3(-1000, 0, 0))};  // hides x > 150
+    XPlan tout[1] = {Plan(XPoint3(500, 0, 0), XVecteur3(1000, 0, 0))};     // hides x < 500
+    l.AjouteFac(1, gauche);
+    const auto f = facette(0, 200);
+    l.Couper(f.data(), c);
+    EXPECT_EQ(c.VisibleGlobal(), kPA);
+    l.AjouteFac(1, droite);
+    l.Couper(f.data(), c);
+    EXPECT_EQ(c.VisibleGlobal(), kPA);
+    EXPECT_EQ(l.ExactVoir4P(f.data()), kPA);
+    l.AjouteFac(1, tout);
+    l.Couper(f.data(), c);
+    EXPECT_EQ(c.VisibleGlobal(), kCA);
+    EXPECT_EQ(l.ExactVoir4P(f.data()), kCA);
+    // Constant, alias and empty lists.
+    EqFixe pa;
+    pa.InitPA();
+    pa.Couper(f.data(), c);
+    EXPECT_EQ(c.VisibleGlobal(), kVI);
+    EqAlias a;
+    a.Init(&l);
+    a.Couper(f.data(), c);
+    EXPECT_EQ(c.VisibleGlobal(), kCA);
+    ListeTampon vide(1024);
+    vide.liste->Couper(f.data(), c);
+    EXPECT_TRUE(Signale(35));
+    EXPECT_EQ(c.VisibleGlobal(), kVI);
 }
 
 }  // namespace
