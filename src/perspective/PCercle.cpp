@@ -6,6 +6,7 @@
 
 #include "geometry/PtVecBDD.h"
 #include "perspective/BilanPers.h"
+#include "perspective/CoupSeg.h"
 
 namespace {
 
@@ -239,3 +240,55 @@ int32_t PCercle::Coupe(const XPlan& pl, double* angles) const {
 }
 
 void AjouteEnvelope(Envelope& e, const PCercle& c) { e.Ajoute(c.GetVolume()); }
+
+void PCercle::Coupe(const XPlan& pl, CoupSeg& coup) const {
+    XPoint3 points[2];
+    if (CoupeEntier(pl, points) == 2) {
+        const double a1 = GetAngle(points[0]);
+        const double a2 = GetAngle(points[1]);
+        const int32_t reponse = pl.Voir(GetPoint((a1 + a2) / 2));
+        int32_t c1 = GetCoeff(a1);
+        int32_t c2 = GetCoeff(a2);
+        if (c2 < c1) {
+            const int32_t t = c1;
+            c1 = c2;
+            c2 = t;
+        }
+        coup.InitCentre(reponse, c1, c2);
+        return;
+    }
+    // A centre on the plane counts as hidden.
+    coup.Init(pl.Voir(fCentre) == kVI ? kVI : kCA);
+}
+
+void PCercle::GetCoupInterne(CoupSeg& coup) const {
+    switch (fType) {
+    case kEntier:
+        coup.Init(kVI);
+        return;
+    case kArcInterne:
+        coup.InitCentre(kVI, fDebut, fFin);
+        return;
+    case kArcExterne:
+        coup.InitCentre(kCA, fDebut, fFin);
+        return;
+    default:
+        gBilanPers.SetBug(255, __LINE__, kFichierPersGeo, "PCercle");
+        coup.Init(kVI);
+        return;
+    }
+}
+
+int32_t PCercle::Voir(const XPlan& pl) const {
+    if (!(fRayon > pl.Distance(fCentre)))
+        return pl.Voir(fCentre);
+    CoupSegE plan;
+    Coupe(pl, plan);
+    const int32_t r = plan.VisibleGlobal();
+    if (r == kVI || r == kCA)
+        return r;
+    CoupSegE arc;
+    GetCoupInterne(arc);
+    arc.AjouterPA(plan, kCA);
+    return arc.VisibleGlobal();
+}

@@ -23,3 +23,21 @@ protected:
     }
     void TearDown() override { gBilanPers.RAZGenerale(); }
 };
+
+#include <cstdint>
+#include <vector>
+
+// True when the report holds an anomaly of that reference.
+inline bool Signale(int32_t reference) {
+    for (int32_t i = 0; i < gBilanPers.GetNbEntree(); ++i)
+        if (gBilanPers.GetEntree(i)->reference == reference)
+            return true;
+    return false;
+}
+
+// A run buffer of n bytes, 8-aligned.
+struct TamponPers {
+    explicit TamponPers(uint32_t n) : mots((n + 7) / 8, 0) {}
+    char* Debut() { return reinterpret_cast<char*>(mots.data()); }
+    std::vector<uint64_t> mots;
+};
