@@ -491,7 +491,15 @@ int16_t MultiFace::ModifierElem(TMatrice4* m, unsigned char force) {
 }
 
 bool MultiFace::FaceContient(const XPoint3& P, const XPoint3* c, int32_t n) {
-    const XVecteur3 N = (c[0] - c[1]) ^ (c[1] - c[2]);
+    XVecteur3 N = (c[0] - c[1]) ^ (c[1] - c[2]);
+    // Aligned or repeated first corners give no reference side: a quad then
+    // takes it from its next corners, and a face flat as a line encloses
+    // nothing (the winding would otherwise take in every point seen at a
+    // right angle or more from its edge).
+    for (int32_t k = 1; N.EstVide() && k + 2 <= n; ++k)
+        N = (c[k] - c[k + 1]) ^ (c[k + 1] - c[(k + 2) % n]);
+    if (N.EstVide())
+        return false;
     double somme = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         const XPoint3& a = c[i];

@@ -152,7 +152,9 @@ public:
     bool EstUnVolume() const { return false; }
 
     // Whether P lies inside the outline of n (3 or 4) corners by the winding
-    // of the corners around it.
+    // of the corners around it, against the normal of the first three corners
+    // (of the next three when those are aligned). A face whose corners all lie
+    // on one line contains no point.
     static bool FaceContient(const XPoint3& P, const XPoint3* coins, int32_t n);
 
 private:
