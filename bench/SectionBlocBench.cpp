@@ -48,8 +48,9 @@ void Couper(benchmark::State& state, const XPoint3& origine, const XVecteur3& no
         state.SkipWithError("the plane cut nothing");
     state.SetItemsProcessed(int64_t(state.iterations()) * kNbBlocs);
     state.counters["pieces"] = double(total) / double(state.iterations());
-    state.counters["per_block"] = benchmark::Counter(
-        double(kNbBlocs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_block"] =
+        benchmark::Counter(double(kNbBlocs), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 
 void BM_CouperBlocsPlanHorizontal(benchmark::State& state) {

@@ -19,10 +19,11 @@ constexpr uint32_t kIndiceFin[12] = {1, 2, 3, 0, 5, 6, 7, 4, 4, 5, 6, 7};
 // Each face's corners in outline order.
 constexpr uint32_t kContourFace[6][4] = {{0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3},
                                          {3, 7, 4, 0}, {0, 1, 2, 3}, {7, 6, 5, 4}};
-constexpr uint32_t kSegFace[6][4] = {{0, 4, 5, 8}, {1, 5, 6, 9},  {2, 6, 7, 10},
+constexpr uint32_t kSegFace[6][4] = {{0, 4, 5, 8},  {1, 5, 6, 9}, {2, 6, 7, 10},
                                      {3, 7, 4, 11}, {0, 1, 2, 3}, {8, 9, 10, 11}};
 // The points A, B, C of each face's plane.
-constexpr uint32_t kPlanFace[6][3] = {{0, 1, 5}, {1, 2, 6}, {2, 3, 7}, {3, 0, 4}, {0, 2, 1}, {4, 6, 7}};
+constexpr uint32_t kPlanFace[6][3] = {{0, 1, 5}, {1, 2, 6}, {2, 3, 7},
+                                      {3, 0, 4}, {0, 2, 1}, {4, 6, 7}};
 constexpr uint32_t kFaceOppose[6] = {2, 3, 0, 1, 5, 4};
 constexpr uint32_t kFaceSeg[12][2] = {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {3, 0}, {0, 1},
                                       {1, 2}, {2, 3}, {5, 0}, {5, 1}, {5, 2}, {5, 3}};
@@ -31,8 +32,8 @@ constexpr uint32_t kFaceExtremite[12][2] = {{3, 1}, {0, 2}, {1, 3}, {2, 0}, {4, 
 constexpr uint32_t kSegParallele[12][2] = {{2, 8}, {3, 9}, {0, 10}, {1, 11}, {7, 5}, {4, 6},
                                            {5, 7}, {6, 4}, {10, 0}, {11, 1}, {8, 2}, {9, 3}};
 // The two pairs of opposite edges of each face.
-constexpr uint32_t kOpposeFace[6][2][2] = {{{0, 8}, {4, 5}},  {{1, 9}, {5, 6}},  {{2, 10}, {6, 7}},
-                                           {{3, 11}, {4, 7}}, {{0, 2}, {1, 3}},  {{8, 10}, {9, 11}}};
+constexpr uint32_t kOpposeFace[6][2][2] = {{{0, 8}, {4, 5}},  {{1, 9}, {5, 6}}, {{2, 10}, {6, 7}},
+                                           {{3, 11}, {4, 7}}, {{0, 2}, {1, 3}}, {{8, 10}, {9, 11}}};
 
 TestFace4 gPresqueCoplanaire = nullptr;
 TestFace4 gConvexe = nullptr;

@@ -52,7 +52,13 @@ void DistancePt2Seg(const XPoint3& P, const XPoint3& A, const XPoint3& B, double
 }  // namespace
 
 MultiFace::MultiFace()
-    : fTexture(0), fEpaisseur(0), fTypeMF(0), fNbPoint(0), fNbSegment(0), fNbFacette3(0), fNbFacette4(0) {
+    : fTexture(0),
+      fEpaisseur(0),
+      fTypeMF(0),
+      fNbPoint(0),
+      fNbSegment(0),
+      fNbFacette3(0),
+      fNbFacette4(0) {
     taille = tailleMax = sizeof(MultiFace);
     FlagOFF(ElemFlag::kPleinCercle);
 }
@@ -74,7 +80,8 @@ uint32_t MultiFace::EvalueTaille(uint32_t P, uint32_t S, uint32_t T, uint32_t Q)
 }
 
 int32_t MultiFace::GetHistoriquePos() {
-    return int32_t(TailleSansHistorique(fNbPoint, fNbSegment, fNbFacette3, fNbFacette4));
+    const uint64_t pos = TailleSansHistorique(fNbPoint, fNbSegment, fNbFacette3, fNbFacette4);
+    return pos > INT32_MAX ? -1 : int32_t(pos);
 }
 
 void MultiFace::CalculTaille(uint32_t n) {
@@ -115,7 +122,8 @@ MultiFace* MultiFace::Nouveau(BaseDD& base, uint32_t t) {
     return m;
 }
 
-int16_t MultiFace::IMultiFace(BaseDD* base, ElemParam* params, uint32_t P, uint32_t S, uint32_t T, uint32_t Q) {
+int16_t MultiFace::IMultiFace(BaseDD* base, ElemParam* params, uint32_t P, uint32_t S, uint32_t T,
+                              uint32_t Q) {
     int16_t err = IElemBase(base, params);
     const uint64_t besoin = TailleSansHistorique(P, S, T, Q);
     if (besoin > tailleMax) {
@@ -422,8 +430,9 @@ int16_t LireMultiFace151099(ElemBase* element, TKivFile* file) {
 
 void MultiFace::DoNeedDiskSpace(int32_t& size) {
     Element3D::DoNeedDiskSpace(size);
-    const uint64_t propre = kTailleDisquePropre + 24 * uint64_t(fNbPoint) + 8 * uint64_t(fNbSegment) +
-                            12 * uint64_t(fNbFacette3) + 16 * uint64_t(fNbFacette4);
+    const uint64_t propre = kTailleDisquePropre + 24 * uint64_t(fNbPoint) +
+                            8 * uint64_t(fNbSegment) + 12 * uint64_t(fNbFacette3) +
+                            16 * uint64_t(fNbFacette4);
     size += int32_t(propre);
 }
 
@@ -634,7 +643,8 @@ void MultiFace::Trace(TDessin* dessin) {
             contexte->RestartDash();
         }
         const bool choisi = Is(ElemFlag::kSelection);
-        contexte->SelectPen(type, epaisseur, choisi ? GetServicesTrace().CouleurSelection() : GetCouleur(0));
+        contexte->SelectPen(type, epaisseur,
+                            choisi ? GetServicesTrace().CouleurSelection() : GetCouleur(0));
         if (choisi && GetServicesTrace().BoiteSelection())
             TraceEncombrement(dessin);
     }

@@ -86,7 +86,8 @@ public:
     // Common element initialisation, the four counts, the record size
     // without history, all facet flags cleared. -1, counts left at 0, when
     // the record's capacity cannot hold those counts.
-    int16_t IMultiFace(BaseDD* base, ElemParam* params, uint32_t P, uint32_t S, uint32_t T, uint32_t Q);
+    int16_t IMultiFace(BaseDD* base, ElemParam* params, uint32_t P, uint32_t S, uint32_t T,
+                       uint32_t Q);
     // Bytes a mesh of those counts needs with an empty history header; 0
     // when beyond any record.
     static uint32_t EvalueTaille(uint32_t P, uint32_t S, uint32_t T, uint32_t Q);
@@ -163,9 +164,15 @@ private:
         return reinterpret_cast<const unsigned char*>(this) + sizeof(MultiFace);
     }
     uint64_t OffsetSegments() const { return uint64_t(kTaillePoint) * fNbPoint; }
-    uint64_t OffsetFacettes3() const { return OffsetSegments() + uint64_t(kTailleSegment) * fNbSegment; }
-    uint64_t OffsetFacettes4() const { return OffsetFacettes3() + uint64_t(kTailleFacette3) * fNbFacette3; }
-    uint64_t FinDonnees() const { return OffsetFacettes4() + uint64_t(kTailleFacette4) * fNbFacette4; }
+    uint64_t OffsetFacettes3() const {
+        return OffsetSegments() + uint64_t(kTailleSegment) * fNbSegment;
+    }
+    uint64_t OffsetFacettes4() const {
+        return OffsetFacettes3() + uint64_t(kTailleFacette3) * fNbFacette3;
+    }
+    uint64_t FinDonnees() const {
+        return OffsetFacettes4() + uint64_t(kTailleFacette4) * fNbFacette4;
+    }
     // Record bytes without history for those counts (8-byte aligned end).
     static uint64_t TailleSansHistorique(uint64_t P, uint64_t S, uint64_t T, uint64_t Q);
     uint32_t Lit32(uint64_t offset) const;

@@ -63,7 +63,8 @@ int32_t Section::Coupe(int32_t n, const XPoint3* pts, XPoint3* out) const {
     return compte;
 }
 
-int32_t Section::Coupe(const XPoint3* quatre, ElemSec& piece, uint32_t element, int32_t face) const {
+int32_t Section::Coupe(const XPoint3* quatre, ElemSec& piece, uint32_t element,
+                       int32_t face) const {
     XPoint3 points[4];
     if (Coupe(4, quatre, points) != 2)
         return 0;

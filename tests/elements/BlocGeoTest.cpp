@@ -47,10 +47,10 @@ TEST(BlocGeo, CharacteristicPointsAndTheirLimits) {
         XPoint3 p;
     };
     const Cas cas[] = {
-        {0, {0, 0, 0}},         {2, {1000, 200, 0}},   {5, {1000, 0, 300}},    {8, {500, 0, 0}},
-        {11, {0, 100, 0}},      {12, {0, 0, 150}},     {15, {0, 200, 150}},    {16, {500, 0, 300}},
-        {19, {0, 100, 300}},    {20, {500, 100, 0}},   {21, {500, 0, 150}},    {22, {1000, 100, 150}},
-        {24, {0, 100, 150}},    {25, {500, 100, 300}}, {26, {500, 100, 150}},
+        {0, {0, 0, 0}},      {2, {1000, 200, 0}},   {5, {1000, 0, 300}},   {8, {500, 0, 0}},
+        {11, {0, 100, 0}},   {12, {0, 0, 150}},     {15, {0, 200, 150}},   {16, {500, 0, 300}},
+        {19, {0, 100, 300}}, {20, {500, 100, 0}},   {21, {500, 0, 150}},   {22, {1000, 100, 150}},
+        {24, {0, 100, 150}}, {25, {500, 100, 300}}, {26, {500, 100, 150}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.n);
@@ -125,7 +125,6 @@ TEST(BlocGeo, AdjacencyTablesAgreeWithTheFaceOutlines) {
         return std::set<uint32_t>(q, q + 4);
     };
     // Every face's outline runs along its four edges.
-    uint32_t d[12], fin[12];
     for (uint32_t f = 0; f < 6; ++f) {
         XPoint3 c[4];
         b.GetContourFace(f, c);
@@ -147,8 +146,6 @@ TEST(BlocGeo, AdjacencyTablesAgreeWithTheFaceOutlines) {
         EXPECT_FALSE(l.count(f) || l.count(BlocGeo::GetFaceOppose(f)));
         EXPECT_TRUE(std::is_sorted(lat, lat + 4));
     }
-    (void)d;
-    (void)fin;
     for (uint32_t e = 0; e < 12; ++e) {
         SCOPED_TRACE(e);
         uint32_t faces[2], paralleles[2], bouts[2];
@@ -325,8 +322,8 @@ TEST_F(BlocGeoFichier, CornersAreStoredInterleavedAndReadBack) {
     ASSERT_EQ(int32_t(octets.size()), taille);
     // After the Element3D part: B0, T0, B1, T1, ...
     const size_t debut = octets.size() - 192;
-    EXPECT_EQ(LitDoubleLE(octets, debut + 24 * 2), 1000.0);  // B1.x
-    EXPECT_EQ(LitDoubleLE(octets, debut + 24 * 3 + 16), 3.0);  // T1.z
+    EXPECT_EQ(LitDoubleLE(octets, debut + 24 * 2), 1000.0);     // B1.x
+    EXPECT_EQ(LitDoubleLE(octets, debut + 24 * 3 + 16), 3.0);   // T1.z
     EXPECT_EQ(LitDoubleLE(octets, debut + 24 * 7 + 8), 200.0);  // T3.y
     BlocGeo lu;
     TKivFile f;
@@ -407,8 +404,9 @@ TEST(BlocGeo, ConsistencyChecksRunInOrderAndRecordTheFirstFailure) {
         int32_t code;
     };
     // Calls alternate coplanar, convex: bottom 0-1, top 2-3, sides 4-11.
-    const Cas cas[] = {{"bottom plane", 0, -1, 555}, {"bottom convex", -1, 1, 556}, {"top plane", 2, -1, 557},
-                       {"top convex", -1, 3, 558},   {"side 2 plane", 8, -1, 559},  {"side 3 convex", -1, 11, 560}};
+    const Cas cas[] = {{"bottom plane", 0, -1, 555}, {"bottom convex", -1, 1, 556},
+                       {"top plane", 2, -1, 557},    {"top convex", -1, 3, 558},
+                       {"side 2 plane", 8, -1, 559}, {"side 3 convex", -1, 11, 560}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         FaceTestsFaux faux(c.coplanaire, c.convexe);

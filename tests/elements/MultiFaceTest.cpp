@@ -142,7 +142,10 @@ TEST_F(Maillages, EmptinessAndBoxCountOnlyUsedPrimitives) {
     EXPECT_EQ(seul->CalculEncombrement(), 0);
     // A degenerate triangle and a point nobody uses count for nothing; a
     // quad's fourth corner widens the box.
-    Contenu c{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {-50, 300, 20}, {900, 900, 900}}, {}, {{0, 0, 0}}, {{0, 1, 2, 3}}};
+    Contenu c{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {-50, 300, 20}, {900, 900, 900}},
+              {},
+              {{0, 0, 0}},
+              {{0, 1, 2, 3}}};
     MultiFace* m = MF(Maillage(c));
     EXPECT_EQ(m->CalculEncombrement(), 1);
     XPoint3 lo, hi;
@@ -163,7 +166,8 @@ TEST_F(Maillages, PickingDistance) {
     XPoint3 cote(50, 30, 0);
     EXPECT_DOUBLE_EQ(seg->DistPtElem(&cote), 30.0);
 
-    MultiFace* quad = MF(Maillage({{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, {}, {}, {{0, 1, 2, 3}}}));
+    MultiFace* quad = MF(
+        Maillage({{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, {}, {}, {{0, 1, 2, 3}}}));
     XPoint3 dedans(30, 60, 0);
     EXPECT_EQ(quad->DistPtElem(&dedans), 0.0);
     XPoint3 dehors(140, 50, 0);
@@ -228,9 +232,11 @@ TEST_F(Maillages, ExplosionSkipsDegeneratePrimitivesAndBlockFaces) {
     ProcEnregistreur v;
     EXPECT_EQ(m->DoExplosion(v), 0);
     EXPECT_EQ(v.appels.front().rfind("plume", 0), 0u);
-    EXPECT_EQ(std::count_if(v.appels.begin(), v.appels.end(), [](auto& a) { return a.rfind("seg", 0) == 0; }),
+    EXPECT_EQ(std::count_if(v.appels.begin(), v.appels.end(),
+                            [](auto& a) { return a.rfind("seg", 0) == 0; }),
               2);
-    EXPECT_EQ(std::count_if(v.appels.begin(), v.appels.end(), [](auto& a) { return a.rfind("fac4", 0) == 0; }),
+    EXPECT_EQ(std::count_if(v.appels.begin(), v.appels.end(),
+                            [](auto& a) { return a.rfind("fac4", 0) == 0; }),
               1);
     m->FlagON(ElemFlag::kPartieGeneree);
     ProcEnregistreur rien;

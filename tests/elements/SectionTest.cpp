@@ -97,13 +97,16 @@ TEST(Section, CutsThroughEdgesAndCorners) {
         XPoint3 debut;
         XPoint3 fin;
     };
-    const Attendu attendu[6] = {{0, B0, T0}, {1, B2, T2}, {2, B2, T2}, {3, T0, B0}, {4, B0, B2}, {5, T0, T2}};
+    const Attendu attendu[6] = {{0, B0, T0}, {1, B2, T2}, {2, B2, T2},
+                                {3, T0, B0}, {4, B0, B2}, {5, T0, T2}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pieces[i].GetFace(), attendu[i].face);
         // Faces 0 and 3 both give the vertical at corner 0, whichever way.
-        const bool memeSens = pieces[i].GetDebut() == attendu[i].debut && pieces[i].GetFin() == attendu[i].fin;
-        const bool inverse = pieces[i].GetDebut() == attendu[i].fin && pieces[i].GetFin() == attendu[i].debut;
+        const bool memeSens =
+            pieces[i].GetDebut() == attendu[i].debut && pieces[i].GetFin() == attendu[i].fin;
+        const bool inverse =
+            pieces[i].GetDebut() == attendu[i].fin && pieces[i].GetFin() == attendu[i].debut;
         EXPECT_TRUE(memeSens || inverse);
     }
     // A corner within 0.001 of the plane counts as on it.
@@ -191,7 +194,8 @@ TEST_F(BlocSection, DirectSectionDrawingRestoresThePen) {
 
 TEST_F(BlocSection, NearestEdgeSkipsEdgesParallelToTheWorkPlane) {
     Travail({0, 0, 150}, {0, 0, 1});
-    for (XPoint3 p : {XPoint3(1, 1, 150), XPoint3(999, 199, 0), XPoint3(500, 0, 300), XPoint3(10, 150, 300)}) {
+    for (XPoint3 p :
+         {XPoint3(1, 1, 150), XPoint3(999, 199, 0), XPoint3(500, 0, 300), XPoint3(10, 150, 300)}) {
         const int32_t e = bloc.SegProche(&p, dessin.AsTDessin());
         EXPECT_GE(e, 4);
         EXPECT_LE(e, 7);
