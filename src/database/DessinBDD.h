@@ -69,8 +69,8 @@ public:
     virtual void GetPen(int16_t& type, int16_t& epaisseur, uint32_t& couleur);
     // Whether the view looks along the vertical (a plan); false by default.
     virtual bool IsProjVerticale();
-    // The view's clip kind (1: the view shows a clipped volume without its
-    // working-plane traces); 0 by default.
+    // The view's clip kind; elements draw no working-plane trace under
+    // kind 1. 0 by default.
     virtual int16_t GetTypeClip();
     // How face meshes draw: 0 their facets and segments, 1 their segments
     // only. The setter answers the previous mode; by default always 0.
