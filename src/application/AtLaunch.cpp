@@ -14,6 +14,7 @@
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
 #include "perspective/PFace4.h"
+#include "perspective/PFace4Bloc.h"
 #include "values/PreferenceApp.h"
 #include "values/ResSTR.h"
 #include "views/CouleursParam.h"
@@ -40,12 +41,14 @@ int16_t TKivDoc_AtLaunch() {
         return -1;
     InstallerBilanPers();
     InstallerPFace4();
+    InstallerTestsFace4Bloc();
     kiv::views::InstallerProjections();
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
     kiv::views::RetirerProjections();
+    RetirerTestsFace4Bloc();
     RetirerBilanPers();
     BaseDD::AtExit();
     ElemBase::AtExit();

@@ -265,9 +265,12 @@ TEST_F(Launch, FourPointsMakeAFaceThroughThePerspectiveEngine) {
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
 #include "database/ServicesElements.h"
+#include "elements/BlocGeo.h"
 #include "elements/Cercle.h"
+#include "elements/MultiFace.h"
 #include "elements/Segment3.h"
 #include "elements/ServicesElementsKiv.h"
+#include "perspective/PFace4Bloc.h"
 
 namespace {
 
@@ -342,6 +345,32 @@ TEST_F(LaunchElements, IntersectionOfElementsIsInstalled) {
     EXPECT_EQ(IntersectionElement(a, &b, &p), 0);
     EXPECT_EQ(p, XPoint3(50, 0, 0));
     base->Unlock();
+}
+
+TEST_F(LaunchElements, FaceMeshesAreRegisteredKindsOldLayoutIncluded) {
+    const GenreElem* m = ElemFabrique::Trouver(ElemType::kMultiFace);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->taille, sizeof(MultiFace));
+    EXPECT_EQ(m->lire, nullptr);
+    const GenreElem* ancien = ElemFabrique::Trouver(MultiFace::kTypeAncien);
+    ASSERT_NE(ancien, nullptr);
+    EXPECT_EQ(ancien->lire, &LireMultiFace151099);
+    MultiFace* f = MultiFace::Nouveau(*base, MultiFace::EvalueTaille(0, 0, 0, 0));
+    ASSERT_EQ(f->IMultiFace(base.get(), nullptr, 0, 0, 0, 0), 0);
+    f->SetTypeMF(3);
+    EXPECT_EQ(kiv::database::GetServicesElements().GetTypeMF(f), 3);
+    base->Unlock();
+}
+
+TEST_F(LaunchElements, BlockConsistencyUsesTheFaceTestsOfTheFourCornerFace) {
+    EXPECT_EQ(GetTestPresqueCoplanaire(), &PFace4EstPresqueCoplanaire);
+    EXPECT_EQ(GetTestConvexe(), &PFace4EstConvexe);
+    // A box whose top corner 2 is lifted: its top and two sides are twisted.
+    BlocGeo b;
+    const XPoint3 bas[4] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+    const XPoint3 haut[4] = {{0, 0, 100}, {100, 0, 100}, {100, 100, 180}, {0, 100, 100}};
+    b.SetPtBasHaut(bas, haut);
+    EXPECT_FALSE(b.IsCoherent());
 }
 
 }  // namespace
