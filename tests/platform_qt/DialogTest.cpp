@@ -20,7 +20,7 @@ TEST(Dialogs, AScriptedDialogAnswersAfterItsControlsAreSet) {
     QtUserInteraction ui;
     std::string shown;
     driver->Dialogs().Script(kQuestionTextTemplate, kCommandOK,
-                             [&shown](TWindow& w) { shown = w.FindSubView(kDialogText)->Text(); });
+                             [&shown](TWindow& w) { shown = w.FindSubView(FourCharCode("stat"))->Text(); });
     kiv::platform::DialogLocation closedAt;
     EXPECT_EQ(ui.Question(kQuestionTextTemplate, "Save changes?", kiv::platform::DialogLocation{30, 40}, closedAt),
               kCommandOK);
@@ -36,20 +36,28 @@ TEST(Dialogs, AScriptedDialogAnswersAfterItsControlsAreSet) {
 TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
     TestQApplication();
     struct Case {
+        int16_t dialog;
         const char* how;
         uint32_t expected;
-    } cases[] = {{"click OK", kCommandOK}, {"Escape", kCommandCancel}, {"Enter", kCommandOK},
-                 {"close box", kCommandCancel}};
+    } cases[] = {{kQuestionTextTemplate, "click OK", kCommandOK},
+                 {kQuestionTextTemplate, "Escape", kCommandCancel},
+                 {kQuestionTextTemplate, "Enter", kCommandOK},
+                 {kQuestionTextTemplate, "close box", kCommandCancel},
+                 {kQuestionYesNoTemplate, "click Yes", FourCharCode("yes-")},
+                 {kQuestionYesNoTemplate, "click No", kCommandNo},
+                 {kQuestionYesNoTemplate, "Enter", FourCharCode("yes-")},
+                 {kQuestionYesNoTemplate, "Escape", kCommandCancel}};
     for (const Case& c : cases) {
-        std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(kQuestionTextTemplate, nullptr));
+        std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(c.dialog, nullptr));
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(TWindow::InModalState());
         const std::string how = c.how;
         bool wasModal = false;
         QTimer::singleShot(0, w.get(), [&, window = w.get()] {
             wasModal = TWindow::InModalState() && window->IsPosedModally();
-            if (how == "click OK") {
-                dynamic_cast<TButton*>(window->FindSubView(kButtonOK))->Button()->click();
+            if (how.rfind("click ", 0) == 0) {
+                const uint32_t button = how == "click OK" ? kButtonOK : how == "click Yes" ? kButtonYes : kButtonNo;
+                dynamic_cast<TButton*>(window->FindSubView(button))->Button()->click();
             } else if (how == "close box") {
                 window->close();
             } else {
@@ -57,7 +65,7 @@ TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
                 QApplication::sendEvent(window, &key);
             }
         });
-        EXPECT_EQ(w->PoseModally(), c.expected) << c.how;
+        EXPECT_EQ(w->PoseModally(), c.expected) << c.dialog << " " << c.how;
         EXPECT_TRUE(wasModal) << c.how;
         EXPECT_FALSE(TWindow::InModalState());
         EXPECT_FALSE(w->IsPosedModally());
