@@ -1,9 +1,11 @@
 #include "TestShell.h"
 #include "fakes/DrivenTest.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -95,6 +97,29 @@ TEST(Dialogs, AnUnexpectedModalFailsTheTest) {
             QMessageBox::warning(nullptr, "Unexpected", "box");
         },
         "unexpected modal window \"Unexpected\"");
+    // So are Qt's file and printer dialogs.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            std::filesystem::path chosen;
+            EXPECT_EQ(QtUserInteraction().OpenFile("Open a drawing", {}, chosen),
+                      kiv::platform::DialogResult::Cancelled);
+        },
+        "unexpected modal window");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            std::filesystem::path chosen;
+            EXPECT_EQ(QtUserInteraction().SaveFile("Save as", "Plan", chosen), kiv::platform::DialogResult::Cancelled);
+        },
+        "unexpected modal window");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            QPrinter printer;
+            EXPECT_FALSE(PrintService::ChoosePrinter(printer));
+        },
+        "unexpected modal window");
     // The wrong dialog for the script is refused, and unused answers fail.
     EXPECT_NONFATAL_FAILURE(
         {
