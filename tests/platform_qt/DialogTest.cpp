@@ -74,6 +74,15 @@ TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
     }
 }
 
+TEST(Dialogs, AWindowDeletedWhileItIsPosedEndsThePoseAsCancel) {
+    TestQApplication();
+    TWindow* w = TWindow::MakeFromTemplate(kQuestionTextTemplate, nullptr);
+    ASSERT_NE(w, nullptr);
+    QTimer::singleShot(0, [w] { delete w; });
+    EXPECT_EQ(w->PoseModally(), kCommandCancel);
+    EXPECT_FALSE(TWindow::InModalState());
+}
+
 TEST(Dialogs, AnUnexpectedModalFailsTheTest) {
     test_shell::Application app;
     // The failure is captured here so that this test itself passes.
