@@ -35,6 +35,22 @@ TEST(Dialogs, AScriptedDialogAnswersAfterItsControlsAreSet) {
     EXPECT_EQ(kiv::platform::GetUserInteraction().Question(1057, "Replace?", std::nullopt, closedAt), kCommandNo);
 }
 
+// Alerts 129 and 1000 are alert layouts, not window templates: neither
+// poses the document window 1000.
+TEST(Dialogs, AnAlertIsTheOneButtonMessageDialog) {
+    test_shell::Application app;
+    DrivenTest driver;
+    QtUserInteraction ui;
+    std::vector<std::string> shown;
+    for (int16_t alert : {int16_t{1000}, int16_t{129}}) {
+        driver->Dialogs().Script(kQuestionTemplate, kCommandOK,
+                                 [&shown](TWindow& w) { shown.push_back(w.FindSubView(kDialogText)->Text()); });
+        ui.Alert(alert, "Disk full " + std::to_string(alert));
+    }
+    EXPECT_EQ(driver->Dialogs().posed, (std::vector<int16_t>{kQuestionTemplate, kQuestionTemplate}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Disk full 1000", "Disk full 129"}));
+}
+
 TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
     TestQApplication();
     struct Case {

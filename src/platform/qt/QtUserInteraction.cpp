@@ -37,8 +37,8 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
 
 }  // namespace
 
-void QtUserInteraction::Alert(int16_t templateId, const std::string& text) {
-    if (PoseTemplate(templateId, text, std::nullopt, nullptr))
+void QtUserInteraction::Alert(int16_t, const std::string& text) {
+    if (PoseTemplate(kQuestionTemplate, text, std::nullopt, nullptr))
         return;
     QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("KiV"), QString::fromStdString(text));
 }
