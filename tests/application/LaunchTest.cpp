@@ -24,13 +24,18 @@
 #include "geometry/Projection.h"
 #include "perspective/BilanPers.h"
 #include "platform/Folders.h"
+#include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
+#include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/QtUserInteraction.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
 #include "views/Couleur.h"
 #include "views/DListe.h"
 #include "views/EnvListe.h"
 #include "views/ProjAxo.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -408,6 +413,30 @@ TEST_F(LaunchElements, SegmentAndCircleCrossThroughTheViewsProjection) {
     XPoint3 p(1, 2, 3);
     EXPECT_EQ(IntersectionElement(&loin, &haut, &p), -1);
     EXPECT_EQ(p, XPoint3(1, 2, 3));
+}
+
+// Long walks poll the keyboard through the event loop: Escape and the arrows
+// stop them, other input waits.
+TEST_F(Launch, LongWalksPollTheKeyboardThroughTheEventLoop) {
+    EXPECT_NE(dynamic_cast<kiv::qt::KeyboardStopPump*>(&kiv::platform::GetKeyboard()), nullptr);
+}
+
+// Inside the program's Qt application, alerts, questions, the file dialogs and
+// the message line are the window system's; without one they stay headless.
+TEST(LaunchWithWindows, DialogsAndTheMessageLineAreTheWindowSystems) {
+    int argc = 1;
+    char name[] = "kiv_tests";
+    char* argv[] = {name, nullptr};
+    {
+        QApplication app(argc, argv);
+        ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+        EXPECT_NE(dynamic_cast<kiv::qt::QtUserInteraction*>(&kiv::platform::GetUserInteraction()), nullptr);
+        EXPECT_EQ(TKivDoc_AtExit(), 0);
+        EXPECT_EQ(&kiv::platform::GetUserInteraction(), &kiv::platform::GetHeadlessUserInteraction());
+    }
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+    EXPECT_EQ(&kiv::platform::GetUserInteraction(), &kiv::platform::GetHeadlessUserInteraction());
+    EXPECT_EQ(TKivDoc_AtExit(), 0);
 }
 
 }  // namespace
