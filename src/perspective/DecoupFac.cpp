@@ -767,7 +767,8 @@ void DecoupFac::SimplifierM() {
                 break;
             continue;
         }
-        if (m[i] != m[i + 3]) {
+        // The last triple in use of a list cut short has no next answer.
+        if (i + 3 >= n || m[i] != m[i + 3]) {
             m[w] = m[i];
             m[w + 1] = m[i + 1];
             m[w + 2] = m[i + 2];

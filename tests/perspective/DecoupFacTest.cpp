@@ -323,6 +323,27 @@ TEST_F(DecoupFacTest, FailedSimplificationKeepsTheList) {
     EXPECT_NE(r.GetListe().GetMot(0), kVI);
 }
 
+// A record whose owner cut its room below the list keeps a count equal to
+// its capacity and no closing triple: simplifying it reads only its room.
+TEST_F(DecoupFacTest, SimplifyingAListCutShortStaysInItsRoom) {
+    CoupFac r;  // 48 words, on the stack
+    r.Init(kPA);
+    int32_t* m = r.GetListe().Mots();
+    std::vector<int32_t> attendu;
+    for (int32_t i = 0; i < 48; i += 3) {
+        // Pairs of equal neighbours: the first of each pair goes.
+        const int32_t rep = (i / 6) % 2 == 0 ? kVI : kCA;
+        m[i] = rep;
+        m[i + 1] = m[i + 2] = 1000 * (i + 3);
+        if ((i / 3) % 2 == 1)
+            attendu.insert(attendu.end(), {rep, m[i + 1], m[i + 2]});
+    }
+    r.GetListe().SetNbCoupure(48);
+    r.Simplifier();
+    ASSERT_EQ(r.GetNbCoupure(), 24);
+    EXPECT_EQ(std::vector<int32_t>(m, m + 24), attendu);
+}
+
 TEST_F(DecoupFacTest, ExclusiveOr) {
     const Cas cas[] = {
         {"bandes", {kCA, D, D, kVI, F, F, F}, {kVI, T, T, kCA, F, F, F}, 0, PA({kVI, D, D, kCA, T, T, kVI, F, F, F})},
