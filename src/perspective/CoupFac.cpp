@@ -645,6 +645,11 @@ void CoupFac::ExtraireUneZone(CoupFac& autre, int32_t code) {
         gBilanPers.SetBug(0, __LINE__, kFichierPersCoup, kClasse);
         return;
     }
+    // A partial list may hold no sub-facet of the code: other is then left
+    // as it was rather than made partial over whatever its room held.
+    CoupElem premier;
+    if (!h->fListe.GetSousFacette(premier, code))
+        return;
     const int32_t n = h->fListe.GetNbCoupure();
     autre.Liberer();
     DecoupFac* cible = &autre.fListe;

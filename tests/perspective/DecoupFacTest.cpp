@@ -455,6 +455,20 @@ TEST_F(DecoupFacTest, OneRegionOut) {
     r.ExtraireUneZone(autre, kVI);
     EXPECT_TRUE(Signale(0, "DecoupFac"));
 
+    // A partial list with no region of the code leaves other as it was and
+    // takes no pool element.
+    autre.Init(kVI);
+    r.ExtraireUneZone(autre, kVI);
+    EXPECT_EQ(Lire(autre), Etat(kVI));
+    std::vector<int32_t> cachee = Rubans(30);
+    std::replace(cachee.begin(), cachee.end(), kVI, kCA);
+    CoupFacE1 sansVI;
+    Remplir(sansVI, cachee);
+    autre.Init(kCA);
+    sansVI.ExtraireUneZone(autre, kVI);
+    EXPECT_EQ(Lire(autre), Etat(kCA));
+    EXPECT_EQ(m1->GetNbTab(), 0);
+
     // The whole facet is the region.
     r.Init(kVI);
     r.ExtraireUneZone(autre, kVI);
