@@ -365,6 +365,25 @@ TEST_F(DecoupFacTest, ExclusiveOr) {
     }
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 
+    // A result longer than the record's room goes to the pools whichever
+    // form made it: every ribbon of alternating answers splits in two.
+    {
+        CoupFacE1 a;
+        Remplir(a, Rubans(20));
+        CoupFac b, r, s;
+        Remplir(b, {kVI, D, D, kCA, F, F, F});
+        r.AjouterConcave(a, b);
+        s.FusionConcave(a, b);
+        CoupFacE1 attendu;
+        attendu.Init(a);
+        attendu.AjouterConcave(b);
+        ASSERT_EQ(attendu.GetNbCoupure(), 20 * 7);
+        EXPECT_EQ(r.GetEtat(), kRF);
+        EXPECT_EQ(Lire(r), Lire(attendu));
+        EXPECT_EQ(Lire(s), Lire(attendu));
+        EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    }
+
     // Shortcuts.
     CoupFac a, b;
     Remplir(a, {kCA, D, D, kVI, F, F, F});
