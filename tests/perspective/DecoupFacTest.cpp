@@ -75,8 +75,8 @@ TEST_F(DecoupFacTest, CrossingSplitsTheBandAtATruncatedLimit) {
 }
 
 TEST_F(DecoupFacTest, BandOfHeightOneJoinsTheRibbonBelow) {
-    DecoupFac r(200);
-    CoupFacE1 a, b;
+    CoupFacE1 a, b, res;
+    DecoupFac& r = res.GetListe();  // a list with the room it claims
     Remplir(a, {kVI, F, F, 100, kCA, F, F, 101, kCA, F, F, F});
     Remplir(b, {kVI, D, D, kVI, F, F, F});
     r.Fusion(a.GetListe(), b.GetListe(), kCA);
