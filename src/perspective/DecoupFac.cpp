@@ -598,7 +598,7 @@ void DecoupFac::TermineRuban(int32_t w, int32_t debut, int32_t reference) {
     int32_t* m = Mots();
     gBilanPers.SetBug(reference, __LINE__, kFichierPersCoup, kClasse);
     if (w <= debut) {
-        gBilanPers.SetBug(reference == 0 ? 0 : 246, __LINE__, kFichierPersCoup, kClasse);
+        gBilanPers.SetBug(246, __LINE__, kFichierPersCoup, kClasse);
         if (debut > 0) {
             m[debut - 1] = F;
             fNb = debut;

@@ -205,17 +205,25 @@ TEST_F(DecoupFacTest, RibbonMergeOfSidesThatCross) {
     }
 
     // No room at a ribbon's start: the previous ribbon becomes the last.
-    gBilanPers.RAZGenerale();
-    DecoupFac r;
-    const std::vector<int32_t> v = Rubans(11);
-    std::copy(v.begin(), v.end(), r.Mots());
-    r.SetNbCoupure(44);
-    r.Mots()[43] = 11000;
-    r.FusionRuban(premier, premier, 12000, kCA);
-    EXPECT_TRUE(Signale(240, "DecoupFac"));
-    EXPECT_TRUE(Signale(246, "DecoupFac"));
-    EXPECT_EQ(r.GetNbCoupure(), 44);
-    EXPECT_TRUE(r.IsFinCoherent());
+    // The exclusive-or merge reports its room under 0, the closing at a
+    // ribbon's start under 246 as the other.
+    for (const bool concave : {false, true}) {
+        gBilanPers.RAZGenerale();
+        DecoupFac r;
+        const std::vector<int32_t> v = Rubans(11);
+        std::copy(v.begin(), v.end(), r.Mots());
+        r.SetNbCoupure(44);
+        r.Mots()[43] = 11000;
+        if (concave)
+            r.FusionRubanConcave(premier, premier, 12000);
+        else
+            r.FusionRuban(premier, premier, 12000, kCA);
+        EXPECT_EQ(Signale(240, "DecoupFac"), !concave);
+        EXPECT_EQ(Signale(0, "DecoupFac"), concave);
+        EXPECT_TRUE(Signale(246, "DecoupFac")) << concave;
+        EXPECT_EQ(r.GetNbCoupure(), 44);
+        EXPECT_TRUE(r.IsFinCoherent());
+    }
 }
 
 TEST_F(DecoupFacTest, SubRibbonAndCrossings) {
