@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "geometry/PtVecBDD.h"
 #include "perspective/BilanPers.h"
 #include "views/ProjPara.h"
 
 namespace {
 
 constexpr const char* kFichier = "Source/S2/Pers/S/Projec";
+// How far a parallel sight puts its observer from the clicked point.
+constexpr double kLoinVisee = 5e19;
 
 }  // namespace
 
@@ -54,6 +57,39 @@ bool ProjAxo::EstACouper(const XPoint3*)
 bool ProjAxo::IsVerticale()
 {
     return fDir.EstParallele(XVecteur3(0.0, 0.0, 1.0));
+}
+
+Viseur ProjAxo::GetViseur(const XPoint3& P, double largeur)
+{
+    Viseur v;
+    v.Init();
+    v.SetAxoInfinie(P + fDir, P, largeur);
+    v.CalculMasque();
+    return v;
+}
+
+Viseur ProjAxo::GetViseurProj(const XPoint3& P, double largeur)
+{
+    const XPoint3 q = DeplaceProj(P);
+    XVecteur3 d = fDir;
+    d.Normer(kLoinVisee);
+    Viseur v;
+    v.Init();
+    v.SetAxoInfinie(q + d, q, largeur);
+    v.CalculMasque();
+    return v;
+}
+
+Viseur ProjAxo::GetViseurProj(const XPoint3& P, double largeur, const XPoint3& a, const XPoint3& b)
+{
+    const XPoint3 q = DeplaceProj(P);
+    XVecteur3 d = fDir;
+    d.Normer(Distance(q, Milieu(a, b)) + Distance(a, b));
+    Viseur v;
+    v.Init();
+    v.SetAxoInfinie(q + d, q - d, largeur);
+    v.CalculMasque();
+    return v;
 }
 
 TMatrice4 ProjAxo::GetMatrice()
