@@ -27,14 +27,18 @@ Viseur::Viseur() {
     Liste()->Init(static_cast<uint32_t>(sizeof(fPlace)), kCA);
 }
 
-Viseur::Viseur(const Viseur& autre) : Viseur() { Init(autre); }
+Viseur::Viseur(const Viseur& autre) : Viseur() {
+    Init(autre);
+}
 
 Viseur& Viseur::operator=(const Viseur& autre) {
     Init(autre);
     return *this;
 }
 
-Viseur::~Viseur() { Liste()->~EqListe(); }
+Viseur::~Viseur() {
+    Liste()->~EqListe();
+}
 
 void Viseur::Init(const Viseur& autre) {
     if (this == &autre)
@@ -46,7 +50,8 @@ void Viseur::Init(const Viseur& autre) {
     fLargeur = autre.fLargeur;
     if (autre.IsReady()) {
         Liste()->~EqListe();
-        autre.Liste()->Copie(reinterpret_cast<EqPers*>(fPlace), static_cast<uint32_t>(sizeof(fPlace)));
+        autre.Liste()->Copie(reinterpret_cast<EqPers*>(fPlace),
+                             static_cast<uint32_t>(sizeof(fPlace)));
     }
 }
 

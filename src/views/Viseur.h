@@ -204,4 +204,3 @@ private:
     // The mask list, built in place, and the room for its members.
     alignas(EqListe) unsigned char fPlace[TailleAlignee(sizeof(EqListe)) + kPlaceMembres];
 };
-
