@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/PVX.h"
 #include "geometry/PtVecBDD.h"
 #include "perspective/BilanPers.h"
 #include "views/ProjPara.h"
@@ -83,8 +84,13 @@ Viseur ProjAxo::GetViseurProj(const XPoint3& P, double largeur)
 Viseur ProjAxo::GetViseurProj(const XPoint3& P, double largeur, const XPoint3& a, const XPoint3& b)
 {
     const XPoint3 q = DeplaceProj(P);
+    double L = Distance(q, Milieu(a, b)) + Distance(a, b);
+    // A scene reduced to the clicked point would leave the prism without a
+    // direction, and so in sight everywhere: it keeps at least the width.
+    if (!(L > 0.0))
+        L = largeur > 0.0 ? largeur : PVX::GetEpsilon();
     XVecteur3 d = fDir;
-    d.Normer(Distance(q, Milieu(a, b)) + Distance(a, b));
+    d.Normer(L);
     Viseur v;
     v.Init();
     v.SetAxoInfinie(q + d, q - d, largeur);

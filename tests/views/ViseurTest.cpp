@@ -459,6 +459,13 @@ TEST(ProjectionVisee, ParallelFamilyAimsAPrismAlongItsDirection) {
     ExpectPoint(s.GetObs(), q.x + d.x * L, q.y + d.y * L, q.z + d.z * L, 1e-6);
     ExpectPoint(s.GetCible(), q.x - d.x * L, q.y - d.y * L, q.z - d.z * L, 1e-6);
     EXPECT_EQ(Point(s, P), kCA);
+
+    // A scene that is only the clicked point still gives a prism along d,
+    // not a volume without direction that holds everything.
+    const Viseur seul = kiv::views::GetViseurProj(axo, P, 10, q, q);
+    EXPECT_GT(Distance(seul.GetObs(), seul.GetCible()), 0.0);
+    EXPECT_EQ(Point(seul, P), kCA);
+    EXPECT_EQ(Point(seul, P + XVecteur3(1, 1, 0) * 20.0), kVI);
 }
 
 TEST(ProjectionVisee, ConicFamilyAimsAPyramidFromTheEye) {
