@@ -1,5 +1,24 @@
 #include "application/AtLaunch.h"
 
+#include "application/KivKey.h"
+#include "application/TKivDoc.h"
+#include "database/ListesPreferenceBDD.h"
+#include "database/ServicesBDD.h"
+#include "platform/Folders.h"
+#include "platform/Keyboard.h"
+#include "platform/UserInteraction.h"
+#include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/QtUserInteraction.h"
+#include "values/PreferenceDoc.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "database/BaseDD.h"
 #include "database/CopieFamille.h"
 #include "database/ElemBase.h"
@@ -20,12 +39,79 @@
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
 
+char gNewAsFirtsItem[256];
+char gCurrentAsFirtsItem[256];
+
+namespace {
+
+std::string gEchec;
+
+// The document's side of the database's services: a document's preference
+// set. The rest answers as without a view until the drawing layer's
+// services exist.
+class ServicesBDDKiv : public kiv::database::HeadlessServicesBDD {
+public:
+    PreferenceDoc* PreferencesDocument(TKivDoc* document) override {
+        return document != nullptr ? document->GetPreferences() : nullptr;
+    }
+};
+ServicesBDDKiv gServicesBDD;
+
+BaseDD* BaseDuDocumentKiv(TKivDoc* document) { return document != nullptr ? document->GetBase() : nullptr; }
+
+// The window system's keyboard and dialogs, once the program made its
+// QApplication; the headless ones otherwise.
+std::unique_ptr<kiv::qt::KeyboardStopPump> gClavier;
+std::unique_ptr<kiv::qt::QtUserInteraction> gInteraction;
+
+void InstallerServicesQt() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    gClavier = std::make_unique<kiv::qt::KeyboardStopPump>();
+    gInteraction = std::make_unique<kiv::qt::QtUserInteraction>();
+    kiv::platform::SetKeyboard(gClavier.get());
+    kiv::platform::SetUserInteraction(gInteraction.get());
+}
+
+void RetirerServicesQt() {
+    if (gClavier)
+        kiv::platform::SetKeyboard(nullptr);
+    if (gInteraction)
+        kiv::platform::SetUserInteraction(nullptr);
+    gClavier.reset();
+    gInteraction.reset();
+}
+
+int16_t Echec(const std::string& raison) {
+    gEchec = raison;
+    KivPrintf("Launch failed: %s", raison.c_str());
+    return -1;
+}
+
+void CopierMessage(char* out, int16_t n) {
+    std::strncpy(out, GetKivMessage(n), 255);
+    out[255] = '\0';
+}
+
+}  // namespace
+
+const char* TKivDoc_LaunchFailure() { return gEchec.c_str(); }
+
 int16_t TKivDoc_AtLaunch() {
+    gEchec.clear();
     KivPrintf("Launch KIV");
+    std::error_code ec;
+    const std::filesystem::path programme = std::filesystem::read_symlink("/proc/self/exe", ec);
+    TKivDoc::WriteJournalES(programme.string().c_str(), "Launch KIV");
+    InstallerServicesQt();
     kiv::views::InstallerCouleursParam();
     ResSTR_AtLaunch();
+    if (gMess == nullptr || gMess->GetNbMax() == 0)
+        return Echec("The message list (strings/1999.txt) could not be read from the resource folder " +
+                     kiv::platform::GetFolders().ResourceFolder().string() + ".");
+    // The font table is made here, before the preferences, which name fonts.
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
-        return -1;
+        return Echec("The application preferences could not be set up.");
     SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
     kiv::elements::EnregistrerListesStyles();
     kiv::elements::InstallerElements();
@@ -37,14 +123,29 @@ int16_t TKivDoc_AtLaunch() {
     InstallerCopieFamilles();
     BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte);
     if (ElemBase::AtLaunch() != 0 || BaseDD::AtLaunch() != 0)
-        return -1;
+        return Echec("The element database could not be set up: there is not enough memory.");
+    InitKeyTable();
+    CopierMessage(gNewAsFirtsItem, 403);
+    CopierMessage(gCurrentAsFirtsItem, 422);
+    // The perspective engine's buffers are made here once the engine has
+    // its set-up routine.
     InstallerBilanPers();
     InstallerPFace4();
     kiv::views::InstallerProjections();
+    kiv::database::SetServicesBDD(&gServicesBDD);
+    InstallerListesPreference(&BaseDuDocumentKiv);
+    // 'ispb': pictures in colour unless the screen shows 8-bit colour.
+    if (gPref != nullptr) {
+        const QScreen* ecran = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+        gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
+    }
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    InstallerListesPreference(nullptr);
+    kiv::database::SetServicesBDD(nullptr);
+    ClearKeyTable();
     kiv::views::RetirerProjections();
     RetirerBilanPers();
     BaseDD::AtExit();
@@ -56,6 +157,8 @@ int16_t TKivDoc_AtExit() {
     SetKivOptionKeySwapHook(nullptr);
     PreferenceApp::ReleaseGlobalsPrefsKiv();
     ResSTR_AtExit();
+    RetirerServicesQt();
+    TKivDoc::WriteJournalES(nullptr, "Quit KIV");
     KivPrintf("Quit KIV");
     KivLogClose();
     return 0;
