@@ -84,7 +84,7 @@ void PourChaqueVue(const kiv::qt::TDocument& doc, F&& f) {
 // The main window's close box closes the document after the current event.
 class FermetureDocument : public QObject {
 public:
-    explicit FermetureDocument(TKivDoc* doc) : QObject(nullptr), fDoc(doc) {}
+    FermetureDocument(TKivDoc* doc, QObject* parent) : QObject(parent), fDoc(doc) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -163,7 +163,7 @@ void TKivDoc::DoMakeViews(bool) {
     if (w == nullptr)
         throw std::bad_alloc();
     w->setWindowTitle(QString::fromStdString(Title()));
-    w->installEventFilter(new FermetureDocument(this));
+    w->installEventFilter(new FermetureDocument(this, w));
     if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
         app->AttacherMenus(w);
     if (TView* view = w->FindSubView(kiv::qt::kDrawingView))
