@@ -39,13 +39,6 @@ int main(int argc, char* argv[]) {
             if (files.empty() || application.OuvrirDocuments(files) == 0)
                 application.NewDocument(kCmdNouveau);
         });
-        // Quit once the last document is closed.
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &qt, [&application] {
-            if (application.Documents().empty())
-                QApplication::quit();
-        });
-        QTimer::singleShot(1000, &watch, [&watch] { watch.start(250); });
         QTimer idle;
         QObject::connect(&idle, &QTimer::timeout, &qt, [&application] { application.Idle(); });
         idle.start(100);

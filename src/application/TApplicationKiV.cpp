@@ -125,6 +125,12 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
     return n;
 }
 
+void TApplicationKiV::FermerDocument(kiv::qt::TDocument* document) {
+    CloseDocument(document);
+    if (Documents().empty())
+        QCoreApplication::quit();
+}
+
 void TApplicationKiV::ConstruireListeFenetres() {
     fListe.clear();
     int32_t commande = kCmdPremiereFenetre;
@@ -184,7 +190,7 @@ bool TApplicationKiV::DoMenuCommand(int32_t command) {
         }
         case kCmdFermer:
             if (kiv::qt::TDocument* doc = FrontDocument())
-                CloseDocument(doc);
+                FermerDocument(doc);
             return true;
         case kCmdQuitter:
             for (kiv::qt::TDocument* doc : Documents())

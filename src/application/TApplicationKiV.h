@@ -83,6 +83,9 @@ public:
     // Gives a main window its menu bar; its views move down below it.
     void AttacherMenus(kiv::qt::TWindow* window);
 
+    // Closes a document; the program quits with its last document.
+    void FermerDocument(kiv::qt::TDocument* document);
+
     // Opens each file as a document; the files that could not be opened are
     // reported in one alert. The number opened.
     int OuvrirDocuments(const std::vector<std::filesystem::path>& files);

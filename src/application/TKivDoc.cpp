@@ -252,20 +252,22 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
         case kCmdEnregistrerPreferences:
             SaveGlobalsPrefsKiv();
             return true;
-        case kCmdFermer:
-            if (kiv::qt::TApplication* app = kiv::qt::TApplication::Get()) {
-                // Closed from the queue once this command is over.
-                struct Fermer : kiv::qt::TCommand {
-                    using TCommand::TCommand;
-                    void DoIt() override {
-                        if (kiv::qt::TApplication* a = kiv::qt::TApplication::Get())
-                            a->CloseDocument(static_cast<TKivDoc*>(Context()));
-                    }
-                };
-                kiv::qt::CommandQueue::Get().Post(std::make_unique<Fermer>(kCmdFermer, this));
-                (void)app;
-            }
+        case kCmdFermer: {
+            // Closed from the queue once this command is over; the command
+            // is dropped if the document goes first.
+            struct Fermer : kiv::qt::TCommand {
+                using TCommand::TCommand;
+                void DoIt() override {
+                    auto* doc = static_cast<TKivDoc*>(Context());
+                    if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
+                        app->FermerDocument(doc);
+                    else if (kiv::qt::TApplication* framework = kiv::qt::TApplication::Get())
+                        framework->CloseDocument(doc);
+                }
+            };
+            kiv::qt::CommandQueue::Get().Post(std::make_unique<Fermer>(kCmdFermer, this));
             return true;
+        }
         default:
             return false;
     }

@@ -22,6 +22,7 @@
 #include "application/TKivDoc.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
 #include "fakes/DrivenTest.h"
 #include "foundation/Alerte.h"
 #include "fakes/FichierOctets.h"
@@ -94,8 +95,9 @@ TEST_F(Shell, TheJournalHasALineForTheLaunchEachReadAndTheExit) {
     Ecrire({'K', 'F', '0', '1'});
     (*driver)->OpenDocument(path);  // a broken file: read, not kept
     EXPECT_EQ(TKivDoc_AtExit(), 0);
-    const auto lignes = Lignes(Journal());
-    ASSERT_EQ(lignes.size(), 3u) << Journal();
+    auto lignes = Lignes(Journal());
+    ASSERT_GE(lignes.size(), 3u) << Journal();
+    lignes.erase(lignes.begin(), lignes.end() - 3);  // earlier tests of the process
     const std::string date = R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d\t)";
     EXPECT_TRUE(std::regex_match(lignes[0], std::regex(date + "Launch KIV \"/.+\"\t\n"))) << lignes[0];
     EXPECT_EQ(lignes[1].substr(20), "Read \"" + path.string() + "\"\t\n");
@@ -190,6 +192,24 @@ TEST_F(Shell, TheDocumentKindFollowsTheCommandAndTheFirstNativeWord) {
     const std::filesystem::path missing = dir / "missing";
     auto doc = app->DoMakeDocument(20, &missing);
     EXPECT_FALSE(dynamic_cast<TKivDoc*>(doc.get())->IsLayout());
+}
+
+// Documents the program saved open again as their own kind, named after
+// their file; the layout's header is recognised by its native first word.
+TEST_F(Shell, SavedDocumentsOpenAsTheirKind) {
+    for (const bool layout : {false, true}) {
+        SCOPED_TRACE(layout);
+        BaseDD base;
+        ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+        ASSERT_EQ(DocumentBDD::SaveDocument(base, path, layout), 0);
+        auto* doc = dynamic_cast<TKivDoc*>((*driver)->OpenDocument(path));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->IsLayout(), layout);
+        EXPECT_EQ(doc->Title(), "doc.kiv");
+        (*driver)->Drain();
+        EXPECT_EQ(doc->GetKiVWin()->windowTitle().toStdString(), "doc.kiv");
+        app->CloseDocument(doc);
+    }
 }
 
 // A page layout has its own tool palette, no palette 1015 and the print
