@@ -109,7 +109,9 @@ int16_t TKivDoc_AtLaunch() {
     if (gMess == nullptr || gMess->GetNbMax() == 0)
         return Echec("The message list (strings/1999.txt) could not be read from the resource folder " +
                      kiv::platform::GetFolders().ResourceFolder().string() + ".");
-    // The font table is made here, before the preferences, which name fonts.
+    // FONT TABLE: the program's font table (gFontes, made and initialised)
+    // is set up at this point, before the preferences, which name fonts; a
+    // table that cannot be made stops the launch through Echec.
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
         return Echec("The application preferences could not be set up.");
     SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
@@ -127,8 +129,9 @@ int16_t TKivDoc_AtLaunch() {
     InitKeyTable();
     CopierMessage(gNewAsFirtsItem, 403);
     CopierMessage(gCurrentAsFirtsItem, 422);
-    // The perspective engine's buffers are made here once the engine has
-    // its set-up routine.
+    // PERSPECTIVE ENGINE: the engine's shared buffers and the global
+    // settings are set up at this point (a failure stops the launch through
+    // Echec), once the engine run has its set-up routine.
     InstallerBilanPers();
     InstallerPFace4();
     kiv::views::InstallerProjections();
