@@ -9,6 +9,7 @@
 #include "platform/UserInteraction.h"
 #include "platform/qt/KeyboardStopPump.h"
 #include "platform/qt/QtUserInteraction.h"
+#include "values/ParamServices.h"
 #include "values/PreferenceDoc.h"
 
 #include <QApplication>
@@ -56,6 +57,38 @@ public:
     }
 };
 ServicesBDDKiv gServicesBDD;
+
+// The shell's part of the parameter blocks' services, the kind of a
+// document; the rest goes on to the services installed before it (the
+// drawing layer's colours, the fonts).
+class ParamServicesKiv : public kiv::values::ParamServices {
+public:
+    kiv::values::ParamServices* suivants = nullptr;
+
+    uint32_t ColorFromClut(int16_t index) override { return suivants->ColorFromClut(index); }
+    bool FontesExistent() override { return suivants->FontesExistent(); }
+    int16_t FonteNameToInd(const char* name, EShort* index) override { return suivants->FonteNameToInd(name, index); }
+    int16_t FonteRefToInd(int16_t reference, EShort* index) override {
+        return suivants->FonteRefToInd(reference, index);
+    }
+    bool EchelleDessin(TDessin* dessin, int32_t& diviseur, int32_t& multiplicateur) override {
+        return suivants->EchelleDessin(dessin, diviseur, multiplicateur);
+    }
+    bool IsLayout(TKivDoc* document) override { return document != nullptr && document->IsLayout(); }
+};
+ParamServicesKiv gParamServices;
+
+void InstallerParamServices() {
+    if (&kiv::values::GetParamServices() == &gParamServices)
+        return;
+    gParamServices.suivants = &kiv::values::GetParamServices();
+    kiv::values::SetParamServices(&gParamServices);
+}
+
+void RetirerParamServices() {
+    if (&kiv::values::GetParamServices() == &gParamServices)
+        kiv::values::SetParamServices(gParamServices.suivants);
+}
 
 BaseDD* BaseDuDocumentKiv(TKivDoc* document) { return document != nullptr ? document->GetBase() : nullptr; }
 
@@ -105,6 +138,7 @@ int16_t TKivDoc_AtLaunch() {
     TKivDoc::WriteJournalES(programme.string().c_str(), "Launch KIV");
     InstallerServicesQt();
     kiv::views::InstallerCouleursParam();
+    InstallerParamServices();
     ResSTR_AtLaunch();
     if (gMess == nullptr || gMess->GetNbMax() == 0)
         return Echec("The message list (strings/1999.txt) could not be read from the resource folder " +
@@ -156,6 +190,7 @@ int16_t TKivDoc_AtExit() {
     kiv::elements::RetirerElements();
     kiv::elements::RetirerListesStyles();
     RetirerListesVues();
+    RetirerParamServices();
     kiv::views::RetirerCouleursParam();
     SetKivOptionKeySwapHook(nullptr);
     PreferenceApp::ReleaseGlobalsPrefsKiv();

@@ -398,3 +398,21 @@ TEST_F(LaunchQt, PreferenceFilesReachTheDocumentsLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parameter blocks know a page layout from a drawing: a layout's
+// preference set starts at 1:50 with the print frame on.
+TEST_F(LaunchQt, TheParameterBlocksKnowAPageLayout) {
+    TKivDoc dessin;
+    TKivDocLayout layout;
+    EXPECT_FALSE(kiv::values::GetParamServices().IsLayout(&dessin));
+    EXPECT_TRUE(kiv::values::GetParamServices().IsLayout(&layout));
+    EXPECT_FALSE(kiv::values::GetParamServices().IsLayout(nullptr));
+    EXPECT_EQ(layout.GetPreferences()->fEchelleDen, 50);
+    EXPECT_NE(dessin.GetPreferences()->fEchelleDen, 50);
+    // The colours still come from the drawing tables.
+    EXPECT_EQ(kiv::values::CouleurPalette(3), ColorFromClut(3));
+}
+
+}  // namespace

@@ -441,6 +441,11 @@ TEST_F(Shell, ThePaletteFramesAreKeptInTheDefaultPreferences) {
     EXPECT_EQ(stored.left, placed.left());
     EXPECT_EQ(stored.top, placed.top());
 
+    // Restored over a palette that moved since.
+    palette->move(400, 400);
+    doc->RestoreGlobalsPrefsKiv();
+    EXPECT_EQ(palette->geometry(), placed);
+
     TKivDoc* second = New();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetPal(kPalOutils)->geometry(), placed);
