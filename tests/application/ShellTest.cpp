@@ -358,6 +358,22 @@ TEST_F(Shell, PostedCommandsAlertsAndMessages) {
     EXPECT_EQ(queue.Pending(), 0u);
 }
 
+// A message with a sound plays it unless the application preferences say
+// no sound with messages ('nobp'); the text shows either way.
+TEST_F(Shell, MessagesWithASoundKeepQuietWhenAsked) {
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    auto& user = (*driver)->User();
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet);
+        gPref->fSwitches9[kSwitchNoBeep] = quiet ? 1 : 0;
+        user.sounds.clear();
+        doc->AfficheMessageSon(0x10000, "History %s", quiet ? "off" : "on");
+        EXPECT_EQ(user.sounds.size(), quiet ? 0u : 1u);
+        EXPECT_EQ((*driver)->MessageLine(doc), quiet ? "History off" : "History on");
+    }
+}
+
 // The command-key table: Shift is looked at before Option, Option before
 // Control; the menu bar gives the items their keys.
 TEST_F(Shell, CommandKeysStandForMenuItems) {
