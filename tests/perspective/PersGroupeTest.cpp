@@ -203,6 +203,17 @@ TEST_F(ResultatTest, AcceptingMembers) {
     g->AjouteSeg(XPoint3(0, 0, 0), XPoint3(1, 0, 0), Attribut());
     EXPECT_TRUE(Signale(785));
     EXPECT_TRUE(Signale(278));
+    // The forms with a cut report their own codes, an embedded cut its own.
+    const XPoint3 deux[2] = {XPoint3(0, 0, 0), XPoint3(1, 0, 0)};
+    CoupSeg c;
+    CoupSegE ce;
+    c.Init(kVI);
+    ce.Init(kVI);
+    g->AjouteSeg(deux, c, Attribut());
+    EXPECT_TRUE(Signale(276));
+    g->AjouteSeg(deux, ce, Attribut());
+    EXPECT_TRUE(Signale(277));
+    EXPECT_EQ(g->GetNbElem(), 0);
 }
 
 TEST_F(ResultatTest, CopyOfNestedSingleGroupsCollapses) {
@@ -416,7 +427,7 @@ TEST_F(ResultatTest, SplittingASegmentIntoGroups) {
     plein->Init(PersGroupe::EvalueTaille() + 8);
     Seg(0).PartieVisibleCache(*plein, *cac, m);
     EXPECT_EQ(plein->GetNbElem(), 0);
-    EXPECT_TRUE(Signale(280));
+    EXPECT_TRUE(Signale(281));
     EXPECT_EQ(cac->GetNbElem(), 1);
     // Neither group has room.
     TamponPers tq(PersGroupe::EvalueTaille() + 8);
