@@ -7,6 +7,7 @@
 #include "database/Groupe.h"
 #include "database/Regeneration.h"
 #include "elements/BddListeGenre.h"
+#include "elements/Fontes.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StylesAnnexes.h"
 #include "foundation/Alerte.h"
@@ -14,21 +15,36 @@
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
 #include "perspective/PFace4.h"
+#include "platform/MiseEnPageTexte.h"
+#include "platform/qt/MiseEnPageTexteQt.h"
 #include "values/PreferenceApp.h"
 #include "values/ResSTR.h"
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
 
+namespace {
+
+// The system's text layout: fonts, their metrics and line breaking.
+kiv::qt::MiseEnPageTexteQt& MiseEnPageQt() {
+    static kiv::qt::MiseEnPageTexteQt service;
+    return service;
+}
+
+}  // namespace
+
 int16_t TKivDoc_AtLaunch() {
     KivPrintf("Launch KIV");
     kiv::views::InstallerCouleursParam();
     ResSTR_AtLaunch();
+    kiv::platform::SetMiseEnPageTexte(&MiseEnPageQt());
+    Fontes_AtLaunch();
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
         return -1;
     SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
     kiv::elements::EnregistrerListesStyles();
     kiv::elements::InstallerElements();
+    kiv::elements::InstallerTextes();
     EnregistrerBddListes();
     EnregistrerCoupeListe();
     EnregistrerListesVues();
@@ -49,12 +65,15 @@ int16_t TKivDoc_AtExit() {
     RetirerBilanPers();
     BaseDD::AtExit();
     ElemBase::AtExit();
+    kiv::elements::RetirerTextes();
     kiv::elements::RetirerElements();
     kiv::elements::RetirerListesStyles();
     RetirerListesVues();
     kiv::views::RetirerCouleursParam();
     SetKivOptionKeySwapHook(nullptr);
     PreferenceApp::ReleaseGlobalsPrefsKiv();
+    Fontes_AtExit();
+    kiv::platform::SetMiseEnPageTexte(nullptr);
     ResSTR_AtExit();
     KivPrintf("Quit KIV");
     KivLogClose();

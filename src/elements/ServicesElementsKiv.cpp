@@ -1,10 +1,16 @@
 #include "elements/ServicesElementsKiv.h"
 
+#include "database/BaseDD.h"
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
+#include "database/Recherche.h"
 #include "elements/Cercle.h"
+#include "elements/IndexStyles.h"
 #include "elements/IntersectionElement.h"
+#include "elements/MesurePolice.h"
 #include "elements/Segment3.h"
+#include "elements/StyleTexte.h"
+#include "elements/Texte.h"
 
 namespace kiv::elements {
 
@@ -55,6 +61,25 @@ void ServicesElementsKiv::SetPointsCercle(ElemBase* cercle, const XPoint3& depar
     }
 }
 
+int16_t ServicesElementsKiv::SetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine,
+                                      const XVecteur3& hauteur, const XVecteur3& largeur, uint32_t style) {
+    return TexteSetTexte(texte, chaine, origine, hauteur, largeur, style);
+}
+
+uint32_t ServicesElementsKiv::AjouterStyleTexte(BaseDD* base, StyleTexte& style) {
+    ListeTrier* l = base != nullptr ? base->GetListeStyleTxt() : nullptr;
+    if (l == nullptr || l->GetType() != STxtListe::kTag)
+        return 0;
+    return static_cast<STxtListe*>(l)->AddElem(&style);
+}
+
+uint32_t ServicesElementsKiv::IndexStyleTexte(ElemBase* source) {
+    // The dimensions answer the text style of their style when they come.
+    if (source != nullptr && source->GetType() == ElemType::kTexte)
+        return static_cast<Texte*>(source)->GetStyleIndex();
+    return 0;
+}
+
 bool VerificationsCleanUpKiv::CercleCoherent(ElemBase* cercle) {
     Cercle* c = EnCercle(cercle);
     return c == nullptr || c->IsCoherent();
@@ -70,11 +95,38 @@ void EnregistrerGenresElements() {
                                &ElemFabrique::Construire<Segment3>});
     ElemFabrique::Enregistrer(
         {ElemType::kCercle, sizeof(Cercle), Cercle::kTailleOrigine, &ElemFabrique::Construire<Cercle>});
+    ElemFabrique::Enregistrer(
+        {ElemType::kTexte, sizeof(Texte), Texte::kTailleOrigine, &ElemFabrique::Construire<Texte>});
+    // Texts of the older record type 13 are read into the current kind.
+    GenreElem ancien{Texte::kTypeAncien, sizeof(Texte), Texte::kTailleOrigine, &ElemFabrique::Construire<Texte>};
+    ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Texte*>(e)->Read240905(file); };
+    ElemFabrique::Enregistrer(ancien);
 }
 
 void RetirerGenresElements() {
     ElemFabrique::Retirer(ElemType::kSegment3);
     ElemFabrique::Retirer(ElemType::kCercle);
+    ElemFabrique::Retirer(ElemType::kTexte);
+    ElemFabrique::Retirer(Texte::kTypeAncien);
+}
+
+namespace {
+
+MesurePoliceMiseEnPage gMesurePolice;
+IndexStylesKiv gIndexStyles;
+
+}  // namespace
+
+void InstallerTextes() {
+    SetMesurePolice(&gMesurePolice);
+    SetIndexStyles(&gIndexStyles);
+    SetTexteContient(&TexteContientPoint);
+}
+
+void RetirerTextes() {
+    SetTexteContient(nullptr);
+    SetIndexStyles(nullptr);
+    SetMesurePolice(nullptr);
 }
 
 ServicesElementsKiv& GetServicesElementsKiv() {

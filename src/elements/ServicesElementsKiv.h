@@ -18,6 +18,11 @@ public:
     bool GetPointsCercle(ElemBase* cercle, XPoint3& depart, XPoint3& fin, XPoint3& inter) override;
     void SetPointsCercle(ElemBase* cercle, const XPoint3& depart, const XPoint3& fin,
                          const XPoint3& inter) override;
+    // Texts and their styles.
+    int16_t SetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine, const XVecteur3& hauteur,
+                     const XVecteur3& largeur, uint32_t style) override;
+    uint32_t AjouterStyleTexte(BaseDD* base, StyleTexte& style) override;
+    uint32_t IndexStyleTexte(ElemBase* source) override;
 };
 
 class VerificationsCleanUpKiv : public kiv::database::VerificationsCleanUp {
@@ -34,6 +39,13 @@ void RetirerGenresElements();
 // intersection of elements; RetirerElements undoes it all.
 void InstallerElements();
 void RetirerElements();
+
+// The text services of the other libraries: the font measurer of the
+// styles, the text side of the style use counts and the text search of the
+// database. The launch installs them once the system's text layout is in
+// place.
+void InstallerTextes();
+void RetirerTextes();
 
 // The objects InstallerElements installs.
 ServicesElementsKiv& GetServicesElementsKiv();
