@@ -42,7 +42,7 @@ protected:
     }
 
     // A free text of those values, added; its identifier.
-    uint32_t Nouveau(const std::u16string& chaine, XPoint3 o, XVecteur3 h, XVecteur3 w, uint32_t style,
+    uint32_t NouveauTexte(const std::u16string& chaine, XPoint3 o, XVecteur3 h, XVecteur3 w, uint32_t style,
                      int16_t attache = 0, bool hauteurPropre = false) {
         Texte* t = base->Nouveau<Texte>();
         EXPECT_NE(t, nullptr);

@@ -74,7 +74,7 @@ TEST_F(MiseEnPageTexte, OneLineWithOwnHeightAndSpacingEqualToTheHeight) {
     // Own height 1000; the style's spacing keeps its proportion to the
     // height: 2000 of 2000 gives 1000.
     const uint32_t s = Style(2000, 2000);
-    const uint32_t id = Nouveau(u"abcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s, 0, true);
+    const uint32_t id = NouveauTexte(u"abcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s, 0, true);
     double w = 0;
     int32_t n = 0;
     Txt(id)->LargeurTexteNBLigne(&w, &n);
@@ -88,7 +88,7 @@ TEST_F(MiseEnPageTexte, OneLineWithOwnHeightAndSpacingEqualToTheHeight) {
 
 TEST_F(MiseEnPageTexte, SpacingAboveTheHeightGivesMarginsAndLinesStepDown) {
     const uint32_t s = Style(1000, 1250);
-    const uint32_t id = Nouveau(u"ab\ncd\nef", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(u"ab\ncd\nef", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     int32_t n = 0;
     double w = 0;
     Txt(id)->LargeurTexteNBLigne(&w, &n);
@@ -103,18 +103,18 @@ TEST_F(MiseEnPageTexte, EveryAttachPointLiesOnTheOrigin) {
     const uint32_t s = Style(1000, 1250, 1.5);
     const XPoint3 o(100, 200, 300);
     for (int16_t a = 1; a <= 13; ++a) {
-        const uint32_t id = Nouveau(u"ab\ncde", o, {0, 0, 1000}, {0, 1, 0}, s, a);
+        const uint32_t id = NouveauTexte(u"ab\ncde", o, {0, 0, 1000}, {0, 1, 0}, s, a);
         XPoint3 p(9, 9, 9);
         ASSERT_EQ(Txt(id)->GetPt(&p, uint32_t(a)), 0);
         ExpectPoint(p, o.x, o.y, o.z, 1e-6);
     }
     // Attach point 0, 14 and up, or negative: the origin is the start of the
     // first baseline.
-    const uint32_t zero = Nouveau(u"ab\ncde", o, {0, 0, 1000}, {0, 1, 0}, s, 0);
+    const uint32_t zero = NouveauTexte(u"ab\ncde", o, {0, 0, 1000}, {0, 1, 0}, s, 0);
     XPoint3 attendu[4];
     Txt(zero)->Get4Pt(attendu);
     for (int16_t a : {int16_t(14), int16_t(200), int16_t(-1)}) {
-        const uint32_t id = Nouveau(u"ab\ncde", o, {0, 0, 1000}, {0, 1, 0}, s, a);
+        const uint32_t id = NouveauTexte(u"ab\ncde", o, {0, 0, 1000}, {0, 1, 0}, s, a);
         ExpectCoins(Txt(id), {attendu[0], attendu[1], attendu[2], attendu[3]});
         ExpectPoint(Txt(id)->GetOrigineTrace(), o.x, o.y, o.z);
     }
@@ -123,7 +123,7 @@ TEST_F(MiseEnPageTexte, EveryAttachPointLiesOnTheOrigin) {
 TEST_F(MiseEnPageTexte, ParagraphWidthWrapsAndSetsTheBoxWidth) {
     const uint32_t s = Style(1000, 1000, 1.5);
     // 52 points a line: five characters, the blank hanging.
-    const uint32_t id = Nouveau(u"aaaa bbbb cccc", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(u"aaaa bbbb cccc", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     Txt(id)->SetLargeurParagraphe(2600);
     double w = 0;
     int32_t n = 0;
@@ -141,7 +141,7 @@ TEST_F(MiseEnPageTexte, ParagraphWidthWrapsAndSetsTheBoxWidth) {
     EXPECT_NEAR(c[3].x - c[0].x, 1.5 * 2600, 1e-6);
 
     // A line that ends with a return counts as measured.
-    const uint32_t retour = Nouveau(u"aa\rbbbb cccc", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t retour = NouveauTexte(u"aa\rbbbb cccc", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     Txt(retour)->SetLargeurParagraphe(2600);
     Txt(retour)->LargeurTexteNBLigne(&w, &n, largeurs, debuts, 3);
     EXPECT_EQ(n, 3);
@@ -149,7 +149,7 @@ TEST_F(MiseEnPageTexte, ParagraphWidthWrapsAndSetsTheBoxWidth) {
 
     // Without a paragraph width only returns and line feeds end lines; a
     // return and line feed together end one.
-    const uint32_t libre = Nouveau(u"aaaa bbbb cccc\r\nd\re", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t libre = NouveauTexte(u"aaaa bbbb cccc\r\nd\re", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     Txt(libre)->LargeurTexteNBLigne(&w, &n, largeurs, debuts, 3);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(debuts[1], 16);
@@ -158,8 +158,8 @@ TEST_F(MiseEnPageTexte, ParagraphWidthWrapsAndSetsTheBoxWidth) {
 
 TEST_F(MiseEnPageTexte, ATextFollowsItsStylesHeightUnlessItKeepsItsOwn) {
     const uint32_t s = Style(1000, 1000);
-    const uint32_t suit = Nouveau(u"ab", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
-    const uint32_t propre = Nouveau(u"ab", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s, 0, true);
+    const uint32_t suit = NouveauTexte(u"ab", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t propre = NouveauTexte(u"ab", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s, 0, true);
     StyleDe(s)->SetHauteurTexte(3000);
     StyleDe(s)->SetInterligne(3000);
     Txt(suit)->CalculEncombrement();
@@ -174,7 +174,7 @@ TEST_F(MiseEnPageTexte, ATextFollowsItsStylesHeightUnlessItKeepsItsOwn) {
 
 TEST_F(MiseEnPageTexte, ReferencePointsAndNearestCorner) {
     const uint32_t s = Style(1000, 1000);
-    const uint32_t id = Nouveau(u"abcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(u"abcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     XPoint3 p(7, 7, 7);
     EXPECT_EQ(Txt(id)->GetPt(&p, 14), -1);
     ExpectPoint(p, 7, 7, 7);
@@ -191,7 +191,7 @@ TEST_F(MiseEnPageTexte, ReferencePointsAndNearestCorner) {
 TEST_F(MiseEnPageTexte, DistanceAndNearestPoint) {
     const uint32_t s = Style(2000, 2000);
     // Box (0, -250) to (2000, 1000) as in the first test.
-    const uint32_t id = Nouveau(u"abcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s, 0, true);
+    const uint32_t id = NouveauTexte(u"abcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s, 0, true);
     XPoint3 dedans(500, 500, 0);
     EXPECT_TRUE(Txt(id)->Contient(dedans));
     EXPECT_EQ(Txt(id)->DistPtElem(&dedans), 0.0);
@@ -225,7 +225,7 @@ TEST_F(MiseEnPageTexte, DrawsTurnedMirroredAndShearedTextsLineByLine) {
     };
     for (const Placement& p : cas) {
         SCOPED_TRACE(p.nom);
-        const uint32_t id = Nouveau(u"ab\ncd", {10, 20, 0}, p.h, p.w, s, 5);
+        const uint32_t id = NouveauTexte(u"ab\ncd", {10, 20, 0}, p.h, p.w, s, 5);
         Dessin dessin;
         Txt(id)->Trace(dessin.AsTDessin());
         ASSERT_EQ(dessin.textes.size(), 2u);
@@ -251,7 +251,7 @@ TEST_F(MiseEnPageTexte, TextSeenEdgeOnDrawsItsSkeleton) {
     ConvertisseurInstalle convertisseur;
     const uint32_t s = Style(1000, 1000);
     // Standing in the plane y = 0, seen from above.
-    const uint32_t id = Nouveau(u"ab\n\ncde", {0, 0, 0}, {0, 0, 1000}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(u"ab\n\ncde", {0, 0, 0}, {0, 0, 1000}, {1, 0, 0}, s);
     Dessin dessin;
     Txt(id)->Trace(dessin.AsTDessin());
     EXPECT_TRUE(dessin.textes.empty());
@@ -275,7 +275,7 @@ TEST_F(MiseEnPageTexte, TextSeenEdgeOnDrawsItsSkeleton) {
 
 TEST_F(MiseEnPageTexte, ExplosionEmitsFrameStyleAndOneTextPerLine) {
     const uint32_t s = Style(1000, 1200);
-    const uint32_t id = Nouveau(u"ab\r\rcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(u"ab\r\rcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     Txt(id)->SetEncadrement(2);
     Enregistreur v;
     Txt(id)->DoExplosion(v);
@@ -289,7 +289,7 @@ TEST_F(MiseEnPageTexte, ExplosionEmitsFrameStyleAndOneTextPerLine) {
 
     // An empty text explodes into its skeleton: the segment up to the top
     // of its first line.
-    const uint32_t vide = Nouveau(u"", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t vide = NouveauTexte(u"", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     Enregistreur w;
     Txt(vide)->DoExplosion(w);
     ASSERT_EQ(w.segments.size(), 1u);
@@ -299,7 +299,7 @@ TEST_F(MiseEnPageTexte, ExplosionEmitsFrameStyleAndOneTextPerLine) {
 TEST_F(MiseEnPageTexte, LayoutIsKeptWithTheText) {
     ConvertisseurInstalle convertisseur;
     const uint32_t s = Style(1000, 1000);
-    const uint32_t id = Nouveau(u"ab\ncd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(u"ab\ncd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     Dessin dessin;
     Txt(id)->Trace(dessin.AsTDessin());
     const int apres = mise.couper;
@@ -330,7 +330,7 @@ TEST_F(MiseEnPageTexte, TextsOfManyLinesBeyondTheKeptLayout) {
     for (int i = 0; i < Texte::kLignesCache + 10; ++i)
         lignes += i % 2 == 0 ? u"ab\n" : u"abcd\n";
     lignes += u"z";
-    const uint32_t id = Nouveau(lignes, {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(lignes, {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     int32_t n = 0;
     double w = 0;
     Txt(id)->LargeurTexteNBLigne(&w, &n);
@@ -344,7 +344,7 @@ TEST_F(MiseEnPageTexte, TextsOfManyLinesBeyondTheKeptLayout) {
 
 TEST_F(MiseEnPageTexte, AscentAndWidthFromTheFontMetrics) {
     const uint32_t s = Style(1000, 1000);
-    const uint32_t id = Nouveau(u"ab\rabcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t id = NouveauTexte(u"ab\rabcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     // Without a measurer of fonts, the whole height.
     EXPECT_DOUBLE_EQ(Txt(id)->GetAscent(), 1000.0);
     kiv::elements::MesurePoliceMiseEnPage mesure;
@@ -353,7 +353,7 @@ TEST_F(MiseEnPageTexte, AscentAndWidthFromTheFontMetrics) {
     kiv::elements::SetMesurePolice(nullptr);
     // The widest line at size 128, scaled to the style's height.
     EXPECT_DOUBLE_EQ(Txt(id)->LargeurTexte(), 2000.0);
-    const uint32_t vide = Nouveau(u"\r", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t vide = NouveauTexte(u"\r", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     EXPECT_DOUBLE_EQ(Txt(vide)->LargeurTexte(), 1000.0);
 }
 
@@ -361,8 +361,8 @@ TEST_F(MiseEnPageTexte, CutTestAgainstTheWorkingPlane) {
     ConvertisseurInstalle convertisseur;
     const uint32_t s = Style(1000, 1000);
     Dessin dessin;  // working plane z = 0
-    const uint32_t debout = Nouveau(u"ab", {0, 0, -500}, {0, 0, 1000}, {1, 0, 0}, s);
-    const uint32_t dessus = Nouveau(u"ab", {0, 0, 500}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t debout = NouveauTexte(u"ab", {0, 0, -500}, {0, 0, 1000}, {1, 0, 0}, s);
+    const uint32_t dessus = NouveauTexte(u"ab", {0, 0, 500}, {0, 1000, 0}, {1, 0, 0}, s);
     EXPECT_EQ(Txt(debout)->CoupeGreen(dessin.AsTDessin()), 1);
     EXPECT_EQ(Txt(dessus)->CoupeGreen(dessin.AsTDessin()), 0);
     EXPECT_EQ(Txt(debout)->GetEncadrement(), 1);
