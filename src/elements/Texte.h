@@ -39,7 +39,7 @@ public:
     static constexpr int32_t kTailleTampon = 2048;
     // Lines whose layout is kept with the text; longer texts are laid out
     // again each time.
-    static constexpr int32_t kLignesCache = 24;
+    static constexpr int32_t kLignesCache = 32;
 
     // Type code of the older text record, read into this kind.
     static constexpr int32_t kTypeAncien = 13;
