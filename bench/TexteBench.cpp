@@ -37,11 +37,12 @@ public:
     void DrawMarker(const XPoint3*, int16_t, uint32_t) override {}
     void DrawSeg(const XPoint3*, const XPoint3*, unsigned char) override { ++segments; }
     void DrawCercle(const XPoint3&, const XPoint3&, const XPoint3&, bool) override {}
-    void DrawText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double, const char* t) override {
+    void DrawText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
+                  const char* t) override {
         textes += t[0] != '\0';
     }
-    void EncombrementText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, const char*, XPoint3*,
-                          XPoint3*) override {}
+    void EncombrementText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, const char*,
+                          XPoint3*, XPoint3*) override {}
     void GetPlanTravail(XPoint3& o, XVecteur3& n) override {
         o = XPoint3(0, 0, 0);
         n = XVecteur3(0, 0, 1);
@@ -71,7 +72,8 @@ struct Monde {
         base->IBaseDD(nullptr, 0, 1);
         static const char16_t* const kTextes[] = {
             u"Living room", u"Kitchen\r12.5 m\u00b2", u"Bedroom 2\rwindow 1.20 x 1.35\rsill 0.90",
-            u"All walls in reinforced concrete, 20 cm, insulated from the outside with 14 cm of mineral wool",
+            u"All walls in reinforced concrete, 20 cm, insulated from the outside with 14 cm of "
+            u"mineral wool",
             u"Stair\rup 17 x 17.6\r\rsee detail 4"};
         for (uint32_t i = 0; i < kNbTextes; ++i) {
             Texte* t = base->Nouveau<Texte>();

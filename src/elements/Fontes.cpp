@@ -28,7 +28,12 @@ bool NombreApres(const char* entree, char marque, int16_t* out) {
 }  // namespace
 
 Fontes::Fontes()
-    : fPasPret(1), fNbEntrees(0), fEntrees(nullptr), fNbNoms(0), fNoms(nullptr), fReferences(nullptr) {}
+    : fPasPret(1),
+      fNbEntrees(0),
+      fEntrees(nullptr),
+      fNbNoms(0),
+      fNoms(nullptr),
+      fReferences(nullptr) {}
 
 Fontes::~Fontes() {
     delete fEntrees;

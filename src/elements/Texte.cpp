@@ -200,7 +200,8 @@ int32_t Texte::GetCharTexte(char* out) const {
 }
 
 bool Texte::IsCoherent() const {
-    return Length() < kTailleTampon && !(fLargeur.x == 0.0 && fLargeur.y == 0.0 && fLargeur.z == 0.0);
+    return Length() < kTailleTampon &&
+           !(fLargeur.x == 0.0 && fLargeur.y == 0.0 && fLargeur.z == 0.0);
 }
 
 XVecteur3 Texte::GetNormal(uint32_t) {
@@ -297,10 +298,12 @@ void Texte::MajListeAnnexe(BaseDD* source) {
     uint32_t id = 0;
     ListeTrier* de = source->GetListeStyleTxt();
     ListeTrier* vers = fBase->GetListeStyleTxt();
-    if (de != nullptr && vers != nullptr && de->GetType() == STxtListe::kTag && vers->GetType() == STxtListe::kTag) {
+    if (de != nullptr && vers != nullptr && de->GetType() == STxtListe::kTag &&
+        vers->GetType() == STxtListe::kTag) {
         auto* sources = static_cast<STxtListe*>(de);
         const bool verrouillee = sources->IsLocked();
-        StyleTexte* s = fStyle >= 1 && fStyle <= sources->GetNbElem() ? sources->GetStyle(fStyle) : nullptr;
+        StyleTexte* s =
+            fStyle >= 1 && fStyle <= sources->GetNbElem() ? sources->GetStyle(fStyle) : nullptr;
         if (s != nullptr) {
             StyleTexte copie(*s);
             id = static_cast<STxtListe*>(vers)->AddElem(&copie);
@@ -320,7 +323,8 @@ int16_t Texte::Write(TKivFile* file) {
     err |= file->Write(fAttache);
     err |= file->Write(fEncadrement);
     err |= file->Write(&fOrigine, 1);
-    XPoint3 v[2] = {XPoint3(fHauteur.x, fHauteur.y, fHauteur.z), XPoint3(fLargeur.x, fLargeur.y, fLargeur.z)};
+    XPoint3 v[2] = {XPoint3(fHauteur.x, fHauteur.y, fHauteur.z),
+                    XPoint3(fLargeur.x, fLargeur.y, fLargeur.z)};
     err |= file->Write(v, 2);
     err |= file->Write(fStyle);
     err |= file->Write(fLargeurParagraphe);
@@ -331,7 +335,8 @@ int16_t Texte::Write(TKivFile* file) {
     char tampon[kTailleTampon];
     const int32_t perdus = GetCharTexte(tampon);
     if (perdus > 0)
-        PrintMessage("%ld characters of a text have no Mac Roman form: they are saved as '?'", long(perdus));
+        PrintMessage("%ld characters of a text have no Mac Roman form: they are saved as '?'",
+                     long(perdus));
     const int16_t n = int16_t(std::strlen(tampon) + 1);
     err |= file->Write(n);
     err |= file->Write(tampon, n);
@@ -432,16 +437,22 @@ void Texte::DoNeedDiskSpace(int32_t& size) {
 
 int16_t Texte::ExecuteHisto(Historique* h) {
     switch (h->GetNumFonction()) {
-    case kCreaTxt1Pt: return FCreaTxt1Pt(h);
-    case kCreaTxtLTexte: return FCreaTxtLTexte(h);
-    case kCreaTxt2Pt:
-    case kCreaTxt2PtParagraphe: return FCreaTxt2Pt(h);
-    case kCreaTxtPiece: return FCreaTxtPiece(h);
-    default: return -1;
+        case kCreaTxt1Pt:
+            return FCreaTxt1Pt(h);
+        case kCreaTxtLTexte:
+            return FCreaTxtLTexte(h);
+        case kCreaTxt2Pt:
+        case kCreaTxt2PtParagraphe:
+            return FCreaTxt2Pt(h);
+        case kCreaTxtPiece:
+            return FCreaTxtPiece(h);
+        default:
+            return -1;
     }
 }
 
-int16_t Texte::Preparer(Historique* h, XVecteur3& N, XPoint3& O, double& hauteur, StyleTexte& style) {
+int16_t Texte::Preparer(Historique* h, XVecteur3& N, XPoint3& O, double& hauteur,
+                        StyleTexte& style) {
     StyleEnUsage(style);
     N = XVecteur3(0.0, 0.0, 1.0);
     O = fOrigine;
@@ -506,14 +517,30 @@ int16_t Texte::FCreaTxtLTexte(Historique* h) {
         if (alpha <= -180.0)
             alpha = 180.0;
         switch (int(std::trunc(alpha / 45.0))) {
-        case 0: attache = 6; break;
-        case 1: attache = 3; break;
-        case 2: attache = 2; break;
-        case 3: attache = 1; break;
-        case 4: attache = 4; break;
-        case -1: attache = 9; break;
-        case -2: attache = 8; break;
-        default: attache = 7; break;
+            case 0:
+                attache = 6;
+                break;
+            case 1:
+                attache = 3;
+                break;
+            case 2:
+                attache = 2;
+                break;
+            case 3:
+                attache = 1;
+                break;
+            case 4:
+                attache = 4;
+                break;
+            case -1:
+                attache = 9;
+                break;
+            case -2:
+                attache = 8;
+                break;
+            default:
+                attache = 7;
+                break;
         }
     }
     fAttache = attache;
@@ -564,8 +591,8 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
 
 // --- services ---
 
-int16_t TexteSetTexte(ElemBase* e, const char* chaine, const XPoint3& origine, const XVecteur3& hauteur,
-                      const XVecteur3& largeur, uint32_t style) {
+int16_t TexteSetTexte(ElemBase* e, const char* chaine, const XPoint3& origine,
+                      const XVecteur3& hauteur, const XVecteur3& largeur, uint32_t style) {
     if (e == nullptr || e->GetType() != ElemType::kTexte || chaine == nullptr)
         return -1;
     if (strnlen(chaine, Texte::kTailleTampon) >= size_t(Texte::kTailleTampon))

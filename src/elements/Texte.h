@@ -108,7 +108,10 @@ public:
 
     void SetAttachPt(int16_t code);
     int16_t GetAttachPt() const { return fAttache; }
-    int16_t SetEncadrement(int16_t code) { fEncadrement = code; return 0; }
+    int16_t SetEncadrement(int16_t code) {
+        fEncadrement = code;
+        return 0;
+    }
     int16_t GetEncadrement() const { return fEncadrement; }
     int16_t SetLargeurParagraphe(double largeur);
     double GetLargeurParagraphe() const { return fLargeurParagraphe; }
@@ -144,8 +147,8 @@ public:
     // height, and the number of lines. With `largeurs`, the line widths in
     // points at the 20-point reference size; with `debuts`, the line starts;
     // each for at most `max` lines.
-    void LargeurTexteNBLigne(double* largeur, int32_t* n, double* largeurs = nullptr, int32_t* debuts = nullptr,
-                             int32_t max = 0);
+    void LargeurTexteNBLigne(double* largeur, int32_t* n, double* largeurs = nullptr,
+                             int32_t* debuts = nullptr, int32_t max = 0);
     // The width of the widest line measured at size 128 and scaled to the
     // style's height; the style's height when every line is empty.
     double LargeurTexte();
@@ -216,7 +219,7 @@ private:
 // A new text at the end of its database's block: string (Mac Roman),
 // origin, vectors, attach point 0 and style; non-zero when the string does
 // not fit (nothing set).
-int16_t TexteSetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine, const XVecteur3& hauteur,
-                      const XVecteur3& largeur, uint32_t style);
+int16_t TexteSetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine,
+                      const XVecteur3& hauteur, const XVecteur3& largeur, uint32_t style);
 // Whether a text contains a point of its plane (the database's search).
 bool TexteContientPoint(ElemBase* texte, const XPoint3& p);

@@ -84,8 +84,8 @@ Texte::MiseEnPage Texte::Disposer(const StyleTexte& style) {
         return {fNbLignesCache, fLargeurLigneCache, fLignesCache};
     auto& service = pf::GetMiseEnPageTexte();
     const int32_t longueur = Length();
-    const int32_t n =
-        service.Couper(fTexte, longueur, police, face, kTailleReference, largeurLigne, fLignesCache, kLignesCache);
+    const int32_t n = service.Couper(fTexte, longueur, police, face, kTailleReference, largeurLigne,
+                                     fLignesCache, kLignesCache);
     if (n >= 1 && n <= kLignesCache) {
         fCleCache = cle;
         fNbLignesCache = n;
@@ -97,7 +97,8 @@ Texte::MiseEnPage Texte::Disposer(const StyleTexte& style) {
     const int32_t total = n < 1 ? 1 : n;
     if (int32_t(lignes.size()) < total)
         lignes.resize(size_t(total));
-    service.Couper(fTexte, longueur, police, face, kTailleReference, largeurLigne, lignes.data(), total);
+    service.Couper(fTexte, longueur, police, face, kTailleReference, largeurLigne, lignes.data(),
+                   total);
     if (n < 1)
         lignes[0] = {0, 0.0};
     return {total, largeurLigne, lignes.data()};
@@ -115,7 +116,8 @@ double Texte::LargeurLigne(const MiseEnPage& m, int32_t i) const {
     return m.largeurLigne;
 }
 
-void Texte::LargeurTexteNBLigne(double* largeur, int32_t* n, double* largeurs, int32_t* debuts, int32_t max) {
+void Texte::LargeurTexteNBLigne(double* largeur, int32_t* n, double* largeurs, int32_t* debuts,
+                                int32_t max) {
     StyleTexte style;
     StyleEnUsage(style);
     const MiseEnPage m = Disposer(style);
@@ -147,10 +149,12 @@ double Texte::LargeurTexte() {
     bool vide = true;
     for (const char* debut = texte; *debut != '\0' || debut == texte;) {
         const char* fin = std::strchr(debut, '\r');
-        const int32_t longueur = int32_t(fin != nullptr ? fin - debut : int32_t(std::strlen(debut)));
+        const int32_t longueur =
+            int32_t(fin != nullptr ? fin - debut : int32_t(std::strlen(debut)));
         if (longueur > 0) {
             vide = false;
-            const double w = service.Largeur(style.GetPoliceName(), style.GetFace(), 128.0, debut, longueur);
+            const double w =
+                service.Largeur(style.GetPoliceName(), style.GetFace(), 128.0, debut, longueur);
             if (w > plusLarge)
                 plusLarge = w;
         }
@@ -169,7 +173,8 @@ double Texte::GetAscent() {
     const double h = Is(kHauteurPropre) ? GetVecHauteur().Norme() : style.GetHauteurTexte();
     double ascent = 0.0;
     double descent = 0.0;
-    if (!kiv::elements::GetMesurePolice().AscentDescent(style.GetPoliceName(), 128, ascent, descent))
+    if (!kiv::elements::GetMesurePolice().AscentDescent(style.GetPoliceName(), 128, ascent,
+                                                        descent))
         return h;
     const double total = ascent + descent;
     if (!(total > 0.0) || !(ascent >= 0.0))
@@ -237,20 +242,34 @@ void Texte::Get4Pt(XPoint3* coins, XPoint3* points) {
         const XPoint3& br = k[2];
         const XPoint3& tr = k[3];
         switch (a) {
-        case 1: return tl;
-        case 2: return Milieu(tl, tr);
-        case 3: return tr;
-        case 4: return Milieu(tl, bl);
-        case 5: return Milieu(tl, br);
-        case 6: return Milieu(tr, br);
-        case 7: return bl;
-        case 8: return Milieu(bl, br);
-        case 9: return br;
-        case 10: return tl - mH - H * 0.5;
-        case 11: return tr - mH - H * 0.5;
-        case 12: return bl + mH + H * 0.75;
-        case 13: return br + mH + H * 0.75;
-        default: return O;
+            case 1:
+                return tl;
+            case 2:
+                return Milieu(tl, tr);
+            case 3:
+                return tr;
+            case 4:
+                return Milieu(tl, bl);
+            case 5:
+                return Milieu(tl, br);
+            case 6:
+                return Milieu(tr, br);
+            case 7:
+                return bl;
+            case 8:
+                return Milieu(bl, br);
+            case 9:
+                return br;
+            case 10:
+                return tl - mH - H * 0.5;
+            case 11:
+                return tr - mH - H * 0.5;
+            case 12:
+                return bl + mH + H * 0.75;
+            case 13:
+                return br + mH + H * 0.75;
+            default:
+                return O;
         }
     };
     fOrigineTrace = O;
@@ -280,8 +299,8 @@ int16_t Texte::CalculEncombrement() {
     return 1;
 }
 
-void Texte::GetParamDessin(StyleTexte& style, XPoint3* point, XVecteur3* hauteur, XVecteur3* largeur,
-                           double* interligne, double* paragraphe) {
+void Texte::GetParamDessin(StyleTexte& style, XPoint3* point, XVecteur3* hauteur,
+                           XVecteur3* largeur, double* interligne, double* paragraphe) {
     double h = style.GetHauteurTexte();
     if (fBase != nullptr)
         fBase->TransformeLongueur(&h);
@@ -366,9 +385,10 @@ void Texte::TraceEncombrement(TDessin* dessin) {
         return;
     XPoint3 lo, hi;
     GetEncombrement(&lo, &hi);
-    if (std::fabs(contexte->NormaleProjection().x) < 1e-12 && std::fabs(contexte->NormaleProjection().y) < 1e-12) {
-        const XPoint3 r[4] = {XPoint3(lo.x, lo.y, lo.z), XPoint3(lo.x, hi.y, lo.z), XPoint3(hi.x, hi.y, lo.z),
-                              XPoint3(hi.x, lo.y, lo.z)};
+    if (std::fabs(contexte->NormaleProjection().x) < 1e-12 &&
+        std::fabs(contexte->NormaleProjection().y) < 1e-12) {
+        const XPoint3 r[4] = {XPoint3(lo.x, lo.y, lo.z), XPoint3(lo.x, hi.y, lo.z),
+                              XPoint3(hi.x, hi.y, lo.z), XPoint3(hi.x, lo.y, lo.z)};
         for (int i = 0; i < 4; ++i)
             contexte->DrawSeg(&r[i], &r[(i + 1) % 4], i == 0 ? 1 : 0);
     }

@@ -29,8 +29,9 @@ std::string Rogne(const std::string& s) {
 
 }  // namespace
 
-int32_t MiseEnPageAvanceFixe::Couper(const char16_t* texte, int32_t longueur, const char*, int16_t, double taille,
-                                      double largeurLigne, LigneTexte* lignes, int32_t max) {
+int32_t MiseEnPageAvanceFixe::Couper(const char16_t* texte, int32_t longueur, const char*, int16_t,
+                                     double taille, double largeurLigne, LigneTexte* lignes,
+                                     int32_t max) {
     if (texte == nullptr || longueur < 0)
         longueur = 0;
     int32_t n = 0;
@@ -89,7 +90,8 @@ int32_t MiseEnPageAvanceFixe::Couper(const char16_t* texte, int32_t longueur, co
     return n;
 }
 
-double MiseEnPageAvanceFixe::Largeur(const char*, int16_t, double taille, const char* texte, int32_t longueur) {
+double MiseEnPageAvanceFixe::Largeur(const char*, int16_t, double taille, const char* texte,
+                                     int32_t longueur) {
     double w = 0.0;
     for (int32_t k = 0; texte != nullptr && k < longueur; ++k)
         if (texte[k] != '\r' && texte[k] != '\n')

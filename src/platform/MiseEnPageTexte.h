@@ -60,7 +60,8 @@ public:
     virtual int32_t Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face,
                            double taille, double largeurLigne, LigneTexte* lignes, int32_t max) = 0;
     // Width in points of one line of Mac Roman text.
-    virtual double Largeur(const char* nom, int16_t face, double taille, const char* texte, int32_t longueur) = 0;
+    virtual double Largeur(const char* nom, int16_t face, double taille, const char* texte,
+                           int32_t longueur) = 0;
 };
 
 // Lays texts out with an advance per character (Avance) and the breaking
@@ -70,9 +71,10 @@ public:
     std::vector<std::string> MenuPolices() override { return {}; }
     int16_t NumeroPolice(const char*) override { return 0; }
     bool AscentDescent(const char*, int16_t, double, double&, double&) override { return false; }
-    int32_t Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face, double taille,
-                   double largeurLigne, LigneTexte* lignes, int32_t max) override;
-    double Largeur(const char* nom, int16_t face, double taille, const char* texte, int32_t longueur) override;
+    int32_t Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face,
+                   double taille, double largeurLigne, LigneTexte* lignes, int32_t max) override;
+    double Largeur(const char* nom, int16_t face, double taille, const char* texte,
+                   int32_t longueur) override;
 
 protected:
     // The advance of one character (returns and line feeds excluded).

@@ -28,9 +28,10 @@ protected:
 
     STxtListe* Styles() { return static_cast<STxtListe*>(base->GetListeStyleTxt()); }
     // A new style of those values (never an existing one); its identifier.
-    uint32_t Style(double hauteur, double interligne, double ratio = 1.0, const char* police = "Times") {
-        const uint32_t id =
-            Styles()->AddStyleTexte(0, "Test", hauteur, interligne, ratio, 0, 1, 1, police, "Times New Roman");
+    uint32_t Style(double hauteur, double interligne, double ratio = 1.0,
+                   const char* police = "Times") {
+        const uint32_t id = Styles()->AddStyleTexte(0, "Test", hauteur, interligne, ratio, 0, 1, 1,
+                                                    police, "Times New Roman");
         Styles()->Unlock();
         EXPECT_NE(id, 0u);
         return id;
@@ -42,8 +43,8 @@ protected:
     }
 
     // A free text of those values, added; its identifier.
-    uint32_t NouveauTexte(const std::u16string& chaine, XPoint3 o, XVecteur3 h, XVecteur3 w, uint32_t style,
-                     int16_t attache = 0, bool hauteurPropre = false) {
+    uint32_t NouveauTexte(const std::u16string& chaine, XPoint3 o, XVecteur3 h, XVecteur3 w,
+                          uint32_t style, int16_t attache = 0, bool hauteurPropre = false) {
         Texte* t = base->Nouveau<Texte>();
         EXPECT_NE(t, nullptr);
         t->IElemBase(base.get(), nullptr);

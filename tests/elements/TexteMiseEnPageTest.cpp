@@ -149,7 +149,8 @@ TEST_F(MiseEnPageTexte, ParagraphWidthWrapsAndSetsTheBoxWidth) {
 
     // Without a paragraph width only returns and line feeds end lines; a
     // return and line feed together end one.
-    const uint32_t libre = NouveauTexte(u"aaaa bbbb cccc\r\nd\re", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    const uint32_t libre =
+        NouveauTexte(u"aaaa bbbb cccc\r\nd\re", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
     Txt(libre)->LargeurTexteNBLigne(&w, &n, largeurs, debuts, 3);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(debuts[1], 16);
@@ -280,8 +281,9 @@ TEST_F(MiseEnPageTexte, ExplosionEmitsFrameStyleAndOneTextPerLine) {
     Enregistreur v;
     Txt(id)->DoExplosion(v);
     // A line's characters end with its return: the empty line is one.
-    const std::vector<std::string> attendu = {"seg",   "seg",      "seg",   "seg",   "style", "style",
-                                              "txt ab\r", "style", "txt \r", "style", "txt cd"};
+    const std::vector<std::string> attendu = {"seg",    "seg",   "seg",      "seg",
+                                              "style",  "style", "txt ab\r", "style",
+                                              "txt \r", "style", "txt cd"};
     EXPECT_EQ(v.appels, attendu);
     ASSERT_EQ(v.textes.size(), 3u);
     ExpectPoint(v.textes[1].o, 0, -1200, 0, 1e-9);

@@ -45,14 +45,15 @@ protected:
         return b;
     }
     // A text built from a history, own height or not; the replay's code.
-    uint32_t Histo(uint32_t fonction, const std::vector<Pnt>& points, const std::vector<double>& params,
-                   bool propre, int16_t* code) {
+    uint32_t Histo(uint32_t fonction, const std::vector<Pnt>& points,
+                   const std::vector<double>& params, bool propre, int16_t* code) {
         Texte* e = base->Nouveau<Texte>(uint32_t(points.size()), uint32_t(params.size()));
         e->IElemBase(base.get(), nullptr);
         e->SetTexte(u"abcd");
         e->SetFlag(Texte::kHauteurPropre, propre);
         Historique* h = nullptr;
-        EXPECT_EQ(e->GetNewHistorique(&h, fonction, uint32_t(points.size()), uint32_t(params.size())), 0);
+        EXPECT_EQ(
+            e->GetNewHistorique(&h, fonction, uint32_t(points.size()), uint32_t(params.size())), 0);
         for (size_t i = 0; i < points.size(); ++i)
             h->SetPntC(points[i].Construire(), uint32_t(i + 1));
         for (size_t i = 0; i < params.size(); ++i)
@@ -89,7 +90,8 @@ TEST_F(TexteTest, RecordLayoutAndReadBack) {
     EXPECT_EQ(LitDoubleLE(octets, kPropre + 82), 12345.5);
     EXPECT_EQ(Lit16LE(octets, kPropre + 110), 0);
     EXPECT_EQ(Lit16LE(octets, kPropre + 112), 6);  // characters + 1
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&octets.at(kPropre + 114)), 6), std::string("ab\rcd\0", 6));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&octets.at(kPropre + 114)), 6),
+              std::string("ab\rcd\0", 6));
 
     auto lu = NouvelleBase();
     ASSERT_EQ(Lire(*lu), 0);
@@ -128,10 +130,13 @@ TEST_F(TexteTest, CharactersWithoutAMacRomanFormBecomeQuestionMarksAndTheUserIsT
     kiv::platform::HeadlessUserInteraction ui;
     ui.frontDocument = true;
     kiv::platform::SetUserInteraction(&ui);
-    const uint32_t id = NouveauTexte(u"\u00e9\u20ac \u4e2d\U0001F600!", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 1);
+    const uint32_t id =
+        NouveauTexte(u"\u00e9\u20ac \u4e2d\U0001F600!", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 1);
     char tampon[Texte::kTailleTampon];
     EXPECT_EQ(Txt(id)->GetCharTexte(tampon), 2);
-    EXPECT_STREQ(tampon, "\x8e\xdb ?" "?!");
+    EXPECT_STREQ(tampon,
+                 "\x8e\xdb ?"
+                 "?!");
     const auto octets = Ecrire(*base);
     kiv::platform::SetUserInteraction(nullptr);
     EXPECT_EQ(Lit16LE(octets, kPropre + 112), 7);
@@ -140,7 +145,9 @@ TEST_F(TexteTest, CharactersWithoutAMacRomanFormBecomeQuestionMarksAndTheUserIsT
 
     auto lu = NouvelleBase();
     ASSERT_EQ(Lire(*lu), 0);
-    EXPECT_EQ(static_cast<Texte*>(lu->GetElem(1))->GetTexte(), u"\u00e9\u20ac ?" u"?!");
+    EXPECT_EQ(static_cast<Texte*>(lu->GetElem(1))->GetTexte(),
+              u"\u00e9\u20ac ?"
+              u"?!");
     lu->Unlock();
 }
 
@@ -156,9 +163,12 @@ TEST_F(TexteTest, OlderRecordsOfTypeThirteen) {
         // The current record's own fields, rewritten in the older layout.
         std::vector<unsigned char> ancien = {static_cast<unsigned char>(revision), 1};
         if (revision == 2)
-            ancien.insert(ancien.end(), octets.begin() + long(kPropre + 2), octets.begin() + long(kPropre + 6));
-        ancien.insert(ancien.end(), octets.begin() + long(kPropre + 6), octets.begin() + long(kPropre + 82));
-        ancien.insert(ancien.end(), octets.begin() + long(kPropre + 112), octets.begin() + long(kPropre + 118));
+            ancien.insert(ancien.end(), octets.begin() + long(kPropre + 2),
+                          octets.begin() + long(kPropre + 6));
+        ancien.insert(ancien.end(), octets.begin() + long(kPropre + 6),
+                      octets.begin() + long(kPropre + 82));
+        ancien.insert(ancien.end(), octets.begin() + long(kPropre + 112),
+                      octets.begin() + long(kPropre + 118));
         const size_t finPropre = kPropre + 118;
         const uint32_t ecart = uint32_t(finPropre - kPropre - ancien.size());
         std::vector<unsigned char> nouveau(octets.begin(), octets.begin() + long(kPropre));
@@ -229,12 +239,13 @@ TEST_F(TexteTest, CharacterCountsOutsideTheBuffer) {
 TEST_F(TexteTest, ConstructionAtAPointWithOrWithoutItsOwnHeight) {
     int16_t code = 9;
     const uint32_t propre =
-        Histo(Texte::kCreaTxt1Pt, {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({10, 20, 30})}, {5000}, true, &code);
+        Histo(Texte::kCreaTxt1Pt, {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({10, 20, 30})}, {5000}, true,
+              &code);
     EXPECT_EQ(code, 0);
     EXPECT_NEAR(Txt(propre)->GetVecHauteurStocke().Norme(), 5000.0, 1e-9);
     ExpectPoint(Txt(propre)->GetOrigineStockee(), 10, 20, 30);
-    const uint32_t style =
-        Histo(Texte::kCreaTxt1Pt, {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0})}, {5000}, false, &code);
+    const uint32_t style = Histo(
+        Texte::kCreaTxt1Pt, {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0})}, {5000}, false, &code);
     EXPECT_EQ(code, 0);
     EXPECT_NEAR(Txt(style)->GetVecHauteurStocke().Norme(), 20000.0, 1e-9);  // the default style's
     EXPECT_NEAR(Txt(style)->GetVecHauteurStocke() * Txt(style)->GetVecLargeurStocke(), 0.0, 1e-6);
@@ -247,19 +258,17 @@ TEST_F(TexteTest, AttachPointFollowsTheDirectionPoint) {
         XPoint3 direction;
         int16_t attache;
     } cas[] = {
-        {{100, 0, 0}, 4},  // right of the origin along the first axis
-        {{-100, 0, 0}, 6},
-        {{0, 100, 0}, 8},  // straight above
-        {{0, -100, 0}, 2},
-        {{0, 0, 0}, 8},  // on the origin
-        {{-100, -100, 0}, 3},
-        {{100, 100, 0}, 7},
+        {{100, 0, 0}, 4},                        // right of the origin along the first axis
+        {{-100, 0, 0}, 6},    {{0, 100, 0}, 8},  // straight above
+        {{0, -100, 0}, 2},    {{0, 0, 0}, 8},    // on the origin
+        {{-100, -100, 0}, 3}, {{100, 100, 0}, 7},
     };
     for (const auto& c : cas) {
         int16_t code = 9;
-        const uint32_t id = Histo(Texte::kCreaTxtLTexte,
-                                  {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0}), Pnt::Libre(c.direction)}, {},
-                                  false, &code);
+        const uint32_t id =
+            Histo(Texte::kCreaTxtLTexte,
+                  {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0}), Pnt::Libre(c.direction)}, {},
+                  false, &code);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(Txt(id)->GetAttachPt(), c.attache) << c.direction.x << "," << c.direction.y;
     }
@@ -267,25 +276,29 @@ TEST_F(TexteTest, AttachPointFollowsTheDirectionPoint) {
 
 TEST_F(TexteTest, ConstructionAlongTwoPoints) {
     int16_t code = 9;
-    const uint32_t libre = Histo(Texte::kCreaTxt2Pt,
-                                 {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0}), Pnt::Libre({300, 400, 0})},
-                                 {1000, 50}, true, &code);
+    const uint32_t libre =
+        Histo(Texte::kCreaTxt2Pt,
+              {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0}), Pnt::Libre({300, 400, 0})},
+              {1000, 50}, true, &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Txt(libre)->GetLargeurParagraphe(), 0.0);
     XVecteur3 h = Txt(libre)->GetVecHauteurStocke();
     EXPECT_NEAR(h.Norme(), 1000.0, 1e-9);
     EXPECT_NEAR(h * XVecteur3(300, 400, 0), 0.0, 1e-6);
-    EXPECT_NEAR(Distance(Txt(libre)->GetOrigineStockee(), XPoint3(0, 0, 0)), 50.0, 1e-9);  // moved by the offset
+    EXPECT_NEAR(Distance(Txt(libre)->GetOrigineStockee(), XPoint3(0, 0, 0)), 50.0,
+                1e-9);  // moved by the offset
 
-    const uint32_t paragraphe = Histo(Texte::kCreaTxt2PtParagraphe,
-                                      {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0}), Pnt::Libre({300, 400, 0})},
-                                      {1000}, true, &code);
+    const uint32_t paragraphe =
+        Histo(Texte::kCreaTxt2PtParagraphe,
+              {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0}), Pnt::Libre({300, 400, 0})}, {1000},
+              true, &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Txt(paragraphe)->GetLargeurParagraphe(), 500.0);
     ExpectPoint(Txt(paragraphe)->GetOrigineStockee(), 0, 0, 0);
 
-    Histo(Texte::kCreaTxt2Pt, {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({7, 7, 0}), Pnt::Libre({7, 7, 0})}, {1000},
-          true, &code);
+    Histo(Texte::kCreaTxt2Pt,
+          {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({7, 7, 0}), Pnt::Libre({7, 7, 0})}, {1000}, true,
+          &code);
     EXPECT_EQ(code, -1);
 }
 
@@ -307,7 +320,8 @@ TEST_F(TexteTest, OrientationAndMirror) {
     EXPECT_NEAR(apres, M_PI / 2, 1e-9);
     const XVecteur3 h1 = Txt(id)->GetVecHauteurStocke();
     const XVecteur3 w1 = Txt(id)->GetVecLargeurStocke();
-    EXPECT_NEAR(std::acos(h1 * w1 / h1.Norme() / w1.Norme()), std::acos(h0 * w0 / h0.Norme() / w0.Norme()), 1e-9);
+    EXPECT_NEAR(std::acos(h1 * w1 / h1.Norme() / w1.Norme()),
+                std::acos(h0 * w0 / h0.Norme() / w0.Norme()), 1e-9);
 
     // Mirrored twice, the same text. (Measuring gives the width vector the
     // width of the box first.)

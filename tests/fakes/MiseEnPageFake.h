@@ -35,11 +35,13 @@ public:
         d = descent * taille;
         return true;
     }
-    int32_t Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face, double taille,
-                   double largeurLigne, kiv::platform::LigneTexte* lignes, int32_t max) override {
+    int32_t Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face,
+                   double taille, double largeurLigne, kiv::platform::LigneTexte* lignes,
+                   int32_t max) override {
         ++couper;
         dernierePolice = nom != nullptr ? nom : "";
-        return MiseEnPageAvanceFixe::Couper(texte, longueur, nom, face, taille, largeurLigne, lignes, max);
+        return MiseEnPageAvanceFixe::Couper(texte, longueur, nom, face, taille, largeurLigne,
+                                            lignes, max);
     }
 
 protected:

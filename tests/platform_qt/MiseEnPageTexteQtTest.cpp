@@ -72,7 +72,8 @@ TEST_F(MiseEnPageQt, MetricsOfStoredNamesAndUnknownNames) {
     EXPECT_TRUE(service.AscentDescent("No Such Font Family", 0, 128, a, d));
     EXPECT_NEAR(service.Largeur("Courier", 0, 128, "abc\xe9", 4), 4 * 0.6 * 128, 1.0);
     // Bold and italic change the face measured, not the size.
-    EXPECT_GT(service.Largeur("Times", 0x1, 20, "mmmm", 4), service.Largeur("Times", 0, 20, "mmmm", 4));
+    EXPECT_GT(service.Largeur("Times", 0x1, 20, "mmmm", 4),
+              service.Largeur("Times", 0, 20, "mmmm", 4));
 }
 
 TEST_F(MiseEnPageQt, FontSetterAndTurnedImages) {

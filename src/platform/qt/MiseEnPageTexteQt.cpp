@@ -40,7 +40,8 @@ bool MiseEnPageTexteQt::Pret() {
         return false;
     if (!fLu) {
         fLu = true;
-        fCorrespondances = platform::LireTablePolices(fTable.empty() ? platform::ResourceFile("fonts.txt") : fTable);
+        fCorrespondances = platform::LireTablePolices(
+            fTable.empty() ? platform::ResourceFile("fonts.txt") : fTable);
         fFamilles = QFontDatabase::families();
     }
     return true;
@@ -144,10 +145,12 @@ double MiseEnPageTexteQt::Largeur(const char* nom, int16_t face, double taille, 
     return m.horizontalAdvance(DepuisMacRoman(texte, longueur)) * taille / kTailleMesure;
 }
 
-int32_t MiseEnPageTexteQt::Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face,
-                                  double taille, double largeurLigne, platform::LigneTexte* lignes, int32_t max) {
+int32_t MiseEnPageTexteQt::Couper(const char16_t* texte, int32_t longueur, const char* nom,
+                                  int16_t face, double taille, double largeurLigne,
+                                  platform::LigneTexte* lignes, int32_t max) {
     if (!Pret() || !(taille > 0.0))
-        return MiseEnPageAvanceFixe::Couper(texte, longueur, nom, face, taille, largeurLigne, lignes, max);
+        return MiseEnPageAvanceFixe::Couper(texte, longueur, nom, face, taille, largeurLigne,
+                                            lignes, max);
     if (texte == nullptr || longueur < 0)
         longueur = 0;
     const QFont police = Police(nom, face);
@@ -171,7 +174,8 @@ int32_t MiseEnPageTexteQt::Couper(const char16_t* texte, int32_t longueur, const
         if (fin == debut) {
             ligne(debut, 0.0);
         } else {
-            QTextLayout layout(QString(reinterpret_cast<const QChar*>(texte + debut), fin - debut), police);
+            QTextLayout layout(QString(reinterpret_cast<const QChar*>(texte + debut), fin - debut),
+                               police);
             layout.setTextOption(options);
             layout.beginLayout();
             for (;;) {

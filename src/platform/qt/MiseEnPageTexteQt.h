@@ -26,10 +26,13 @@ public:
 
     std::vector<std::string> MenuPolices() override;
     int16_t NumeroPolice(const char* nom) override;
-    bool AscentDescent(const char* nom, int16_t face, double taille, double& ascent, double& descent) override;
-    int32_t Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face, double taille,
-                   double largeurLigne, platform::LigneTexte* lignes, int32_t max) override;
-    double Largeur(const char* nom, int16_t face, double taille, const char* texte, int32_t longueur) override;
+    bool AscentDescent(const char* nom, int16_t face, double taille, double& ascent,
+                       double& descent) override;
+    int32_t Couper(const char16_t* texte, int32_t longueur, const char* nom, int16_t face,
+                   double taille, double largeurLigne, platform::LigneTexte* lignes,
+                   int32_t max) override;
+    double Largeur(const char* nom, int16_t face, double taille, const char* texte,
+                   int32_t longueur) override;
 
     // The installed family a font name (Mac Roman) stands for; empty when
     // none is installed.
