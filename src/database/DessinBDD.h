@@ -19,6 +19,7 @@
 class BaseDD;
 class ElemBase;
 class ProcDessin;
+class StyleTexte;
 class TDessin;
 class TKivDoc;
 
@@ -58,6 +59,12 @@ public:
     // Enlarges the box min-max by the extent of the laid-out text.
     virtual void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
                                   double taille, const char* texte, XPoint3* min, XPoint3* max) = 0;
+    // The text style (font, face, ratio) of the texts drawn next; a device
+    // without fonts ignores it.
+    virtual void SelectStyleTexte(StyleTexte& /*style*/) {}
+    // The normal of the view's projection plane; (0, 0, 1) for a context
+    // without projection.
+    virtual XVecteur3 NormaleProjection() { return XVecteur3(0.0, 0.0, 1.0); }
 
     // The view's working plane.
     virtual void GetPlanTravail(XPoint3& origine, XVecteur3& normale) = 0;

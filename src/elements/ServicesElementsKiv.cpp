@@ -1,11 +1,17 @@
 #include "elements/ServicesElementsKiv.h"
 
+#include "database/BaseDD.h"
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
+#include "database/Recherche.h"
 #include "elements/Cercle.h"
+#include "elements/IndexStyles.h"
 #include "elements/IntersectionElement.h"
 #include "elements/MultiFace.h"
+#include "elements/MesurePolice.h"
 #include "elements/Segment3.h"
+#include "elements/StyleTexte.h"
+#include "elements/Texte.h"
 
 namespace kiv::elements {
 
@@ -62,6 +68,25 @@ int16_t ServicesElementsKiv::GetTypeMF(ElemBase* multiFace) {
     return static_cast<MultiFace*>(multiFace)->GetTypeMF();
 }
 
+int16_t ServicesElementsKiv::SetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine,
+                                      const XVecteur3& hauteur, const XVecteur3& largeur, uint32_t style) {
+    return TexteSetTexte(texte, chaine, origine, hauteur, largeur, style);
+}
+
+uint32_t ServicesElementsKiv::AjouterStyleTexte(BaseDD* base, StyleTexte& style) {
+    ListeTrier* l = base != nullptr ? base->GetListeStyleTxt() : nullptr;
+    if (l == nullptr || l->GetType() != STxtListe::kTag)
+        return 0;
+    return static_cast<STxtListe*>(l)->AddElem(&style);
+}
+
+uint32_t ServicesElementsKiv::IndexStyleTexte(ElemBase* source) {
+    // The dimensions answer the text style of their style when they come.
+    if (source != nullptr && source->GetType() == ElemType::kTexte)
+        return static_cast<Texte*>(source)->GetStyleIndex();
+    return 0;
+}
+
 bool VerificationsCleanUpKiv::CercleCoherent(ElemBase* cercle) {
     Cercle* c = EnCercle(cercle);
     return c == nullptr || c->IsCoherent();
@@ -82,6 +107,12 @@ void EnregistrerGenresElements() {
     // Meshes of the old layout read into the current kind.
     ElemFabrique::Enregistrer({MultiFace::kTypeAncien, sizeof(MultiFace), MultiFace::kTailleOrigine,
                                &ElemFabrique::Construire<MultiFace>, &LireMultiFace151099});
+    ElemFabrique::Enregistrer(
+        {ElemType::kTexte, sizeof(Texte), Texte::kTailleOrigine, &ElemFabrique::Construire<Texte>});
+    // Texts of the older record type 13 are read into the current kind.
+    GenreElem ancien{Texte::kTypeAncien, sizeof(Texte), Texte::kTailleOrigine, &ElemFabrique::Construire<Texte>};
+    ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Texte*>(e)->Read240905(file); };
+    ElemFabrique::Enregistrer(ancien);
 }
 
 void RetirerGenresElements() {
@@ -89,6 +120,27 @@ void RetirerGenresElements() {
     ElemFabrique::Retirer(ElemType::kCercle);
     ElemFabrique::Retirer(ElemType::kMultiFace);
     ElemFabrique::Retirer(MultiFace::kTypeAncien);
+    ElemFabrique::Retirer(ElemType::kTexte);
+    ElemFabrique::Retirer(Texte::kTypeAncien);
+}
+
+namespace {
+
+MesurePoliceMiseEnPage gMesurePolice;
+IndexStylesKiv gIndexStyles;
+
+}  // namespace
+
+void InstallerTextes() {
+    SetMesurePolice(&gMesurePolice);
+    SetIndexStyles(&gIndexStyles);
+    SetTexteContient(&TexteContientPoint);
+}
+
+void RetirerTextes() {
+    SetTexteContient(nullptr);
+    SetIndexStyles(nullptr);
+    SetMesurePolice(nullptr);
 }
 
 ServicesElementsKiv& GetServicesElementsKiv() {

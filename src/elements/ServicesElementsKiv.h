@@ -21,6 +21,11 @@ public:
     // Face meshes: the face of the father block the mesh stands for; -1 for
     // another element.
     int16_t GetTypeMF(ElemBase* multiFace) override;
+    // Texts and their styles.
+    int16_t SetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine, const XVecteur3& hauteur,
+                     const XVecteur3& largeur, uint32_t style) override;
+    uint32_t AjouterStyleTexte(BaseDD* base, StyleTexte& style) override;
+    uint32_t IndexStyleTexte(ElemBase* source) override;
 };
 
 class VerificationsCleanUpKiv : public kiv::database::VerificationsCleanUp {
@@ -37,6 +42,13 @@ void RetirerGenresElements();
 // intersection of elements; RetirerElements undoes it all.
 void InstallerElements();
 void RetirerElements();
+
+// The text services of the other libraries: the font measurer of the
+// styles, the text side of the style use counts and the text search of the
+// database. The launch installs them once the system's text layout is in
+// place.
+void InstallerTextes();
+void RetirerTextes();
 
 // The objects InstallerElements installs.
 ServicesElementsKiv& GetServicesElementsKiv();

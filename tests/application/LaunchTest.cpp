@@ -515,3 +515,84 @@ TEST_F(LaunchQt, TheParameterBlocksKnowAPageLayout) {
 }
 
 }  // namespace
+
+// Fonts and texts: the system's text layout, the font table, the font
+// measurer of the styles, the text side of the style use counts and the text
+// search of the database.
+#include "database/Recherche.h"
+#include "elements/Fontes.h"
+#include "elements/IndexStyles.h"
+#include "elements/MesurePolice.h"
+#include "elements/StyleTexte.h"
+#include "elements/Texte.h"
+#include "fakes/QtTestApplication.h"
+#include "platform/MiseEnPageTexte.h"
+#include "platform/qt/MiseEnPageTexteQt.h"
+
+namespace {
+
+// The program makes its QApplication before the launch.
+class LaunchTextes : public LaunchElements {
+protected:
+    void SetUp() override {
+        TestQApplication();
+        LaunchElements::SetUp();
+    }
+};
+
+TEST_F(LaunchTextes, TheTextLayoutIsQtsAndTheFontTableIsBuiltFromIt) {
+    EXPECT_NE(dynamic_cast<kiv::qt::MiseEnPageTexteQt*>(&kiv::platform::GetMiseEnPageTexte()), nullptr);
+    ASSERT_NE(gFontes, nullptr);
+    ASSERT_TRUE(gFontes->EstPret());
+    int16_t times = 0;
+    EXPECT_EQ(gFontes->NameToRef("Times", &times), 0);
+    EXPECT_EQ(times, kiv::platform::GetMiseEnPageTexte().NumeroPolice("Times"));
+    char nom[Fontes::kTailleNom];
+    gFontes->IndToName(1, nom);
+    EXPECT_STREQ(nom, "Times");
+}
+
+TEST_F(LaunchTextes, FontMeasurerOfTheStylesMeasuresInstalledFonts) {
+    auto* mesure = dynamic_cast<kiv::elements::MesurePoliceMiseEnPage*>(&kiv::elements::GetMesurePolice());
+    ASSERT_NE(mesure, nullptr);
+    StyleTexte style;
+    style.SetHauteurTexte(1000);
+    const double ascent = style.GetAscent();
+    EXPECT_GT(ascent, 500.0);
+    EXPECT_LT(ascent, 1000.0);
+}
+
+TEST_F(LaunchTextes, StyleUseCountsSeeTexts) {
+    EXPECT_NE(dynamic_cast<kiv::elements::IndexStylesKiv*>(&kiv::elements::GetIndexStyles()), nullptr);
+    Texte* t = Nouveau<Texte>();
+    t->SetStyleIndex(3);
+    EXPECT_EQ(kiv::elements::GetIndexStyles().StyleDuTexte(t), 3u);
+    base->Unlock();
+}
+
+TEST_F(LaunchTextes, TheSearchFindsPointsInsideTexts) {
+    ASSERT_EQ(GetTexteContient(), &TexteContientPoint);
+    Texte* t = Nouveau<Texte>();
+    t->SetTexte(u"abc");
+    t->SetOrigine({0, 0, 0});
+    t->SetVecHauteur({0, 20000, 0});
+    t->SetVecLargeur({1, 0, 0});
+    EXPECT_TRUE(GetTexteContient()(t, XPoint3(100, 100, 0)));
+    EXPECT_FALSE(GetTexteContient()(t, XPoint3(-16000, 100, 0)));  // beyond the margin
+    base->Unlock();
+}
+
+TEST_F(LaunchTextes, TextsAreARegisteredKindWithTheirOlderRecord) {
+    const GenreElem* g = ElemFabrique::Trouver(ElemType::kTexte);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tailleOrigine, Texte::kTailleOrigine);
+    const GenreElem* ancien = ElemFabrique::Trouver(Texte::kTypeAncien);
+    ASSERT_NE(ancien, nullptr);
+    EXPECT_NE(ancien->lire, nullptr);
+    Texte* t = Nouveau<Texte>();
+    EXPECT_EQ(kiv::database::GetServicesElements().SetTexte(t, "x", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 2), 0);
+    EXPECT_EQ(t->GetTexte(), u"x");
+    base->Unlock();
+}
+
+}  // namespace
