@@ -186,6 +186,12 @@ void MultiFace::GetSegment(uint32_t n, uint32_t& i1, uint32_t& i2) const {
 }
 
 void MultiFace::GetSegment(uint32_t n, XPoint3& a, XPoint3& b) {
+    // Callers of the element base pass numbers from histories: one beyond
+    // the count gives the origin, as a point beyond the count does.
+    if (n >= fNbSegment) {
+        a = b = XPoint3(0.0, 0.0, 0.0);
+        return;
+    }
     uint32_t i1 = 0;
     uint32_t i2 = 0;
     GetSegment(n, i1, i2);

@@ -16,7 +16,8 @@
 // only.
 //
 // Accessors of the arrays do not check their index: the caller keeps it below
-// the matching count. GetPoint and GetPt are the exceptions (the origin, -1).
+// the matching count. GetPoint, GetPt and the element operation GetSegment
+// are the exceptions (the origin, -1).
 // Points are stored as given and read out through the database's transform.
 #pragma once
 
@@ -77,7 +78,8 @@ public:
     int16_t GetPt(XPoint3* out, uint32_t n) override;
     void PointProche(XPoint3* p) override;
     uint32_t GetNbSegment() override { return fNbSegment; }
-    // The two ends of segment n through GetPoint.
+    // The two ends of segment n through GetPoint; the origin for both when
+    // n is not below the segment count.
     void GetSegment(uint32_t n, XPoint3& a, XPoint3& b) override;
     // The two point indices of segment n.
     void GetSegment(uint32_t n, uint32_t& i1, uint32_t& i2) const;

@@ -136,6 +136,25 @@ TEST_F(Maillages, PointsCentreAndNearestPoint) {
     base->Unlock();
 }
 
+// Segment numbers reach the mesh through the element base from histories
+// (a constrained point on segment n of an element): one beyond the count
+// answers the origin for both ends instead of reading past the arrays.
+TEST_F(Maillages, ASegmentNumberBeyondTheCountGivesTheOrigin) {
+    ElemBase* e = MF(Maillage(Carre()));
+    XPoint3 a(9, 9, 9), b(9, 9, 9);
+    e->GetSegment(1, a, b);
+    EXPECT_EQ(a, XPoint3(100, 0, 0));
+    EXPECT_EQ(b, XPoint3(100, 100, 0));
+    for (uint32_t n : {2u, 1u << 20, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(n);
+        a = b = XPoint3(9, 9, 9);
+        e->GetSegment(n, a, b);
+        EXPECT_EQ(a, XPoint3(0, 0, 0));
+        EXPECT_EQ(b, XPoint3(0, 0, 0));
+    }
+    base->Unlock();
+}
+
 TEST_F(Maillages, EmptinessAndBoxCountOnlyUsedPrimitives) {
     MultiFace* seul = MF(Maillage({{{0, 0, 0}, {5, 5, 5}}, {}, {}, {}}));
     EXPECT_TRUE(seul->EstVide());
