@@ -32,8 +32,8 @@ class TDessin;
 
 class MultiFace : public Element3D {
 public:
-    // The original 32-bit size of the fixed part, written as the record's
-    // size word.
+    // The original 32-bit size of the fixed part; the record's size word
+    // adds the arrays (TailleOrigineTableaux) and the history.
     static constexpr uint32_t kTailleOrigine = 176;
     // Stored bytes of the fixed fields behind the Element3D part.
     static constexpr int32_t kTailleDisquePropre = 22;
@@ -97,6 +97,9 @@ public:
     // number n needs (none for 0).
     void CalculTaille(uint32_t n);
     static uint32_t CalculTailleMax() { return kTailleMax; }
+    // Bytes of the four arrays of a mesh element as the original 32-bit
+    // record holds them, for the size word of its stored record.
+    static uint32_t TailleOrigineTableaux(ElemBase* element);
     // -1, nothing changed, when the capacity is below EvalueTaille of the
     // counts; else sets the counts and the record size, 0.
     int16_t SetNbPointSegFac3Fac4(uint32_t P, uint32_t S, uint32_t T, uint32_t Q);

@@ -463,6 +463,19 @@ TEST_F(FichierMaillages, RecordsReadBackByteExact) {
     EXPECT_EQ(Ecrire(retour), octets);
 }
 
+// The record's size word is the writer's record size as the original 32-bit
+// layout has it: the fixed part (176), the four arrays at 24, 8, 16 and 20
+// bytes an entry, then the history.
+TEST_F(FichierMaillages, TheSizeWordCountsTheArraysAndTheHistory) {
+    Maillage(Carre(), MultiFace::kFonction1800);
+    Maillage(SeptQuads());
+    const std::vector<unsigned char> octets = Ecrire(*base);
+    EXPECT_EQ(Lit32LE(octets, 20), 176u + 4 * 24 + 2 * 8 + 16 + 20 + (12 + 2 * 68 + 8));
+    const size_t second = 20 + Lit32LE(octets, 16);
+    ASSERT_EQ(Lit32LE(octets, second), uint32_t(ElemType::kMultiFace));
+    EXPECT_EQ(Lit32LE(octets, second + 8), 176u + 28 * 24 + 8 + 7 * 20);
+}
+
 TEST_F(FichierMaillages, StoredPointsLeaveTheDatabaseTransformOut) {
     Maillage(Carre());
     const std::vector<unsigned char> avant = Ecrire(*base);
