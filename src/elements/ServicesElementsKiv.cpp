@@ -102,8 +102,10 @@ void EnregistrerGenresElements() {
                                &ElemFabrique::Construire<Segment3>});
     ElemFabrique::Enregistrer(
         {ElemType::kCercle, sizeof(Cercle), Cercle::kTailleOrigine, &ElemFabrique::Construire<Cercle>});
-    ElemFabrique::Enregistrer({ElemType::kMultiFace, sizeof(MultiFace), MultiFace::kTailleOrigine,
-                               &ElemFabrique::Construire<MultiFace>});
+    GenreElem maillage{ElemType::kMultiFace, sizeof(MultiFace), MultiFace::kTailleOrigine,
+                       &ElemFabrique::Construire<MultiFace>};
+    maillage.tailleVariable = &MultiFace::TailleOrigineTableaux;
+    ElemFabrique::Enregistrer(maillage);
     // Meshes of the old layout read into the current kind.
     ElemFabrique::Enregistrer({MultiFace::kTypeAncien, sizeof(MultiFace), MultiFace::kTailleOrigine,
                                &ElemFabrique::Construire<MultiFace>, &LireMultiFace151099});

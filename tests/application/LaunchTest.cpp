@@ -357,6 +357,7 @@ TEST_F(LaunchElements, FaceMeshesAreRegisteredKindsOldLayoutIncluded) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->taille, sizeof(MultiFace));
     EXPECT_EQ(m->lire, nullptr);
+    EXPECT_EQ(m->tailleVariable, &MultiFace::TailleOrigineTableaux);
     const GenreElem* ancien = ElemFabrique::Trouver(MultiFace::kTypeAncien);
     ASSERT_NE(ancien, nullptr);
     EXPECT_EQ(ancien->lire, &LireMultiFace151099);
