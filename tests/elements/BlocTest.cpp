@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "BaseElements.h"
+#include "database/CleanUp.h"
 #include "database/DessinEnregistreur.h"
 #include "database/ElemRelation.h"
 #include "database/ProcDessin.h"
@@ -260,6 +261,29 @@ TEST_F(BlocBase, ParametersReportTheSizesCompositionAndColour) {
     Bloc n;
     n.IBloc(base.get(), &p);
     EXPECT_TRUE(n.Is(ElemFlag::kTransparent));
+}
+
+TEST_F(BlocBase, CleanUpRemovesFaceMeshesWithoutAJunctionAndShowsEveryEdge) {
+    const uint32_t a = Mur({0, 0, 0}, {1000, 0, 0});
+    const uint32_t b = Mur({1000, -100, 0}, {1000, 1000, 0});
+    Jonction<RaccordL>(a, b, 1, 3);
+    Maille(a, 1);
+    Maille(a, 2);
+    B(a)->VisibiliteOFF(0xFFF);
+    const std::filesystem::path rapport = std::filesystem::temp_directory_path() / "kiv-bloc-cleanup.txt";
+    CleanUp(base.get(), rapport);
+    std::filesystem::remove(rapport);
+    // The mesh on face 2, which no junction joins, is gone (the clean-up
+    // compacts the database); the one on the joined face 1 stays.
+    std::vector<int16_t> faces;
+    for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e->GetType() == ElemType::kMultiFace && !e->Is(ElemFlag::kMort))
+            faces.push_back(static_cast<MultiFace*>(e)->GetTypeMF());
+    }
+    base->Unlock();
+    EXPECT_EQ(faces, std::vector<int16_t>{1});
+    EXPECT_TRUE(B(a)->VisibiliteIs(Bloc::kVisibiliteTout));
 }
 
 class FichierBloc : public BlocBase, protected ScratchKivFile {
