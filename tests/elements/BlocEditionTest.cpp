@@ -94,12 +94,20 @@ TEST_F(BlocEdition, WideningMovesOneFaceOrBoth) {
     EXPECT_EQ(c.Elargir(rien, 20, 6, 0), -1);
 }
 
-TEST_F(BlocEdition, AFailedWideningKeepsTheOppositeFaceMoved) {
+TEST_F(BlocEdition, FailedSequencesKeepTheirFirstSteps) {
     // A wall narrowing towards face 2: its sides would meet at x = 333.3.
     Bloc coin;
     const XPoint3 bas[4] = {{0, 0, 0}, {0, 1000, 0}, {200, 600, 0}, {200, 400, 0}};
     const XPoint3 haut[4] = {{0, 0, 300}, {0, 1000, 300}, {200, 600, 300}, {200, 400, 300}};
     coin.SetPtBasHaut(bas, haut);
+    const Bloc avant = coin;
+    // Width 400 about x = 100: face 0 reaches x = -100, then face 2 cannot
+    // reach x = 300 past the crossing of the widened sides. One face moved
+    // counts as done.
+    EXPECT_EQ(coin.ForceLargeurSym(400, 0), 0);
+    EXPECT_NEAR(coin.GetPtBasStocke(0).x, -100, 1e-9);
+    EXPECT_NEAR(coin.GetPtBasStocke(2).x, 200, 1e-9);
+    coin = avant;
     // Face 0 goes 150 inwards, then face 2 cannot go 150 outwards (crossed
     // sides), nor 50 (its corners meet).
     EXPECT_EQ(coin.Elargir(XPoint3(0, 0, 0), 150, 2, 1), -1);
