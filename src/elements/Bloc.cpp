@@ -19,6 +19,7 @@ using kiv::database::GetServicesTrace;
 
 namespace {
 
+ExportBlocOd gExportOd = nullptr;
 HeadlessServicesBlocPers gHeadlessBlocPers;
 ServicesBlocPers* gBlocPers = &gHeadlessBlocPers;
 
@@ -52,6 +53,14 @@ ServicesBlocPers& GetServicesBlocPers() {
 
 void SetServicesBlocPers(ServicesBlocPers* services) {
     gBlocPers = services != nullptr ? services : &gHeadlessBlocPers;
+}
+
+void SetExportBlocOd(ExportBlocOd exporter) {
+    gExportOd = exporter;
+}
+
+int16_t Bloc::OdWrite(void* writer) {
+    return gExportOd != nullptr ? gExportOd(*this, writer) : int16_t(0);
 }
 
 Bloc::Bloc() : fComposition(0), fVisibilite(kVisibiliteTout) {

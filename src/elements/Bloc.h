@@ -72,6 +72,8 @@ public:
     void GetVElemParam(ElemParam* params) override;
     void SetCouleur(uint32_t colour) override;
     int16_t DoExplosion(ProcAction& visitor) override;
+    // The drawing-exchange export of the block (see SetExportBlocOd).
+    int16_t OdWrite(void* writer) override;
     int16_t DoTrace(ProcDessin& visitor) override;
     int16_t DoExplosionGreen(ProcDessin& visitor) override;
     int16_t CoupeGreen(TDessin* dessin) override;
@@ -191,3 +193,9 @@ public:
 ServicesBlocPers& GetServicesBlocPers();
 // The object stays owned by the caller; nullptr restores the default.
 void SetServicesBlocPers(ServicesBlocPers* services);
+
+// What the block needs of the drawing-exchange export, which installs it: the
+// block written on the export's writer as a named block of its edges and
+// faces. Without the export nothing is written and 0 is answered.
+using ExportBlocOd = int16_t (*)(Bloc& bloc, void* writer);
+void SetExportBlocOd(ExportBlocOd exporter);
