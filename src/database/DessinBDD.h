@@ -85,6 +85,9 @@ public:
     // Draws a face mesh element (the drawing layer reads it); by default
     // nothing.
     virtual void DrawMultiFace(ElemBase* mesh);
+    // Draws a block: its work-plane section pieces, then its visible edges
+    // (the drawing layer reads it); by default nothing.
+    virtual void DrawBloc(ElemBase* bloc);
     // True when the view's current mask list answers hidden ('__CA') for p.
     virtual bool EstCache(const XPoint3& p) = 0;
 

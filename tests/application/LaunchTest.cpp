@@ -597,3 +597,46 @@ TEST_F(LaunchTextes, TextsAreARegisteredKindWithTheirOlderRecord) {
 }
 
 }  // namespace
+
+#include "elements/Bloc.h"
+
+namespace {
+
+// Blocks are a registered kind, the element services reach their edges and
+// edits, and the clean-up's block checks are the blocks' own.
+TEST_F(LaunchElements, BlocksAreRegisteredAndTheirCleanUpChecksInstalled) {
+    const GenreElem* g = ElemFabrique::Trouver(ElemType::kBloc);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->taille, sizeof(Bloc));
+    EXPECT_EQ(g->tailleOrigine, Bloc::kTailleOrigine);
+    auto& v = kiv::database::GetVerificationsCleanUp();
+    EXPECT_EQ(&v, &kiv::elements::GetVerificationsCleanUpKiv());
+
+    Bloc* b = Nouveau<Bloc>();
+    const XPoint3 bas[4] = {{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}};
+    const XPoint3 haut[4] = {{0, 0, 100}, {0, 100, 100}, {100, 100, 180}, {100, 0, 100}};
+    b->SetPtBasHaut(bas, haut);
+    // The twisted top fails the block test and the face test of the launch.
+    EXPECT_FALSE(v.BlocCoherent(b));
+    EXPECT_FALSE(v.FacePlane(b, 5));
+    EXPECT_TRUE(v.FacePlane(b, 4));
+    v.AjusteSurPlan(b, 5);
+    EXPECT_NEAR(b->GetPtHautStocke(1).z, 180, 1e-9);
+    b->VisibiliteOFF(0xFFFFFFFF);
+    v.VisibiliteON(b);
+    EXPECT_EQ(b->GetVisibilite(), Bloc::kVisibiliteTout);
+    EXPECT_FALSE(v.RaccordSurFace(b, 0));
+
+    auto& s = kiv::database::GetServicesElements();
+    b = Nouveau<Bloc>();
+    const XPoint3 bas2[4] = {{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}};
+    const XPoint3 haut2[4] = {{0, 0, 100}, {0, 100, 100}, {100, 100, 100}, {100, 0, 100}};
+    b->SetPtBasHaut(bas2, haut2);
+    s.VisibiliteFaceOFF(b, 4);
+    EXPECT_EQ(b->GetVisibilite(), Bloc::kVisibiliteTout & ~0xFu);
+    EXPECT_EQ(s.ForceLargeur(b, 250, 0), 0);
+    EXPECT_NEAR(b->GetPtBasStocke(2).x, 250, 1e-6);
+    base->Unlock();
+}
+
+}  // namespace

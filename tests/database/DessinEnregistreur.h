@@ -115,6 +115,7 @@ public:
         return old;
     }
     void DrawMultiFace(ElemBase*) override { Note("multiface " + std::to_string(modeMultiFace)); }
+    void DrawBloc(ElemBase*) override { Note("bloc"); }
     ProcDessin* GetProcDessin() override { return procGL; }
     bool ModeImmediat() override { return immediat; }
     uint32_t GenListeGL() override {
