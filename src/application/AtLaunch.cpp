@@ -19,6 +19,7 @@
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
+#include "views/TDessin.h"
 
 int16_t TKivDoc_AtLaunch() {
     KivPrintf("Launch KIV");
@@ -41,10 +42,12 @@ int16_t TKivDoc_AtLaunch() {
     InstallerBilanPers();
     InstallerPFace4();
     kiv::views::InstallerProjections();
+    kiv::views::InstallerDessin();
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    kiv::views::RetirerDessin();
     kiv::views::RetirerProjections();
     RetirerBilanPers();
     BaseDD::AtExit();
