@@ -43,10 +43,26 @@ function(kiv_tests name)
   target_compile_definitions(kiv_tests_${name} PRIVATE
     KIV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
-  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
   gtest_discover_tests(kiv_tests_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "XDG_CONFIG_HOME=${home}/config;XDG_STATE_HOME=${home}/state;TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen"
-    TIMEOUT 300)
+    TEST_LIST kiv_tests_${name}_TESTS
+    PROPERTIES TIMEOUT 300)
+  # The environment of the discovered tests. A list cannot go through the
+  # PROPERTIES of gtest_discover_tests (it is split into separate arguments
+  # there, and only its first item would reach the tests), so a script that
+  # CTest reads after the list of discovered tests sets it on all of them.
+  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  set(environment
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_STATE_HOME=${home}/state"
+    "TZ=UTC"
+    "LC_ALL=C"
+    "QT_QPA_PLATFORM=offscreen")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/kiv_tests_${name}_environment.cmake")
+  file(WRITE "${script}"
+    "if(kiv_tests_${name}_TESTS)\n"
+    "  set_tests_properties(\${kiv_tests_${name}_TESTS}\n"
+    "    PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

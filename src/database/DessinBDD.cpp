@@ -31,6 +31,34 @@ void DessinBDD::DrawSegment3(const XPoint3& a, const XPoint3& b) {
     EndPath();
 }
 
+void DessinBDD::DrawSegTrav(const XPoint3* p1, const XPoint3* p2) {
+    DrawSeg(p1, p2, 1);
+}
+
+void DessinBDD::GetPen(int16_t& type, int16_t& epaisseur, uint32_t& couleur) {
+    type = 0;
+    epaisseur = 0;
+    couleur = 0;
+}
+
+bool DessinBDD::IsProjVerticale() {
+    return false;
+}
+
+int16_t DessinBDD::GetTypeClip() {
+    return 0;
+}
+
+int16_t DessinBDD::SetModeMultiFace(int16_t) {
+    return 0;
+}
+
+void DessinBDD::DrawMultiFace(ElemBase*) {}
+
+uint32_t ServicesTrace::CouleurPlanTravail() {
+    return gPref != nullptr ? gPref->fCouleurPlan.Get() : kiv::values::CouleurPalette(2);
+}
+
 uint32_t HeadlessServicesTrace::CouleurSelection() {
     return gPref != nullptr ? gPref->fCouleurSelection.Get() : kiv::values::CouleurPalette(4);
 }

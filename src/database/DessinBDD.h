@@ -17,6 +17,7 @@
 #include "geometry/PtVecX3.h"
 
 class BaseDD;
+class ElemBase;
 class ProcDessin;
 class TDessin;
 class TKivDoc;
@@ -60,6 +61,23 @@ public:
 
     // The view's working plane.
     virtual void GetPlanTravail(XPoint3& origine, XVecteur3& normale) = 0;
+    // A segment lying in the working plane (a section trace), inside a path;
+    // by default a plain segment stroke.
+    virtual void DrawSegTrav(const XPoint3* p1, const XPoint3* p2);
+    // The pen in force (line type, weight, colour), so that a drawing can
+    // put it back; by default type 0, weight 0 and black.
+    virtual void GetPen(int16_t& type, int16_t& epaisseur, uint32_t& couleur);
+    // Whether the view looks along the vertical (a plan); false by default.
+    virtual bool IsProjVerticale();
+    // The view's clip kind; elements draw no working-plane trace under
+    // kind 1. 0 by default.
+    virtual int16_t GetTypeClip();
+    // How face meshes draw: 0 their facets and segments, 1 their segments
+    // only. The setter answers the previous mode; by default always 0.
+    virtual int16_t SetModeMultiFace(int16_t mode);
+    // Draws a face mesh element (the drawing layer reads it); by default
+    // nothing.
+    virtual void DrawMultiFace(ElemBase* mesh);
     // True when the view's current mask list answers hidden ('__CA') for p.
     virtual bool EstCache(const XPoint3& p) = 0;
 
@@ -98,6 +116,9 @@ class ServicesTrace {
 public:
     virtual ~ServicesTrace() = default;
     virtual uint32_t CouleurSelection() = 0;
+    // The colour of working-plane traces (sections of blocks and meshes):
+    // the application preferences' work-plane colour.
+    virtual uint32_t CouleurPlanTravail();
     virtual bool BoiteSelection() = 0;
     virtual TDessin* GetDessin(TKivDoc* document) = 0;
     // Enlarges the box min-max by the extent of the laid-out text.

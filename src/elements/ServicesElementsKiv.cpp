@@ -4,6 +4,7 @@
 #include "database/PntC.h"
 #include "elements/Cercle.h"
 #include "elements/IntersectionElement.h"
+#include "elements/MultiFace.h"
 #include "elements/Segment3.h"
 
 namespace kiv::elements {
@@ -55,6 +56,12 @@ void ServicesElementsKiv::SetPointsCercle(ElemBase* cercle, const XPoint3& depar
     }
 }
 
+int16_t ServicesElementsKiv::GetTypeMF(ElemBase* multiFace) {
+    if (multiFace == nullptr || multiFace->GetType() != ElemType::kMultiFace)
+        return -1;
+    return static_cast<MultiFace*>(multiFace)->GetTypeMF();
+}
+
 bool VerificationsCleanUpKiv::CercleCoherent(ElemBase* cercle) {
     Cercle* c = EnCercle(cercle);
     return c == nullptr || c->IsCoherent();
@@ -70,11 +77,18 @@ void EnregistrerGenresElements() {
                                &ElemFabrique::Construire<Segment3>});
     ElemFabrique::Enregistrer(
         {ElemType::kCercle, sizeof(Cercle), Cercle::kTailleOrigine, &ElemFabrique::Construire<Cercle>});
+    ElemFabrique::Enregistrer({ElemType::kMultiFace, sizeof(MultiFace), MultiFace::kTailleOrigine,
+                               &ElemFabrique::Construire<MultiFace>});
+    // Meshes of the old layout read into the current kind.
+    ElemFabrique::Enregistrer({MultiFace::kTypeAncien, sizeof(MultiFace), MultiFace::kTailleOrigine,
+                               &ElemFabrique::Construire<MultiFace>, &LireMultiFace151099});
 }
 
 void RetirerGenresElements() {
     ElemFabrique::Retirer(ElemType::kSegment3);
     ElemFabrique::Retirer(ElemType::kCercle);
+    ElemFabrique::Retirer(ElemType::kMultiFace);
+    ElemFabrique::Retirer(MultiFace::kTypeAncien);
 }
 
 ServicesElementsKiv& GetServicesElementsKiv() {

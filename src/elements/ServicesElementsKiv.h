@@ -18,6 +18,9 @@ public:
     bool GetPointsCercle(ElemBase* cercle, XPoint3& depart, XPoint3& fin, XPoint3& inter) override;
     void SetPointsCercle(ElemBase* cercle, const XPoint3& depart, const XPoint3& fin,
                          const XPoint3& inter) override;
+    // Face meshes: the face of the father block the mesh stands for; -1 for
+    // another element.
+    int16_t GetTypeMF(ElemBase* multiFace) override;
 };
 
 class VerificationsCleanUpKiv : public kiv::database::VerificationsCleanUp {

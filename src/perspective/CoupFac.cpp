@@ -554,7 +554,11 @@ void CoupFac::Fusion(const CoupFac& a, const CoupFac& b, int32_t decisif) {
 void CoupFac::FusionConcave(const CoupFac& a, const CoupFac& b) {
     const CoupFac* ha = a.GetCoup();
     const CoupFac* hb = b.GetCoup();
-    if (Partage(ha) || Partage(hb)) {
+    // The merge writes its list from the start, so it cannot read an input
+    // it is writing; and a record with less room than a scratch would close
+    // the list where its room ends: both go through a scratch, whose copy
+    // reaches the pools.
+    if (Partage(ha) || Partage(hb) || GetMaxCoupure() < CoupFacE4::kPlace) {
         CoupFacE4 s;
         s.FusionConcave(*ha, *hb);
         Init(s);
@@ -645,6 +649,11 @@ void CoupFac::ExtraireUneZone(CoupFac& autre, int32_t code) {
         gBilanPers.SetBug(0, __LINE__, kFichierPersCoup, kClasse);
         return;
     }
+    // A partial list may hold no sub-facet of the code: other is then left
+    // as it was rather than made partial over whatever its room held.
+    CoupElem premier;
+    if (!h->fListe.GetSousFacette(premier, code))
+        return;
     const int32_t n = h->fListe.GetNbCoupure();
     autre.Liberer();
     DecoupFac* cible = &autre.fListe;

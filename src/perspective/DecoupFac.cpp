@@ -598,7 +598,7 @@ void DecoupFac::TermineRuban(int32_t w, int32_t debut, int32_t reference) {
     int32_t* m = Mots();
     gBilanPers.SetBug(reference, __LINE__, kFichierPersCoup, kClasse);
     if (w <= debut) {
-        gBilanPers.SetBug(reference == 0 ? 0 : 246, __LINE__, kFichierPersCoup, kClasse);
+        gBilanPers.SetBug(246, __LINE__, kFichierPersCoup, kClasse);
         if (debut > 0) {
             m[debut - 1] = F;
             fNb = debut;
@@ -767,7 +767,8 @@ void DecoupFac::SimplifierM() {
                 break;
             continue;
         }
-        if (m[i] != m[i + 3]) {
+        // The last triple in use of a list cut short has no next answer.
+        if (i + 3 >= n || m[i] != m[i + 3]) {
             m[w] = m[i];
             m[w + 1] = m[i + 1];
             m[w + 2] = m[i + 2];

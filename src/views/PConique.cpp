@@ -33,6 +33,24 @@ PVec3 PConique::GetObs()
     return obs;
 }
 
+Viseur PConique::GetViseur(const XPoint3& P, double largeur)
+{
+    Viseur v;
+    v.Init();
+    v.SetConique(fOeil, P, largeur);
+    v.CalculMasque();
+    return v;
+}
+
+Viseur PConique::GetViseurProj(const XPoint3& P, double largeur)
+{
+    Viseur v;
+    v.Init();
+    v.SetConique(fOeil, DeplaceProj(P), largeur);
+    v.CalculMasque();
+    return v;
+}
+
 XDroite PConique::GetAxeVisee(const XPoint3& P)
 {
     XDroite d;

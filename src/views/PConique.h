@@ -14,8 +14,9 @@
 #include <cstdint>
 
 #include "geometry/Projection.h"
+#include "views/ProjectionVisee.h"
 
-class PConique : public Projection {
+class PConique : public Projection, public ProjectionVisee {
 public:
     // Base Init, type 1, conic; the eye at the projection plane's origin,
     // D = 0.
@@ -33,6 +34,15 @@ public:
     // 1-2, 2-3, 3-0 images as more than a straight piece.
     bool EstACouper(const XPoint3* quad) override;
     bool IsVerticale() override { return false; }
+
+    // The cone from the eye through P.
+    Viseur GetViseur(const XPoint3& P, double largeur) override;
+    // The cone from the eye through DeplaceProj (P).
+    Viseur GetViseurProj(const XPoint3& P, double largeur) override;
+    // a and b are not needed: the cone from the eye is unbounded.
+    Viseur GetViseurProj(const XPoint3& P, double largeur, const XPoint3&, const XPoint3&) override {
+        return GetViseurProj(P, largeur);
+    }
 
     XPoint3 GetOeil() const { return fOeil; }
     // The projection plane's value at the eye (1000 times its distance).

@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "geometry/PVX.h"
+#include "geometry/PtVecBDD.h"
 #include "perspective/BilanPers.h"
 #include "views/ProjPara.h"
 
 namespace {
 
 constexpr const char* kFichier = "Source/S2/Pers/S/Projec";
+// How far a parallel sight puts its observer from the clicked point.
+constexpr double kLoinVisee = 5e19;
 
 }  // namespace
 
@@ -54,6 +58,44 @@ bool ProjAxo::EstACouper(const XPoint3*)
 bool ProjAxo::IsVerticale()
 {
     return fDir.EstParallele(XVecteur3(0.0, 0.0, 1.0));
+}
+
+Viseur ProjAxo::GetViseur(const XPoint3& P, double largeur)
+{
+    Viseur v;
+    v.Init();
+    v.SetAxoInfinie(P + fDir, P, largeur);
+    v.CalculMasque();
+    return v;
+}
+
+Viseur ProjAxo::GetViseurProj(const XPoint3& P, double largeur)
+{
+    const XPoint3 q = DeplaceProj(P);
+    XVecteur3 d = fDir;
+    d.Normer(kLoinVisee);
+    Viseur v;
+    v.Init();
+    v.SetAxoInfinie(q + d, q, largeur);
+    v.CalculMasque();
+    return v;
+}
+
+Viseur ProjAxo::GetViseurProj(const XPoint3& P, double largeur, const XPoint3& a, const XPoint3& b)
+{
+    const XPoint3 q = DeplaceProj(P);
+    double L = Distance(q, Milieu(a, b)) + Distance(a, b);
+    // A scene reduced to the clicked point would leave the prism without a
+    // direction, and so in sight everywhere: it keeps at least the width.
+    if (!(L > 0.0))
+        L = largeur > 0.0 ? largeur : PVX::GetEpsilon();
+    XVecteur3 d = fDir;
+    d.Normer(L);
+    Viseur v;
+    v.Init();
+    v.SetAxoInfinie(q + d, q - d, largeur);
+    v.CalculMasque();
+    return v;
 }
 
 TMatrice4 ProjAxo::GetMatrice()

@@ -11,18 +11,20 @@
 //   ProjXY         a horizontal view.
 //   ProjPara       an oblique view from drawn axis angles (ProjPara.h).
 //
-// The sight volumes that picking builds from a projection are not part of
-// these classes yet.
+// Each family root also gives the sight volumes of picking
+// (ProjectionVisee): the null projection the base point sight, the parallel
+// family an infinite prism along d.
 #pragma once
 
 #include <cstdint>
 
 #include "geometry/Projection.h"
 #include "geometry/Triedre.h"
+#include "views/ProjectionVisee.h"
 
 class PrmParal;
 
-class ProjRien : public Projection {
+class ProjRien : public Projection, public ProjectionVisee {
 public:
     ProjRien() = default;
 
@@ -40,9 +42,16 @@ public:
     // A line through P with a null direction.
     XDroite GetAxeVisee(const XPoint3& P) override;
     bool IsVerticale() override { return false; }
+
+    // The base point sight at P, for both: nothing is moved.
+    Viseur GetViseur(const XPoint3& P, double largeur) override { return Ponctuel(P, largeur); }
+    Viseur GetViseurProj(const XPoint3& P, double largeur) override { return Ponctuel(P, largeur); }
+    Viseur GetViseurProj(const XPoint3& P, double largeur, const XPoint3&, const XPoint3&) override {
+        return GetViseurProj(P, largeur);
+    }
 };
 
-class ProjAxo : public Projection {
+class ProjAxo : public Projection, public ProjectionVisee {
 public:
     // Base Init, type 2, parallel, d = (0, 0, -1).
     void Init();
@@ -65,6 +74,16 @@ public:
     // inverse of the matrix whose rows are the plane's unit X, Y and normal;
     // the plane's origin goes to zero.
     TMatrice4 GetMatrice() override;
+
+    // The infinite prism along d through P: observer P + d, target P.
+    Viseur GetViseur(const XPoint3& P, double largeur) override;
+    // The same through q = DeplaceProj (P), its observer d at 5e19 from q.
+    Viseur GetViseurProj(const XPoint3& P, double largeur) override;
+    // The prism through q = DeplaceProj (P) from q + d' to q - d', d' = d at
+    // the length |q - mid (a, b)| + |a - b|: long enough to cover a-b on
+    // either side of q.
+    Viseur GetViseurProj(const XPoint3& P, double largeur, const XPoint3& a,
+                         const XPoint3& b) override;
 
     XVecteur3 GetDir() const { return fDir; }
 

@@ -24,13 +24,18 @@
 #include "geometry/Projection.h"
 #include "perspective/BilanPers.h"
 #include "platform/Folders.h"
+#include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
+#include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/QtUserInteraction.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
 #include "views/Couleur.h"
 #include "views/DListe.h"
 #include "views/EnvListe.h"
 #include "views/ProjAxo.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -265,9 +270,12 @@ TEST_F(Launch, FourPointsMakeAFaceThroughThePerspectiveEngine) {
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
 #include "database/ServicesElements.h"
+#include "elements/BlocGeo.h"
 #include "elements/Cercle.h"
+#include "elements/MultiFace.h"
 #include "elements/Segment3.h"
 #include "elements/ServicesElementsKiv.h"
+#include "perspective/PFace4Bloc.h"
 
 namespace {
 
@@ -344,6 +352,32 @@ TEST_F(LaunchElements, IntersectionOfElementsIsInstalled) {
     base->Unlock();
 }
 
+TEST_F(LaunchElements, FaceMeshesAreRegisteredKindsOldLayoutIncluded) {
+    const GenreElem* m = ElemFabrique::Trouver(ElemType::kMultiFace);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->taille, sizeof(MultiFace));
+    EXPECT_EQ(m->lire, nullptr);
+    const GenreElem* ancien = ElemFabrique::Trouver(MultiFace::kTypeAncien);
+    ASSERT_NE(ancien, nullptr);
+    EXPECT_EQ(ancien->lire, &LireMultiFace151099);
+    MultiFace* f = MultiFace::Nouveau(*base, MultiFace::EvalueTaille(0, 0, 0, 0));
+    ASSERT_EQ(f->IMultiFace(base.get(), nullptr, 0, 0, 0, 0), 0);
+    f->SetTypeMF(3);
+    EXPECT_EQ(kiv::database::GetServicesElements().GetTypeMF(f), 3);
+    base->Unlock();
+}
+
+TEST_F(LaunchElements, BlockConsistencyUsesTheFaceTestsOfTheFourCornerFace) {
+    EXPECT_EQ(GetTestPresqueCoplanaire(), &PFace4EstPresqueCoplanaire);
+    EXPECT_EQ(GetTestConvexe(), &PFace4EstConvexe);
+    // A box whose top corner 2 is lifted: its top and two sides are twisted.
+    BlocGeo b;
+    const XPoint3 bas[4] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+    const XPoint3 haut[4] = {{0, 0, 100}, {100, 0, 100}, {100, 100, 180}, {0, 100, 100}};
+    b.SetPtBasHaut(bas, haut);
+    EXPECT_FALSE(b.IsCoherent());
+}
+
 }  // namespace
 
 namespace {
@@ -379,6 +413,30 @@ TEST_F(LaunchElements, SegmentAndCircleCrossThroughTheViewsProjection) {
     XPoint3 p(1, 2, 3);
     EXPECT_EQ(IntersectionElement(&loin, &haut, &p), -1);
     EXPECT_EQ(p, XPoint3(1, 2, 3));
+}
+
+// Long walks poll the keyboard through the event loop: Escape and the arrows
+// stop them, other input waits.
+TEST_F(Launch, LongWalksPollTheKeyboardThroughTheEventLoop) {
+    EXPECT_NE(dynamic_cast<kiv::qt::KeyboardStopPump*>(&kiv::platform::GetKeyboard()), nullptr);
+}
+
+// Inside the program's Qt application, alerts, questions, the file dialogs and
+// the message line are the window system's; without one they stay headless.
+TEST(LaunchWithWindows, DialogsAndTheMessageLineAreTheWindowSystems) {
+    int argc = 1;
+    char name[] = "kiv_tests";
+    char* argv[] = {name, nullptr};
+    {
+        QApplication app(argc, argv);
+        ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+        EXPECT_NE(dynamic_cast<kiv::qt::QtUserInteraction*>(&kiv::platform::GetUserInteraction()), nullptr);
+        EXPECT_EQ(TKivDoc_AtExit(), 0);
+        EXPECT_EQ(&kiv::platform::GetUserInteraction(), &kiv::platform::GetHeadlessUserInteraction());
+    }
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+    EXPECT_EQ(&kiv::platform::GetUserInteraction(), &kiv::platform::GetHeadlessUserInteraction());
+    EXPECT_EQ(TKivDoc_AtExit(), 0);
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ void UsePrivateFolder(const char* variable, const std::filesystem::path& folder)
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // The discovered tests receive only the first variable of the environment
-    // list that cmake/Kiv.cmake gives them, so the rest is set here: the same
-    // time zone and C locale everywhere (Qt's start-up takes the locale from
-    // the environment), and GUI tests never need a screen.
+    // The environment CTest gives every test (cmake/Kiv.cmake), also when the
+    // program is run by hand: the same time zone and C locale everywhere (Qt's
+    // start-up takes the locale from the environment), and GUI tests never
+    // need a screen.
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LC_ALL", "C", 1);

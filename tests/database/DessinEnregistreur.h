@@ -21,6 +21,13 @@ public:
     int16_t modeEcriture = 1;
     uint32_t prochaineListe = 1;
     ProcDessin* procGL = nullptr;
+    bool projVerticale = false;
+    int16_t typeClip = 0;
+    int16_t modeMultiFace = 0;
+    // The pen in force, as the last SelectPen left it.
+    int16_t penType = 0;
+    int16_t penEpaisseur = 0;
+    uint32_t penCouleur = 0;
 
     // The TDessin* the database is given for this context.
     TDessin* AsTDessin() { return reinterpret_cast<TDessin*>(static_cast<DessinBDD*>(this)); }
@@ -49,6 +56,9 @@ public:
         char b[64];
         std::snprintf(b, sizeof b, "pen %d %d %06X", type, ep, c);
         Note(b);
+        penType = type;
+        penEpaisseur = ep;
+        penCouleur = c;
     }
     void SelectBrush(uint32_t pat, uint32_t c) override {
         char b[64];
@@ -90,6 +100,21 @@ public:
         n = normaleTravail;
     }
     bool EstCache(const XPoint3&) override { return cacheTout; }
+    void DrawSegTrav(const XPoint3* a, const XPoint3* b) override { Note("segtrav " + P(*a) + " " + P(*b)); }
+    void GetPen(int16_t& type, int16_t& ep, uint32_t& c) override {
+        type = penType;
+        ep = penEpaisseur;
+        c = penCouleur;
+    }
+    bool IsProjVerticale() override { return projVerticale; }
+    int16_t GetTypeClip() override { return typeClip; }
+    int16_t SetModeMultiFace(int16_t m) override {
+        Note("modemf " + std::to_string(m));
+        const int16_t old = modeMultiFace;
+        modeMultiFace = m;
+        return old;
+    }
+    void DrawMultiFace(ElemBase*) override { Note("multiface " + std::to_string(modeMultiFace)); }
     ProcDessin* GetProcDessin() override { return procGL; }
     bool ModeImmediat() override { return immediat; }
     uint32_t GenListeGL() override {

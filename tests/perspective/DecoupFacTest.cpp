@@ -75,8 +75,8 @@ TEST_F(DecoupFacTest, CrossingSplitsTheBandAtATruncatedLimit) {
 }
 
 TEST_F(DecoupFacTest, BandOfHeightOneJoinsTheRibbonBelow) {
-    DecoupFac r(200);
-    CoupFacE1 a, b;
+    CoupFacE1 a, b, res;
+    DecoupFac& r = res.GetListe();  // a list with the room it claims
     Remplir(a, {kVI, F, F, 100, kCA, F, F, 101, kCA, F, F, F});
     Remplir(b, {kVI, D, D, kVI, F, F, F});
     r.Fusion(a.GetListe(), b.GetListe(), kCA);
@@ -205,17 +205,25 @@ TEST_F(DecoupFacTest, RibbonMergeOfSidesThatCross) {
     }
 
     // No room at a ribbon's start: the previous ribbon becomes the last.
-    gBilanPers.RAZGenerale();
-    DecoupFac r;
-    const std::vector<int32_t> v = Rubans(11);
-    std::copy(v.begin(), v.end(), r.Mots());
-    r.SetNbCoupure(44);
-    r.Mots()[43] = 11000;
-    r.FusionRuban(premier, premier, 12000, kCA);
-    EXPECT_TRUE(Signale(240, "DecoupFac"));
-    EXPECT_TRUE(Signale(246, "DecoupFac"));
-    EXPECT_EQ(r.GetNbCoupure(), 44);
-    EXPECT_TRUE(r.IsFinCoherent());
+    // The exclusive-or merge reports its room under 0, the closing at a
+    // ribbon's start under 246 as the other.
+    for (const bool concave : {false, true}) {
+        gBilanPers.RAZGenerale();
+        DecoupFac r;
+        const std::vector<int32_t> v = Rubans(11);
+        std::copy(v.begin(), v.end(), r.Mots());
+        r.SetNbCoupure(44);
+        r.Mots()[43] = 11000;
+        if (concave)
+            r.FusionRubanConcave(premier, premier, 12000);
+        else
+            r.FusionRuban(premier, premier, 12000, kCA);
+        EXPECT_EQ(Signale(240, "DecoupFac"), !concave);
+        EXPECT_EQ(Signale(0, "DecoupFac"), concave);
+        EXPECT_TRUE(Signale(246, "DecoupFac")) << concave;
+        EXPECT_EQ(r.GetNbCoupure(), 44);
+        EXPECT_TRUE(r.IsFinCoherent());
+    }
 }
 
 TEST_F(DecoupFacTest, SubRibbonAndCrossings) {
@@ -323,6 +331,27 @@ TEST_F(DecoupFacTest, FailedSimplificationKeepsTheList) {
     EXPECT_NE(r.GetListe().GetMot(0), kVI);
 }
 
+// A record whose owner cut its room below the list keeps a count equal to
+// its capacity and no closing triple: simplifying it reads only its room.
+TEST_F(DecoupFacTest, SimplifyingAListCutShortStaysInItsRoom) {
+    CoupFac r;  // 48 words, on the stack
+    r.Init(kPA);
+    int32_t* m = r.GetListe().Mots();
+    std::vector<int32_t> attendu;
+    for (int32_t i = 0; i < 48; i += 3) {
+        // Pairs of equal neighbours: the first of each pair goes.
+        const int32_t rep = (i / 6) % 2 == 0 ? kVI : kCA;
+        m[i] = rep;
+        m[i + 1] = m[i + 2] = 1000 * (i + 3);
+        if ((i / 3) % 2 == 1)
+            attendu.insert(attendu.end(), {rep, m[i + 1], m[i + 2]});
+    }
+    r.GetListe().SetNbCoupure(48);
+    r.Simplifier();
+    ASSERT_EQ(r.GetNbCoupure(), 24);
+    EXPECT_EQ(std::vector<int32_t>(m, m + 24), attendu);
+}
+
 TEST_F(DecoupFacTest, ExclusiveOr) {
     const Cas cas[] = {
         {"bandes", {kCA, D, D, kVI, F, F, F}, {kVI, T, T, kCA, F, F, F}, 0, PA({kVI, D, D, kCA, T, T, kVI, F, F, F})},
@@ -343,6 +372,25 @@ TEST_F(DecoupFacTest, ExclusiveOr) {
         EXPECT_EQ(Lire(r), c.attendu) << c.nom;
     }
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+
+    // A result longer than the record's room goes to the pools whichever
+    // form made it: every ribbon of alternating answers splits in two.
+    {
+        CoupFacE1 a;
+        Remplir(a, Rubans(20));
+        CoupFac b, r, s;
+        Remplir(b, {kVI, D, D, kCA, F, F, F});
+        r.AjouterConcave(a, b);
+        s.FusionConcave(a, b);
+        CoupFacE1 attendu;
+        attendu.Init(a);
+        attendu.AjouterConcave(b);
+        ASSERT_EQ(attendu.GetNbCoupure(), 20 * 7);
+        EXPECT_EQ(r.GetEtat(), kRF);
+        EXPECT_EQ(Lire(r), Lire(attendu));
+        EXPECT_EQ(Lire(s), Lire(attendu));
+        EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    }
 
     // Shortcuts.
     CoupFac a, b;
@@ -433,6 +481,20 @@ TEST_F(DecoupFacTest, OneRegionOut) {
     // None left.
     r.ExtraireUneZone(autre, kVI);
     EXPECT_TRUE(Signale(0, "DecoupFac"));
+
+    // A partial list with no region of the code leaves other as it was and
+    // takes no pool element.
+    autre.Init(kVI);
+    r.ExtraireUneZone(autre, kVI);
+    EXPECT_EQ(Lire(autre), Etat(kVI));
+    std::vector<int32_t> cachee = Rubans(30);
+    std::replace(cachee.begin(), cachee.end(), kVI, kCA);
+    CoupFacE1 sansVI;
+    Remplir(sansVI, cachee);
+    autre.Init(kCA);
+    sansVI.ExtraireUneZone(autre, kVI);
+    EXPECT_EQ(Lire(autre), Etat(kCA));
+    EXPECT_EQ(m1->GetNbTab(), 0);
 
     // The whole facet is the region.
     r.Init(kVI);

@@ -1,9 +1,11 @@
 #include "TestShell.h"
 #include "fakes/DrivenTest.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -20,7 +22,7 @@ TEST(Dialogs, AScriptedDialogAnswersAfterItsControlsAreSet) {
     QtUserInteraction ui;
     std::string shown;
     driver->Dialogs().Script(kQuestionTextTemplate, kCommandOK,
-                             [&shown](TWindow& w) { shown = w.FindSubView(kDialogText)->Text(); });
+                             [&shown](TWindow& w) { shown = w.FindSubView(FourCharCode("stat"))->Text(); });
     kiv::platform::DialogLocation closedAt;
     EXPECT_EQ(ui.Question(kQuestionTextTemplate, "Save changes?", kiv::platform::DialogLocation{30, 40}, closedAt),
               kCommandOK);
@@ -33,23 +35,47 @@ TEST(Dialogs, AScriptedDialogAnswersAfterItsControlsAreSet) {
     EXPECT_EQ(kiv::platform::GetUserInteraction().Question(1057, "Replace?", std::nullopt, closedAt), kCommandNo);
 }
 
+// Alerts 129 and 1000 are alert layouts, not window templates: neither
+// poses the document window 1000.
+TEST(Dialogs, AnAlertIsTheOneButtonMessageDialog) {
+    test_shell::Application app;
+    DrivenTest driver;
+    QtUserInteraction ui;
+    std::vector<std::string> shown;
+    for (int16_t alert : {int16_t{1000}, int16_t{129}}) {
+        driver->Dialogs().Script(kQuestionTemplate, kCommandOK,
+                                 [&shown](TWindow& w) { shown.push_back(w.FindSubView(kDialogText)->Text()); });
+        ui.Alert(alert, "Disk full " + std::to_string(alert));
+    }
+    EXPECT_EQ(driver->Dialogs().posed, (std::vector<int16_t>{kQuestionTemplate, kQuestionTemplate}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Disk full 1000", "Disk full 129"}));
+}
+
 TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
     TestQApplication();
     struct Case {
+        int16_t dialog;
         const char* how;
         uint32_t expected;
-    } cases[] = {{"click OK", kCommandOK}, {"Escape", kCommandCancel}, {"Enter", kCommandOK},
-                 {"close box", kCommandCancel}};
+    } cases[] = {{kQuestionTextTemplate, "click OK", kCommandOK},
+                 {kQuestionTextTemplate, "Escape", kCommandCancel},
+                 {kQuestionTextTemplate, "Enter", kCommandOK},
+                 {kQuestionTextTemplate, "close box", kCommandCancel},
+                 {kQuestionYesNoTemplate, "click Yes", FourCharCode("yes-")},
+                 {kQuestionYesNoTemplate, "click No", kCommandNo},
+                 {kQuestionYesNoTemplate, "Enter", FourCharCode("yes-")},
+                 {kQuestionYesNoTemplate, "Escape", kCommandCancel}};
     for (const Case& c : cases) {
-        std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(kQuestionTextTemplate, nullptr));
+        std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(c.dialog, nullptr));
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(TWindow::InModalState());
         const std::string how = c.how;
         bool wasModal = false;
         QTimer::singleShot(0, w.get(), [&, window = w.get()] {
             wasModal = TWindow::InModalState() && window->IsPosedModally();
-            if (how == "click OK") {
-                dynamic_cast<TButton*>(window->FindSubView(kButtonOK))->Button()->click();
+            if (how.rfind("click ", 0) == 0) {
+                const uint32_t button = how == "click OK" ? kButtonOK : how == "click Yes" ? kButtonYes : kButtonNo;
+                dynamic_cast<TButton*>(window->FindSubView(button))->Button()->click();
             } else if (how == "close box") {
                 window->close();
             } else {
@@ -57,11 +83,20 @@ TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
                 QApplication::sendEvent(window, &key);
             }
         });
-        EXPECT_EQ(w->PoseModally(), c.expected) << c.how;
+        EXPECT_EQ(w->PoseModally(), c.expected) << c.dialog << " " << c.how;
         EXPECT_TRUE(wasModal) << c.how;
         EXPECT_FALSE(TWindow::InModalState());
         EXPECT_FALSE(w->IsPosedModally());
     }
+}
+
+TEST(Dialogs, AWindowDeletedWhileItIsPosedEndsThePoseAsCancel) {
+    TestQApplication();
+    TWindow* w = TWindow::MakeFromTemplate(kQuestionTextTemplate, nullptr);
+    ASSERT_NE(w, nullptr);
+    QTimer::singleShot(0, [w] { delete w; });
+    EXPECT_EQ(w->PoseModally(), kCommandCancel);
+    EXPECT_FALSE(TWindow::InModalState());
 }
 
 TEST(Dialogs, AnUnexpectedModalFailsTheTest) {
@@ -87,6 +122,29 @@ TEST(Dialogs, AnUnexpectedModalFailsTheTest) {
             QMessageBox::warning(nullptr, "Unexpected", "box");
         },
         "unexpected modal window \"Unexpected\"");
+    // So are Qt's file and printer dialogs.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            std::filesystem::path chosen;
+            EXPECT_EQ(QtUserInteraction().OpenFile("Open a drawing", {}, chosen),
+                      kiv::platform::DialogResult::Cancelled);
+        },
+        "unexpected modal window");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            std::filesystem::path chosen;
+            EXPECT_EQ(QtUserInteraction().SaveFile("Save as", "Plan", chosen), kiv::platform::DialogResult::Cancelled);
+        },
+        "unexpected modal window");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DrivenTest driver;
+            QPrinter printer;
+            EXPECT_FALSE(PrintService::ChoosePrinter(printer));
+        },
+        "unexpected modal window");
     // The wrong dialog for the script is refused, and unused answers fail.
     EXPECT_NONFATAL_FAILURE(
         {

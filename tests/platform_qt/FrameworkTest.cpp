@@ -97,6 +97,22 @@ TEST_F(Framework, NestedViewsUnknownClassesAndDocumentsThatCannotBeRead) {
     EXPECT_TRUE(app.Documents().empty());
 }
 
+// The deepest template the loader takes: every view inside the one before.
+TEST_F(Framework, AWindowOfTheMostDeeplyNestedViewsIsMadeAndDeleted) {
+    std::string text = "template 5 'PRF1' 'wind' 0 0 200 100\n";
+    for (size_t i = 1; i <= kiv::platform::kMaxTemplateViews; ++i)
+        text += "view " + std::to_string(i) + " 'view' 0 0 10 10" + (i > 1 ? " in " + std::to_string(i - 1) : "") + "\n";
+    kiv::platform::ViewTemplate t;
+    ASSERT_TRUE(kiv::platform::ParseViewTemplate(text, t).ok());
+    std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(t, nullptr));
+    ASSERT_NE(w, nullptr);
+    w->Select();
+    TView* deepest = w->FindSubView(static_cast<uint32_t>(kiv::platform::kMaxTemplateViews));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->GetWindow(), w.get());
+    EXPECT_EQ(deepest->parentWidget(), w->FindSubView(static_cast<uint32_t>(kiv::platform::kMaxTemplateViews - 1)));
+}
+
 TEST_F(Framework, CommandsGoAlongTheTargetChain) {
     auto* doc = static_cast<test_shell::Document*>(driver->NewDocument());
     auto* view = test_shell::DrawingViewOf(doc);

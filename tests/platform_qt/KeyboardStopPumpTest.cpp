@@ -72,8 +72,13 @@ TEST_F(Pump, EscapeStopsALongWalkAndArrowsOnlyWhenAsked) {
         for (int i = 0; i < 3 && stop == 0; ++i)
             stop = KbArret();
         EXPECT_EQ(stop, c.stops) << "key " << c.key;
+        EXPECT_TRUE(view->keys.empty()) << "the key waits for the end of the walk";
         KbArretEnd();
         driver->Drain();
+        // Then it does what it does outside a walk (an arrow turns the view,
+        // its release redraws).
+        EXPECT_EQ(view->keys, (std::vector<std::pair<int, bool>>{{c.key, true}, {c.key, false}})) << c.key;
+        view->keys.clear();
     }
 }
 

@@ -66,6 +66,14 @@ public:
             TrackMouse(std::make_unique<RecordingTracker>(this, &phases, &trackersDone));
     }
 
+    // Keys that reached the view: the key, and whether it was a press.
+    std::vector<std::pair<int, bool>> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back({event->key(), true}); }
+    void keyReleaseEvent(QKeyEvent* event) override { keys.push_back({event->key(), false}); }
+
+public:
     QImage fImage;
     int draws = 0;
     mutable int backingReads = 0;

@@ -85,7 +85,6 @@ bool KeyboardStopPump::Take(QObject* receiver, QEvent* event) {
             platform::SetKey(fDown, code, down);
             if (down)
                 platform::SetKey(fPressed, code, true);
-            return true;
         }
     }
     if (event->type() == QEvent::ShortcutOverride) {

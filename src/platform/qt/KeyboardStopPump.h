@@ -3,10 +3,12 @@
 //
 // Each read lets the event loop run once, under these rules:
 //  - a press of Escape or an arrow key is taken as a key held down for this
-//    read (and for the following ones while the key stays down) and is not
-//    delivered further: it is the request to stop;
-//  - every other key, mouse or wheel event waits, and is delivered in its
-//    original order once the computation is over;
+//    read (and for the following ones while the key stays down): it is the
+//    request to stop;
+//  - every key, mouse or wheel event waits, the stop keys' own included, and
+//    is delivered in its original order once the computation is over (the
+//    keys then do what they do outside a computation: an arrow turns the
+//    view, its release redraws it);
 //  - views repaint only by copying their backing picture (TView checks
 //    Polling()), so no paint starts another walk;
 //  - the command queue is blocked: posted commands never run inside a poll.

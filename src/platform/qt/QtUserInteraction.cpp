@@ -17,7 +17,7 @@ namespace kiv::qt {
 
 namespace {
 
-// Poses dialog template `templateId` with `text` in its 'info' view. Nothing
+// Poses dialog template `templateId` with `text` in its static text 'stat'. Nothing
 // when the template cannot be made.
 std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text,
                                      std::optional<platform::DialogLocation> where,
@@ -25,8 +25,8 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
     std::unique_ptr<TWindow> window(TWindow::MakeFromTemplate(templateId, nullptr));
     if (!window)
         return std::nullopt;
-    if (TView* info = window->FindSubView(kDialogText))
-        info->SetText(text);
+    if (TView* stat = window->FindSubView(kDialogText))
+        stat->SetText(text);
     if (where)
         window->move(where->h, where->v);
     const uint32_t answer = window->PoseModally();
@@ -37,8 +37,8 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
 
 }  // namespace
 
-void QtUserInteraction::Alert(int16_t templateId, const std::string& text) {
-    if (PoseTemplate(templateId, text, std::nullopt, nullptr))
+void QtUserInteraction::Alert(int16_t, const std::string& text) {
+    if (PoseTemplate(kQuestionTemplate, text, std::nullopt, nullptr))
         return;
     QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("KiV"), QString::fromStdString(text));
 }

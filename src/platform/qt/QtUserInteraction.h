@@ -1,5 +1,7 @@
-// The user-interaction service on Qt: alerts and questions are dialog
-// templates posed modally (a plain message box when the template is missing),
+// The user-interaction service on Qt: questions are dialog templates posed
+// modally, alerts the one-button message dialog (an alert's number names an
+// alert layout, not a window template: alert 1000 is not the document
+// window); a plain message box stands in when the template is missing;
 // the message line is the 'mess' view of the front document's main window,
 // the open and save dialogs are Qt's file dialogs, sounds are the system
 // beep, and the Option key is Alt.

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include <vector>
@@ -124,8 +125,12 @@ uint32_t TWindow::PoseModally() {
     fPosed = true;
     fDismisser = 0;
     ++gModalDepth;
+    // The window may be deleted while it is posed (its document closed).
+    const QPointer<TWindow> self(this);
     const uint32_t answer = GetModalDialogs().Pose(*this);
     --gModalDepth;
+    if (self.isNull())
+        return answer;
     fPosed = wasPosed;
     fDismisser = answer;
     return answer;
@@ -138,8 +143,11 @@ uint32_t TWindow::RunModalLoop() {
     Select();
     QEventLoop loop;
     fLoop = &loop;
+    const QPointer<TWindow> self(this);
     if (fDismisser == 0)
         loop.exec();
+    if (self.isNull())
+        return platform::kCommandCancel;
     fLoop = nullptr;
     setWindowModality(Qt::NonModal);
     return fDismisser;

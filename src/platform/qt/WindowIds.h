@@ -29,10 +29,11 @@ inline constexpr uint32_t kVerticalScroll = FourCharCode("vsrl");
 inline constexpr uint32_t kCoordinates = FourCharCode("coor");
 
 // Dialogs: the text of a question and its buttons (also their answers).
-inline constexpr uint32_t kDialogText = FourCharCode("info");
+inline constexpr uint32_t kDialogText = FourCharCode("stat");
 inline constexpr uint32_t kButtonOK = FourCharCode("okok");
 inline constexpr uint32_t kButtonCancel = FourCharCode("cncl");
 inline constexpr uint32_t kButtonNo = FourCharCode("nono");
+inline constexpr uint32_t kButtonYes = FourCharCode("yes-");
 
 struct LookedUpId {
     int16_t templateNumber;
@@ -59,7 +60,7 @@ inline constexpr LookedUpId kLookedUpIds[] = {
     {kQuestionTextTemplate, kButtonOK},
     {kQuestionTextTemplate, kButtonCancel},
     {kQuestionYesNoTemplate, kDialogText},
-    {kQuestionYesNoTemplate, kButtonOK},
+    {kQuestionYesNoTemplate, kButtonYes},
     {kQuestionYesNoTemplate, kButtonNo},
     {kQuestionYesNoTemplate, kButtonCancel},
 };
