@@ -16,7 +16,8 @@
 // of the context itself, so rebuilding them allocates nothing.
 //
 // The database draws through the context as a DessinBDD, the perspective
-// result objects as a DessinPers, and search and snap see it as a VueSnap;
+// result objects as a DessinPers, and search and snap see it as a VueSnap
+// that hands out the cursor's sight volume;
 // saved view states and named drawings use it as a ContexteVue.
 #pragma once
 
@@ -25,19 +26,19 @@
 #include <memory>
 
 #include "database/DessinBDD.h"
-#include "database/VueSnap.h"
 #include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
 #include "perspective/DessinPers.h"
 #include "views/ContexteVue.h"
 #include "views/Photo.h"
 #include "views/TDessin2D.h"
+#include "views/VueSnapViseur.h"
 
 class EqListe;
 class ProcDessin;
 class XPlan;
 
-class TDessin : public TDessin2D, public ContexteVue, public kiv::database::VueSnap {
+class TDessin : public TDessin2D, public ContexteVue, public VueSnapViseur {
 public:
     static constexpr int32_t kNbPhotos = 7;
     // Bytes of each mask list's storage.

@@ -445,6 +445,7 @@ TEST(LaunchWithWindows, DialogsAndTheMessageLineAreTheWindowSystems) {
 #include "database/VueSnap.h"
 #include "perspective/DessinPers.h"
 #include "views/TDessin.h"
+#include "views/Viseur.h"
 
 namespace {
 
@@ -475,6 +476,16 @@ TEST_F(Launch, SearchAndSnapSeeTheViewsContext) {
     ASSERT_EQ(vue, static_cast<kiv::database::VueSnap*>(&dessin));
     EXPECT_EQ(vue->GetProj(), dessin.GetProj());
     EXPECT_FALSE(vue->EstDeTypeConique());
+    // The plan view's sight of the cursor runs down the vertical.
+    Viseur* viseur = vue->GetViseur(XPoint3(10, 20, 0), 5, XPoint3(-100, -100, -100), XPoint3(100, 100, 100));
+    ASSERT_NE(viseur, nullptr);
+    EXPECT_TRUE(viseur->IsReady());
+    XPoint3 oeil, cible;
+    vue->GetDroiteViseur(viseur, oeil, cible);
+    EXPECT_EQ(oeil.x, 10);
+    EXPECT_EQ(oeil.y, 20);
+    EXPECT_EQ(cible.x, 10);
+    EXPECT_EQ(cible.y, 20);
 }
 
 }  // namespace
