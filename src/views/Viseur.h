@@ -225,11 +225,16 @@ public:
     XPoint3 GetPosViseur(const XPoint3* face) const;
     double DistanceOeil(const XPoint3* face) const;
     double DistanceLat(const XPoint3* face) const;
-    bool IsInSight(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2, const XPoint3& c3) const;
-    XPoint3 GetPointProche(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2, const XPoint3& c3) const;
-    XPoint3 GetPosViseur(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2, const XPoint3& c3) const;
-    double DistanceOeil(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2, const XPoint3& c3) const;
-    double DistanceLat(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2, const XPoint3& c3) const;
+    bool IsInSight(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                   const XPoint3& c3) const;
+    XPoint3 GetPointProche(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                           const XPoint3& c3) const;
+    XPoint3 GetPosViseur(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                         const XPoint3& c3) const;
+    double DistanceOeil(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                        const XPoint3& c3) const;
+    double DistanceLat(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                       const XPoint3& c3) const;
 
     // A box, and a box given by its two corners.
     bool IsInSight(const Envelope& boite) const;
