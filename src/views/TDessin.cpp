@@ -305,10 +305,6 @@ int16_t TDessin::ConstruitMasques() {
     return 0;
 }
 
-void TDessin::EndDrawing(BaseDD* base) {
-    TDessin2D::EndDrawing(base);
-}
-
 // --- projected primitives ------------------------------------------------------------------
 
 void TDessin::MoveTo(const XPoint3& p) {

@@ -143,8 +143,6 @@ public:
         GetEchelle(&origine, &num, &den);
     }
 
-    void EndDrawing(BaseDD* base) override;
-
     // Projected primitives --------------------------------------------------------
 
     using TDessin2D::DrawMarker;
@@ -215,9 +213,7 @@ private:
         void NewListeGL(uint32_t liste) override;
         void EndListeGL() override;
         void BeginDrawing(int16_t mode) override;
-        void EndDrawing(BaseDD* base) override;
-
-    private:
+        private:
         TDessin& fD;
     };
 

@@ -16,6 +16,7 @@
 #include "perspective/EqListe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
+#include "views/EnvironnementTrv.h"
 #include "views/PConique.h"
 #include "views/ProjAxo.h"
 
@@ -347,6 +348,32 @@ TEST_F(TDessinTest, SearchAndSnapSeeTheViewsProjection) {
     EXPECT_GT(0, dir.z);
     EXPECT_EQ(dir.x, 0);
     EXPECT_EQ(dir.y, 0);
+}
+
+// A saved view state taken from one context and applied to another brings
+// the slot, its clip type and mask, the work plane, the observer and the
+// scale with it.
+TEST_F(TDessinTest, ASavedViewStateCarriesTheCutViewToAnotherContext) {
+    Vue(3);
+    dessin->SetPlanTravail(XPoint3(0, 0, 250), XVecteur3(0, 0, 1));
+    dessin->MiseAJourClipVol();
+    EnvironnementTrv env;
+    env.IEnvironnementTrv(dessin.get(), "coupe");
+
+    TDessin autre;
+    ASSERT_EQ(autre.ITDessinDevice(nullptr, 0, 0), 0);
+    autre.SetDrawArea(1000, 800);
+    env.Reset(&autre, 1, 1, 1);
+    EXPECT_EQ(autre.GetIndexPhoto(), 3);
+    EXPECT_EQ(autre.GetTypeClip(), 2);
+    EXPECT_EQ(autre.GetMasque(), autre.GetListeCoupe());
+    XPoint3 o;
+    XVecteur3 n;
+    autre.GetPlanTravail(o, n);
+    EXPECT_EQ(o.z, 250);
+    EXPECT_EQ(autre.GetObsClic(), dessin->GetObsClic());
+    EXPECT_EQ(autre.GetCurrentPhoto().GetDenominateur(), 100);
+    EXPECT_EQ(autre.GetListeCoupe()->ExactVoirP(XPoint3(0, 0, 300)), kCA);
 }
 
 TEST(TDessinTexte, TheExtentOfATextGrowsByEachLineButEmptyOnes) {
