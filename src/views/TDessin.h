@@ -213,6 +213,7 @@ private:
         void NewListeGL(uint32_t liste) override;
         void EndListeGL() override;
         void BeginDrawing(int16_t mode) override;
+        void EndDrawing(BaseDD* base) override;
         private:
         TDessin& fD;
     };
