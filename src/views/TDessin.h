@@ -214,7 +214,8 @@ private:
         void EndListeGL() override;
         void BeginDrawing(int16_t mode) override;
         void EndDrawing(BaseDD* base) override;
-        private:
+
+    private:
         TDessin& fD;
     };
 
