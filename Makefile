@@ -1,5 +1,7 @@
 # KiV: set-up and everyday commands.
 #   make run     install what is missing, build an optimised kiv and start it
+#   make install build an optimised kiv and install it under PREFIX (default
+#                ~/.local) with its desktop entry and document types
 #   make check   install what is missing, build with sanitizers, run every test
 #   make bench   build and run the benchmarks
 #   make fuzz    build the fuzz targets and run each for a bounded time
@@ -10,9 +12,10 @@ RELEASE_DIR ?= build/release
 BENCH_DIR   ?= build/bench
 FUZZ_DIR    ?= build/fuzz
 FUZZ_SECONDS ?= 30
+PREFIX      ?= $(HOME)/.local
 WERROR      := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps run check build-check build-release bench fuzz clean format
+.PHONY: all deps run install check build-check build-release bench fuzz clean format
 
 all: build-release
 
@@ -25,6 +28,11 @@ build-release: deps
 
 run: build-release
 	$(RELEASE_DIR)/kiv
+
+install: build-release
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+	-update-mime-database $(PREFIX)/share/mime
+	-update-desktop-database $(PREFIX)/share/applications
 
 build-check: deps
 	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON -DKIV_WERROR=$(WERROR)

@@ -1,27 +1,50 @@
-// The KiV program.
-//
-// The window system front end is not there yet: for now the program runs the
-// launch and exit routines and reports what it did.
-#include <cstdio>
+// The KiV program: makes the window system's application, registers the
+// shell's view classes, runs the launch, opens the documents named on the
+// command line (or a new drawing), runs the event loop, then the exit.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <filesystem>
+#include <vector>
 
 #include "application/AtLaunch.h"
-#include "platform/Folders.h"
+#include "application/TApplicationKiV.h"
+#include "views/TDessinDevice.h"
 
-int main() {
-    using namespace kiv::platform;
-    Folders& folders = GetFolders();
-    std::printf("KiV: launch\n");
-    std::printf("  preferences: %s\n", folders.PreferencesFolder().c_str());
-    std::printf("  diagnostics: %s\n", folders.DiagnosticFolder().c_str());
-    std::printf("  resources:   %s\n", folders.ResourceFolder().c_str());
-    const int16_t launched = TKivDoc_AtLaunch();
-    if (launched != 0) {
-        std::fprintf(stderr, "KiV: the launch failed; see %s\n", DiagnosticFile("KIV.OUT").c_str());
+int main(int argc, char* argv[]) {
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName("KiV");
+    QApplication::setDesktopFileName("kiv");
+    // The last document closed quits; palettes alone keep nothing open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    InitUClassesKiV();
+    TDessinDevice::InitDessinSystem();
+    if (TKivDoc_AtLaunch() != 0) {
+        QMessageBox::critical(nullptr, "KiV",
+                              QString("KiV cannot start.\n\n%1").arg(QString::fromUtf8(TKivDoc_LaunchFailure())));
         TKivDoc_AtExit();
+        TDessinDevice::ReleaseDessinSystem();
         return 1;
     }
-    std::printf("KiV: no window system front end yet\n");
+    int code = 0;
+    {
+        TApplicationKiV application;
+        std::vector<std::filesystem::path> files;
+        for (const QString& a : QApplication::arguments().mid(1))
+            if (!a.startsWith('-'))
+                files.emplace_back(a.toStdString());
+        QTimer::singleShot(0, &qt, [&application, files] {
+            if (files.empty() || application.OuvrirDocuments(files) == 0)
+                application.NewDocument(kCmdNouveau);
+        });
+        QTimer idle;
+        QObject::connect(&idle, &QTimer::timeout, &qt, [&application] { application.Idle(); });
+        idle.start(100);
+        code = QApplication::exec();
+    }
     TKivDoc_AtExit();
-    std::printf("KiV: exit\n");
-    return 0;
+    TDessinDevice::ReleaseDessinSystem();
+    return code;
 }

@@ -1,5 +1,25 @@
 #include "application/AtLaunch.h"
 
+#include "application/KivKey.h"
+#include "application/TKivDoc.h"
+#include "database/ListesPreferenceBDD.h"
+#include "database/ServicesBDD.h"
+#include "platform/Folders.h"
+#include "platform/Keyboard.h"
+#include "platform/UserInteraction.h"
+#include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/QtUserInteraction.h"
+#include "values/ParamServices.h"
+#include "values/PreferenceDoc.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "database/BaseDD.h"
 #include "database/CopieFamille.h"
 #include "database/ElemBase.h"
@@ -65,13 +85,91 @@ void RemoveWindowSystem() {
 
 }  // namespace
 
+char gNewAsFirtsItem[256];
+char gCurrentAsFirtsItem[256];
+
+namespace {
+
+std::string gEchec;
+
+// The document's side of the database's services: a document's preference
+// set. The rest answers as without a view until the drawing layer's
+// services exist.
+class ServicesBDDKiv : public kiv::database::HeadlessServicesBDD {
+public:
+    PreferenceDoc* PreferencesDocument(TKivDoc* document) override {
+        return document != nullptr ? document->GetPreferences() : nullptr;
+    }
+};
+ServicesBDDKiv gServicesBDD;
+
+// The shell's part of the parameter blocks' services, the kind of a
+// document; the rest goes on to the services installed before it (the
+// drawing layer's colours, the fonts).
+class ParamServicesKiv : public kiv::values::ParamServices {
+public:
+    kiv::values::ParamServices* suivants = nullptr;
+
+    uint32_t ColorFromClut(int16_t index) override { return suivants->ColorFromClut(index); }
+    bool FontesExistent() override { return suivants->FontesExistent(); }
+    int16_t FonteNameToInd(const char* name, EShort* index) override { return suivants->FonteNameToInd(name, index); }
+    int16_t FonteRefToInd(int16_t reference, EShort* index) override {
+        return suivants->FonteRefToInd(reference, index);
+    }
+    bool EchelleDessin(TDessin* dessin, int32_t& diviseur, int32_t& multiplicateur) override {
+        return suivants->EchelleDessin(dessin, diviseur, multiplicateur);
+    }
+    bool IsLayout(TKivDoc* document) override { return document != nullptr && document->IsLayout(); }
+};
+ParamServicesKiv gParamServices;
+
+void InstallerParamServices() {
+    if (&kiv::values::GetParamServices() == &gParamServices)
+        return;
+    gParamServices.suivants = &kiv::values::GetParamServices();
+    kiv::values::SetParamServices(&gParamServices);
+}
+
+void RetirerParamServices() {
+    if (&kiv::values::GetParamServices() == &gParamServices)
+        kiv::values::SetParamServices(gParamServices.suivants);
+}
+
+BaseDD* BaseDuDocumentKiv(TKivDoc* document) { return document != nullptr ? document->GetBase() : nullptr; }
+
+int16_t Echec(const std::string& raison) {
+    gEchec = raison;
+    KivPrintf("Launch failed: %s", raison.c_str());
+    return -1;
+}
+
+void CopierMessage(char* out, int16_t n) {
+    std::strncpy(out, GetKivMessage(n), 255);
+    out[255] = '\0';
+}
+
+}  // namespace
+
+const char* TKivDoc_LaunchFailure() { return gEchec.c_str(); }
+
 int16_t TKivDoc_AtLaunch() {
+    gEchec.clear();
     KivPrintf("Launch KIV");
+    std::error_code ec;
+    const std::filesystem::path programme = std::filesystem::read_symlink("/proc/self/exe", ec);
+    TKivDoc::WriteJournalES(programme.string().c_str(), "Launch KIV");
     InstallWindowSystem();
     kiv::views::InstallerCouleursParam();
+    InstallerParamServices();
     ResSTR_AtLaunch();
+    if (gMess == nullptr || gMess->GetNbMax() == 0)
+        return Echec("The message list (strings/1999.txt) could not be read from the resource folder " +
+                     kiv::platform::GetFolders().ResourceFolder().string() + ".");
+    // FONT TABLE: the program's font table (gFontes, made and initialised)
+    // is set up at this point, before the preferences, which name fonts; a
+    // table that cannot be made stops the launch through Echec.
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
-        return -1;
+        return Echec("The application preferences could not be set up.");
     SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
     kiv::elements::EnregistrerListesStyles();
     kiv::elements::InstallerElements();
@@ -83,17 +181,33 @@ int16_t TKivDoc_AtLaunch() {
     InstallerCopieFamilles();
     BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte);
     if (ElemBase::AtLaunch() != 0 || BaseDD::AtLaunch() != 0)
-        return -1;
+        return Echec("The element database could not be set up: there is not enough memory.");
+    InitKeyTable();
+    CopierMessage(gNewAsFirtsItem, 403);
+    CopierMessage(gCurrentAsFirtsItem, 422);
+    // PERSPECTIVE ENGINE: the engine's shared buffers and the global
+    // settings are set up at this point (a failure stops the launch through
+    // Echec), once the engine run has its set-up routine.
     InstallerBilanPers();
     InstallerPFace4();
     InstallerTestsFace4Bloc();
     kiv::views::InstallerProjections();
+    kiv::database::SetServicesBDD(&gServicesBDD);
+    InstallerListesPreference(&BaseDuDocumentKiv);
+    // 'ispb': pictures in colour unless the screen shows 8-bit colour.
+    if (gPref != nullptr) {
+        const QScreen* ecran = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+        gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
+    }
     kiv::views::InstallerDessin();
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
     kiv::views::RetirerDessin();
+    InstallerListesPreference(nullptr);
+    kiv::database::SetServicesBDD(nullptr);
+    ClearKeyTable();
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
     RetirerBilanPers();
@@ -102,11 +216,13 @@ int16_t TKivDoc_AtExit() {
     kiv::elements::RetirerElements();
     kiv::elements::RetirerListesStyles();
     RetirerListesVues();
+    RetirerParamServices();
     kiv::views::RetirerCouleursParam();
     SetKivOptionKeySwapHook(nullptr);
     PreferenceApp::ReleaseGlobalsPrefsKiv();
     ResSTR_AtExit();
     RemoveWindowSystem();
+    TKivDoc::WriteJournalES(nullptr, "Quit KIV");
     KivPrintf("Quit KIV");
     KivLogClose();
     return 0;

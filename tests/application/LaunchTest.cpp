@@ -441,6 +441,81 @@ TEST(LaunchWithWindows, DialogsAndTheMessageLineAreTheWindowSystems) {
 
 }  // namespace
 
+// The window system's services, once the program has made its QApplication.
+#include "application/TKivDoc.h"
+#include "database/ListesPreferenceBDD.h"
+#include "database/ServicesBDD.h"
+#include "fakes/QtTestApplication.h"
+#include "platform/Keyboard.h"
+#include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/QtUserInteraction.h"
+#include "values/PreferenceDoc.h"
+#include "values/PreferenceDocFichier.h"
+
+namespace {
+
+class LaunchQt : public testing::Test {
+protected:
+    void SetUp() override {
+        TestQApplication();
+        ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+    }
+    void TearDown() override { EXPECT_EQ(TKivDoc_AtExit(), 0); }
+};
+
+TEST_F(LaunchQt, TheKeyboardIsTheStopPumpOfTheEventLoop) {
+    EXPECT_NE(dynamic_cast<kiv::qt::KeyboardStopPump*>(&kiv::platform::GetKeyboard()), nullptr);
+    EXPECT_EQ(TKivDoc_AtExit(), 0);
+    EXPECT_EQ(dynamic_cast<kiv::qt::KeyboardStopPump*>(&kiv::platform::GetKeyboard()), nullptr);
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+}
+
+TEST_F(LaunchQt, AlertsAndMessagesGoThroughTheWindowSystem) {
+    EXPECT_NE(dynamic_cast<kiv::qt::QtUserInteraction*>(&kiv::platform::GetUserInteraction()), nullptr);
+    EXPECT_EQ(TKivDoc_AtExit(), 0);
+    EXPECT_EQ(dynamic_cast<kiv::qt::QtUserInteraction*>(&kiv::platform::GetUserInteraction()), nullptr);
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+}
+
+// The database reaches a document's preference set through its services.
+TEST_F(LaunchQt, TheDatabaseFindsTheDocumentsPreferences) {
+    TKivDoc doc;
+    EXPECT_EQ(kiv::database::GetServicesBDD().PreferencesDocument(&doc), doc.GetPreferences());
+    EXPECT_EQ(kiv::database::GetServicesBDD().PreferencesDocument(nullptr), nullptr);
+    for (const uint8_t on : {1, 0}) {
+        doc.GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kAutoHist] = on;
+        EXPECT_EQ(kiv::database::GetServicesBDD().HistoriqueAuto(&doc), on != 0);
+    }
+}
+
+// The default preference files carry the named lists of the document's
+// database.
+TEST_F(LaunchQt, PreferenceFilesReachTheDocumentsLists) {
+    TKivDoc doc;
+    EXPECT_NE(GetListesDuDocument(&doc), nullptr);
+    EXPECT_EQ(GetListesDuDocument(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The parameter blocks know a page layout from a drawing: a layout's
+// preference set starts at 1:50 with the print frame on.
+TEST_F(LaunchQt, TheParameterBlocksKnowAPageLayout) {
+    TKivDoc dessin;
+    TKivDocLayout layout;
+    EXPECT_FALSE(kiv::values::GetParamServices().IsLayout(&dessin));
+    EXPECT_TRUE(kiv::values::GetParamServices().IsLayout(&layout));
+    EXPECT_FALSE(kiv::values::GetParamServices().IsLayout(nullptr));
+    EXPECT_EQ(layout.GetPreferences()->fEchelleDen, 50);
+    EXPECT_NE(dessin.GetPreferences()->fEchelleDen, 50);
+    // The colours still come from the drawing tables.
+    EXPECT_EQ(kiv::values::CouleurPalette(3), ColorFromClut(3));
+}
+
+}  // namespace
+
 #include "database/DessinBDD.h"
 #include "database/VueSnap.h"
 #include "perspective/DessinPers.h"
@@ -451,7 +526,7 @@ namespace {
 
 // Elements draw through the view's own context: the database's converter
 // gives the context's drawing side, which answers with the context's work
-// plane; after exit nothing is reached.
+// plane.
 TEST_F(Launch, ElementsDrawThroughTheViewsContext) {
     TDessin dessin;
     kiv::database::DessinBDD* bdd = kiv::database::Contexte(&dessin);

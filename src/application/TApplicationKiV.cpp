@@ -1,0 +1,271 @@
+#include "application/TApplicationKiV.h"
+
+#include "application/TKivDoc.h"
+#include "application/TPictButton.h"
+#include "foundation/Alerte.h"
+#include "platform/FourCharCode.h"
+#include "platform/UserInteraction.h"
+#include "platform/qt/ClassRegistry.h"
+#include "platform/qt/CommandMenus.h"
+#include "platform/qt/TControl.h"
+#include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <fstream>
+#include <new>
+
+using kiv::platform::FourCharCode;
+using kiv::qt::TWindow;
+
+TApplicationKiV* gApplicationKiV = nullptr;
+
+namespace {
+
+// Keeps a menu bar's command menus as long as the bar lives.
+class MenusFenetre : public QObject {
+public:
+    explicit MenusFenetre(QMenuBar* bar) : QObject(bar), menus(bar) {}
+    kiv::qt::CommandMenus menus;
+};
+
+// The drawing area until the drawing view class takes its place: a plain
+// white view.
+class VueVide : public kiv::qt::TView {
+public:
+    VueVide() {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
+}  // namespace
+
+void InitUClassesKiV() {
+    kiv::qt::ClassRegistry& r = kiv::qt::ClassRegistry::Get();
+    r.Register(FourCharCode("bwin"), [] { return new TWindow(); });
+    if (!r.Has(FourCharCode("bvie")))
+        r.Register(FourCharCode("bvie"), [] { return new VueVide(); });
+    r.Register(FourCharCode("kscr"), [] { return new kiv::qt::TScrollBar(); });
+    r.Register(FourCharCode("pbut"), [] { return new TPictButton(); });
+    r.Register(FourCharCode("pctb"), [] { return new TPictButton(); });
+    r.Register(FourCharCode("pkiv"), [] {
+        auto* w = new TWindow();
+        w->setWindowFlag(Qt::Tool, true);
+        return w;
+    });
+}
+
+TApplicationKiV::TApplicationKiV() {
+    gApplicationKiV = this;
+    fMenus = ChargerMenusKiV();
+}
+
+TApplicationKiV::~TApplicationKiV() {
+    if (gApplicationKiV == this)
+        gApplicationKiV = nullptr;
+}
+
+bool TApplicationKiV::PremierMot(const std::filesystem::path& file, uint32_t& word) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[4];
+    if (!in || !in.read(reinterpret_cast<char*>(b), 4))
+        return false;
+    word = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+           static_cast<uint32_t>(b[3]) << 24;
+    return true;
+}
+
+std::unique_ptr<kiv::qt::TDocument> TApplicationKiV::DoMakeDocument(int32_t command,
+                                                                     const std::filesystem::path* file) {
+    try {
+        uint32_t word = 0;
+        if (command == kCmdNouveauLayout || (file != nullptr && PremierMot(*file, word) && word == kTypeLayout))
+            return std::make_unique<TKivDocLayout>(file);
+        return std::make_unique<TKivDoc>(file);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::vector<uint32_t> TApplicationKiV::GetFileTypeList() {
+    return {kTypeDessin,        kTypeLayout,          FourCharCode("BRCD"), FourCharCode("BRCH"), FourCharCode("TEXT"),
+            FourCharCode("BINA"), FourCharCode("BIN "), FourCharCode("----"), FourCharCode("ARCH")};
+}
+
+int32_t TApplicationKiV::MenuEvent(int16_t menu, int16_t item) const {
+    if (menu >= 1000 && menu <= 2015)
+        return 0;
+    for (const MenuKiV& m : fMenus)
+        if (m.numero == menu)
+            for (const ItemMenuKiV& it : m.items)
+                if (it.position == item)
+                    return it.commande;
+    return 0;
+}
+
+int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& files) {
+    int n = 0;
+    std::string refuses;
+    for (const std::filesystem::path& f : files) {
+        if (OpenDocument(f) != nullptr)
+            ++n;
+        else
+            refuses += "\r" + f.string();
+    }
+    if (!refuses.empty())
+        Question1("These documents could not be opened:%s", refuses.c_str());
+    return n;
+}
+
+void TApplicationKiV::FermerDocument(kiv::qt::TDocument* document) {
+    CloseDocument(document);
+    if (Documents().empty())
+        QCoreApplication::quit();
+}
+
+void TApplicationKiV::ConstruireListeFenetres() {
+    fListe.clear();
+    int32_t commande = kCmdPremiereFenetre;
+    for (kiv::qt::TDocument* doc : Documents()) {
+        std::vector<TWindow*> mains;
+        for (TWindow* w : doc->Windows())
+            if (w->Identifier() == kiv::qt::kMainWindow)
+                mains.push_back(w);
+        for (size_t i = 0; i < mains.size(); ++i) {
+            std::string titre = doc->Title();
+            if (mains.size() >= 2)
+                titre += ":" + std::to_string(i + 1);
+            mains[i]->setWindowTitle(QString::fromStdString(titre));
+            fListe.push_back({commande++, titre, mains[i]});
+        }
+    }
+}
+
+bool TApplicationKiV::DoMenuCommand(int32_t command) {
+    if (command >= kCmdPremiereFenetre && command < kCmdPremiereFenetre + static_cast<int32_t>(fListe.size())) {
+        const EntreeFenetre& e = fListe[static_cast<size_t>(command - kCmdPremiereFenetre)];
+        if (!e.fenetre.isNull())
+            e.fenetre->Select();
+        return true;
+    }
+    if (command == kCmdDernierePagePref)
+        command = fDernierePage;
+    switch (command) {
+        case 32115:
+        case 32116:
+        case 32119:
+        case 32122: {
+            // The application preference pages; the page itself comes with
+            // the preference dialogs.
+            fDernierePage = command;
+            if (auto* doc = dynamic_cast<TKivDoc*>(FrontDocument()))
+                doc->AfficheMessage(GetKivMessage(kMessageCommande), command, GetKivFoncMessage(0));
+            return true;
+        }
+        case kCmdFermerDemarrage:
+            return true;  // no start window is shown
+        case kCmdAfficherPalettes:
+        case kCmdFermerPalettes:
+            if (kiv::qt::TDocument* doc = FrontDocument())
+                doc->HandleMenuCommand(command);
+            return true;
+        case kCmdNouveau:
+        case kCmdNouveauLayout:
+            NewDocument(command);
+            return true;
+        case kCmdOuvrir: {
+            std::filesystem::path chosen;
+            if (kiv::platform::GetUserInteraction().OpenFile("Choose a file to open", GetFileTypeList(), chosen) ==
+                kiv::platform::DialogResult::Chosen)
+                OuvrirDocuments({chosen});
+            return true;
+        }
+        case kCmdFermer:
+            if (kiv::qt::TDocument* doc = FrontDocument())
+                FermerDocument(doc);
+            return true;
+        case kCmdQuitter:
+            for (kiv::qt::TDocument* doc : Documents())
+                CloseDocument(doc);
+            QCoreApplication::quit();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TApplicationKiV::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
+    if (!TWindow::InModalState())
+        enabler.Enable(kCmdQuitter);
+    for (int32_t c : {kCmdDernierePagePref, kCmdNouveau, kCmdNouveauLayout, kCmdOuvrir, 32115, 32116, 32119, 32122})
+        enabler.Enable(c);
+    if (FrontDocument() != nullptr)
+        for (int32_t c : {kCmdFermer, kCmdAfficherPalettes, kCmdFermerPalettes})
+            enabler.Enable(c);
+    ConstruireListeFenetres();
+    for (const EntreeFenetre& e : fListe)
+        enabler.Enable(e.commande);
+}
+
+void TApplicationKiV::AttacherMenus(TWindow* window) {
+    if (window == nullptr || fMenus.empty())
+        return;
+    auto* bar = new QMenuBar(window);
+    auto* holder = new MenusFenetre(bar);
+    for (const MenuKiV& m : fMenus) {
+        QMenu* menu = holder->menus.AddMenu(m.titre);
+        for (const ItemMenuKiV& it : m.items) {
+            if (it.commande == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QKeySequence keys(QString::fromStdString(it.touches), QKeySequence::PortableText);
+            if (it.touches.empty()) {
+                // The command-key table: Command is Ctrl, Option Alt, Control Meta.
+                for (char c = 'a'; c <= 'z' && keys.isEmpty(); ++c)
+                    for (int mods = 1; mods < 8 && keys.isEmpty(); ++mods) {
+                        int16_t mm = 0, ii = 0;
+                        const bool shift = mods & 1, option = mods & 2, control = mods & 4;
+                        if (CommandKeyMenuItem(shift, option, control, c, mm, ii) && mm == m.numero &&
+                            ii == it.position)
+                            {
+                                Qt::KeyboardModifiers mk = Qt::ControlModifier;
+                                if (shift) mk |= Qt::ShiftModifier;
+                                if (option) mk |= Qt::AltModifier;
+                                if (control) mk |= Qt::MetaModifier;
+                                keys = QKeySequence(QKeyCombination(mk, static_cast<Qt::Key>(Qt::Key_A + (c - 'a'))));
+                            }
+                    }
+            }
+            holder->menus.AddItem(menu, it.texte, it.commande, keys);
+        }
+        if (m.numero == kMenuFenetres) {
+            QAction* marque = menu->addSeparator();
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, marque] {
+                const QList<QAction*> actions = menu->actions();
+                for (qsizetype i = actions.indexOf(marque) + 1; i < actions.size(); ++i)
+                    menu->removeAction(actions[i]), actions[i]->deleteLater();
+                ConstruireListeFenetres();
+                for (const EntreeFenetre& e : fListe) {
+                    QAction* a = menu->addAction(QString::fromStdString(e.titre));
+                    const int32_t c = e.commande;
+                    QObject::connect(a, &QAction::triggered, a, [this, c] { DoMenuCommand(c); });
+                }
+            });
+        }
+    }
+    const int h = bar->sizeHint().height();
+    for (QObject* child : window->children())
+        if (auto* v = qobject_cast<QWidget*>(child); v != nullptr && v != bar)
+            v->move(v->x(), v->y() + h);
+    bar->setGeometry(0, 0, window->width(), h);
+    window->resize(window->width(), window->height() + h);
+}

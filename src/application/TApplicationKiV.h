@@ -1,0 +1,105 @@
+// The application object: makes drawing or page-layout documents by command
+// and by file, owns the application-wide commands (new, open, close, quit,
+// the application preference page, the window list) and builds each main
+// window's menu bar from the menu resource, with the command-key table.
+#pragma once
+
+#include "application/MenusKiV.h"
+#include "platform/qt/TApplication.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kiv::qt {
+class TWindow;
+}
+
+// Command numbers of the shell.
+inline constexpr int32_t kCmdNouveau = 10;
+inline constexpr int32_t kCmdNouveauLayout = 11;
+inline constexpr int32_t kCmdOuvrir = 20;
+inline constexpr int32_t kCmdFermer = 31;
+inline constexpr int32_t kCmdQuitter = 36;
+inline constexpr int32_t kCmdPaletteOutils = 31000;
+inline constexpr int32_t kCmdAfficherPalettes = 31004;
+inline constexpr int32_t kCmdFermerPalettes = 31005;
+inline constexpr int32_t kCmdEnregistrerPreferences = 31030;
+inline constexpr int32_t kCmdFermerDemarrage = 31032;
+inline constexpr int32_t kCmdPalette1015 = 32230;
+inline constexpr int32_t kCmdPaletteCoordonnees = 32235;
+inline constexpr int32_t kCmdFocusDessin = 32302;
+inline constexpr int32_t kCmdDernierePagePref = 32198;
+inline constexpr int32_t kCmdPremiereFenetre = 32261;
+// The message shown when a document's views are made; a command done.
+inline constexpr uint32_t kMessageBienvenue = 408;
+inline constexpr int16_t kMessageCommande = 160;
+// The application preference switch 'nobp' (no sound with messages).
+inline constexpr int kSwitchNoBeep = 4;
+// The window list's menu.
+inline constexpr int16_t kMenuFenetres = 5;
+
+// Native four-character codes of the document kinds.
+inline constexpr uint32_t kTypeDessin = 0x4B463031;  // 'KF01'
+inline constexpr uint32_t kTypeLayout = 0x4B464C59;  // 'KFLY'
+
+class TApplicationKiV : public kiv::qt::TApplication {
+public:
+    TApplicationKiV();
+    ~TApplicationKiV() override;
+
+    std::unique_ptr<kiv::qt::TDocument> DoMakeDocument(int32_t command, const std::filesystem::path* file) override;
+    bool DoMenuCommand(int32_t command) override;
+    void DoSetupMenus(kiv::qt::CommandEnabler& enabler) override;
+
+    // The nine file types the open dialog offers.
+    static std::vector<uint32_t> GetFileTypeList();
+    // The first word of a file read as a native tag (stored first byte
+    // least significant); false when four bytes cannot be read.
+    static bool PremierMot(const std::filesystem::path& file, uint32_t& word);
+
+    // The window list: one entry per main window of every document, titled
+    // by its document ("Plan", or "Plan:1", "Plan:2" for a document with
+    // several). Rebuilt by DoSetupMenus.
+    struct EntreeFenetre {
+        int32_t commande;
+        std::string titre;
+        QPointer<kiv::qt::TWindow> fenetre;
+    };
+    const std::vector<EntreeFenetre>& ListeFenetres() const { return fListe; }
+    void ConstruireListeFenetres();
+
+    // The last application preference page asked for (32119 at first).
+    int32_t DernierePagePreferences() const { return fDernierePage; }
+
+    // A menu event: menus 1000 to 2015 are the palettes' and are ignored;
+    // the command of the item otherwise (0 for none).
+    int32_t MenuEvent(int16_t menu, int16_t item) const;
+
+    // Gives a main window its menu bar; its views move down below it.
+    void AttacherMenus(kiv::qt::TWindow* window);
+
+    // Closes a document; the program quits with its last document.
+    void FermerDocument(kiv::qt::TDocument* document);
+
+    // Opens each file as a document; the files that could not be opened are
+    // reported in one alert. The number opened.
+    int OuvrirDocuments(const std::vector<std::filesystem::path>& files);
+
+private:
+    std::vector<MenuKiV> fMenus;
+    std::vector<EntreeFenetre> fListe;
+    int32_t fDernierePage = 32119;
+};
+
+// The one application object; null outside its life.
+extern TApplicationKiV* gApplicationKiV;
+
+// Registers the shell's view classes under their signatures: the main
+// window 'bwin', the drawing view 'bvie', the scroll bars 'kscr', the
+// picture buttons 'pbut' and 'pctb', the palettes 'pkiv'.
+void InitUClassesKiV();

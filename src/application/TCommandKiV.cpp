@@ -1,0 +1,43 @@
+#include "application/TCommandKiV.h"
+
+#include "application/TApplicationKiV.h"
+#include "application/TKivDoc.h"
+#include "foundation/Alerte.h"
+
+#include <cstring>
+
+// A document's commands name the document as their context, so that the
+// queue drops them when the document goes before they ran.
+TCommandKiV::TCommandKiV(int32_t command, TKivDoc* document)
+    : TCommand(command, document), fDocument(document) {}
+
+void TCommandKiV::DoIt() {
+    if (fDocument != nullptr) {
+        fDocument->DoMenuCommand(Number());
+        return;
+    }
+    if (kiv::qt::TApplication* app = kiv::qt::TApplication::Get())
+        app->DoMenuCommand(Number());
+}
+
+TCommandAlerteKiV::TCommandAlerteKiV(int32_t command, uint32_t message)
+    : TCommand(command, nullptr), fMessage(message) {}
+
+void TCommandAlerteKiV::DoIt() { Question1(static_cast<int>(fMessage)); }
+
+TCommandAlerteStrKiV::TCommandAlerteStrKiV(int32_t command, const char* text) : TCommand(command, nullptr) {
+    const size_t n = text != nullptr ? strnlen(text, kLongueurMax) : 0;
+    if (n > 0)
+        std::memcpy(fTexte, text, n);
+    fTexte[n] = '\0';
+}
+
+void TCommandAlerteStrKiV::DoIt() { QuestionStr(kQuestion1Template, fTexte); }
+
+TCommandMessageKiV::TCommandMessageKiV(TKivDoc* document, uint32_t message)
+    : TCommand(0, document), fDocument(document), fMessage(message) {}
+
+void TCommandMessageKiV::DoIt() {
+    if (fDocument != nullptr)
+        fDocument->AfficheMessage("%s", GetKivMessage(static_cast<int16_t>(fMessage)));
+}

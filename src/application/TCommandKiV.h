@@ -1,0 +1,67 @@
+// Work that must follow the current event, posted to the framework's command
+// queue: a command number for a document (or the application), an alert by
+// message number, an alert of a free text, and a message for a document's
+// message line. The queue deletes each command after it ran.
+#pragma once
+
+#include "platform/qt/TCommand.h"
+
+#include <QPointer>
+
+#include <cstddef>
+#include <cstdint>
+
+class TKivDoc;
+
+// The command number of posted alerts.
+inline constexpr int32_t kCmdAlerte = 31800;
+
+// A command number sent to the document's DoMenuCommand, or to the
+// application's when there is no document.
+class TCommandKiV : public kiv::qt::TCommand {
+public:
+    TCommandKiV(int32_t command, TKivDoc* document);
+    void DoIt() override;
+    TKivDoc* GetDocument() const { return fDocument; }
+
+private:
+    TKivDoc* fDocument;
+};
+
+// Question 1 with message N.
+class TCommandAlerteKiV : public kiv::qt::TCommand {
+public:
+    TCommandAlerteKiV(int32_t command, uint32_t message);
+    void DoIt() override;
+    uint32_t Message() const { return fMessage; }
+
+private:
+    uint32_t fMessage;
+};
+
+// A free text in the question template 1056; texts longer than
+// kLongueurMax characters are cut.
+class TCommandAlerteStrKiV : public kiv::qt::TCommand {
+public:
+    static constexpr size_t kLongueurMax = 514;
+
+    TCommandAlerteStrKiV(int32_t command, const char* text);
+    void DoIt() override;
+    const char* Texte() const { return fTexte; }
+
+private:
+    char fTexte[kLongueurMax + 1];
+};
+
+// Message N in the document's message line. The document may be closed
+// before the command runs: the message is then dropped.
+class TCommandMessageKiV : public kiv::qt::TCommand {
+public:
+    TCommandMessageKiV(TKivDoc* document, uint32_t message);
+    void DoIt() override;
+    uint32_t Message() const { return fMessage; }
+
+private:
+    TKivDoc* fDocument;
+    uint32_t fMessage;
+};

@@ -1,0 +1,456 @@
+#include "application/TKivDoc.h"
+
+#include "application/TApplicationKiV.h"
+#include "application/TCommandKiV.h"
+#include "application/TPictButton.h"
+#include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
+#include "foundation/Alerte.h"
+#include "platform/Folders.h"
+#include "platform/MacRoman.h"
+#include "platform/qt/TApplication.h"
+#include "platform/qt/TControl.h"
+#include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
+#include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
+#include "values/PreferenceDocFichier.h"
+
+#include <QCloseEvent>
+#include <QObject>
+
+#include <cstdio>
+#include <ctime>
+#include <new>
+#include <vector>
+
+using kiv::platform::FourCharCode;
+using kiv::qt::TView;
+using kiv::qt::TWindow;
+
+const int16_t gPalID[kNbPalID] = {1010, 1003, 1026, 1004, 1021, 1022, 1012, 1013, 1023, 1014,
+                                  1048, 1047, 1018, 1008, 1025, 1020, 1019, 1039, 1064};
+char gAfficheMessageBuffer[kTailleMessage];
+
+namespace {
+
+constexpr uint32_t kPRF1 = FourCharCode("PRF1");
+constexpr uint32_t kPRF2 = FourCharCode("PRF2");
+constexpr uint32_t kPRFA = FourCharCode("PRFA");
+
+// Frames of the window settings, by window, in stored order (the 19
+// remembered palettes follow in their own table).
+enum Cadre { kCadreOutils, kCadre1015, kCadre1002, kCadre1068, kCadrePRF1, kCadrePRF2, kCadrePRFA, kCadre1065,
+             kCadre1073 };
+
+// The state buttons and the snap switch each shows.
+struct BoutonEtat {
+    uint32_t code;
+    int snap;  // PrefSnap switch
+};
+constexpr BoutonEtat kBoutonsSnap[] = {
+    {FourCharCode("HIST"), PrefSnap::kHist},         {FourCharCode("SNAP"), PrefSnap::kSnap},
+    {FourCharCode("SNPK"), PrefSnap::kSnapExtremite}, {FourCharCode("SNPI"), PrefSnap::kSnapGreen1},
+    {FourCharCode("SNPY"), PrefSnap::kSnapGreen2},   {FourCharCode("SNPX"), PrefSnap::kXSnap},
+    {FourCharCode("SNPO"), PrefSnap::kOSnap},        {FourCharCode("SNPP"), PrefSnap::kPSnap},
+    {FourCharCode("SNPL"), PrefSnap::kLSnap},        {FourCharCode("SNPZ"), PrefSnap::kZSnap},
+    {FourCharCode("SNPV"), PrefSnap::kVSnap},
+};
+
+bool CadreVide(const CLongRect_AC& r) { return r == CLongRect_AC{}; }
+bool CadreComplet(const CLongRect_AC& r) { return r.top != 0 && r.left != 0 && r.bottom != 0 && r.right != 0; }
+
+CLongRect_AC CadreDe(const TWindow* w) {
+    const QRect g = w->geometry();
+    return CLongRect_AC{g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
+}
+
+void Placer(TWindow* w, const CLongRect_AC& r, bool keepSize) {
+    if (keepSize)
+        w->move(r.left, r.top);
+    else
+        w->setGeometry(r.left, r.top, r.Width(), r.Height());
+}
+
+// Every view of the windows of `doc` (at any depth) of a class.
+template <class V, class F>
+void PourChaqueVue(const kiv::qt::TDocument& doc, F&& f) {
+    for (TWindow* w : doc.Windows())
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (V* v = dynamic_cast<V*>(child))
+                f(v, w);
+}
+
+// The main window's close box closes the document after the current event.
+class FermetureDocument : public QObject {
+public:
+    FermetureDocument(TKivDoc* doc, QObject* parent) : QObject(parent), fDoc(doc) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && !kiv::qt::TWindow::InModalState()) {
+            event->ignore();
+            fDoc->PostCommand(kCmdFermer);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TKivDoc* fDoc;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TKivDoc::TKivDoc(const std::filesystem::path* file) {
+    if (file != nullptr)
+        SetFile(*file);
+    SetTitle(file != nullptr ? file->filename().string() : std::string("Untitled"));
+    fBase = std::make_unique<BaseDD>();
+    if (fBase->IBaseDD(this, 1, 1) != 0)
+        throw std::bad_alloc();
+    fPrefs = PreferenceDocFichier::InitDocumentPrefs(this, PreferenceDocFile);
+    if (fPrefs == nullptr)
+        throw std::bad_alloc();
+    fBase->ForceInListe();
+    fBase->SetCouleurForcee(fPrefs->fPrefAff->fForceCouleur, fPrefs->fPrefAff->fCouleur.Get());
+}
+
+void TKivDoc::RemplacerPreferences(const char* file) {
+    PreferenceDoc* prefs = PreferenceDocFichier::InitDocumentPrefs(this, file);
+    if (prefs == nullptr)
+        throw std::bad_alloc();
+    PreferenceDocFichier::ReleaseDocumentPrefs(fPrefs);
+    fPrefs = prefs;
+}
+
+TKivDoc::~TKivDoc() {
+    kiv::qt::CommandQueue::Get().ForgetContext(this);
+    for (TWindow* w : Windows())
+        kiv::qt::CommandQueue::Get().ForgetContext(w);
+    fBase.reset();
+    PreferenceDocFichier::ReleaseDocumentPrefs(fPrefs);
+    fPrefs = nullptr;
+}
+
+std::unique_ptr<BaseDD> TKivDoc::ExtraireBase() { return std::move(fBase); }
+
+const char* TKivDoc::FichierPreferences() const { return PreferenceDocFile; }
+
+TKivDocLayout::TKivDocLayout(const std::filesystem::path* file) : TKivDoc(file) {
+    RemplacerPreferences(PreferenceDocLayoutFile);
+    if (GetBase() != nullptr)
+        GetBase()->echelleImpression.Set(1.0);
+}
+
+const char* TKivDocLayout::FichierPreferences() const { return PreferenceDocLayoutFile; }
+
+bool TKivDoc::DoRead(const std::filesystem::path& file) {
+    if (!fBase)
+        return false;
+    WriteJournalES(file.string().c_str(), "Read");
+    return DocumentBDD::OpenDocument(*fBase, file, this) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Views
+
+void TKivDoc::DoMakeViews(bool) {
+    TWindow* w = MakeWindow(kiv::qt::kDocumentWindowTemplate);
+    if (w == nullptr)
+        throw std::bad_alloc();
+    w->setWindowTitle(QString::fromStdString(Title()));
+    w->installEventFilter(new FermetureDocument(this, w));
+    if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
+        app->AttacherMenus(w);
+    if (TView* view = w->FindSubView(kiv::qt::kDrawingView))
+        view->BecomeTarget();
+    MajBoutonsEtat();
+    w->Select();
+}
+
+void TKivDoc::MajBoutonsEtat() {
+    const PrefSnap& snap = *fPrefs->fPrefSnap;
+    UpdatePictButtonState(FourCharCode("HIST"), snap.fSwitch[PrefSnap::kHist] != 0);
+    UpdatePictButtonState(FourCharCode("SNAP"), snap.fSwitch[PrefSnap::kSnap] != 0);
+    UpdatePictButtonState(FourCharCode("GRID"), fPrefs->fTrame->fVisible != 0);
+    SetCouleurMessage(snap.fSwitch[PrefSnap::kHist] != 0);
+}
+
+void TKivDoc::DoPostMakeViews(bool forPrinting) {
+    fMainWindow = GetLastWindowByIdentifier(kiv::qt::kMainWindow);
+    if (fMainWindow == nullptr)
+        return;
+    if (!forPrinting)
+        fMainWindow->Select();
+    kiv::qt::CommandQueue& queue = kiv::qt::CommandQueue::Get();
+    queue.Post(std::make_unique<TCommandKiV>(kCmdPaletteOutils, this));
+    queue.Post(std::make_unique<TCommandKiV>(kCmdPaletteCoordonnees, this));
+    if (!IsLayout())
+        queue.Post(std::make_unique<TCommandKiV>(kCmdPalette1015, this));
+    queue.Post(std::make_unique<TCommandMessageKiV>(this, kMessageBienvenue));
+    queue.Post(std::make_unique<TCommandKiV>(kCmdFocusDessin, this));
+}
+
+TWindow* TKivDoc::GetKiVWin() const {
+    return fMainWindow != nullptr ? fMainWindow : GetLastWindowByIdentifier(kiv::qt::kMainWindow);
+}
+
+TView* TKivDoc::GetKiVView() const {
+    TWindow* w = GetKiVWin();
+    return w != nullptr ? w->FindSubView(kiv::qt::kDrawingView) : nullptr;
+}
+
+TWindow* TKivDoc::GetPal(int16_t number) const {
+    for (TWindow* w : Windows())
+        if (w->Signature() == kSignaturePalette && w->Identifier() == static_cast<uint32_t>(number))
+            return w;
+    return nullptr;
+}
+
+int TKivDoc::GetNbKiVWin() const { return CountWindows(kiv::qt::kMainWindow); }
+
+void TKivDoc::ActivateFloatWindow(TWindow* window) {
+    int n = 0;
+    for (TWindow* w : Windows())
+        if (w->Signature() == kSignaturePalette && w->isHidden() && n < kMaxPalettesMontrees) {
+            ++n;
+            w->show();
+        }
+    if (window != nullptr)
+        fMainWindow = window;
+    if (fBase && fPrefs)
+        MajBoutonsEtat();
+}
+
+void TKivDoc::DisactivateFloatWindow() {
+    int n = 0;
+    for (TWindow* w : Windows())
+        if (w->Signature() == kSignaturePalette && !w->isHidden() && n < kMaxPalettesMontrees) {
+            ++n;
+            w->hide();
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool TKivDoc::DoMenuCommand(int32_t command) {
+    switch (command) {
+        case kCmdPaletteOutils:
+            CreatePalTool();
+            return true;
+        case kCmdFocusDessin:
+            if (TView* view = GetKiVView()) {
+                view->setFocus();
+                view->BecomeTarget();
+            }
+            return true;
+        case kCmdEnregistrerPreferences:
+            SaveGlobalsPrefsKiv();
+            return true;
+        case kCmdFermer: {
+            // Closed from the queue once this command is over; the command
+            // is dropped if the document goes first.
+            struct Fermer : kiv::qt::TCommand {
+                using TCommand::TCommand;
+                void DoIt() override {
+                    auto* doc = static_cast<TKivDoc*>(Context());
+                    if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
+                        app->FermerDocument(doc);
+                    else if (kiv::qt::TApplication* framework = kiv::qt::TApplication::Get())
+                        framework->CloseDocument(doc);
+                }
+            };
+            kiv::qt::CommandQueue::Get().Post(std::make_unique<Fermer>(kCmdFermer, this));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
+    for (int32_t c : {kCmdPaletteOutils, kCmdEnregistrerPreferences, kCmdFermer})
+        enabler.Enable(c);
+}
+
+void TKivDoc::PostCommand(int32_t command) {
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCommandKiV>(command, this));
+}
+
+// ---------------------------------------------------------------------------
+// Preferences and palettes
+
+int16_t TKivDoc::RestoreDocumentPrefs() {
+    return PreferenceDocFichier::RestoreDocumentPrefs(*fPrefs, FichierPreferences());
+}
+
+int16_t TKivDoc::SaveDocumentPrefs() { return PreferenceDocFichier::SaveDocumentPrefs(*fPrefs, FichierPreferences()); }
+
+int16_t TKivDoc::SaveGlobalsPrefsKiv() {
+    SetPalPrefsKiv();
+    return SaveDocumentPrefs();
+}
+
+void TKivDoc::SetPalPrefsKiv() {
+    WindowParam& wp = *fPrefs->fWindowParam;
+    wp.Reset();
+    auto noter = [&](TWindow* w, int cadre) {
+        if (w != nullptr)
+            wp.fCadres[cadre] = CadreDe(w);
+    };
+    noter(GetPal(IsLayout() ? kPalOutilsLayout : kPalOutils), kCadreOutils);
+    noter(GetPal(kPal1015), kCadre1015);
+    noter(GetPal(kPalCoordonnees), kCadre1002);
+    noter(GetPal(kPal1068), kCadre1068);
+    noter(GetWindowByIdentifier(kPRF1), kCadrePRF1);
+    noter(GetWindowByIdentifier(kPRF2), kCadrePRF2);
+    if (TWindow* prfa = GetWindowByIdentifier(kPRFA)) {
+        wp.fCadres[kCadrePRFA] = CadreDe(prfa);
+        if (gPref != nullptr)
+            gPref->fCadrePartage = CadreDe(prfa);
+    }
+    noter(GetPal(kPal1065), kCadre1065);
+    noter(GetPal(kPal1073), kCadre1073);
+    for (int i = 0; i < kNbPalID; ++i)
+        if (TWindow* w = GetPal(gPalID[i])) {
+            wp.fPalettes[i] = CadreDe(w);
+            // A palette at its small size is narrower than its template.
+            wp.fEtats[i] = w->property("kivPetite").toBool() ? 1 : 0;
+        }
+}
+
+void TKivDoc::RestoreGlobalsPrefsKiv() {
+    RestoreDocumentPrefs();
+    const WindowParam& wp = *fPrefs->fWindowParam;
+    auto placer = [&](TWindow* w, int cadre, bool keepSize) {
+        if (w != nullptr && !CadreVide(wp.fCadres[cadre]))
+            Placer(w, wp.fCadres[cadre], keepSize);
+    };
+    placer(GetPal(IsLayout() ? kPalOutilsLayout : kPalOutils), kCadreOutils, false);
+    placer(GetPal(kPalCoordonnees), kCadre1002, false);
+    placer(GetWindowByIdentifier(kPRF1), kCadrePRF1, false);
+    placer(GetWindowByIdentifier(kPRF2), kCadrePRF2, false);
+    placer(GetWindowByIdentifier(kPRFA), kCadrePRFA, false);
+    placer(GetPal(kPal1015), kCadre1015, true);
+    placer(GetPal(kPal1068), kCadre1068, true);
+    const PrefSnap& snap = *fPrefs->fPrefSnap;
+    for (const BoutonEtat& b : kBoutonsSnap)
+        UpdatePictButtonState(b.code, snap.fSwitch[b.snap] != 0);
+}
+
+TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize) {
+    if (TWindow* w = GetPal(number)) {
+        w->raise();
+        return w;
+    }
+    TWindow* w = MakeWindow(number);
+    if (w == nullptr)
+        throw std::bad_alloc();
+    w->SetIdentifier(static_cast<uint32_t>(number));
+    if (frame != nullptr && CadreComplet(*frame))
+        Placer(w, *frame, keepSize);
+    w->show();
+    MAJPictButton();
+    return w;
+}
+
+TWindow* TKivDoc::CreatePalTool() {
+    const int16_t number = IsLayout() ? kPalOutilsLayout : kPalOutils;
+    TWindow* w = CreatePalWin(number, &fPrefs->fWindowParam->fCadres[kCadreOutils], false);
+    if (TView* snak = w->FindSubView(FourCharCode("SNAK")))
+        snak->setEnabled(false);
+    return w;
+}
+
+void TKivDoc::UpdatePictButtonState(uint32_t code, bool pressed) {
+    PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow*) {
+        if (b->Identifier() == code && b->Signature() != kSignaturePictButton) {
+            b->SetEnfonce(pressed);
+            if (b->isVisible())
+                b->update();
+        }
+    });
+}
+
+void TKivDoc::MAJPictButton() {
+    const int32_t c = ActiveToolCommand();
+    PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow*) {
+        if (b->Signature() != kSignaturePictButton)
+            return;
+        const bool actif = c != 0 && static_cast<int32_t>(b->CommandNumber()) == c;
+        if (actif || b->IsEnfonce()) {
+            b->SetEnfonce(actif);
+            b->update();
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TKivDoc::AfficheMessageV(const char* format, va_list args) {
+    std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
+    TWindow* w = GetKiVWin();
+    TView* line = w != nullptr ? w->FindSubView(kiv::qt::kMessageLine) : nullptr;
+    if (line != nullptr)
+        line->SetText(kiv::platform::MacRomanToUtf8(gAfficheMessageBuffer));
+}
+
+void TKivDoc::AfficheMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    AfficheMessageV(format, args);
+    va_end(args);
+}
+
+void TKivDoc::AfficheMessageSon(int32_t sound, const char* format, ...) {
+    if (gPref == nullptr || gPref->fSwitches9[kSwitchNoBeep] == 0)
+        MessageSonore(sound);
+    va_list args;
+    va_start(args, format);
+    AfficheMessageV(format, args);
+    va_end(args);
+}
+
+void TKivDoc::SetCouleurMessage(bool flag) {
+    TWindow* w = GetKiVWin();
+    auto* line = w != nullptr ? dynamic_cast<kiv::qt::TStaticText*>(w->FindSubView(kiv::qt::kMessageLine)) : nullptr;
+    if (line != nullptr)
+        line->SetBackground(flag ? QColor(255, 236, 170) : QColor(Qt::transparent));
+}
+
+void TKivDoc::PostAlerteCommand(uint32_t message) {
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCommandAlerteKiV>(kCmdAlerte, message));
+}
+
+void TKivDoc::PostAlerteStrCommand(const char* text) {
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCommandAlerteStrKiV>(kCmdAlerte, text));
+}
+
+// ---------------------------------------------------------------------------
+// Journal: "<day>/<month>/<year>-<h>:<m>:<s>\t", then "<message> " when there
+// is a message, then "\"<name>\"\t" when there is a name, then a newline.
+
+void TKivDoc::WriteJournalES(const char* name, const char* message) {
+    const std::filesystem::path path = kiv::platform::DiagnosticFile("Journal.txt");
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (f == nullptr)
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char date[32];
+    std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &t);
+    std::fprintf(f, "%s\t", date);
+    if (message != nullptr)
+        std::fprintf(f, "%s ", message);
+    if (name != nullptr)
+        std::fprintf(f, "\"%s\"\t", name);
+    std::fputc('\n', f);
+    std::fclose(f);
+}

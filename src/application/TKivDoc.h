@@ -1,0 +1,147 @@
+// The document: one element database, one document preference set, a main
+// window with its drawing view, and the floating palettes that show only
+// while it is the active document. TKivDocLayout is the page-layout variant,
+// which differs in its preference file, its tool palette and a few answers.
+#pragma once
+
+#include "platform/LongRect.h"
+#include "platform/qt/TDocument.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class BaseDD;
+class PreferenceDoc;
+class TDessin;
+
+namespace kiv::qt {
+class TView;
+class TWindow;
+}  // namespace kiv::qt
+
+// Palette numbers (window identifiers).
+inline constexpr int16_t kPalOutils = 1001;        // tool palette of drawings
+inline constexpr int16_t kPalCoordonnees = 1002;
+inline constexpr int16_t kPal1015 = 1015;
+inline constexpr int16_t kPalOutilsLayout = 1017;  // tool palette of page layouts
+inline constexpr int16_t kPal1068 = 1068;
+inline constexpr int16_t kPal1065 = 1065;
+inline constexpr int16_t kPal1073 = 1073;
+// The palettes whose frame and size the preferences remember, in order.
+inline constexpr int kNbPalID = 19;
+extern const int16_t gPalID[kNbPalID];
+
+// Class signature of palettes; their picture buttons.
+inline constexpr uint32_t kSignaturePalette = 0x706B6976;       // 'pkiv'
+inline constexpr uint32_t kSignaturePictButton = 0x70637462;    // 'pctb'
+inline constexpr uint32_t kSignaturePictButtonSt = 0x70627574;  // 'pbut' (state buttons of the window)
+
+class TKivDoc : public kiv::qt::TDocument {
+public:
+    // A drawing document for `file` (none: a new one). Throws
+    // std::bad_alloc when its database or its preference set cannot be made:
+    // no half-made document is ever handed out.
+    explicit TKivDoc(const std::filesystem::path* file = nullptr);
+    ~TKivDoc() override;
+
+    BaseDD* GetBase() const { return fBase.get(); }
+    // Hands the database over; the document is left without one.
+    std::unique_ptr<BaseDD> ExtraireBase();
+    PreferenceDoc* GetPreferences() const { return fPrefs; }
+    virtual bool IsLayout() const { return false; }
+    // The default preference file of the kind.
+    virtual const char* FichierPreferences() const;
+
+    // Reads the native file; false when it cannot be read.
+    bool DoRead(const std::filesystem::path& file) override;
+    void DoMakeViews(bool forPrinting) override;
+    void DoPostMakeViews(bool forPrinting) override;
+    bool DoMenuCommand(int32_t command) override;
+    void DoSetupMenus(kiv::qt::CommandEnabler& enabler) override;
+
+    // --- windows ---
+    // The main window (last 'WIND' window after the views were made).
+    kiv::qt::TWindow* GetKiVWin() const;
+    // Its drawing view 'VKIV'.
+    kiv::qt::TView* GetKiVView() const;
+    // The drawing view's 3D context; none until the drawing view carries one.
+    TDessin* GetDessin() const { return fDessin; }
+    void SetDessin(TDessin* dessin) { fDessin = dessin; }
+    // The first palette ('pkiv') of the document with that number.
+    kiv::qt::TWindow* GetPal(int16_t number) const;
+    int GetNbKiVWin() const;
+    // Shows the hidden palettes of the document (at most 48), makes `window`
+    // the main window. DisactivateFloatWindow hides the shown ones.
+    void ActivateFloatWindow(kiv::qt::TWindow* window);
+    void DisactivateFloatWindow();
+    static constexpr int kMaxPalettesMontrees = 48;
+
+    // --- preferences and palettes ---
+    virtual int16_t RestoreDocumentPrefs();
+    virtual int16_t SaveDocumentPrefs();
+    // Stores the palettes' frames, then saves the default preference file.
+    int16_t SaveGlobalsPrefsKiv();
+    void RestoreGlobalsPrefsKiv();
+    void SetPalPrefsKiv();
+    // The palette `number`: brought to the front when it exists, else made
+    // from its template and placed at `frame` when none of its values is 0
+    // (with `keepSize`, only its top-left corner). Throws std::bad_alloc when
+    // its template cannot be made.
+    kiv::qt::TWindow* CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize);
+    kiv::qt::TWindow* CreatePalTool();
+    // Every state button `code` of the document shown pressed or released.
+    void UpdatePictButtonState(uint32_t code, bool pressed);
+    // Tool buttons of the active tool's command pressed, every other released.
+    void MAJPictButton();
+    // The command number of the active tool (0 without tools).
+    int32_t ActiveToolCommand() const override { return fCommandeActive; }
+
+    // --- messages ---
+    // Formats into the shared message buffer and shows it in the main
+    // window's message line; nothing shows without a main window.
+    void AfficheMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void AfficheMessageSon(int32_t sound, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Colours the message line (the history switch).
+    void SetCouleurMessage(bool flag);
+    void PostAlerteCommand(uint32_t message);
+    void PostAlerteStrCommand(const char* text);
+    // Posts a command number for this document.
+    void PostCommand(int32_t command);
+
+    // One journal line (see TKivDoc.cpp) into "Journal.txt" of the
+    // diagnostic folder; lost when the file cannot be opened.
+    static void WriteJournalES(const char* name, const char* message);
+
+    // Cleared while the document is read as a library.
+    uint8_t fRememberLastOpen = 1;
+    int32_t fLibraryDepth = 0;
+    uint32_t fDessinCourant = 0;
+
+protected:
+    // Builds the document; the layout's constructor replaces the preference
+    // set.
+    void RemplacerPreferences(const char* file);
+
+private:
+    void AfficheMessageV(const char* format, va_list args);
+    void MajBoutonsEtat();
+
+    std::unique_ptr<BaseDD> fBase;
+    PreferenceDoc* fPrefs = nullptr;
+    kiv::qt::TWindow* fMainWindow = nullptr;
+    TDessin* fDessin = nullptr;
+    int32_t fCommandeActive = 0;
+};
+
+class TKivDocLayout : public TKivDoc {
+public:
+    explicit TKivDocLayout(const std::filesystem::path* file = nullptr);
+    bool IsLayout() const override { return true; }
+    const char* FichierPreferences() const override;
+};
+
+// The shared buffer of message lines.
+inline constexpr size_t kTailleMessage = 512;
+extern char gAfficheMessageBuffer[kTailleMessage];
