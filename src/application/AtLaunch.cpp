@@ -47,6 +47,7 @@
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
+#include "views/TDessin.h"
 
 #include <QApplication>
 
@@ -207,10 +208,12 @@ int16_t TKivDoc_AtLaunch() {
         const QScreen* ecran = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
         gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
     }
+    kiv::views::InstallerDessin();
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    kiv::views::RetirerDessin();
     InstallerListesPreference(nullptr);
     kiv::database::SetServicesBDD(nullptr);
     ClearKeyTable();

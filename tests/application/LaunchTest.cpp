@@ -640,3 +640,52 @@ TEST_F(LaunchElements, BlocksAreRegisteredAndTheirCleanUpChecksInstalled) {
 }
 
 }  // namespace
+
+#include "database/DessinBDD.h"
+#include "database/VueSnap.h"
+#include "perspective/DessinPers.h"
+#include "views/TDessin.h"
+#include "views/Viseur.h"
+
+namespace {
+
+// Elements draw through the view's own context: the database's converter
+// gives the context's drawing side, which answers with the context's work
+// plane.
+TEST_F(Launch, ElementsDrawThroughTheViewsContext) {
+    TDessin dessin;
+    kiv::database::DessinBDD* bdd = kiv::database::Contexte(&dessin);
+    ASSERT_EQ(bdd, &dessin.GetDessinBDD());
+    dessin.SetPlanTravail(XPoint3(0, 0, 70), XVecteur3(0, 0, 1));
+    XPoint3 o;
+    XVecteur3 n;
+    bdd->GetPlanTravail(o, n);
+    EXPECT_EQ(o, XPoint3(0, 0, 70));
+}
+
+TEST_F(Launch, PerspectiveResultsDrawThroughTheViewsContext) {
+    TDessin dessin;
+    DessinPers* pers = ContextePers(&dessin);
+    ASSERT_EQ(pers, &dessin.GetDessinPers());
+    EXPECT_EQ(pers->Projette(XPoint3(3, 4, 5)), dessin.Projette(XPoint3(3, 4, 5)));
+}
+
+TEST_F(Launch, SearchAndSnapSeeTheViewsContext) {
+    TDessin dessin;
+    kiv::database::VueSnap* vue = kiv::database::VueDe(&dessin);
+    ASSERT_EQ(vue, static_cast<kiv::database::VueSnap*>(&dessin));
+    EXPECT_EQ(vue->GetProj(), dessin.GetProj());
+    EXPECT_FALSE(vue->EstDeTypeConique());
+    // The plan view's sight of the cursor runs down the vertical.
+    Viseur* viseur = vue->GetViseur(XPoint3(10, 20, 0), 5, XPoint3(-100, -100, -100), XPoint3(100, 100, 100));
+    ASSERT_NE(viseur, nullptr);
+    EXPECT_TRUE(viseur->IsReady());
+    XPoint3 oeil, cible;
+    vue->GetDroiteViseur(viseur, oeil, cible);
+    EXPECT_EQ(oeil.x, 10);
+    EXPECT_EQ(oeil.y, 20);
+    EXPECT_EQ(cible.x, 10);
+    EXPECT_EQ(cible.y, 20);
+}
+
+}  // namespace
