@@ -337,6 +337,39 @@ TEST_F(PrmPersTest, GreyOutAppliesOnlyWhenTheObserverStandsInAWall) {
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
+TEST_F(PrmPersTest, VisibilityOnACopyLeavesTheRunsResultAsItWas) {
+    PrmPers p;
+    p.MAJTaiObj(8192);
+    TamponPers t(p.GetTaillePlace());
+    ASSERT_TRUE(p.SetPlace(t.Debut(), p.GetTaillePlace()));
+    const XPoint3 nul[2] = {XPoint3(1, 1, 1), XPoint3(1, 1, 1)};
+    const XPoint3 long_[2] = {XPoint3(0, 0, 0), XPoint3(5000, 0, 0)};
+    p.GetObjet()->AjouteSeg(long_, Attribut());
+    p.GetObjet()->AjouteSeg(nul, Attribut());
+    ASSERT_EQ(p.GetObjet()->GetNbElem(), 2);
+
+    TamponPers u(8192);
+    PersGroupe* sortie = new (u.Debut()) PersGroupe();
+    sortie->Init(8192);
+    // The mask list is empty: tiny segments are dropped all the same.
+    p.CalculVisible(sortie);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    ASSERT_EQ(sortie->GetNbElem(), 1);
+    const PersGroupe* copie = static_cast<const PersGroupe*>(sortie->GetFirst());
+    // The copy keeps only the long segment.
+    ASSERT_EQ(copie->GetNbElem(), 1);
+    EXPECT_FALSE(copie->GetFirst()->EstVide());
+    ASSERT_EQ(p.GetObjet()->GetNbElem(), 2);
+    const PersObj* propre = p.GetObjet()->GetFirst();
+    EXPECT_FALSE(p.GetObjet()->GetNext(propre)->EstVide());
+
+    PrmPers sans;
+    sans.CalculVisible(sortie);
+    EXPECT_TRUE(Signale(120));
+    sans.CalculVisible();
+    EXPECT_TRUE(Signale(122));
+}
+
 TEST_F(PrmPersTest, PresetsSetTheMaskSwitches) {
     PrmPers p;
     p.SetObs(XPoint3(1, 1, 1));
