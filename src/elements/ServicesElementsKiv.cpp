@@ -4,6 +4,7 @@
 #include "database/PntC.h"
 #include "elements/Cercle.h"
 #include "elements/IntersectionElement.h"
+#include "elements/ServicesContour.h"
 #include "elements/Segment3.h"
 
 namespace kiv::elements {
@@ -70,11 +71,13 @@ void EnregistrerGenresElements() {
                                &ElemFabrique::Construire<Segment3>});
     ElemFabrique::Enregistrer(
         {ElemType::kCercle, sizeof(Cercle), Cercle::kTailleOrigine, &ElemFabrique::Construire<Cercle>});
+    EnregistrerGenresContour();
 }
 
 void RetirerGenresElements() {
     ElemFabrique::Retirer(ElemType::kSegment3);
     ElemFabrique::Retirer(ElemType::kCercle);
+    RetirerGenresContour();
 }
 
 ServicesElementsKiv& GetServicesElementsKiv() {
