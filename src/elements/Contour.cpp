@@ -61,7 +61,8 @@ unsigned char* Contour::GetFirstSousElem() {
 }
 
 int32_t Contour::GetHistoriquePos() {
-    return OffsetTableau() + fLongueur;
+    // The history starts on the next 8-byte boundary behind the array.
+    return (OffsetTableau() + fLongueur + 7) & ~7;
 }
 
 XPoint3 Contour::Montre(const XPoint3& p) const {
@@ -179,8 +180,9 @@ int16_t Contour::SetPt(const XPoint3& p, uint32_t n) {
 bool Contour::PlacePour(int32_t nbPoints, Historique* history) {
     if (nbPoints < 0)
         nbPoints = 0;
-    const uint64_t besoin = uint64_t(OffsetTableau()) + kTailleEntete + uint64_t(kTaillePoint) * uint64_t(nbPoints) +
-                            (history != nullptr ? history->GetTaille() : 0);
+    uint64_t besoin = uint64_t(OffsetTableau()) + kTailleEntete + uint64_t(kTaillePoint) * uint64_t(nbPoints);
+    if (history != nullptr)
+        besoin = ((besoin + 7) & ~uint64_t(7)) + history->GetTaille();
     return nbPoints <= INT16_MAX && besoin <= tailleMax;
 }
 

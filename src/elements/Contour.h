@@ -4,7 +4,8 @@
 // rooms. Behind the fixed fields lies a packed array of sub-elements, each a
 // 16-bit kind, a 16-bit count and its points (three doubles each, stored in
 // the database's own coordinates); the construction history lies right
-// behind that array, so the record grows and shrinks with it. Whoever
+// behind that array (on the next 8-byte boundary), so the record grows and
+// shrinks with it. Whoever
 // appends points must have reserved the record's room: every writer of the
 // array checks it and refuses, changing nothing, what would not fit.
 //
