@@ -362,8 +362,10 @@ int16_t Contour::DoExplosionPatVec(ProcAction& visitor) {
     const double iDebut = std::trunc(uMin / w), iFin = std::trunc(uMax / w);
     const double jDebut = std::trunc(vMin / h), jFin = std::trunc(vMax / h);
     // A box far larger than the cell would give cells past counting.
-    if (!std::isfinite(iDebut) || !std::isfinite(iFin) || !std::isfinite(jDebut) || !std::isfinite(jFin) ||
-        (iFin - iDebut) * (jFin - jDebut) > double(kMaxCellulesMotif))
+    if (!std::isfinite(iDebut) || !std::isfinite(iFin) || !std::isfinite(jDebut) || !std::isfinite(jFin))
+        return 0;
+    const double ni = iFin - iDebut, nj = jFin - jDebut;
+    if (!(ni > 0.0) || !(nj > 0.0) || ni * nj > double(kMaxCellulesMotif))
         return 0;
     XVecteur3 ux = X, uy = Y;
     ux.Normer(1.0);
