@@ -277,6 +277,8 @@ TEST_F(Launch, FourPointsMakeAFaceThroughThePerspectiveEngine) {
 #include "database/PntC.h"
 #include "database/ServicesElements.h"
 #include "elements/Cercle.h"
+#include "elements/Contour.h"
+#include "elements/ContourPiece.h"
 #include "elements/Segment3.h"
 
 namespace {
@@ -349,6 +351,28 @@ TEST_F(LaunchElements, IntersectionOfElementsIsInstalled) {
     EXPECT_EQ(IntersectionElement(a, &b, &p), 0);
     EXPECT_EQ(p, XPoint3(50, 0, 0));
     base->Unlock();
+}
+
+TEST_F(LaunchElements, ContoursAndRoomsAreRegisteredKindsWithTheirOlderRecords) {
+    struct Cas {
+        int32_t type;
+        uint32_t taille;
+        bool lecteurPropre;
+    };
+    const Cas cas[] = {
+        {ElemType::kContour, sizeof(Contour), false},
+        {Contour::kType190606, sizeof(Contour), true},
+        {Contour::kType170200, sizeof(Contour), true},
+        {ElemType::kContourPiece, sizeof(ContourPiece), false},
+        {ContourPiece::kType190606, sizeof(ContourPiece), true},
+    };
+    for (const Cas& c : cas) {
+        const GenreElem* g = ElemFabrique::Trouver(c.type);
+        ASSERT_NE(g, nullptr) << c.type;
+        EXPECT_EQ(g->taille, c.taille);
+        EXPECT_EQ(g->lire != nullptr, c.lecteurPropre);
+    }
+    EXPECT_EQ(ElemFabrique::TailleOrigine(ElemType::kContour), Contour::kTailleOrigine);
 }
 
 }  // namespace
