@@ -299,10 +299,10 @@ int16_t Contour::DoExplosionHachure(ProcAction& visitor) {
     void* zone = gZoneHachure.octets;
     if (!kiv::elements::GetServicesContour().ConstruireMasque(*this, zone, sizeof gZoneHachure.octets, N, Y))
         return 0;
+    XVecteur3 pas = Y;
+    pas.Normer(1.0);
     for (int64_t k = int64_t(debut); k <= int64_t(fin); ++k) {
-        XVecteur3 decale = Y;
-        decale.Normer(1.0);
-        const XPoint3 A = S + decale * (double(k) * s + o);
+        const XPoint3 A = S + pas * (double(k) * s + o);
         EnvoyerMorceaux(zone, A - H, A + H, visitor);
     }
     return 0;
