@@ -57,6 +57,8 @@ void DessinBDD::DrawMultiFace(ElemBase*) {}
 
 void DessinBDD::DrawBloc(ElemBase*) {}
 
+void DessinBDD::DrawContour(ElemBase&, TDessin*) {}
+
 uint32_t ServicesTrace::CouleurPlanTravail() {
     return gPref != nullptr ? gPref->fCouleurPlan.Get() : kiv::values::CouleurPalette(2);
 }

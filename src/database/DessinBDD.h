@@ -52,6 +52,11 @@ public:
     // the smaller point (by x, then y, then z) first, so that a segment
     // draws the same whichever way round it was built.
     virtual void DrawSegment3(const XPoint3& a, const XPoint3& b);
+    // A contour element (a polyline, room or face; the drawing context
+    // stands above the element kinds): its fill by its hatch style, its
+    // solid fill or its pattern, then its outline with its end mark; by
+    // default nothing.
+    virtual void DrawContour(ElemBase& contour, TDessin* dessin);
     // A text (Mac Roman, as stored); the device converts it to its own
     // text strings.
     virtual void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,

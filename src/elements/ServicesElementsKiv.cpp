@@ -10,6 +10,7 @@
 #include "elements/IntersectionElement.h"
 #include "elements/MultiFace.h"
 #include "elements/MesurePolice.h"
+#include "elements/ServicesContour.h"
 #include "elements/Segment3.h"
 #include "elements/StyleTexte.h"
 #include "elements/Texte.h"
@@ -219,6 +220,7 @@ void EnregistrerGenresElements() {
     GenreElem ancien{Texte::kTypeAncien, sizeof(Texte), Texte::kTailleOrigine, &ElemFabrique::Construire<Texte>};
     ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Texte*>(e)->Read240905(file); };
     ElemFabrique::Enregistrer(ancien);
+    EnregistrerGenresContour();
 }
 
 void RetirerGenresElements() {
@@ -229,6 +231,7 @@ void RetirerGenresElements() {
     ElemFabrique::Retirer(MultiFace::kTypeAncien);
     ElemFabrique::Retirer(ElemType::kTexte);
     ElemFabrique::Retirer(Texte::kTypeAncien);
+    RetirerGenresContour();
 }
 
 namespace {
