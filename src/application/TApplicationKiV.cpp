@@ -115,7 +115,11 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
     int n = 0;
     std::string refuses;
     for (const std::filesystem::path& f : files) {
-        if (OpenDocument(f) != nullptr)
+        // A document stays bound to its file wherever the current folder
+        // goes later.
+        std::error_code ec;
+        const std::filesystem::path complet = std::filesystem::absolute(f, ec);
+        if (OpenDocument(ec ? f : complet) != nullptr)
             ++n;
         else
             refuses += "\r" + f.string();

@@ -212,6 +212,25 @@ TEST_F(Shell, SavedDocumentsOpenAsTheirKind) {
     }
 }
 
+// Documents named by a path relative to the folder KiV was started in stay
+// bound to that file when the current folder changes later, and the journal
+// names the whole path.
+TEST_F(Shell, DocumentsNamedByARelativePathKeepTheirWholePath) {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(DocumentBDD::SaveDocument(base, path, false), 0);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const int opened = app->OuvrirDocuments({path.filename()});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(opened, 1);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->Documents()[0]->File(), path);
+    const auto lignes = Lignes(Journal());
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes.back().substr(20), "Read \"" + path.string() + "\"\t\n");
+}
+
 // A page layout has its own tool palette, no palette 1015 and the print
 // scale 1.
 TEST_F(Shell, APageLayoutOpensWithItsOwnToolPalette) {
