@@ -425,6 +425,22 @@ TEST_F(Shell, CommandKeysStandForMenuItems) {
     EXPECT_EQ(outils->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
 }
 
+// The menus offer only what the document or the application carries out:
+// a front document enables its tool palette and closing, not the palette
+// commands that nothing handles yet.
+TEST_F(Shell, TheMenusOfferOnlyCommandsThatAreCarriedOut) {
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    kiv::qt::CommandEnabler enabler;
+    app->SetupMenus(enabler);
+    for (const int32_t c : {kCmdPaletteOutils, kCmdFermer, kCmdQuitter, kCmdNouveauLayout})
+        EXPECT_TRUE(enabler.IsEnabled(c)) << c;
+    for (const int32_t c : {kCmdAfficherPalettes, kCmdFermerPalettes, kCmdPaletteCoordonnees}) {
+        EXPECT_FALSE(enabler.IsEnabled(c)) << c;
+        EXPECT_FALSE(doc->DoMenuCommand(c)) << c;
+    }
+}
+
 // The menu resource: each malformed line refuses the file with its number.
 TEST_F(Shell, TheMenuResourceRefusesMalformedLines) {
     std::vector<MenuKiV> menus;
