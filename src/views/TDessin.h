@@ -110,8 +110,12 @@ public:
     // Viewpoints ---------------------------------------------------------------
 
     int32_t GetIndexPhoto() override { return static_cast<int32_t>(fIndexPhoto); }
-    // The index only; no projection is built.
-    void SetIndexPhoto(uint32_t n) { fIndexPhoto = n; }
+    // The index only; no projection is built. There is no slot beyond the
+    // seventh: such an index changes nothing.
+    void SetIndexPhoto(uint32_t n) {
+        if (n < kNbPhotos)
+            fIndexPhoto = n;
+    }
     // A copy of slot n (slot 0 beyond the last).
     Photo GetPhoto(uint32_t n) const;
     Photo GetCurrentPhoto() override { return GetPhoto(fIndexPhoto); }

@@ -210,6 +210,16 @@ TEST_F(TDessinTest, ASlotBeyondTheSeventhChangesNothing) {
     EXPECT_EQ(dessin->GetIndexPhoto(), 3);
     EXPECT_EQ(dessin->GetProj(), avant);
     EXPECT_EQ(dessin->GetTypeClip(), 2);
+    // Nor does setting the index alone: the next scale still lands in slot 3
+    // (a scale stored into an eighth slot would write over the context).
+    dessin->SetIndexPhoto(7);
+    dessin->SetIndexPhoto(9);
+    EXPECT_EQ(dessin->GetIndexPhoto(), 3);
+    const XPoint2 o(10, 20);
+    ASSERT_EQ(dessin->SetScale(&o, 1, 250, 0), 0);
+    EXPECT_EQ(dessin->GetPhoto(3).GetDenominateur(), 250);
+    dessin->SetIndexPhoto(6);
+    EXPECT_EQ(dessin->GetIndexPhoto(), 6);
 }
 
 TEST_F(TDessinTest, ResetPhotoAimsTheCurrentSlotButNotThePlan) {
