@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -584,13 +583,19 @@ void TDessin::CotePers::DrawSegRc(const XPoint2* debuts, const XPoint2* fins, in
                                   unsigned char saut) {
     if (debuts == nullptr || fins == nullptr || n <= 0)
         return;
-    std::vector<DevPointReel> a(static_cast<size_t>(n));
-    std::vector<DevPointReel> b(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        a[static_cast<size_t>(i)] = DevPointReel{debuts[i].x, debuts[i].y};
-        b[static_cast<size_t>(i)] = DevPointReel{fins[i].x, fins[i].y};
+    // Result groups draw a handful of pieces at a time: they are passed on in
+    // stack batches, so a redraw allocates nothing per group.
+    constexpr int32_t kLot = 32;
+    DevPointReel a[kLot];
+    DevPointReel b[kLot];
+    for (int32_t debut = 0; debut < n; debut += kLot) {
+        const int32_t m = std::min(kLot, n - debut);
+        for (int32_t i = 0; i < m; ++i) {
+            a[i] = DevPointReel{debuts[debut + i].x, debuts[debut + i].y};
+            b[i] = DevPointReel{fins[debut + i].x, fins[debut + i].y};
+        }
+        fD.DrawSegRc(a, b, m, saut);
     }
-    fD.DrawSegRc(a.data(), b.data(), n, saut);
 }
 
 void TDessin::CotePers::EndPath() {

@@ -342,6 +342,25 @@ TEST_F(TDessinTest, PerspectiveResultsDrawThroughIt) {
     EXPECT_LE(Lignes(), 1);
 }
 
+TEST_F(TDessinTest, ResultPiecesReachTheDeviceWhateverTheirNumber) {
+    // More pieces than one batch: every one drawn but the empty ones.
+    XPoint2 debuts[70];
+    XPoint2 fins[70];
+    for (int i = 0; i < 70; ++i) {
+        debuts[i] = XPoint2(10 + i, 100);
+        fins[i] = XPoint2(10 + i, i % 10 == 0 ? 100 : 200);
+    }
+    Passe();
+    DessinPers& pers = dessin->GetDessinPers();
+    pers.StartPath();
+    pers.DrawSegRc(debuts, fins, 70, 1);
+    pers.EndPath();
+    const auto lignes = surface.De(Op::Ligne);
+    ASSERT_EQ(lignes.size(), 63u);
+    EXPECT_EQ(lignes.front().v[0], 11);
+    EXPECT_EQ(lignes.back().v[0], 79);
+}
+
 TEST_F(TDessinTest, SearchAndSnapSeeTheViewsProjection) {
     kiv::database::VueSnap* snap = kiv::database::VueDe(dessin.get());
     ASSERT_EQ(snap, static_cast<kiv::database::VueSnap*>(dessin.get()));
