@@ -12,6 +12,7 @@
 #include "perspective/Attribut.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
+#include "perspective/PrmPers.h"
 
 namespace {
 
@@ -302,6 +303,24 @@ int16_t TDessin::ConstruitMasques() {
                                           : fListes[kListeClipVol];
     fNewClip = 1;
     return 0;
+}
+
+void TDessin::InitPrmPers() {
+    if (fPrmPers == nullptr) {
+        fPrmPers.reset(new (std::nothrow) PrmPers());
+        if (fPrmPers == nullptr)
+            return;
+        fPrmPers->Init();
+    }
+    XPlan plan;
+    GetPlanTravail(plan);
+    plan.Inverser();
+    PrmCoupe& coupe = fPrmPers->GetCoupe();
+    coupe.Init();
+    if (fTypeClip == kClipCoupe)
+        coupe.InitCoupe(plan);
+    else if (fTypeClip == kClipSection)
+        coupe.InitSection(plan);
 }
 
 // --- projected primitives ------------------------------------------------------------------

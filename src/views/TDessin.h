@@ -35,6 +35,7 @@
 #include "views/VueSnapViseur.h"
 
 class EqListe;
+class PrmPers;
 class ProcDessin;
 class XPlan;
 
@@ -102,6 +103,13 @@ public:
     // The corners of the visible window on the projection plane, in database
     // space, as the last SetScale that reached them set them.
     const XPoint3* GetCoinsFenetre() const { return fCoinsFenetre; }
+
+    // The perspective run parameters of the view: made on first use, then
+    // their section reset and set from the clip type (2 a cut, 3 a section)
+    // on the work plane turned over. Null before the first use, or when they
+    // could not be made.
+    void InitPrmPers();
+    PrmPers* GetPrmPers() const { return fPrmPers.get(); }
 
     // Draw pass: 0 everything, 1 lines only, 2 areas only.
     int16_t GetPasse() const { return fPasse; }
@@ -254,6 +262,7 @@ private:
     std::unique_ptr<Projection> fProj;
     std::unique_ptr<Projection> fOldProj;
     PlanProj fOldGreen;
+    std::unique_ptr<PrmPers> fPrmPers;
     EqListe* fMasque = nullptr;
     EqListe* fListes[kNbListes] = {};
     alignas(std::max_align_t) unsigned char fStockage[kNbListes][kTailleListe];

@@ -16,6 +16,7 @@
 #include "perspective/EqListe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
+#include "perspective/PrmPers.h"
 #include "views/EnvironnementTrv.h"
 #include "views/PConique.h"
 #include "views/ProjAxo.h"
@@ -255,6 +256,45 @@ TEST_F(TDessinTest, WorkPlanesAreKeptAcrossViewsAndExchanged) {
     dessin->GetPlanTravail(o, n);
     EXPECT_EQ(o, XPoint3(0, 0, 300));
     EXPECT_EQ(dessin->GetOldGreen().GetOrigine(), XPoint3(5, 0, 0));
+}
+
+// The run parameters of the view are made once and take their section from
+// the clip type, on the work plane turned over.
+TEST_F(TDessinTest, RunParametersFollowTheClipTypeOnTheReversedWorkPlane) {
+    EXPECT_EQ(dessin->GetPrmPers(), nullptr);
+    struct Cas {
+        uint32_t slot;
+        bool coupe;
+        bool textureFixe;
+    };
+    // A cut keeps the texture of what lies under the plane; a section does not.
+    const Cas cas[] = {{3, true, false}, {4, true, true}, {1, false, true}};
+    PrmPers* premier = nullptr;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.slot);
+        Vue(c.slot);
+        dessin->SetPlanTravail(XPoint3(0, 0, 100), XVecteur3(0, 0, 1));
+        dessin->InitPrmPers();
+        PrmPers* prm = dessin->GetPrmPers();
+        ASSERT_NE(prm, nullptr);
+        if (premier == nullptr)
+            premier = prm;
+        EXPECT_EQ(prm, premier);
+        const PrmCoupe& coupe = prm->GetCoupe();
+        EXPECT_EQ(coupe.IsCoupe(), c.coupe);
+        if (!c.coupe)
+            continue;
+        XPlan plan;
+        coupe.GetPlan(plan, 0);
+        // Facing down, through the work plane.
+        EXPECT_EQ(plan.GetNormal().x, 0);
+        EXPECT_EQ(plan.GetNormal().y, 0);
+        EXPECT_LT(plan.GetNormal().z, 0);
+        EXPECT_EQ(plan * XPoint3(7, 8, 100), 0);
+        ModifAttribut dessous;
+        coupe.GetAttributInter(dessous, 1);
+        EXPECT_EQ(dessous.IsTextureFixe(), c.textureFixe);
+    }
 }
 
 TEST_F(TDessinTest, AutoScaleFitsTheProjectedBoxWithAMargin) {
