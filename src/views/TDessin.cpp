@@ -8,6 +8,7 @@
 #include "database/ElemBase.h"
 #include "database/ProcDessin.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 #include "geometry/Rect2.h"
 #include "perspective/Attribut.h"
 #include "perspective/CoupSeg.h"
@@ -363,10 +364,8 @@ void TDessin::DrawSegMasque(const XPoint3& a, const XPoint3& b, const EqListe* m
         if (coup.GetNbSousSegment() != 1)
             return;
         if (coup == kPA) {
-            const double echelle = static_cast<double>(CoupSeg::kPleineEchelle);
-            const XVecteur3 ab = b - a;
-            debut = a + ab * (coup.GetDebutSousSegment(0) / echelle);
-            fin = a + ab * (coup.GetFinSousSegment(0) / echelle);
+            debut = Coupe(a, b, coup.GetDebutSousSegment(0));
+            fin = Coupe(a, b, coup.GetFinSousSegment(0));
         }
     }
     DrawImage(debut, fin, kMaxPointsImage, forcer);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -350,8 +351,18 @@ TEST_F(TDessinTest, CutViewsHideWhatLiesAboveTheWorkPlane) {
     surface.Oublier();
     const XPoint3 c(0, 0, -100), e(0, 0, 100);
     bdd->DrawSeg(&c, &e, 1);
-    EXPECT_EQ(Lignes(), 1);
+    ASSERT_EQ(Lignes(), 1);
     EXPECT_FALSE(bdd->EstCache(c));
+    // It stops one unit above the plane.
+    const auto ligne = surface.De(Op::Ligne)[0];
+    for (const auto& [bout, x, y] : {std::tuple{c, ligne.v[0], ligne.v[1]},
+                                     std::tuple{XPoint3(0, 0, 1), ligne.v[2], ligne.v[3]}}) {
+        const XPoint2 q = dessin->Projette(bout);
+        double X = 0, Y = 0;
+        dessin->UserToDeviceCoord(q.x, q.y, &X, &Y);
+        EXPECT_NEAR(x, X, 1e-3);
+        EXPECT_NEAR(y, Y, 1e-3);
+    }
     // A marker above the plane is hidden, one below is drawn.
     surface.Oublier();
     bdd->DrawMarker(&a, 1, 0);
