@@ -15,18 +15,20 @@
 
 namespace {
 
-bool Ouvert(int32_t code, int32_t anomalie, const char* classe) {
+// The report tallies by place: each caller gives its own line.
+bool Ouvert(int32_t code, int32_t anomalie, int32_t ligne, const char* classe) {
     if (code != 0)
         return true;
-    gBilanPers.SetBug(anomalie, __LINE__, kFichierPersProc, classe);
+    gBilanPers.SetBug(anomalie, ligne, kFichierPersProc, classe);
     return false;
 }
 
 // Opens a mask sub-list owned by the family head, answering the caller's
 // interior answer, and places the family's global mask first in it.
-bool OuvreMasques(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie, const char* classe) {
+bool OuvreMasques(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie, int32_t ligne,
+                  const char* classe) {
     const uint32_t proprio = chef != nullptr ? chef->GetID() : 0;
-    if (!Ouvert(sous.InitSousMasque(prm, prm.GetCacheInt(), proprio), anomalie, classe))
+    if (!Ouvert(sous.InitSousMasque(prm, prm.GetCacheInt(), proprio), anomalie, ligne, classe))
         return false;
     if (chef != nullptr)
         const_cast<ElemBase*>(chef)->FCreeMasqueGlobal(sous);
@@ -49,35 +51,35 @@ void FermeObjet(PrmPers&, PrmPers& prm) {
 // --- result visitors ----------------------------------------------------------
 
 bool CreePersObj::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
-    return Ouvert(sous.InitSousObjet(prm), 830, "CreePersObj");
+    return Ouvert(sous.InitSousObjet(prm), 830, __LINE__, "CreePersObj");
 }
 void CreePersObj::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
 void CreePersObj::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObj(prm); }
 void CreePersObj::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObj(prm, fTous); }
 
 bool CreePersObjOrient::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
-    return Ouvert(sous.InitSousObjet(prm), 829, "CreePersObjOrient");
+    return Ouvert(sous.InitSousObjet(prm), 829, __LINE__, "CreePersObjOrient");
 }
 void CreePersObjOrient::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
 void CreePersObjOrient::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjOrient(prm); }
 void CreePersObjOrient::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObjOrient(prm); }
 
 bool CreePersObjCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
-    return Ouvert(sous.InitSousObjet(prm), 823, "CreePersObjCoupe");
+    return Ouvert(sous.InitSousObjet(prm), 823, __LINE__, "CreePersObjCoupe");
 }
 void CreePersObjCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
 void CreePersObjCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjCoupe(prm); }
 void CreePersObjCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObjCoupe(prm); }
 
 bool CreePersObjSansCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
-    return Ouvert(sous.InitSousObjet(prm), 824, "CreePersObjSansCoupe");
+    return Ouvert(sous.InitSousObjet(prm), 824, __LINE__, "CreePersObjSansCoupe");
 }
 void CreePersObjSansCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
 void CreePersObjSansCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjSansCoupe(prm); }
 void CreePersObjSansCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObjSansCoupe(prm); }
 
 bool CreePersObjInterCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
-    return Ouvert(sous.InitSousObjet(prm), 826, "CreePersObjInterCoupe");
+    return Ouvert(sous.InitSousObjet(prm), 826, __LINE__, "CreePersObjInterCoupe");
 }
 void CreePersObjInterCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
 void CreePersObjInterCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjInterCoupe(prm, fTranche); }
@@ -86,7 +88,7 @@ void CreePersObjInterCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 }
 
 bool CreePersFaceCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
-    return Ouvert(sous.InitSousObjet(prm), 825, "CreePersFaceCoupe");
+    return Ouvert(sous.InitSousObjet(prm), 825, __LINE__, "CreePersFaceCoupe");
 }
 void CreePersFaceCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
 void CreePersFaceCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeFaceCoupe(prm, fPlan); }
@@ -95,7 +97,7 @@ void CreePersFaceCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCre
 // --- the volume visitor -------------------------------------------------------
 
 bool CreePersVolume::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
-    return Ouvert(sous.InitSousVolume(prm), 828, "CreePersVolume");
+    return Ouvert(sous.InitSousVolume(prm), 828, __LINE__, "CreePersVolume");
 }
 void CreePersVolume::IncPrm(PrmPers&, PrmPers& prm) { prm.AjouteSousVolume(); }
 void CreePersVolume::ActionObj(PrmPers& prm, ElemBase* e) {
@@ -110,7 +112,7 @@ void CreePersVolume::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 // --- mask visitors ------------------------------------------------------------
 
 bool CreePersMasque::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
-    return OuvreMasques(sous, prm, chef, 827, "CreePersMasque");
+    return OuvreMasques(sous, prm, chef, 827, __LINE__, "CreePersMasque");
 }
 void CreePersMasque::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
 void CreePersMasque::ActionObj(PrmPers& prm, ElemBase* e) {
@@ -123,7 +125,7 @@ void CreePersMasque::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 }
 
 bool CreePersMasqueCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
-    return OuvreMasques(sous, prm, chef, 820, "CreePersMasqueCoupe");
+    return OuvreMasques(sous, prm, chef, 820, __LINE__, "CreePersMasqueCoupe");
 }
 void CreePersMasqueCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
 void CreePersMasqueCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
@@ -136,7 +138,7 @@ void CreePersMasqueCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 }
 
 bool CreePersMasqueSansCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
-    return OuvreMasques(sous, prm, chef, 821, "CreePersMasqueSansCoupe");
+    return OuvreMasques(sous, prm, chef, 821, __LINE__, "CreePersMasqueSansCoupe");
 }
 void CreePersMasqueSansCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
 void CreePersMasqueSansCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
@@ -149,7 +151,7 @@ void CreePersMasqueSansCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 }
 
 bool CreePersMasqueInterCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
-    return OuvreMasques(sous, prm, chef, 822, "CreePersMasqueInterCoupe");
+    return OuvreMasques(sous, prm, chef, 822, __LINE__, "CreePersMasqueInterCoupe");
 }
 void CreePersMasqueInterCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
 void CreePersMasqueInterCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
@@ -164,8 +166,9 @@ void CreePersMasqueInterCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 // --- result-and-mask visitors -------------------------------------------------
 
 namespace {
-bool OuvreObjMasque(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie, const char* classe) {
-    if (!Ouvert(sous.InitSousObjMasque(prm, prm.GetCacheInt()), anomalie, classe))
+bool OuvreObjMasque(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie, int32_t ligne,
+                    const char* classe) {
+    if (!Ouvert(sous.InitSousObjMasque(prm, prm.GetCacheInt()), anomalie, ligne, classe))
         return false;
     if (chef != nullptr)
         const_cast<ElemBase*>(chef)->FCreeMasqueGlobal(sous);
@@ -178,7 +181,7 @@ void FermeObjMasque(PrmPers& sous, PrmPers& prm) {
 }  // namespace
 
 bool CreePersObjMasque::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
-    return OuvreObjMasque(sous, prm, chef, 676, "CreePersObjMasque");
+    return OuvreObjMasque(sous, prm, chef, 676, __LINE__, "CreePersObjMasque");
 }
 void CreePersObjMasque::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjMasque(sous, prm); }
 void CreePersObjMasque::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjMasque(prm); }
@@ -188,7 +191,7 @@ void CreePersObjMasque::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 }
 
 bool CreePersObjMasqueCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
-    return OuvreObjMasque(sous, prm, chef, 819, "CreePersObjMasqueCoupe");
+    return OuvreObjMasque(sous, prm, chef, 819, __LINE__, "CreePersObjMasqueCoupe");
 }
 void CreePersObjMasqueCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjMasque(sous, prm); }
 void CreePersObjMasqueCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjMasqueCoupe(prm); }
