@@ -140,9 +140,9 @@ public:
     uint32_t GetTailleEltPers(PrmPers* prm);
     uint32_t DoTaillePers(ActionBDD& action);
     // A run over the database: replays the histories, sizes the run,
-    // allocates and divides the run buffer in `memoire`, places every
-    // element, applies the conical clip and, with `cache`, computes the
-    // visibility. 0 done, 1 stopped by the user, 2 not enough memory; *nb
+    // allocates and divides the run buffer in `memoire` (an empty block,
+    // left locked for the result), places every element, applies the
+    // conical clip and, with `cache`, computes the visibility. 0 done, 1 stopped by the user, 2 not enough memory; *nb
     // receives the number of elements in the run.
     int16_t CalculPers(PrmPers* prm, TMemo* memoire, int32_t* nb, unsigned char cache);
 

@@ -20,7 +20,9 @@ void BugBase(int32_t reference, int32_t ligne) {
     gBilanPers.SetBug(reference, ligne, kFichierPersApel, "BaseDD");
 }
 
-uint32_t Positif(int32_t n) { return n > 0 ? static_cast<uint32_t>(n) : 0; }
+uint32_t Positif(int32_t n) {
+    return n > 0 ? static_cast<uint32_t>(n) : 0;
+}
 
 // The elements of a pass, in record order: the record numbered i, when it
 // is an element.
@@ -55,8 +57,12 @@ bool ActionBDD::IsRien() const {
     return fFiltre.IsRien();
 }
 
-bool ActionBDD::GetOnlySelection() const { return fPrm != nullptr && fPrm->IsOnlySelect(); }
-EqPers* ActionBDD::GetClip() const { return fPrm != nullptr ? fPrm->GetClip() : nullptr; }
+bool ActionBDD::GetOnlySelection() const {
+    return fPrm != nullptr && fPrm->IsOnlySelect();
+}
+EqPers* ActionBDD::GetClip() const {
+    return fPrm != nullptr ? fPrm->GetClip() : nullptr;
+}
 
 void ActionBDD::Cliper() {
     if (fPrm != nullptr)
@@ -85,9 +91,13 @@ uint32_t ActionBDD::TermineTailleObjet() {
     return fPrm->GetTaillePlace();
 }
 
-uint32_t ActionBDD::GetTailleObjet() const { return fPrm != nullptr ? fPrm->GetTailleActuelle() : 0; }
+uint32_t ActionBDD::GetTailleObjet() const {
+    return fPrm != nullptr ? fPrm->GetTailleActuelle() : 0;
+}
 
-uint32_t ActionBDD::GetTailleObjet(ElemBase* e) { return CalculeTailleObjet(e).GetSize(); }
+uint32_t ActionBDD::GetTailleObjet(ElemBase* e) {
+    return CalculeTailleObjet(e).GetSize();
+}
 
 void ActionBDD::MAJTailleObjet(ElemBase* e) {
     if (fPrm != nullptr)
@@ -274,8 +284,8 @@ int16_t Etapes(BaseDD& base, PrmPers* prm, TMemo* memoire, int32_t* nb, unsigned
     if (KbArret() != 0)
         return 1;
     const uint32_t taille = prm->GetTaillePlace();
-    if (prm->IsTaillePlaceTropGrande() || taille > static_cast<uint32_t>(INT32_MAX) || memoire == nullptr ||
-        memoire->Init(static_cast<int32_t>(taille)) != 0)
+    if (prm->IsTaillePlaceTropGrande() || taille > static_cast<uint32_t>(INT32_MAX) ||
+        memoire == nullptr || memoire->Init(static_cast<int32_t>(taille)) != 0)
         return 2;
     void* place = nullptr;
     if (memoire->Lock(&place) != 0 || !prm->SetPlace(place, taille))

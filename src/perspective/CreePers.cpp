@@ -25,8 +25,8 @@ bool Ouvert(int32_t code, int32_t anomalie, int32_t ligne, const char* classe) {
 
 // Opens a mask sub-list owned by the family head, answering the caller's
 // interior answer, and places the family's global mask first in it.
-bool OuvreMasques(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie, int32_t ligne,
-                  const char* classe) {
+bool OuvreMasques(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie,
+                  int32_t ligne, const char* classe) {
     const uint32_t proprio = chef != nullptr ? chef->GetID() : 0;
     if (!Ouvert(sous.InitSousMasque(prm, prm.GetCacheInt(), proprio), anomalie, ligne, classe))
         return false;
@@ -53,36 +53,64 @@ void FermeObjet(PrmPers&, PrmPers& prm) {
 bool CreePersObj::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
     return Ouvert(sous.InitSousObjet(prm), 830, __LINE__, "CreePersObj");
 }
-void CreePersObj::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
-void CreePersObj::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObj(prm); }
-void CreePersObj::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObj(prm, fTous); }
+void CreePersObj::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjet(sous, prm);
+}
+void CreePersObj::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeObj(prm);
+}
+void CreePersObj::ActionEnf(PrmPers& prm, ElemBase* enfant) {
+    enfant->FCreeObj(prm, fTous);
+}
 
 bool CreePersObjOrient::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
     return Ouvert(sous.InitSousObjet(prm), 829, __LINE__, "CreePersObjOrient");
 }
-void CreePersObjOrient::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
-void CreePersObjOrient::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjOrient(prm); }
-void CreePersObjOrient::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObjOrient(prm); }
+void CreePersObjOrient::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjet(sous, prm);
+}
+void CreePersObjOrient::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeObjOrient(prm);
+}
+void CreePersObjOrient::ActionEnf(PrmPers& prm, ElemBase* enfant) {
+    enfant->FCreeObjOrient(prm);
+}
 
 bool CreePersObjCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
     return Ouvert(sous.InitSousObjet(prm), 823, __LINE__, "CreePersObjCoupe");
 }
-void CreePersObjCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
-void CreePersObjCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjCoupe(prm); }
-void CreePersObjCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObjCoupe(prm); }
+void CreePersObjCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjet(sous, prm);
+}
+void CreePersObjCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeObjCoupe(prm);
+}
+void CreePersObjCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
+    enfant->FCreeObjCoupe(prm);
+}
 
 bool CreePersObjSansCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
     return Ouvert(sous.InitSousObjet(prm), 824, __LINE__, "CreePersObjSansCoupe");
 }
-void CreePersObjSansCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
-void CreePersObjSansCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjSansCoupe(prm); }
-void CreePersObjSansCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeObjSansCoupe(prm); }
+void CreePersObjSansCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjet(sous, prm);
+}
+void CreePersObjSansCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeObjSansCoupe(prm);
+}
+void CreePersObjSansCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
+    enfant->FCreeObjSansCoupe(prm);
+}
 
 bool CreePersObjInterCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
     return Ouvert(sous.InitSousObjet(prm), 826, __LINE__, "CreePersObjInterCoupe");
 }
-void CreePersObjInterCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
-void CreePersObjInterCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjInterCoupe(prm, fTranche); }
+void CreePersObjInterCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjet(sous, prm);
+}
+void CreePersObjInterCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeObjInterCoupe(prm, fTranche);
+}
 void CreePersObjInterCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
     enfant->FCreeObjInterCoupe(prm, fTranche);
 }
@@ -90,16 +118,24 @@ void CreePersObjInterCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 bool CreePersFaceCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
     return Ouvert(sous.InitSousObjet(prm), 825, __LINE__, "CreePersFaceCoupe");
 }
-void CreePersFaceCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjet(sous, prm); }
-void CreePersFaceCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeFaceCoupe(prm, fPlan); }
-void CreePersFaceCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) { enfant->FCreeFaceCoupe(prm, fPlan); }
+void CreePersFaceCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjet(sous, prm);
+}
+void CreePersFaceCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeFaceCoupe(prm, fPlan);
+}
+void CreePersFaceCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
+    enfant->FCreeFaceCoupe(prm, fPlan);
+}
 
 // --- the volume visitor -------------------------------------------------------
 
 bool CreePersVolume::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase*) {
     return Ouvert(sous.InitSousVolume(prm), 828, __LINE__, "CreePersVolume");
 }
-void CreePersVolume::IncPrm(PrmPers&, PrmPers& prm) { prm.AjouteSousVolume(); }
+void CreePersVolume::IncPrm(PrmPers&, PrmPers& prm) {
+    prm.AjouteSousVolume();
+}
 void CreePersVolume::ActionObj(PrmPers& prm, ElemBase* e) {
     if (!e->IsTransparent())
         e->CreeVolume(prm);
@@ -114,7 +150,9 @@ void CreePersVolume::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 bool CreePersMasque::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
     return OuvreMasques(sous, prm, chef, 827, __LINE__, "CreePersMasque");
 }
-void CreePersMasque::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
+void CreePersMasque::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeMasques(sous, prm);
+}
 void CreePersMasque::ActionObj(PrmPers& prm, ElemBase* e) {
     if (!e->IsTransparent())
         e->CreeMasque(prm);
@@ -127,7 +165,9 @@ void CreePersMasque::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 bool CreePersMasqueCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
     return OuvreMasques(sous, prm, chef, 820, __LINE__, "CreePersMasqueCoupe");
 }
-void CreePersMasqueCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
+void CreePersMasqueCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeMasques(sous, prm);
+}
 void CreePersMasqueCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
     if (!e->IsTransparent())
         e->CreeMasqueCoupe(prm);
@@ -140,7 +180,9 @@ void CreePersMasqueCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 bool CreePersMasqueSansCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
     return OuvreMasques(sous, prm, chef, 821, __LINE__, "CreePersMasqueSansCoupe");
 }
-void CreePersMasqueSansCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
+void CreePersMasqueSansCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeMasques(sous, prm);
+}
 void CreePersMasqueSansCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
     if (!e->IsTransparent())
         e->CreeMasqueSansCoupe(prm);
@@ -153,7 +195,9 @@ void CreePersMasqueSansCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 bool CreePersMasqueInterCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
     return OuvreMasques(sous, prm, chef, 822, __LINE__, "CreePersMasqueInterCoupe");
 }
-void CreePersMasqueInterCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeMasques(sous, prm); }
+void CreePersMasqueInterCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeMasques(sous, prm);
+}
 void CreePersMasqueInterCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
     if (!e->IsTransparent())
         e->CreeMasqueInterCoupe(prm, fTranche);
@@ -166,8 +210,8 @@ void CreePersMasqueInterCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 // --- result-and-mask visitors -------------------------------------------------
 
 namespace {
-bool OuvreObjMasque(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie, int32_t ligne,
-                    const char* classe) {
+bool OuvreObjMasque(PrmPers& sous, PrmPers& prm, const ElemBase* chef, int32_t anomalie,
+                    int32_t ligne, const char* classe) {
     if (!Ouvert(sous.InitSousObjMasque(prm, prm.GetCacheInt()), anomalie, ligne, classe))
         return false;
     if (chef != nullptr)
@@ -183,8 +227,12 @@ void FermeObjMasque(PrmPers& sous, PrmPers& prm) {
 bool CreePersObjMasque::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
     return OuvreObjMasque(sous, prm, chef, 676, __LINE__, "CreePersObjMasque");
 }
-void CreePersObjMasque::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjMasque(sous, prm); }
-void CreePersObjMasque::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjMasque(prm); }
+void CreePersObjMasque::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjMasque(sous, prm);
+}
+void CreePersObjMasque::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeObjMasque(prm);
+}
 void CreePersObjMasque::ActionEnf(PrmPers& prm, ElemBase* enfant) {
     if (enfant->IsChildForPers(fClip, fTous))
         enfant->FCreeObjMasque(prm, fClip, fTous);
@@ -193,8 +241,12 @@ void CreePersObjMasque::ActionEnf(PrmPers& prm, ElemBase* enfant) {
 bool CreePersObjMasqueCoupe::NewPrm(PrmPers& sous, PrmPers& prm, const ElemBase* chef) {
     return OuvreObjMasque(sous, prm, chef, 819, __LINE__, "CreePersObjMasqueCoupe");
 }
-void CreePersObjMasqueCoupe::IncPrm(PrmPers& sous, PrmPers& prm) { FermeObjMasque(sous, prm); }
-void CreePersObjMasqueCoupe::ActionObj(PrmPers& prm, ElemBase* e) { e->CreeObjMasqueCoupe(prm); }
+void CreePersObjMasqueCoupe::IncPrm(PrmPers& sous, PrmPers& prm) {
+    FermeObjMasque(sous, prm);
+}
+void CreePersObjMasqueCoupe::ActionObj(PrmPers& prm, ElemBase* e) {
+    e->CreeObjMasqueCoupe(prm);
+}
 void CreePersObjMasqueCoupe::ActionEnf(PrmPers& prm, ElemBase* enfant) {
     if (enfant->IsChildForPers(fClip, fTous))
         enfant->FCreeObjMasqueCoupe(prm, fClip, fTous);
@@ -265,9 +317,13 @@ uint32_t Somme(ElemBase& e, uint32_t chef, Propre propre, Enfant enfant) {
     return s;
 }
 
-uint32_t Positif(int32_t n) { return n > 0 ? static_cast<uint32_t>(n) : 0; }
+uint32_t Positif(int32_t n) {
+    return n > 0 ? static_cast<uint32_t>(n) : 0;
+}
 
-uint32_t TeteMasques() { return AjouteSature(EqListe::EvalueTaille(), Faclip::EvalueTaille(11)); }
+uint32_t TeteMasques() {
+    return AjouteSature(EqListe::EvalueTaille(), Faclip::EvalueTaille(11));
+}
 
 }  // namespace
 
@@ -280,8 +336,8 @@ bool ElemBase::IsGoodForPers(EqPers* clip, unsigned char tous) {
 }
 
 bool ElemBase::IsGoodForPers() {
-    return !EstVide() && !Is(ElemFlag::kMort) && Is(ElemFlag::kAffichageEcran) && GetIDPere() == 0 &&
-           GetIDMere() == 0;
+    return !EstVide() && !Is(ElemFlag::kMort) && Is(ElemFlag::kAffichageEcran) &&
+           GetIDPere() == 0 && GetIDMere() == 0;
 }
 
 bool ElemBase::IsChildForPers(EqPers* clip, unsigned char tous) {
@@ -292,8 +348,12 @@ bool ElemBase::IsChildForPers(EqPers* clip, unsigned char tous) {
     return ClipLaisse(*this, clip);
 }
 
-void ElemBase::DoFamillePK(PrmPers& prm, CreePersK& v) { Famille(*this, prm, v); }
-void ElemBase::DoFamilleP(PrmPers& prm, CreePersM& v) { Famille(*this, prm, v); }
+void ElemBase::DoFamillePK(PrmPers& prm, CreePersK& v) {
+    Famille(*this, prm, v);
+}
+void ElemBase::DoFamilleP(PrmPers& prm, CreePersM& v) {
+    Famille(*this, prm, v);
+}
 
 void ElemBase::FCreeVolume(PrmPers& prm) {
     CreePersVolume v;
@@ -336,24 +396,29 @@ void ElemBase::FCreeMasqueInterCoupe(PrmPers& prm, int32_t tranche) {
 }
 
 uint32_t ElemBase::FGetTailleObj(PrmPers& prm) {
-    return Somme(*this, PersGroupe::EvalueTaille(), [&] { return Positif(GetTailleObj(prm)); },
-                 [&](ElemBase& c) { return c.FGetTailleObj(prm); });
+    return Somme(
+        *this, PersGroupe::EvalueTaille(), [&] { return Positif(GetTailleObj(prm)); },
+        [&](ElemBase& c) { return c.FGetTailleObj(prm); });
 }
 uint32_t ElemBase::FGetTailleObjCoupe(PrmPers& prm) {
-    return Somme(*this, PersGroupe::EvalueTaille(), [&] { return Positif(GetTailleObjCoupe(prm)); },
-                 [&](ElemBase& c) { return c.FGetTailleObjCoupe(prm); });
+    return Somme(
+        *this, PersGroupe::EvalueTaille(), [&] { return Positif(GetTailleObjCoupe(prm)); },
+        [&](ElemBase& c) { return c.FGetTailleObjCoupe(prm); });
 }
 uint32_t ElemBase::FGetTailleVolume() {
-    return Somme(*this, VolGroupe::EvalueTaille(), [&] { return Positif(GetTailleVolume()); },
-                 [](ElemBase& c) { return c.FGetTailleVolume(); });
+    return Somme(
+        *this, VolGroupe::EvalueTaille(), [&] { return Positif(GetTailleVolume()); },
+        [](ElemBase& c) { return c.FGetTailleVolume(); });
 }
 uint32_t ElemBase::FGetTailleMasque() {
-    return Somme(*this, TeteMasques(), [&] { return Positif(GetTailleMasque()); },
-                 [](ElemBase& c) { return c.FGetTailleMasque(); });
+    return Somme(
+        *this, TeteMasques(), [&] { return Positif(GetTailleMasque()); },
+        [](ElemBase& c) { return c.FGetTailleMasque(); });
 }
 uint32_t ElemBase::FGetTailleMasqueCoupe(PrmPers& prm) {
-    return Somme(*this, TeteMasques(), [&] { return Positif(GetTailleMasqueCoupe(prm)); },
-                 [&](ElemBase& c) { return c.FGetTailleMasqueCoupe(prm); });
+    return Somme(
+        *this, TeteMasques(), [&] { return Positif(GetTailleMasqueCoupe(prm)); },
+        [&](ElemBase& c) { return c.FGetTailleMasqueCoupe(prm); });
 }
 
 void ElemBase::FMAJTailles(PrmPers& prm) {

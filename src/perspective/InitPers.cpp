@@ -31,7 +31,8 @@ void Bug(int32_t reference, int32_t ligne) {
 // Start of a slice moved up to the next multiple of 8, its size cut by as
 // much (records of the engine start on multiples of 8).
 char* Aligne(char* place, uint32_t& taille) {
-    const uint32_t decalage = static_cast<uint32_t>((8 - reinterpret_cast<uintptr_t>(place) % 8) % 8);
+    const uint32_t decalage =
+        static_cast<uint32_t>((8 - reinterpret_cast<uintptr_t>(place) % 8) % 8);
     taille = taille > decalage ? taille - decalage : 0;
     return place + decalage;
 }

@@ -31,10 +31,12 @@ namespace {
 // the code of its replay.
 int16_t Mur(BaseDD& base, const XPoint3& a, const XPoint3& b) {
     Bloc* e = base.Nouveau<Bloc>(3, 7);
-    if (e == nullptr) return -99;
+    if (e == nullptr)
+        return -99;
     e->IElemBase(&base, nullptr);
     Historique* h = nullptr;
-    if (e->GetNewHistorique(&h, 1000, 3, 7) != 0) return -98;
+    if (e->GetNewHistorique(&h, 1000, 3, 7) != 0)
+        return -98;
     PntC p;
     p.Init(&a);
     h->SetPntC(p, 1);
@@ -44,7 +46,8 @@ int16_t Mur(BaseDD& base, const XPoint3& a, const XPoint3& b) {
     p.Init(&haut);
     h->SetPntC(p, 3);
     const double params[] = {20000, 0, 250000, 2, 0, 0, 0};
-    for (uint32_t i = 0; i < 7; ++i) h->SetParam(params[i], i + 1);
+    for (uint32_t i = 0; i < 7; ++i)
+        h->SetParam(params[i], i + 1);
     const int16_t code = e->ExecuteHistos();
     base.AjouterElement(e, 0, 0);
     base.Unlock();
@@ -56,7 +59,8 @@ TEST_F(LaunchElements, WallsReplayFromTheirHistoriesInEveryDirection) {
     for (int degres = 0; degres < 360; degres += 7) {
         SCOPED_TRACE(degres);
         const double a = degres * std::numbers::pi / 180;
-        const XPoint3 fin(depart.x + 437000 * std::cos(a), depart.y + 437000 * std::sin(a), depart.z);
+        const XPoint3 fin(depart.x + 437000 * std::cos(a), depart.y + 437000 * std::sin(a),
+                          depart.z);
         EXPECT_EQ(Mur(*base, depart, fin), 0);
     }
 }
@@ -82,7 +86,9 @@ TEST_F(Launch, TheEngineSetUpSetsItsTolerancesGreyOutPenAndScratchZone) {
     EXPECT_NE(VolPers::fAuxil, nullptr);
 }
 
-uint64_t QuatreMillions() { return 4000000; }
+uint64_t QuatreMillions() {
+    return 4000000;
+}
 
 TEST_F(Launch, TheZoneFollowsTheMemoryARunMayUseAndIsReleasedAtExitWithTheReport) {
     ASSERT_EQ(TKivDoc_AtExit(), 0);

@@ -3,18 +3,18 @@
 // three results of the run.
 #include <gtest/gtest.h>
 
-#include "ElemPersFaux.h"
+#include "RunPersFixture.h"
 #include "foundation/TMemo.h"
-#include "perspective/ActionBDD.h"
-#include "perspective/BilanPers.h"
 #include "geometry/Envelope.h"
 #include "geometry/Plan.h"
+#include "perspective/ActionBDD.h"
+#include "perspective/BilanPers.h"
 
 namespace {
 
 TEST_F(RunPersTest, WithNoEligibleElementNothingIsPlacedAndTheRunEndsDone) {
-    Elem(0, ElemFlag::kMort);                // dead
-    const uint32_t enfant = Elem(2000);      // a child
+    Elem(0, ElemFlag::kMort);            // dead
+    const uint32_t enfant = Elem(2000);  // a child
     E(enfant)->SetIDPere(1);
     ElemPersFaux* vide = base->Nouveau<ElemPersFaux>();  // empty box
     vide->IElemBase(base.get(), nullptr);
@@ -63,7 +63,8 @@ TEST_F(RunPersTest, AStopBetweenElementsEndsTheRunWithoutGreyOut) {
         EXPECT_EQ(E(second)->nbObj, arret ? 0 : 1);
         const std::vector<int32_t> epais = Segments();
         ASSERT_EQ(epais.size(), arret ? 1u : 2u);
-        for (int32_t e : epais) EXPECT_EQ(e, arret ? 2 : ModifAttribut::fGrisailleEpais);
+        for (int32_t e : epais)
+            EXPECT_EQ(e, arret ? 2 : ModifAttribut::fGrisailleEpais);
         TearDown();
     }
 }

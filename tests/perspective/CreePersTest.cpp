@@ -3,7 +3,7 @@
 // ones build their primitives only.
 #include <gtest/gtest.h>
 
-#include "ElemPersFaux.h"
+#include "RunPersFixture.h"
 #include "MoteurPers.h"
 #include "foundation/TMemo.h"
 #include "perspective/EqListe.h"
@@ -53,7 +53,8 @@ TEST_F(FamillePersTest, AHeadAndItsEligibleChildrenBuildInOneSubGroup) {
         uint32_t id;
         int32_t volumes, masques, objets;
     };
-    for (const Cas& c : {Cas{chef, 1, 1, 1}, Cas{vu, 1, 1, 1}, Cas{transparent, 0, 0, 1}, Cas{cache, 0, 0, 0}}) {
+    for (const Cas& c :
+         {Cas{chef, 1, 1, 1}, Cas{vu, 1, 1, 1}, Cas{transparent, 0, 0, 1}, Cas{cache, 0, 0, 0}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(E(c.id)->nbVolume, c.volumes);
         EXPECT_EQ(E(c.id)->nbMasque, c.masques);
@@ -73,7 +74,8 @@ TEST_F(FamillePersTest, AnObserverFoundInsideAChildsMaskGreysOutTheRun) {
     ASSERT_EQ(base->CalculPers(&prm, &memoire, &nb, 0), 0);
     const std::vector<int32_t> epais = Segments();
     ASSERT_EQ(epais.size(), 3u);
-    for (int32_t e : epais) EXPECT_EQ(e, ModifAttribut::fGrisailleEpais);
+    for (int32_t e : epais)
+        EXPECT_EQ(e, ModifAttribut::fGrisailleEpais);
 }
 
 TEST_F(FamillePersTest, AFamilyWhoseMaskListCannotBeOpenedBuildsNoMasksButItsVolumes) {

@@ -45,7 +45,9 @@ TEST(DecoupageZonePers, SlicesFollowTheMemoryARunMayUseAndStayWithin32Bits) {
     }
 }
 
-uint64_t QuatreMillions() { return 4000000; }
+uint64_t QuatreMillions() {
+    return 4000000;
+}
 
 class InitPersTest : public ::testing::Test {
 protected:
@@ -56,7 +58,8 @@ protected:
     void TearDown() override {
         SetSourceFreeMem(nullptr);
         kiv::platform::ClearMemoryBudget();
-        if (gZoneBufPers != nullptr) DeleteBufPers();
+        if (gZoneBufPers != nullptr)
+            DeleteBufPers();
         gBilanPers.RAZGenerale();
     }
 };
