@@ -114,17 +114,19 @@ public:
 ServicesBDDKiv gServicesBDD;
 
 // The shell's part of the parameter blocks' services, the kind of a
-// document; the rest goes on to the services installed before it (the
-// drawing layer's colours, the fonts).
+// document, and the fonts of the launch's font table; the rest goes on to
+// the services installed before it (the drawing layer's colours).
 class ParamServicesKiv : public kiv::values::ParamServices {
 public:
     kiv::values::ParamServices* suivants = nullptr;
 
     uint32_t ColorFromClut(int16_t index) override { return suivants->ColorFromClut(index); }
-    bool FontesExistent() override { return suivants->FontesExistent(); }
-    int16_t FonteNameToInd(const char* name, EShort* index) override { return suivants->FonteNameToInd(name, index); }
+    bool FontesExistent() override { return gFontes != nullptr && gFontes->EstPret(); }
+    int16_t FonteNameToInd(const char* name, EShort* index) override {
+        return gFontes != nullptr ? gFontes->NameToInd(name, index) : suivants->FonteNameToInd(name, index);
+    }
     int16_t FonteRefToInd(int16_t reference, EShort* index) override {
-        return suivants->FonteRefToInd(reference, index);
+        return gFontes != nullptr ? gFontes->RefToInd(reference, index) : suivants->FonteRefToInd(reference, index);
     }
     bool EchelleDessin(TDessin* dessin, int32_t& diviseur, int32_t& multiplicateur) override {
         return suivants->EchelleDessin(dessin, diviseur, multiplicateur);

@@ -5,6 +5,8 @@
 
 #include "database/BaseDD.h"
 #include "database/Historique.h"
+#include "database/PntC.h"
+#include "elements/ContourPiece.h"
 #include "elements/StyleTexte.h"
 #include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
@@ -576,8 +578,6 @@ int16_t Texte::FCreaTxt2Pt(Historique* h) {
 }
 
 int16_t Texte::FCreaTxtPiece(Historique* h) {
-    // The point on a room is read for its code; the label itself comes with
-    // the room element.
     XVecteur3 N(0.0, 0.0, 1.0);
     XPoint3 O = fOrigine;
     XPoint3 R = fOrigine;
@@ -586,6 +586,27 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
     code |= h->GetPt(&R, 3, fBase);
     if (code != 0)
         return code;
+    // The point on a room names the room: the text is its label.
+    PntC* p = nullptr;
+    if (fBase != nullptr && h->GetPntCPtr(&p, 3) == 0 && p != nullptr && p->GetId1() != 0) {
+        const bool verrouillee = fBase->IsLocked();
+        ElemBase* e = fBase->GetElem(p->GetId1());
+        if (e != nullptr && e->GetType() == ElemType::kContourPiece) {
+            // A label that does not fit leaves the text as it was.
+            char avant[ContourPiece::kTailleTexte] = {};
+            char tampon[kTailleTampon];
+            GetCharTexte(tampon);
+            std::strncpy(avant, tampon, sizeof avant - 1);
+            char label[ContourPiece::kTailleTexte];
+            std::memcpy(label, avant, sizeof label);
+            static_cast<ContourPiece*>(e)->GenererTexte(label);
+            label[sizeof label - 1] = '\0';
+            if (std::strcmp(label, avant) != 0)
+                SetTexteMacRoman(label);
+        }
+        if (!verrouillee)
+            fBase->Unlock();
+    }
     return FCreaTxt1Pt(h);
 }
 

@@ -13,7 +13,7 @@
 //
 // Histories: 1400 a text at a point, 1401 a text whose attach point follows
 // a direction point, 1404 and 1405 a text along two points (1405 wraps at
-// their distance), 1607 a room label (the room side comes with the rooms).
+// their distance), 1607 the label of the room a point lies on.
 #pragma once
 
 #include <cstdint>

@@ -385,8 +385,7 @@ void Texte::TraceEncombrement(TDessin* dessin) {
         return;
     XPoint3 lo, hi;
     GetEncombrement(&lo, &hi);
-    if (std::fabs(contexte->NormaleProjection().x) < 1e-12 &&
-        std::fabs(contexte->NormaleProjection().y) < 1e-12) {
+    if (contexte->IsProjVerticale()) {
         const XPoint3 r[4] = {XPoint3(lo.x, lo.y, lo.z), XPoint3(lo.x, hi.y, lo.z),
                               XPoint3(hi.x, hi.y, lo.z), XPoint3(hi.x, lo.y, lo.z)};
         for (int i = 0; i < 4; ++i)

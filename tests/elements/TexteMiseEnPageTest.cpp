@@ -274,6 +274,20 @@ TEST_F(MiseEnPageTexte, TextSeenEdgeOnDrawsItsSkeleton) {
     EXPECT_EQ(cadre.Compte("seg"), 4u);
 }
 
+TEST_F(MiseEnPageTexte, BoundingBoxIsARectangleOnlyInAPlanView) {
+    ConvertisseurInstalle convertisseur;
+    const uint32_t s = Style(1000, 1000);
+    const uint32_t id = NouveauTexte(u"ab", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);
+    for (const bool plan : {true, false}) {
+        SCOPED_TRACE(plan);
+        Dessin dessin;  // looking down the vertical either way
+        dessin.projVerticale = plan;
+        Txt(id)->TraceEncombrement(dessin.AsTDessin());
+        EXPECT_EQ(dessin.Compte("seg"), plan ? 4u : 0u);
+        EXPECT_EQ(dessin.Compte("marker"), 2u);
+    }
+}
+
 TEST_F(MiseEnPageTexte, ExplosionEmitsFrameStyleAndOneTextPerLine) {
     const uint32_t s = Style(1000, 1200);
     const uint32_t id = NouveauTexte(u"ab\r\rcd", {0, 0, 0}, {0, 1000, 0}, {1, 0, 0}, s);

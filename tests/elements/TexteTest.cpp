@@ -10,6 +10,7 @@
 
 #include "BaseTextes.h"
 #include "database/ServicesElements.h"
+#include "elements/ContourPiece.h"
 #include "elements/IndexStyles.h"
 #include "fakes/FichierOctets.h"
 #include "fakes/ScratchKivFile.h"
@@ -300,6 +301,39 @@ TEST_F(TexteTest, ConstructionAlongTwoPoints) {
           {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({7, 7, 0}), Pnt::Libre({7, 7, 0})}, {1000}, true,
           &code);
     EXPECT_EQ(code, -1);
+}
+
+// A label text reads the room its third point lies on; a point on another
+// kind, or a label that does not fit, leaves the text as it was.
+TEST_F(TexteTest, RoomLabelFromTheRoomItsPointLiesOn) {
+    auto piece = [&](const std::string& gabarit) {
+        ContourPiece* p = base->Nouveau<ContourPiece>();
+        p->IElemBase(base.get(), nullptr);
+        p->SetTexteBase(gabarit.c_str());
+        EXPECT_EQ(base->AjouterElement(p, 0, 0), 0);
+        const uint32_t id = p->GetID();
+        base->Unlock();
+        return id;
+    };
+    const uint32_t cuisine = piece("Kitchen \x8e");
+    const uint32_t segment = Segment({0, 0, 0}, {5, 0, 0});
+    const uint32_t tropLong = piece(std::string(250, 'a') + "^S^S^S");
+    struct Cas {
+        uint32_t sur;
+        std::u16string attendu;
+    };
+    const Cas cas[] = {{cuisine, u"Kitchen \u00e9"}, {segment, u"abcd"}, {tropLong, u"abcd"}};
+    for (const Cas& c : cas) {
+        int16_t code = 9;
+        const uint32_t id =
+            Histo(Texte::kCreaTxtPiece,
+                  {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({10, 20, 0}), Pnt::Sur(c.sur, {0, 0, 0})},
+                  {}, false, &code);
+        EXPECT_EQ(code, 0) << c.sur;
+        EXPECT_EQ(Txt(id)->GetTexte(), c.attendu) << c.sur;
+        ExpectPoint(Txt(id)->GetOrigineStockee(), 10, 20, 0);
+        EXPECT_NEAR(Txt(id)->GetVecHauteurStocke().Norme(), 20000.0, 1e-9);
+    }
 }
 
 TEST_F(TexteTest, OrientationAndMirror) {
