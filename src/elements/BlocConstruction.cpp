@@ -13,6 +13,7 @@
 #include "database/PntC.h"
 #include "elements/Bloc.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 #include "geometry/TAngle.h"
 #include "geometry/TMatrice4.h"
 
@@ -22,10 +23,6 @@ namespace {
 XVecteur3 A(XVecteur3 u, double x) {
     u.Normer(x);
     return u;
-}
-
-XPoint3 Milieu(const XPoint3& a, const XPoint3& b) {
-    return XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
 }
 
 // Truncation of a stored real to an integer (a NaN or a value beyond 32 bits
@@ -279,7 +276,7 @@ namespace {
 void Tiers(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, XPoint3* q) {
     q[0] = p1;
     q[1] = Milieu(p1, p2);
-    q[2] = XPoint3((p1.x + p2.x + p3.x) / 3.0, (p1.y + p2.y + p3.y) / 3.0, (p1.z + p2.z + p3.z) / 3.0);
+    q[2] = Milieu(p1, p2, p3);
     q[3] = Milieu(p1, p3);
 }
 

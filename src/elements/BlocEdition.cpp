@@ -14,6 +14,7 @@
 #include "elements/Section.h"
 #include "geometry/Droite.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 
 using kiv::database::Contexte;
 using kiv::database::DessinBDD;
@@ -26,10 +27,6 @@ bool AreteValide(int16_t e) {
 
 bool FaceValide(int16_t f) {
     return f >= 0 && f < int16_t(BlocGeo::kNbFace);
-}
-
-XPoint3 Milieu(const XPoint3& a, const XPoint3& b) {
-    return XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
 }
 
 }  // namespace
