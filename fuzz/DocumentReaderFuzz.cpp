@@ -6,8 +6,9 @@
 // and rooms (older layouts included), with their histories (constrained
 // crossings included). Whatever the bytes, reading
 // must end with a code, never a crash, an overrun or an endless loop; a
-// refused file leaves the database's elements as they were; and a file that
-// reads must save and read again.
+// refused file leaves the database's elements as they were; a file that reads
+// replays its histories (a block copying whatever element its history names,
+// for one) without harm; and it must then save and read again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "../tests/database/ElemsDeTest.h"
 #include "database/DocumentBDD.h"
 #include "database/FileEntete.h"
+#include "database/Regeneration.h"
 #include "database/ServicesBDD.h"
 #include "elements/ServicesElementsKiv.h"
 #include "values/PreferenceDoc.h"
@@ -68,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (err != 0)
         return 0;
+    Regeneration::ExecuteAllHistorique(*base, 1);
     // What was read saves, and the saved file reads.
     if (DocumentBDD::SaveDocument(*base, sortie, false) != 0)
         std::abort();

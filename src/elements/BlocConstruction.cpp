@@ -12,7 +12,9 @@
 #include "database/BaseDD.h"
 #include "database/PntC.h"
 #include "elements/Bloc.h"
+#include "geometry/PVX.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 #include "geometry/TAngle.h"
 #include "geometry/TMatrice4.h"
 
@@ -22,18 +24,6 @@ namespace {
 XVecteur3 A(XVecteur3 u, double x) {
     u.Normer(x);
     return u;
-}
-
-XPoint3 Milieu(const XPoint3& a, const XPoint3& b) {
-    return XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
-}
-
-// Truncation of a stored real to an integer (a NaN or a value beyond 32 bits
-// counts as 0, which no table accepts).
-int32_t Entier(double x) {
-    if (!(x > -2147483648.0 && x < 2147483648.0))
-        return 0;
-    return int32_t(x);
 }
 
 // The readers of a history, OR-ing their codes.
@@ -61,7 +51,7 @@ struct Lecteur {
     // vector stored with the point.
     XVecteur3 Haut(double drapeau, uint32_t point) {
         const XVecteur3 v = Vec(point);
-        return Entier(drapeau) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v;
+        return TronqueL(drapeau) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v;
     }
 };
 
@@ -153,7 +143,7 @@ int16_t Bloc::FCreaBloc(Historique* h) {
     const double vertical = l.Param(6);
     const double inclinaison = l.Param(7);
     const XVecteur3 U = l.Haut(vertical, 3);
-    if (Mur(a, b, U, largeur, base, hauteur, Entier(alignement), Entier(inclinaison), nullptr) != 0)
+    if (Mur(a, b, U, largeur, base, hauteur, TronqueL(alignement), TronqueL(inclinaison), nullptr) != 0)
         return -1;
     return l.code;
 }
@@ -183,7 +173,7 @@ int16_t Bloc::FCreaBloc2Pt(Historique* h) {
         a = p1;
         b = p1 + A(u, longueur);
     }
-    if (Mur(a, b, U, largeur, base, hauteur, Entier(alignement), inclinaison, nullptr) != 0)
+    if (Mur(a, b, U, largeur, base, hauteur, TronqueL(alignement), inclinaison, nullptr) != 0)
         return -1;
     return l.code;
 }
@@ -194,7 +184,7 @@ int16_t Bloc::FCreaBlocCentre(Historique* h) {
     const double largeur = l.Param(1);
     const double base = l.Param(2);
     const double hauteur = l.Param(3);
-    const int32_t type = Entier(l.Param(4));
+    const int32_t type = TronqueL(l.Param(4));
     const double longueur = l.Param(5);
     const double rotation = l.Param(6);
     const double inclinaison = l.Param(8);
@@ -202,7 +192,7 @@ int16_t Bloc::FCreaBlocCentre(Historique* h) {
     // Only the vertical flag's read counts in the code.
     double vertical = 0.0;
     const int16_t code = h->GetParam(&vertical, 7);
-    const XVecteur3 U = Entier(vertical) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v;
+    const XVecteur3 U = TronqueL(vertical) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v;
     if (!(longueur > 0.0))
         return -1;
     XVecteur3 X;
@@ -225,7 +215,7 @@ int16_t Bloc::FCreaBlocCentre(Historique* h) {
     case 20: a = p - q; b = p + q; alignement = 2; break;
     default: break;
     }
-    if (Mur(a, b, U, largeur, base, hauteur, alignement, Entier(inclinaison), &p) != 0)
+    if (Mur(a, b, U, largeur, base, hauteur, alignement, TronqueL(inclinaison), &p) != 0)
         return -1;
     return code;
 }
@@ -258,7 +248,7 @@ int16_t Bloc::FCreaBloc4PtBF(Historique* h) {
         p[k] = l.Pt(k + 1);
     const XPoint3 p5 = l.Pt(5);
     const XVecteur3 v6 = l.Vec(6);
-    const XVecteur3 U = Entier(l.Param(1)) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v6;
+    const XVecteur3 U = TronqueL(l.Param(1)) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v6;
     const XPlan bas(p5, v6);
     const XPlan haut(p[0], p[1], p[2]);
     if (bas.EstVide() || haut.EstVide())
@@ -279,7 +269,7 @@ namespace {
 void Tiers(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, XPoint3* q) {
     q[0] = p1;
     q[1] = Milieu(p1, p2);
-    q[2] = XPoint3((p1.x + p2.x + p3.x) / 3.0, (p1.y + p2.y + p3.y) / 3.0, (p1.z + p2.z + p3.z) / 3.0);
+    q[2] = Milieu(p1, p2, p3);
     q[3] = Milieu(p1, p3);
 }
 
@@ -313,7 +303,7 @@ int16_t Bloc::FCreaBloc3PtBF(Historique* h) {
     const XPoint3 p3 = l.Pt(3);
     const XPoint3 p4 = l.Pt(4);
     const XVecteur3 v5 = l.Vec(5);
-    const XVecteur3 U = Entier(l.Param(1)) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v5;
+    const XVecteur3 U = TronqueL(l.Param(1)) != 0 ? XVecteur3(0.0, 0.0, 1.0) : v5;
     const XPlan bas(p4, v5);
     const XPlan haut(p1, p2, p3);
     if (bas.EstVide() || haut.EstVide())

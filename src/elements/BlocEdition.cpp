@@ -14,6 +14,7 @@
 #include "elements/Section.h"
 #include "geometry/Droite.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 
 using kiv::database::Contexte;
 using kiv::database::DessinBDD;
@@ -26,10 +27,6 @@ bool AreteValide(int16_t e) {
 
 bool FaceValide(int16_t f) {
     return f >= 0 && f < int16_t(BlocGeo::kNbFace);
-}
-
-XPoint3 Milieu(const XPoint3& a, const XPoint3& b) {
-    return XPoint3((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
 }
 
 }  // namespace
@@ -106,23 +103,36 @@ int16_t Bloc::ForceFaceAng(const double* angle, int16_t e, int16_t f, unsigned c
     return 0;
 }
 
-int16_t Bloc::RotFace(const double* angle, int16_t e, int16_t f) {
-    if (angle == nullptr || !AreteValide(e))
-        return -1;
+namespace {
+
+// The hinge of face f about edge e (the edge of f parallel to e, as stored)
+// and the other face that shares e; false when e is no edge or f does not
+// contain it.
+bool Charniere(Bloc& bloc, int16_t e, int16_t f, XPoint3& h1, XPoint3& h2, uint32_t& autre) {
+    if (!AreteValide(e))
+        return false;
     uint32_t faces[2];
     uint32_t charnieres[2];
-    GetFaceLateralSeg(uint32_t(e), faces);
-    GetSegLateral(uint32_t(e), charnieres);
-    int k = -1;
-    if (f == int16_t(faces[0]))
-        k = 0;
-    else if (f == int16_t(faces[1]))
-        k = 1;
-    if (k < 0)
-        return -1;
+    BlocGeo::GetFaceLateralSeg(uint32_t(e), faces);
+    BlocGeo::GetSegLateral(uint32_t(e), charnieres);
+    for (int k = 0; k < 2; ++k) {
+        if (f == int16_t(faces[k])) {
+            bloc.GetSegment(charnieres[k], h1, h2);
+            autre = faces[1 - k];
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int16_t Bloc::RotFace(const double* angle, int16_t e, int16_t f) {
     XPoint3 h1;
     XPoint3 h2;
-    GetSegment(charnieres[k], h1, h2);
+    uint32_t fixe = 0;
+    if (angle == nullptr || !Charniere(*this, e, f, h1, h2, fixe))
+        return -1;
     XPoint3 S;
     XPoint3 E;
     GetSegment(uint32_t(e), S, E);
@@ -132,33 +142,20 @@ int16_t Bloc::RotFace(const double* angle, int16_t e, int16_t f) {
     XVecteur3 N = GetNormal(uint32_t(f));
     N.Normer(u.Norme());
     const XPoint3 Mp = Q + u * std::cos(*angle) + N * std::sin(*angle);
-    const XPlan tourne(Mp, h1, h2);
     XPlan autre;
-    GetPlan(autre, faces[1 - k]);
-    return DeplacerArete(e, tourne, autre, false);
+    GetPlan(autre, fixe);
+    return DeplacerArete(e, XPlan(Mp, h1, h2), autre, false);
 }
 
 int16_t Bloc::RotFace(const XPoint3* p, int16_t e, int16_t f) {
-    if (p == nullptr || !AreteValide(e))
-        return -1;
-    uint32_t faces[2];
-    uint32_t charnieres[2];
-    GetFaceLateralSeg(uint32_t(e), faces);
-    GetSegLateral(uint32_t(e), charnieres);
-    int k = -1;
-    if (f == int16_t(faces[0]))
-        k = 0;
-    else if (f == int16_t(faces[1]))
-        k = 1;
-    if (k < 0)
-        return -1;
     XPoint3 h1;
     XPoint3 h2;
-    GetSegment(charnieres[k], h1, h2);
-    XPlan plans[2];
-    plans[k] = XPlan(*p, h1, h2);
-    GetPlan(plans[1 - k], faces[1 - k]);
-    return DeplacerArete(e, plans[0], plans[1], true);
+    uint32_t fixe = 0;
+    if (p == nullptr || !Charniere(*this, e, f, h1, h2, fixe))
+        return -1;
+    XPlan autre;
+    GetPlan(autre, fixe);
+    return DeplacerArete(e, XPlan(*p, h1, h2), autre, true);
 }
 
 int16_t Bloc::ChangeCoin(const XPoint3* p, int16_t e) {

@@ -62,11 +62,16 @@ TEST_F(BlocConstruction, WallAlongABaseLineFollowsItsAlignment) {
     }
     // The base offset raises the wall along the up vector; the vertical flag
     // ignores the stored vector.
-    int16_t code = 99;
-    const uint32_t id = Histo<Bloc>(1000, {Pnt::Libre({0, 0, 0}), Pnt::Libre({1000, 0, 0}), Pnt::Vecteur({1000, 0, 0})},
-                                    {200, 50, 300, 2, 0, 1, 0}, &code);
-    EXPECT_EQ(code, 0);
-    ExpectCoins(B(id), {{0, 100, 50}, {1000, 100, 50}, {1000, -100, 50}, {0, -100, 50}}, 300);
+    // A flag beyond 32 bits is no less set.
+    for (double vertical : {1.0, 1e12}) {
+        SCOPED_TRACE(vertical);
+        int16_t code = 99;
+        const uint32_t id =
+            Histo<Bloc>(1000, {Pnt::Libre({0, 0, 0}), Pnt::Libre({1000, 0, 0}), Pnt::Vecteur({1000, 0, 0})},
+                        {200, 50, 300, 2, 0, vertical, 0}, &code);
+        EXPECT_EQ(code, 0);
+        ExpectCoins(B(id), {{0, 100, 50}, {1000, 100, 50}, {1000, -100, 50}, {0, -100, 50}}, 300);
+    }
 }
 
 TEST_F(BlocConstruction, AShortBaseLineFailsAndKeepsTheCorners) {

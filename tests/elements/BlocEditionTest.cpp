@@ -196,6 +196,31 @@ TEST_F(BlocEdition, AnEditThatCrossesTheOutlinePutsTheCornersBack) {
     EXPECT_TRUE(c.Is(ElemFlag::kModifie));
 }
 
+TEST_F(BlocEdition, FaceEditsThatWouldFoldTheBlockChangeNothing) {
+    // Sloping the top down through the bottom crosses the side faces.
+    const double bas = -M_PI / 3;
+    Bloc a = boite;
+    a.FlagOFF(ElemFlag::kModifie);
+    EXPECT_EQ(a.ForceFaceAng(&bas, 8, 5, 0), -1);
+    ExpectBoite(a, {0, 0, 0}, {1000, 400, 300});
+    EXPECT_FALSE(a.Is(ElemFlag::kModifie));
+    // Face 0 turned inwards about B0-T0 until B1 passes B2: the bottom
+    // outline crosses itself. Turned by an angle the block is left as it
+    // was; turned to a point it stays marked modified.
+    const double dedans = -1.25;
+    Bloc b = boite;
+    b.FlagOFF(ElemFlag::kModifie);
+    EXPECT_EQ(b.RotFace(&dedans, 5, 0), -1);
+    ExpectBoite(b, {0, 0, 0}, {1000, 400, 300});
+    EXPECT_FALSE(b.Is(ElemFlag::kModifie));
+    const XPoint3 loin(1200, 400, 150);
+    Bloc c = boite;
+    c.FlagOFF(ElemFlag::kModifie);
+    EXPECT_EQ(c.RotFace(&loin, 5, 0), -1);
+    ExpectBoite(c, {0, 0, 0}, {1000, 400, 300});
+    EXPECT_TRUE(c.Is(ElemFlag::kModifie));
+}
+
 TEST_F(BlocEdition, EdgeAndFaceNumbersOutOfRangeChangeNothing) {
     const double quart = M_PI / 4;
     const XPoint3 p(-100, 500, 150);

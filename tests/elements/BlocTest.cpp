@@ -9,6 +9,7 @@
 #include "database/DessinEnregistreur.h"
 #include "database/ElemRelation.h"
 #include "database/ProcDessin.h"
+#include "database/ServicesBDD.h"
 #include "elements/Bloc.h"
 #include "elements/MultiFace.h"
 #include "fakes/FichierOctets.h"
@@ -109,12 +110,33 @@ TEST(Bloc, DrawingThroughAVisitorFollowsTheVisibilityWord) {
 }
 
 TEST(Bloc, ASelectedBlockInAPlanShowsItsBoxBeforeItsEdges) {
+    // The preference that outlines selected elements, and the box drawing,
+    // noted on the context.
+    struct Preference : kiv::database::HeadlessServicesTrace {
+        uint32_t CouleurSelection() override { return 0xFF00FF; }
+        bool BoiteSelection() override { return true; }
+    } preference;
+    struct Boites : kiv::database::HeadlessServicesBDD {
+        void TraceBoite(TDessin* d, const XPoint3&, const XPoint3&) override {
+            DessinEnregistreur::Convertir(d)->SelectPen(9, 9, 0);
+        }
+    } boites;
+    kiv::database::SetServicesTrace(&preference);
+    kiv::database::SetServicesBDD(&boites);
     ConvertisseurInstalle convertisseur;
     DessinEnregistreur dessin;
     Bloc b(XPoint3(0, 0, 0), XPoint3(100, 200, 300));
     b.FlagON(ElemFlag::kInitial | ElemFlag::kSelection);
+    dessin.projVerticale = true;
     b.Trace(dessin.AsTDessin());
-    EXPECT_EQ(dessin.Compte("bloc"), 1u);
+    EXPECT_EQ(dessin.appels, (std::vector<std::string>{"pen 0 0 FF00FF", "pen 9 9 000000", "bloc"}));
+    // Outside a plan view the box is not drawn.
+    dessin.appels.clear();
+    dessin.projVerticale = false;
+    b.Trace(dessin.AsTDessin());
+    EXPECT_EQ(dessin.appels, (std::vector<std::string>{"pen 0 0 FF00FF", "bloc"}));
+    kiv::database::SetServicesBDD(nullptr);
+    kiv::database::SetServicesTrace(nullptr);
     // Without all six display bits nothing is drawn.
     dessin.appels.clear();
     b.FlagOFF(ElemFlag::kDansClip);
