@@ -2,9 +2,13 @@
 
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
+#include "application/TKiVView.h"
+#include "application/TKiVWin.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
+#include "database/KbArret.h"
+#include "elements/BddListe.h"
 #include "foundation/Alerte.h"
 #include "platform/Folders.h"
 #include "platform/MacRoman.h"
@@ -17,8 +21,12 @@
 #include "values/PreferenceDocFichier.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QObject>
+#include <QScreen>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -148,12 +156,6 @@ TKivDocLayout::TKivDocLayout(const std::filesystem::path* file) : TKivDoc(file) 
 
 const char* TKivDocLayout::FichierPreferences() const { return PreferenceDocLayoutFile; }
 
-bool TKivDoc::DoRead(const std::filesystem::path& file) {
-    if (!fBase)
-        return false;
-    WriteJournalES(file.string().c_str(), "Read");
-    return DocumentBDD::OpenDocument(*fBase, file, this) == 0;
-}
 
 // ---------------------------------------------------------------------------
 // Views
@@ -166,6 +168,13 @@ void TKivDoc::DoMakeViews(bool) {
     w->installEventFilter(new FermetureDocument(this, w));
     if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
         app->AttacherMenus(w);
+    if (auto* kw = dynamic_cast<TKiVWin*>(w)) {
+        kw->NoterTaille();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            kw->AdaptToScreen(screen->availableGeometry());
+    }
+    if (auto* view = dynamic_cast<TKiVView*>(w->FindSubView(kiv::qt::kDrawingView)))
+        view->SetDrawArea(true);
     if (TView* view = w->FindSubView(kiv::qt::kDrawingView))
         view->BecomeTarget();
     MajBoutonsEtat();
@@ -252,6 +261,18 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
         case kCmdEnregistrerPreferences:
             SaveGlobalsPrefsKiv();
             return true;
+        case kCmdEnregistrer:
+            Save();
+            return true;
+        case kCmdEnregistrerSous:
+            SaveAs();
+            return true;
+        case kCmdEnregistrerCopie:
+            SaveCopy(kFormatNatif);
+            return true;
+        case kCmdRevenir:
+            Revert();
+            return true;
         case kCmdFermer: {
             // Closed from the queue once this command is over; the command
             // is dropped if the document goes first.
@@ -274,8 +295,13 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
 }
 
 void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
-    for (int32_t c : {kCmdPaletteOutils, kCmdEnregistrerPreferences, kCmdFermer})
+    for (int32_t c : {kCmdPaletteOutils, kCmdEnregistrerPreferences, kCmdFermer, kCmdEnregistrerSous,
+                      kCmdEnregistrerCopie})
         enabler.Enable(c);
+    if (IsChanged() || IsUntitled())
+        enabler.Enable(kCmdEnregistrer);
+    if (IsChanged() && !IsUntitled())
+        enabler.Enable(kCmdRevenir);
 }
 
 void TKivDoc::PostCommand(int32_t command) {
