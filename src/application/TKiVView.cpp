@@ -1,6 +1,7 @@
 #include "application/TKiVView.h"
 
 #include "application/TKiVScrollBar.h"
+#include "application/TKiVWin.h"
 #include "application/TKivDoc.h"
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -196,6 +198,18 @@ void TKiVView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     TView::keyPressEvent(event);
+}
+
+void TKiVView::wheelEvent(QWheelEvent* event) {
+    // The window zooms about the cursor.
+    auto* w = dynamic_cast<TKiVWin*>(GetWindow());
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    if (w == nullptr || delta == 0) {
+        TView::wheelEvent(event);
+        return;
+    }
+    w->ZoomMolette(delta, event->position().toPoint());
+    event->accept();
 }
 
 void TKiVView::focusInEvent(QFocusEvent* event) {

@@ -75,18 +75,19 @@ void TKiVWin::Disposer(int dH, int dV) {
 
 void TKiVWin::AdaptToScreen(const QRect& ecran) {
     const int dH = ecran.width() - kEcranReferenceH, dV = ecran.height() - kEcranReferenceV;
-    const QRect cadre = geometry();
+    const QRect cadre = frameGeometry();
     if (dH == 0 && dV == 0 && ecran.contains(cadre.topLeft()))
         return;
-    QSize taille(cadre.width() + dH, cadre.height() + dV);
+    QSize taille(width() + dH, height() + dV);
     taille = taille.expandedTo(minimumSize()).boundedTo(maximumSize());
-    // On the screen: the top-left corner inside it, the window no larger
-    // than what remains to its right and below.
+    // On the screen: the outer top-left corner inside it, the window with
+    // its frame no larger than what remains to its right and below.
+    const int bordsH = cadre.width() - width(), bordsV = cadre.height() - height();
     QPoint coin = cadre.topLeft();
     coin.setX(std::clamp(coin.x(), ecran.left(), std::max(ecran.left(), ecran.right() - 100)));
     coin.setY(std::clamp(coin.y(), ecran.top(), std::max(ecran.top(), ecran.bottom() - 100)));
-    taille.setWidth(std::max(1, std::min(taille.width(), ecran.right() + 1 - coin.x())));
-    taille.setHeight(std::max(1, std::min(taille.height(), ecran.bottom() + 1 - coin.y())));
+    taille.setWidth(std::max(1, std::min(taille.width(), ecran.right() + 1 - coin.x() - bordsH)));
+    taille.setHeight(std::max(1, std::min(taille.height(), ecran.bottom() + 1 - coin.y() - bordsV)));
     if (coin != cadre.topLeft())
         move(coin);
     resize(taille);
