@@ -27,6 +27,7 @@
 #include "database/Groupe.h"
 #include "database/Regeneration.h"
 #include "elements/BddListeGenre.h"
+#include "elements/Fontes.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StylesAnnexes.h"
 #include "foundation/Alerte.h"
@@ -39,11 +40,14 @@
 #include "platform/UserInteraction.h"
 #include "platform/qt/KeyboardStopPump.h"
 #include "platform/qt/QtUserInteraction.h"
+#include "platform/MiseEnPageTexte.h"
+#include "platform/qt/MiseEnPageTexteQt.h"
 #include "values/PreferenceApp.h"
 #include "values/ResSTR.h"
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
+#include "views/TDessin.h"
 
 #include <QApplication>
 
@@ -80,6 +84,12 @@ void RemoveWindowSystem() {
     if (gKeyboard && &GetKeyboard() == gKeyboard.get())
         SetKeyboard(nullptr);
     gKeyboard.reset();
+}
+
+// The system's text layout: fonts, their metrics and line breaking.
+kiv::qt::MiseEnPageTexteQt& MiseEnPageQt() {
+    static kiv::qt::MiseEnPageTexteQt service;
+    return service;
 }
 
 }  // namespace
@@ -164,14 +174,14 @@ int16_t TKivDoc_AtLaunch() {
     if (gMess == nullptr || gMess->GetNbMax() == 0)
         return Echec("The message list (strings/1999.txt) could not be read from the resource folder " +
                      kiv::platform::GetFolders().ResourceFolder().string() + ".");
-    // FONT TABLE: the program's font table (gFontes, made and initialised)
-    // is set up at this point, before the preferences, which name fonts; a
-    // table that cannot be made stops the launch through Echec.
+    kiv::platform::SetMiseEnPageTexte(&MiseEnPageQt());
+    Fontes_AtLaunch();
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
         return Echec("The application preferences could not be set up.");
     SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
     kiv::elements::EnregistrerListesStyles();
     kiv::elements::InstallerElements();
+    kiv::elements::InstallerTextes();
     EnregistrerBddListes();
     EnregistrerCoupeListe();
     EnregistrerListesVues();
@@ -198,10 +208,12 @@ int16_t TKivDoc_AtLaunch() {
         const QScreen* ecran = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
         gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
     }
+    kiv::views::InstallerDessin();
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    kiv::views::RetirerDessin();
     InstallerListesPreference(nullptr);
     kiv::database::SetServicesBDD(nullptr);
     ClearKeyTable();
@@ -210,6 +222,7 @@ int16_t TKivDoc_AtExit() {
     RetirerBilanPers();
     BaseDD::AtExit();
     ElemBase::AtExit();
+    kiv::elements::RetirerTextes();
     kiv::elements::RetirerElements();
     kiv::elements::RetirerListesStyles();
     RetirerListesVues();
@@ -217,6 +230,8 @@ int16_t TKivDoc_AtExit() {
     kiv::views::RetirerCouleursParam();
     SetKivOptionKeySwapHook(nullptr);
     PreferenceApp::ReleaseGlobalsPrefsKiv();
+    Fontes_AtExit();
+    kiv::platform::SetMiseEnPageTexte(nullptr);
     ResSTR_AtExit();
     RemoveWindowSystem();
     TKivDoc::WriteJournalES(nullptr, "Quit KIV");

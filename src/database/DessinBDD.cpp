@@ -55,6 +55,10 @@ int16_t DessinBDD::SetModeMultiFace(int16_t) {
 
 void DessinBDD::DrawMultiFace(ElemBase*) {}
 
+void DessinBDD::DrawBloc(ElemBase*) {}
+
+void DessinBDD::DrawContour(ElemBase&, TDessin*) {}
+
 uint32_t ServicesTrace::CouleurPlanTravail() {
     return gPref != nullptr ? gPref->fCouleurPlan.Get() : kiv::values::CouleurPalette(2);
 }

@@ -19,6 +19,7 @@
 class BaseDD;
 class ElemBase;
 class ProcDessin;
+class StyleTexte;
 class TDessin;
 class TKivDoc;
 
@@ -51,6 +52,11 @@ public:
     // the smaller point (by x, then y, then z) first, so that a segment
     // draws the same whichever way round it was built.
     virtual void DrawSegment3(const XPoint3& a, const XPoint3& b);
+    // A contour element (a polyline, room or face; the drawing context
+    // stands above the element kinds): its fill by its hatch style, its
+    // solid fill or its pattern, then its outline with its end mark; by
+    // default nothing.
+    virtual void DrawContour(ElemBase& contour, TDessin* dessin);
     // A text (Mac Roman, as stored); the device converts it to its own
     // text strings.
     virtual void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
@@ -58,6 +64,12 @@ public:
     // Enlarges the box min-max by the extent of the laid-out text.
     virtual void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
                                   double taille, const char* texte, XPoint3* min, XPoint3* max) = 0;
+    // The text style (font, face, ratio) of the texts drawn next; a device
+    // without fonts ignores it.
+    virtual void SelectStyleTexte(StyleTexte& /*style*/) {}
+    // The normal of the view's projection plane; (0, 0, 1) for a context
+    // without projection.
+    virtual XVecteur3 NormaleProjection() { return XVecteur3(0.0, 0.0, 1.0); }
 
     // The view's working plane.
     virtual void GetPlanTravail(XPoint3& origine, XVecteur3& normale) = 0;
@@ -78,6 +90,9 @@ public:
     // Draws a face mesh element (the drawing layer reads it); by default
     // nothing.
     virtual void DrawMultiFace(ElemBase* mesh);
+    // Draws a block: its work-plane section pieces, then its visible edges
+    // (the drawing layer reads it); by default nothing.
+    virtual void DrawBloc(ElemBase* bloc);
     // True when the view's current mask list answers hidden ('__CA') for p.
     virtual bool EstCache(const XPoint3& p) = 0;
 

@@ -220,7 +220,7 @@ int16_t ElemBase::WriteEntete(TKivFile* file) {
     int32_t disk = 0;
     DoNeedDiskSpace(disk);
     DoNeedDiskSpaceHistoriques(disk);
-    uint32_t sizeWord = ElemFabrique::TailleOrigine(GetType());
+    uint32_t sizeWord = ElemFabrique::TailleOrigine(this);
     if (sizeWord == 0)
         sizeWord = kTailleOrigine;
     Historique* h = nullptr;

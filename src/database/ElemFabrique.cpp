@@ -33,3 +33,10 @@ uint32_t ElemFabrique::TailleOrigine(int32_t type) {
     const GenreElem* g = Trouver(type);
     return g == nullptr ? 0 : g->tailleOrigine;
 }
+
+uint32_t ElemFabrique::TailleOrigine(ElemBase* element) {
+    const GenreElem* g = Trouver(element->GetType());
+    if (g == nullptr)
+        return 0;
+    return g->tailleOrigine + (g->tailleVariable != nullptr ? g->tailleVariable(element) : 0);
+}

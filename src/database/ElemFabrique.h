@@ -34,6 +34,10 @@ struct GenreElem {
     uint32_t (*bibliotheque)(ElemBase* element) = nullptr;
     int16_t (*controler)(ElemBase* element) = nullptr;
     int16_t (*recalculer)(ElemBase* element) = nullptr;
+    // Kinds of variable size (packed arrays behind their fixed part): the
+    // bytes the original 32-bit record holds behind that part, which the
+    // size word counts too.
+    uint32_t (*tailleVariable)(ElemBase* element) = nullptr;
 };
 
 class ElemFabrique {
@@ -47,6 +51,9 @@ public:
     // The size word written for a record of that type (0 for an unknown
     // kind).
     static uint32_t TailleOrigine(int32_t type);
+    // The size word of that element's record without its history: the
+    // fixed size of its kind plus its variable part.
+    static uint32_t TailleOrigine(ElemBase* element);
 
     template <class K>
     static ElemBase* Construire(void* place) {

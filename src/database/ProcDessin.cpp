@@ -94,6 +94,13 @@ int16_t ProcDessin::ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, c
     return 0;
 }
 
+int16_t ProcDessin::ActionStyleTxt(StyleTexte& style) {
+    if (fContexte != nullptr) {
+        fContexte->SelectStyleTexte(style);
+    }
+    return 0;
+}
+
 int16_t ProcDessin::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
                               double taille1, double taille2, const char* texte) {
     if (fContexte == nullptr || texte == nullptr) {

@@ -26,6 +26,8 @@ public:
     int16_t ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& c) override;
     int16_t ActionFac3(const XPoint3& a, const XPoint3& b, const XPoint3& c) override;
     int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) override;
+    // Passes the style of the texts that follow to the context.
+    int16_t ActionStyleTxt(StyleTexte& style) override;
     int16_t ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur, double taille1,
                       double taille2, const char* texte) override;
 

@@ -285,6 +285,7 @@ bool PntCIsOK(BaseDD* base, const PntC& candidat, double* distance, XPoint3* cur
 void SetPointsSurOuverture(PointsSurOuverture* service) { gPointsSurOuverture = service; }
 PointsSurOuverture* GetPointsSurOuverture() { return gPointsSurOuverture; }
 void SetTexteContient(TexteContient fonction) { gTexteContient = fonction; }
+TexteContient GetTexteContient() { return gTexteContient; }
 
 bool GetPtOnObj(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id, int32_t* face,
                 int32_t* segment, double rayon, FiltreElem filtre) {

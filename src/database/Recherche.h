@@ -79,6 +79,8 @@ bool GetPtOnObj(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, ui
 // it. Without it no text is found under the cursor.
 using TexteContient = bool (*)(ElemBase* texte, const XPoint3& p);
 void SetTexteContient(TexteContient fonction);
+// The one installed; null when none.
+TexteContient GetTexteContient();
 
 // What the nearest point of an opening under the cursor needs of the
 // openings: the block built on an opening's geometry. The building elements

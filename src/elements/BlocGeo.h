@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "database/Element3D.h"
+#include "geometry/Droite.h"
 #include "geometry/Plan.h"
 
 class ProcAction;
@@ -139,6 +140,27 @@ public:
     // face is nearly plane and convex. Failures other than non-finite corners
     // record an anomaly (552 to 560).
     bool IsCoherent() const;
+
+    // --- moving faces (the face keeps the hexahedron's topology: its four
+    // corners slide along the four edges that leave it) ---
+    // Carries the face onto the plane, working on a copy: 1 when moved; 0,
+    // the block unchanged, when an edge misses the plane or (with `verifier`)
+    // the result is not coherent. Does not mark the element modified.
+    int16_t AjusteSurPlan(const XPlan& plan, int16_t face, unsigned char verifier);
+    // Moves the face outward by `distance`, or through `p` when the distance
+    // is 0; with `lesDeux` the opposite face travels too (the width kept).
+    // 0, or -1 (faces already moved stay moved).
+    int16_t Elargir(const XPoint3& p, double distance, int16_t face, unsigned char lesDeux);
+    // Carries the opposite face to `largeur` from the face; 0, or 1.
+    int16_t ForceLargeur(double largeur, int16_t face);
+    // Sets the width about the block's centre; 1 only when both faces failed.
+    int16_t ForceLargeurSym(double largeur, int16_t face);
+    // Moves faces 1, 3, 4 and 5 by the displacement from `depart` to
+    // `arrivee` (an opening in its wall); 0, or -1.
+    int16_t Dep4Faces(const XPoint3& depart, const XPoint3& arrivee);
+    // The face's axis: its centre and a direction of length 1000 along the
+    // edges that leave it; origin and null direction for an unknown face.
+    XDroiteInfinie Direction(int16_t face);
 
 protected:
     // The shown form of a stored point.

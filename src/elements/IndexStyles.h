@@ -27,6 +27,14 @@ public:
     uint32_t StyleDeCotation(ElemBase*) override { return 0; }
 };
 
+// The answers of the kinds of this library: a text's own style. The
+// dimension kinds answer theirs when they come; until then 0.
+class IndexStylesKiv : public IndexStyles {
+public:
+    uint32_t StyleDuTexte(ElemBase* texte) override;
+    uint32_t StyleDeCotation(ElemBase*) override { return 0; }
+};
+
 // The answers in use; the absent ones unless others are installed. The
 // object given stays the caller's; nullptr restores the default.
 IndexStyles& GetIndexStyles();

@@ -23,6 +23,13 @@ public:
     bool AscentDescent(const char*, int16_t, double&, double&) override { return false; }
 };
 
+// Measures through the system's text layout (platform/MiseEnPageTexte.h);
+// the launch installs it.
+class MesurePoliceMiseEnPage : public MesurePolice {
+public:
+    bool AscentDescent(const char* nom, int16_t taille, double& ascent, double& descent) override;
+};
+
 // The service in use; the absent one unless another is installed. The
 // object given stays the caller's; nullptr restores the default.
 MesurePolice& GetMesurePolice();

@@ -79,6 +79,13 @@ uint32_t MultiFace::EvalueTaille(uint32_t P, uint32_t S, uint32_t T, uint32_t Q)
     return n > INT32_MAX ? 0 : uint32_t(n);
 }
 
+uint32_t MultiFace::TailleOrigineTableaux(ElemBase* element) {
+    const auto* m = static_cast<const MultiFace*>(element);
+    const uint64_t n = uint64_t(kTaillePoint) * m->fNbPoint + uint64_t(kTailleSegment) * m->fNbSegment +
+                       uint64_t(kTailleFacette3) * m->fNbFacette3 + uint64_t(kTailleFacette4) * m->fNbFacette4;
+    return uint32_t(std::min<uint64_t>(n, UINT32_MAX));
+}
+
 int32_t MultiFace::GetHistoriquePos() {
     const uint64_t pos = TailleSansHistorique(fNbPoint, fNbSegment, fNbFacette3, fNbFacette4);
     return pos > INT32_MAX ? -1 : int32_t(pos);
@@ -186,6 +193,12 @@ void MultiFace::GetSegment(uint32_t n, uint32_t& i1, uint32_t& i2) const {
 }
 
 void MultiFace::GetSegment(uint32_t n, XPoint3& a, XPoint3& b) {
+    // Callers of the element base pass numbers from histories: one beyond
+    // the count gives the origin, as a point beyond the count does.
+    if (n >= fNbSegment) {
+        a = b = XPoint3(0.0, 0.0, 0.0);
+        return;
+    }
     uint32_t i1 = 0;
     uint32_t i2 = 0;
     GetSegment(n, i1, i2);

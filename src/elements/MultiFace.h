@@ -16,7 +16,8 @@
 // only.
 //
 // Accessors of the arrays do not check their index: the caller keeps it below
-// the matching count. GetPoint and GetPt are the exceptions (the origin, -1).
+// the matching count. GetPoint, GetPt and the element operation GetSegment
+// are the exceptions (the origin, -1).
 // Points are stored as given and read out through the database's transform.
 #pragma once
 
@@ -31,8 +32,8 @@ class TDessin;
 
 class MultiFace : public Element3D {
 public:
-    // The original 32-bit size of the fixed part, written as the record's
-    // size word.
+    // The original 32-bit size of the fixed part; the record's size word
+    // adds the arrays (TailleOrigineTableaux) and the history.
     static constexpr uint32_t kTailleOrigine = 176;
     // Stored bytes of the fixed fields behind the Element3D part.
     static constexpr int32_t kTailleDisquePropre = 22;
@@ -77,7 +78,8 @@ public:
     int16_t GetPt(XPoint3* out, uint32_t n) override;
     void PointProche(XPoint3* p) override;
     uint32_t GetNbSegment() override { return fNbSegment; }
-    // The two ends of segment n through GetPoint.
+    // The two ends of segment n through GetPoint; the origin for both when
+    // n is not below the segment count.
     void GetSegment(uint32_t n, XPoint3& a, XPoint3& b) override;
     // The two point indices of segment n.
     void GetSegment(uint32_t n, uint32_t& i1, uint32_t& i2) const;
@@ -95,6 +97,9 @@ public:
     // number n needs (none for 0).
     void CalculTaille(uint32_t n);
     static uint32_t CalculTailleMax() { return kTailleMax; }
+    // Bytes of the four arrays of a mesh element as the original 32-bit
+    // record holds them, for the size word of its stored record.
+    static uint32_t TailleOrigineTableaux(ElemBase* element);
     // -1, nothing changed, when the capacity is below EvalueTaille of the
     // counts; else sets the counts and the record size, 0.
     int16_t SetNbPointSegFac3Fac4(uint32_t P, uint32_t S, uint32_t T, uint32_t Q);

@@ -1,11 +1,19 @@
 #include "elements/ServicesElementsKiv.h"
 
+#include "database/BaseDD.h"
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
+#include "database/Recherche.h"
+#include "elements/Bloc.h"
 #include "elements/Cercle.h"
+#include "elements/IndexStyles.h"
 #include "elements/IntersectionElement.h"
 #include "elements/MultiFace.h"
+#include "elements/MesurePolice.h"
+#include "elements/ServicesContour.h"
 #include "elements/Segment3.h"
+#include "elements/StyleTexte.h"
+#include "elements/Texte.h"
 
 namespace kiv::elements {
 
@@ -17,6 +25,10 @@ Segment3* EnSegment(ElemBase* e) {
 
 Cercle* EnCercle(ElemBase* e) {
     return e != nullptr && e->GetType() == ElemType::kCercle ? static_cast<Cercle*>(e) : nullptr;
+}
+
+Bloc* EnBloc(ElemBase* e) {
+    return e != nullptr && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e) : nullptr;
 }
 
 }  // namespace
@@ -62,6 +74,122 @@ int16_t ServicesElementsKiv::GetTypeMF(ElemBase* multiFace) {
     return static_cast<MultiFace*>(multiFace)->GetTypeMF();
 }
 
+int16_t ServicesElementsKiv::SetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine,
+                                      const XVecteur3& hauteur, const XVecteur3& largeur, uint32_t style) {
+    return TexteSetTexte(texte, chaine, origine, hauteur, largeur, style);
+}
+
+uint32_t ServicesElementsKiv::AjouterStyleTexte(BaseDD* base, StyleTexte& style) {
+    ListeTrier* l = base != nullptr ? base->GetListeStyleTxt() : nullptr;
+    if (l == nullptr || l->GetType() != STxtListe::kTag)
+        return 0;
+    return static_cast<STxtListe*>(l)->AddElem(&style);
+}
+
+uint32_t ServicesElementsKiv::IndexStyleTexte(ElemBase* source) {
+    // The dimensions answer the text style of their style when they come.
+    if (source != nullptr && source->GetType() == ElemType::kTexte)
+        return static_cast<Texte*>(source)->GetStyleIndex();
+    return 0;
+}
+
+void ServicesElementsKiv::VisibiliteOFF(ElemBase* bloc, uint32_t masque) {
+    if (Bloc* b = EnBloc(bloc))
+        b->VisibiliteOFF(masque);
+}
+
+void ServicesElementsKiv::VisibiliteFaceOFF(ElemBase* bloc, int16_t face) {
+    if (Bloc* b = EnBloc(bloc))
+        b->VisibiliteFaceOFF(face);
+}
+
+void ServicesElementsKiv::VisibiliteFaceON(ElemBase* bloc, int16_t face) {
+    if (Bloc* b = EnBloc(bloc))
+        b->VisibiliteFaceON(face);
+}
+
+int16_t ServicesElementsKiv::Elargir(ElemBase* bloc, const XPoint3& p, double valeur, int16_t face,
+                                     unsigned char commutateur) {
+    Bloc* b = EnBloc(bloc);
+    return b != nullptr ? b->Elargir(p, valeur, face, commutateur) : int16_t(-1);
+}
+
+int16_t ServicesElementsKiv::ForceLargeur(ElemBase* bloc, double largeur, int16_t face) {
+    Bloc* b = EnBloc(bloc);
+    return b != nullptr ? b->ForceLargeur(largeur, face) : int16_t(-1);
+}
+
+int16_t ServicesElementsKiv::ForceLargeurSym(ElemBase* bloc, double largeur, int16_t face) {
+    Bloc* b = EnBloc(bloc);
+    return b != nullptr ? b->ForceLargeurSym(largeur, face) : int16_t(-1);
+}
+
+int16_t ServicesElementsKiv::ChangeCoin(ElemBase* bloc, const XPoint3& p, int16_t arete) {
+    Bloc* b = EnBloc(bloc);
+    return b != nullptr ? b->ChangeCoin(&p, arete) : int16_t(-1);
+}
+
+int16_t ServicesElementsKiv::RotFace(ElemBase* bloc, const XPoint3& p, int16_t arete, int16_t face) {
+    Bloc* b = EnBloc(bloc);
+    return b != nullptr ? b->RotFace(&p, arete, face) : int16_t(-1);
+}
+
+int16_t ServicesElementsKiv::RotFace(ElemBase* bloc, double angle, int16_t arete, int16_t face) {
+    Bloc* b = EnBloc(bloc);
+    return b != nullptr ? b->RotFace(&angle, arete, face) : int16_t(-1);
+}
+
+int16_t ServicesElementsKiv::ForceFaceAng(ElemBase* bloc, double angle, int16_t arete, int16_t face,
+                                          unsigned char commutateur) {
+    Bloc* b = EnBloc(bloc);
+    return b != nullptr ? b->ForceFaceAng(&angle, arete, face, commutateur) : int16_t(-1);
+}
+
+bool VerificationsCleanUpKiv::BlocCoherent(ElemBase* bloc) {
+    Bloc* b = EnBloc(bloc);
+    return b == nullptr || b->IsCoherent();
+}
+
+bool VerificationsCleanUpKiv::FacePlane(ElemBase* bloc, int32_t face) {
+    Bloc* b = EnBloc(bloc);
+    TestFace4 plane = GetTestPresqueCoplanaire();
+    if (b == nullptr || plane == nullptr || face < 0 || face > 5)
+        return true;
+    XPoint3 quatre[4];
+    if (face == 4 || face == 5) {
+        for (uint32_t i = 0; i < 4; ++i)
+            quatre[i] = face == 4 ? b->GetPtBasStocke(i) : b->GetPtHautStocke(i);
+    } else {
+        const uint32_t i = uint32_t(face);
+        const uint32_t s = (i + 1) & 3;
+        quatre[0] = b->GetPtBasStocke(i);
+        quatre[1] = b->GetPtBasStocke(s);
+        quatre[2] = b->GetPtHautStocke(s);
+        quatre[3] = b->GetPtHautStocke(i);
+    }
+    return plane(quatre);
+}
+
+void VerificationsCleanUpKiv::AjusteSurPlan(ElemBase* bloc, int32_t face) {
+    Bloc* b = EnBloc(bloc);
+    if (b == nullptr || face < 0 || face > 5)
+        return;
+    XPlan plan;
+    b->GetPlan(plan, uint32_t(face));
+    b->AjusteSurPlan(plan, int16_t(face), 0);
+}
+
+bool VerificationsCleanUpKiv::RaccordSurFace(ElemBase* bloc, int32_t face) {
+    Bloc* b = EnBloc(bloc);
+    ElemBase* raccord = nullptr;
+    return b == nullptr || b->GetEnfantRaccord(int16_t(face), &raccord, 1) != 0;
+}
+
+void VerificationsCleanUpKiv::VisibiliteON(ElemBase* bloc) {
+    if (Bloc* b = EnBloc(bloc))
+        b->VisibiliteON(Bloc::kVisibiliteTout);
+}
+
 bool VerificationsCleanUpKiv::CercleCoherent(ElemBase* cercle) {
     Cercle* c = EnCercle(cercle);
     return c == nullptr || c->IsCoherent();
@@ -73,22 +201,56 @@ bool VerificationsCleanUpKiv::SegmentCoherent(ElemBase* segment) {
 }
 
 void EnregistrerGenresElements() {
+    ElemFabrique::Enregistrer(
+        {ElemType::kBloc, sizeof(Bloc), Bloc::kTailleOrigine, &ElemFabrique::Construire<Bloc>});
     ElemFabrique::Enregistrer({ElemType::kSegment3, sizeof(Segment3), Segment3::kTailleOrigine,
                                &ElemFabrique::Construire<Segment3>});
     ElemFabrique::Enregistrer(
         {ElemType::kCercle, sizeof(Cercle), Cercle::kTailleOrigine, &ElemFabrique::Construire<Cercle>});
-    ElemFabrique::Enregistrer({ElemType::kMultiFace, sizeof(MultiFace), MultiFace::kTailleOrigine,
-                               &ElemFabrique::Construire<MultiFace>});
+    GenreElem maillage{ElemType::kMultiFace, sizeof(MultiFace), MultiFace::kTailleOrigine,
+                       &ElemFabrique::Construire<MultiFace>};
+    maillage.tailleVariable = &MultiFace::TailleOrigineTableaux;
+    ElemFabrique::Enregistrer(maillage);
     // Meshes of the old layout read into the current kind.
     ElemFabrique::Enregistrer({MultiFace::kTypeAncien, sizeof(MultiFace), MultiFace::kTailleOrigine,
                                &ElemFabrique::Construire<MultiFace>, &LireMultiFace151099});
+    ElemFabrique::Enregistrer(
+        {ElemType::kTexte, sizeof(Texte), Texte::kTailleOrigine, &ElemFabrique::Construire<Texte>});
+    // Texts of the older record type 13 are read into the current kind.
+    GenreElem ancien{Texte::kTypeAncien, sizeof(Texte), Texte::kTailleOrigine, &ElemFabrique::Construire<Texte>};
+    ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Texte*>(e)->Read240905(file); };
+    ElemFabrique::Enregistrer(ancien);
+    EnregistrerGenresContour();
 }
 
 void RetirerGenresElements() {
+    ElemFabrique::Retirer(ElemType::kBloc);
     ElemFabrique::Retirer(ElemType::kSegment3);
     ElemFabrique::Retirer(ElemType::kCercle);
     ElemFabrique::Retirer(ElemType::kMultiFace);
     ElemFabrique::Retirer(MultiFace::kTypeAncien);
+    ElemFabrique::Retirer(ElemType::kTexte);
+    ElemFabrique::Retirer(Texte::kTypeAncien);
+    RetirerGenresContour();
+}
+
+namespace {
+
+MesurePoliceMiseEnPage gMesurePolice;
+IndexStylesKiv gIndexStyles;
+
+}  // namespace
+
+void InstallerTextes() {
+    SetMesurePolice(&gMesurePolice);
+    SetIndexStyles(&gIndexStyles);
+    SetTexteContient(&TexteContientPoint);
+}
+
+void RetirerTextes() {
+    SetTexteContient(nullptr);
+    SetIndexStyles(nullptr);
+    SetMesurePolice(nullptr);
 }
 
 ServicesElementsKiv& GetServicesElementsKiv() {

@@ -21,12 +21,42 @@ public:
     // Face meshes: the face of the father block the mesh stands for; -1 for
     // another element.
     int16_t GetTypeMF(ElemBase* multiFace) override;
+    // Texts and their styles.
+    int16_t SetTexte(ElemBase* texte, const char* chaine, const XPoint3& origine, const XVecteur3& hauteur,
+                     const XVecteur3& largeur, uint32_t style) override;
+    uint32_t AjouterStyleTexte(BaseDD* base, StyleTexte& style) override;
+    uint32_t IndexStyleTexte(ElemBase* source) override;
+
+    // Blocks: the edge visibility the junctions change, and the face and
+    // corner edits the replay element repeats. Another element is left
+    // alone (-1 for the edits).
+    void VisibiliteOFF(ElemBase* bloc, uint32_t masque) override;
+    void VisibiliteFaceOFF(ElemBase* bloc, int16_t face) override;
+    void VisibiliteFaceON(ElemBase* bloc, int16_t face) override;
+    int16_t Elargir(ElemBase* bloc, const XPoint3& p, double valeur, int16_t face,
+                    unsigned char commutateur) override;
+    int16_t ForceLargeur(ElemBase* bloc, double largeur, int16_t face) override;
+    int16_t ForceLargeurSym(ElemBase* bloc, double largeur, int16_t face) override;
+    int16_t ChangeCoin(ElemBase* bloc, const XPoint3& p, int16_t arete) override;
+    int16_t RotFace(ElemBase* bloc, const XPoint3& p, int16_t arete, int16_t face) override;
+    int16_t RotFace(ElemBase* bloc, double angle, int16_t arete, int16_t face) override;
+    int16_t ForceFaceAng(ElemBase* bloc, double angle, int16_t arete, int16_t face,
+                         unsigned char commutateur) override;
 };
 
 class VerificationsCleanUpKiv : public kiv::database::VerificationsCleanUp {
 public:
     bool CercleCoherent(ElemBase* cercle) override;
     bool SegmentCoherent(ElemBase* segment) override;
+
+    // Blocks: the hexahedron test; planarity of a face's four stored
+    // corners; a face carried onto its plane (unchecked); a junction child
+    // on the face; every edge shown again.
+    bool BlocCoherent(ElemBase* bloc) override;
+    bool FacePlane(ElemBase* bloc, int32_t face) override;
+    void AjusteSurPlan(ElemBase* bloc, int32_t face) override;
+    bool RaccordSurFace(ElemBase* bloc, int32_t face) override;
+    void VisibiliteON(ElemBase* bloc) override;
 };
 
 // The kinds of this library in the database's element registry.
@@ -37,6 +67,13 @@ void RetirerGenresElements();
 // intersection of elements; RetirerElements undoes it all.
 void InstallerElements();
 void RetirerElements();
+
+// The text services of the other libraries: the font measurer of the
+// styles, the text side of the style use counts and the text search of the
+// database. The launch installs them once the system's text layout is in
+// place.
+void InstallerTextes();
+void RetirerTextes();
 
 // The objects InstallerElements installs.
 ServicesElementsKiv& GetServicesElementsKiv();

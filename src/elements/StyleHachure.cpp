@@ -4,6 +4,9 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ProcAction.h"
+#include "elements/ServicesContour.h"
+#include "foundation/Alerte.h"
 #include "elements/StyleCommun.h"
 #include "foundation/TMemo.h"
 #include "platform/DataFork.h"
@@ -114,6 +117,17 @@ void StyleHachure::GetName(char* out) {
         return;
     std::memcpy(out, nom, kTailleNom);
     out[kTailleNom - 1] = '\0';
+}
+
+bool StyleHachure::Edit(TKivDoc* document) {
+    return kiv::elements::GetServicesContour().EditStyleHachure(document, *this);
+}
+
+void StyleHachure::Do(ProcAction& visitor) const {
+    const int32_t n = nbSegments < 0 ? 0 : (nbSegments > kNbSegmentsMax ? kNbSegmentsMax : nbSegments);
+    for (int32_t i = 0; i < n; ++i)
+        visitor.ActionSeg(XPoint3(segments[2 * i].x, segments[2 * i].y, 0.0),
+                          XPoint3(segments[2 * i + 1].x, segments[2 * i + 1].y, 0.0));
 }
 
 void StyleHachure::SetName(const char* n) {
@@ -315,6 +329,51 @@ uint32_t SHachureListe::AddElem(StyleHachure* style) {
     }
     if (!wasLocked)
         Unlock();
+    return id;
+}
+
+uint32_t SHachureListe::DialAdd(TKivDoc* document) {
+    constexpr int16_t kMessageNomPris = 222;
+    uint32_t efface = 0;
+    for (uint32_t id = 1; efface == 0 && id <= GetNbElem(); ++id) {
+        StyleHachure* s = GetStyle(id);
+        if (s != nullptr && s->EstEffacable())
+            efface = id;
+    }
+    Unlock();
+    StyleHachure edite;
+    if (!edite.Edit(document))
+        return 0;
+    char nom[kTailleNomElem] = {};
+    edite.GetName(nom);
+    const uint32_t pris = GetNamedElementIndex(nom, 1);
+    Unlock();
+    if (pris != 0) {
+        Question1(kMessageNomPris);
+        return 0;
+    }
+    uint32_t id = 0;
+    if (efface == 0) {
+        StyleHachure* place = Construire<StyleHachure>();
+        if (place == nullptr)
+            return 0;
+        *place = edite;
+        id = AjouterNouveau();
+        if (id == 0)
+            place->~StyleHachure();
+    } else {
+        StyleHachure* reutilise = GetStyle(efface);
+        if (reutilise != nullptr) {
+            edite.SetID(efface);
+            *reutilise = edite;
+            id = efface;
+        }
+    }
+    Unlock();
+    if (id != 0) {
+        Modified(1);
+        Trier(3);
+    }
     return id;
 }
 

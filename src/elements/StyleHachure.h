@@ -14,6 +14,8 @@
 #include "geometry/PtVecX2.h"
 
 class BaseDD;
+class ProcAction;
+class TKivDoc;
 
 class StyleHachure : public SElemListe {
 public:
@@ -55,6 +57,11 @@ public:
     int16_t IStyleHachure(const StyleHachure& source);
 
     void GetName(char* out) override;
+    // The style dialog; true when confirmed, the values written back.
+    bool Edit(TKivDoc* document) override;
+    // One cell of the vector pattern at the origin: a segment per pattern
+    // segment, in order, in the plane z = 0.
+    void Do(ProcAction& visitor) const;
     // Keeps at most 31 characters; null changes nothing.
     void SetName(const char* nom) override;
     bool EstEffacable() override { return efface != 0; }
@@ -133,6 +140,11 @@ public:
     // Appends the three default styles of a new database; 1 when a style
     // could not be added, else 0.
     int16_t InitStylesDefaut();
+
+    // Runs the style dialog on a default style and adds it, in the slot of
+    // the first deleted style when there is one; a name a style not deleted
+    // already has is refused with a question. The new identifier, or 0.
+    uint32_t DialAdd(TKivDoc* document) override;
 
     // The chunk body after its tag. A count of 0 keeps the styles held; a
     // chunk that cannot be read whole changes nothing and answers its code.

@@ -5,12 +5,16 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ServicesBDD.h"
 #include "elements/IndexStyles.h"
 #include "elements/MesurePolice.h"
-#include "elements/StyleCotation.h"
 #include "elements/StyleCommun.h"
+#include "elements/StyleCotation.h"
+#include "foundation/Alerte.h"
 #include "foundation/TMemo.h"
 #include "platform/DataFork.h"
+#include "values/ElemParam.h"
+#include "values/PreferenceDoc.h"
 
 using kiv::elements::CentiemesEntiers;
 using kiv::elements::CompleterChamp;
@@ -18,8 +22,11 @@ using kiv::elements::RemplirChamp;
 
 namespace {
 
+kiv::elements::EditeurStyleTexte gEditeur = nullptr;
+
 const char* LibelleAttache(int16_t attache) {
-    static const char* const kLibelles[] = {"", "TL", "T ", "TR", "L ", "C ", "R ", "BL", "B ", "BR"};
+    static const char* const kLibelles[] = {"",   "TL", "T ", "TR", "L ",
+                                            "C ", "R ", "BL", "B ", "BR"};
     if (attache < 0 || attache > 9)
         return "?";
     return kLibelles[attache];
@@ -53,8 +60,8 @@ StyleTexte::StyleTexte()
     RemplirChamp(policeDOS, kTaillePolice, "Times New Roman");
 }
 
-int16_t StyleTexte::IStyleTexte(const char* n, double h, double i, double r, int16_t f, int16_t a, int16_t e,
-                                const char* mac, const char* dos) {
+int16_t StyleTexte::IStyleTexte(const char* n, double h, double i, double r, int16_t f, int16_t a,
+                                int16_t e, const char* mac, const char* dos) {
     hauteur = h;
     interligne = i;
     largeurSurHauteur = r;
@@ -87,9 +94,10 @@ int16_t StyleTexte::IStyleTexte(const StyleTexte& s) {
 }
 
 bool StyleTexte::operator!=(const StyleTexte& o) const {
-    return std::strncmp(nom, o.nom, kTailleNom) != 0 || hauteur != o.hauteur || interligne != o.interligne ||
-           largeurSurHauteur != o.largeurSurHauteur || face != o.face || attachPt != o.attachPt ||
-           encadrement != o.encadrement || std::strncmp(policeMac, o.policeMac, kTaillePolice) != 0 ||
+    return std::strncmp(nom, o.nom, kTailleNom) != 0 || hauteur != o.hauteur ||
+           interligne != o.interligne || largeurSurHauteur != o.largeurSurHauteur ||
+           face != o.face || attachPt != o.attachPt || encadrement != o.encadrement ||
+           std::strncmp(policeMac, o.policeMac, kTaillePolice) != 0 ||
            std::strncmp(policeDOS, o.policeDOS, kTaillePolice) != 0;
 }
 
@@ -104,7 +112,8 @@ void StyleTexte::NomAutomatique(char* out) const {
     static const struct {
         int16_t bit;
         char lettre;
-    } kFaces[] = {{0x1, 'B'}, {0x2, 'I'}, {0x4, 'U'}, {0x8, 'O'}, {0x10, 'S'}, {0x20, 'C'}, {0x40, 'E'}};
+    } kFaces[] = {{0x1, 'B'},  {0x2, 'I'},  {0x4, 'U'}, {0x8, 'O'},
+                  {0x10, 'S'}, {0x20, 'C'}, {0x40, 'E'}};
     char faces[8] = {};
     int n = 0;
     for (const auto& f : kFaces)
@@ -115,8 +124,9 @@ void StyleTexte::NomAutomatique(char* out) const {
     if (face == 0)
         faces[0] = '-';
     char texte[160];
-    std::snprintf(texte, sizeof texte, "[%.10s,%s,%s,%s,%ld,%ld]", GetPoliceName(), faces, LibelleAttache(attachPt),
-                  LibelleCadre(encadrement), static_cast<long>(CentiemesEntiers(hauteur)),
+    std::snprintf(texte, sizeof texte, "[%.10s,%s,%s,%s,%ld,%ld]", GetPoliceName(), faces,
+                  LibelleAttache(attachPt), LibelleCadre(encadrement),
+                  static_cast<long>(CentiemesEntiers(hauteur)),
                   static_cast<long>(CentiemesEntiers(interligne)));
     RemplirChamp(out, kTailleNom, texte);
 }
@@ -129,6 +139,14 @@ void StyleTexte::SetName(const char* n) {
     char automatique[kTailleNom];
     NomAutomatique(automatique);
     std::memcpy(nom, automatique, sizeof nom);
+}
+
+void kiv::elements::SetEditeurStyleTexte(EditeurStyleTexte editeur) {
+    gEditeur = editeur;
+}
+
+bool StyleTexte::Edit(TKivDoc* document) {
+    return gEditeur != nullptr && gEditeur(document, *this);
 }
 
 int16_t StyleTexte::Effacer() {
@@ -220,7 +238,8 @@ int32_t StyleTexte::Utilisations(BaseDD* base) {
         return 0;
     auto& index = kiv::elements::GetIndexStyles();
     ListeTrier* l = base->GetListeStyleCot();
-    SCotListe* cotations = l != nullptr && l->GetType() == SCotListe::kTag ? static_cast<SCotListe*>(l) : nullptr;
+    SCotListe* cotations =
+        l != nullptr && l->GetType() == SCotListe::kTag ? static_cast<SCotListe*>(l) : nullptr;
     bool baseLocked = base->IsLocked();
     bool cotLocked = cotations != nullptr && cotations->IsLocked();
     auto designe = [&](uint32_t idCotation) {
@@ -268,9 +287,10 @@ StyleTexte* STxtListe::GetStyle(uint32_t id) {
     return static_cast<StyleTexte*>(GetElement(id));
 }
 
-uint32_t STxtListe::AddStyleTexte(unsigned char reutiliser, const char* nom, double hauteur, double interligne,
-                                  double ratio, int16_t face, int16_t attachPt, int16_t encadrement,
-                                  const char* policeMac, const char* policeDOS) {
+uint32_t STxtListe::AddStyleTexte(unsigned char reutiliser, const char* nom, double hauteur,
+                                  double interligne, double ratio, int16_t face, int16_t attachPt,
+                                  int16_t encadrement, const char* policeMac,
+                                  const char* policeDOS) {
     bool wasLocked = IsLocked();
     auto fin = [&](uint32_t id) {
         if (!wasLocked)
@@ -288,15 +308,17 @@ uint32_t STxtListe::AddStyleTexte(unsigned char reutiliser, const char* nom, dou
                 continue;
             const char* voulu = s->GetPlateForme() == 'D' ? dos : mac;
             if (std::strcmp(s->GetPoliceName(), voulu) == 0 && s->GetHauteurTexte() == hauteur &&
-                s->GetInterligne() == interligne && s->GetLargeurSurHauteur() == ratio && s->GetFace() == face &&
-                s->GetAttachPt() == attachPt && s->GetTypeEncadrement() == encadrement)
+                s->GetInterligne() == interligne && s->GetLargeurSurHauteur() == ratio &&
+                s->GetFace() == face && s->GetAttachPt() == attachPt &&
+                s->GetTypeEncadrement() == encadrement)
                 return fin(id);
         }
     }
     StyleTexte* s = Construire<StyleTexte>();
     if (s == nullptr)
         return fin(0);
-    s->IStyleTexte(nom, hauteur, interligne, ratio, face, attachPt, encadrement, policeMac, policeDOS);
+    s->IStyleTexte(nom, hauteur, interligne, ratio, face, attachPt, encadrement, policeMac,
+                   policeDOS);
     uint32_t id = AjouterNouveau();
     if (id == 0)
         s->~StyleTexte();
@@ -311,7 +333,8 @@ uint32_t STxtListe::AddElem(StyleTexte* style) {
     StyleTexte modele(*style);
     char nom[kTailleNomElem] = {};
     modele.GetName(nom);
-    for (uint32_t id = GetNamedElementIndex(nom, 1); id != 0; id = GetNamedElementIndex(nom, id + 1)) {
+    for (uint32_t id = GetNamedElementIndex(nom, 1); id != 0;
+         id = GetNamedElementIndex(nom, id + 1)) {
         StyleTexte* s = GetStyle(id);
         if (s != nullptr && !(*s != modele)) {
             if (!wasLocked)
@@ -337,13 +360,80 @@ int16_t STxtListe::InitStylesDefaut() {
     int16_t err = 0;
     for (int32_t d : kTailles) {
         char nom[StyleTexte::kTailleNom];
-        std::snprintf(nom, sizeof nom, d <= 9 ? "Times  %ld%c" : "Times %ld%c", static_cast<long>(d), 34);
-        if (AddStyleTexte(0, nom, d * 2540.0, d * 3175.0, 1.0, 0, 1, 1, "Times", "Times New Roman") == 0)
+        std::snprintf(nom, sizeof nom, d <= 9 ? "Times  %ld%c" : "Times %ld%c",
+                      static_cast<long>(d), 34);
+        if (AddStyleTexte(0, nom, d * 2540.0, d * 3175.0, 1.0, 0, 1, 1, "Times",
+                          "Times New Roman") == 0)
             err = 1;
     }
     return err;
 }
 
+uint32_t STxtListe::DialAdd(TKivDoc* document) {
+    const bool wasLocked = IsLocked();
+    auto fin = [&](uint32_t id) {
+        if (!wasLocked)
+            Unlock();
+        return id;
+    };
+    uint32_t efface = 0;
+    for (uint32_t id = 1; id <= GetNbElem() && efface == 0; ++id) {
+        StyleTexte* s = GetStyle(id);
+        if (s != nullptr && s->EstEffacable())
+            efface = id;
+    }
+    uint32_t courant = 0;
+    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(document);
+    if (prefs != nullptr && prefs->fTexteParam != nullptr)
+        courant = prefs->fTexteParam->fStyle.Get();
+    StyleTexte travail;
+    StyleTexte* c = courant >= 1 && courant <= GetNbElem() ? GetStyle(courant) : nullptr;
+    if (c != nullptr)
+        travail.IStyleTexte(nullptr, c->GetHauteurTexte(), c->GetInterligne(),
+                            c->GetLargeurSurHauteur(), c->GetFace(), c->GetAttachPt(),
+                            c->GetTypeEncadrement(), c->GetPoliceName('M'), c->GetPoliceName('D'));
+    else
+        travail.IStyleTexte(nullptr, 50000.0, 12500.0, 1.0, 0, 1, 1, "Times", "Times New Roman");
+    if (!wasLocked)
+        Unlock();
+    if (!travail.Edit(document))
+        return 0;
+    if (ExisteElem(&travail) != 0) {
+        Question1(222);
+        return fin(0);
+    }
+    uint32_t id = 0;
+    if (efface == 0) {
+        StyleTexte* s = Construire<StyleTexte>();
+        if (s == nullptr)
+            return fin(0);
+        *s = travail;
+        s->SetTaille(sizeof(StyleTexte));
+        s->SetTailleMax(sizeof(StyleTexte));
+        id = AjouterNouveau();
+        if (id == 0) {
+            s->~StyleTexte();
+            return fin(0);
+        }
+    } else {
+        StyleTexte* s = GetStyle(efface);
+        if (s == nullptr)
+            return fin(0);
+        // The erased style's place, its identifier and sizes kept.
+        const uint32_t taille = s->GetTaille();
+        const uint32_t tailleMax = s->GetTailleMax();
+        *s = travail;
+        s->SetID(efface);
+        s->SetTaille(taille);
+        s->SetTailleMax(tailleMax);
+        id = efface;
+    }
+    Modified(1);
+    Trier(3);
+    return fin(id);
+}
+
 int16_t STxtListe::ReadListe(TKivFile* file) {
-    return kiv::elements::LireChunkStyles(file, [&] { return ReadRecords<StyleTexte>(file, StyleTexte::kTailleFichier); });
+    return kiv::elements::LireChunkStyles(
+        file, [&] { return ReadRecords<StyleTexte>(file, StyleTexte::kTailleFichier); });
 }

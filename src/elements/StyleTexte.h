@@ -12,8 +12,8 @@
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 
-
 class BaseDD;
+class TKivDoc;
 
 class StyleTexte : public SElemListe {
 public:
@@ -30,9 +30,9 @@ public:
 
     // Stores the values (font names cut to 63 characters), then names the
     // style with SetName; the platform does not change. 0.
-    int16_t IStyleTexte(const char* nom, double hauteur, double interligne, double largeurSurHauteur,
-                        int16_t face, int16_t attachPt, int16_t encadrement, const char* policeMac,
-                        const char* policeDOS);
+    int16_t IStyleTexte(const char* nom, double hauteur, double interligne,
+                        double largeurSurHauteur, int16_t face, int16_t attachPt,
+                        int16_t encadrement, const char* policeMac, const char* policeDOS);
     // Copies name, platform, sizes, face, attach point, frame and both font
     // names; not the erased mark, the version or the list header. 0.
     int16_t IStyleTexte(const StyleTexte& source);
@@ -47,6 +47,8 @@ public:
     // of the style's values; any other is kept to 31 characters.
     void SetName(const char* nom) override;
     bool EstEffacable() override { return efface != 0; }
+    // The style dialog (installed by the dialogs); cancelled without it.
+    bool Edit(TKivDoc* document) override;
     int16_t Effacer() override;
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
@@ -67,12 +69,30 @@ public:
     // -1 for a name over 63 characters (nothing changes), else 0.
     int16_t SetPoliceName(const char* nom, char plateForme = 0);
 
-    int16_t SetHauteurTexte(double h) { hauteur = h; return 0; }
-    int16_t SetInterligne(double i) { interligne = i; return 0; }
-    int16_t SetLargeurSurHauteur(double r) { largeurSurHauteur = r; return 0; }
-    int16_t SetFace(int16_t f) { face = f; return 0; }
-    int16_t SetAttachPt(int16_t a) { attachPt = a; return 0; }
-    int16_t SetTypeEncadrement(int16_t e) { encadrement = e; return 0; }
+    int16_t SetHauteurTexte(double h) {
+        hauteur = h;
+        return 0;
+    }
+    int16_t SetInterligne(double i) {
+        interligne = i;
+        return 0;
+    }
+    int16_t SetLargeurSurHauteur(double r) {
+        largeurSurHauteur = r;
+        return 0;
+    }
+    int16_t SetFace(int16_t f) {
+        face = f;
+        return 0;
+    }
+    int16_t SetAttachPt(int16_t a) {
+        attachPt = a;
+        return 0;
+    }
+    int16_t SetTypeEncadrement(int16_t e) {
+        encadrement = e;
+        return 0;
+    }
     double GetHauteurTexte() const { return hauteur; }
     double GetInterligne() const { return interligne; }
     double GetLargeurSurHauteur() const { return largeurSurHauteur; }
@@ -104,6 +124,13 @@ private:
     char policeDOS[kTaillePolice];
 };
 
+namespace kiv::elements {
+// The style dialog: true when the user accepted the edited style. The
+// dialogs install it; without it every edit is cancelled.
+using EditeurStyleTexte = bool (*)(TKivDoc* document, StyleTexte& style);
+void SetEditeurStyleTexte(EditeurStyleTexte editeur);
+}  // namespace kiv::elements
+
 class STxtListe : public ListeTrier {
 public:
     STxtListe();
@@ -114,15 +141,23 @@ public:
     // Reuse: the first style (erased ones included) whose font for its own
     // platform, sizes, face, attach point and frame equal the given ones.
     // Otherwise a new style. Its identifier; 0 when no record can be had.
-    uint32_t AddStyleTexte(unsigned char reutiliser, const char* nom, double hauteur, double interligne,
-                           double largeurSurHauteur, int16_t face, int16_t attachPt, int16_t encadrement,
-                           const char* policeMac, const char* policeDOS);
+    uint32_t AddStyleTexte(unsigned char reutiliser, const char* nom, double hauteur,
+                           double interligne, double largeurSurHauteur, int16_t face,
+                           int16_t attachPt, int16_t encadrement, const char* policeMac,
+                           const char* policeDOS);
     // A style of the same name (not erased) that equals the given one, else
     // a new copy; 0 for null or when no record can be had.
     uint32_t AddElem(StyleTexte* style);
     // Appends the eight default styles of a new database; the OR of the
     // failures (1 when a style could not be added).
     int16_t InitStylesDefaut();
+
+    // The creation dialog: a working style from the document's current
+    // text style (or the defaults of a new style), edited, refused with
+    // message 222 when a style of its name exists, then stored in the first
+    // erased style's place or added. Its identifier; 0 when cancelled,
+    // refused or out of memory.
+    uint32_t DialAdd(TKivDoc* document) override;
 
     // The chunk body after its tag. A count of 0 keeps the styles held; a
     // chunk that cannot be read whole changes nothing and answers its code.

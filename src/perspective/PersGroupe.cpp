@@ -133,14 +133,23 @@ void PersGroupe::AjouteSeg(const XPoint3* deux, const Attribut& a) {
     AjouteSeg(deux[0], deux[1], a);
 }
 
-void PersGroupe::AjouteSeg(const XPoint3* deux, const CoupSeg& coup, const Attribut& a) {
+void PersGroupe::AjouteSegCoupe(const XPoint3* deux, const CoupSeg& coup, const Attribut& a,
+                                int32_t reference, int32_t ligne) {
     PersSeg* s = GetSSeg();
     if (s == nullptr) {
-        Bug(276, __LINE__);
+        Bug(reference, ligne);
         return;
     }
     s->Init(deux, coup, a);
     AjouteSuivantSeg(*s);
+}
+
+void PersGroupe::AjouteSeg(const XPoint3* deux, const CoupSeg& coup, const Attribut& a) {
+    AjouteSegCoupe(deux, coup, a, 276, __LINE__);
+}
+
+void PersGroupe::AjouteSeg(const XPoint3* deux, const CoupSegE& coup, const Attribut& a) {
+    AjouteSegCoupe(deux, coup, a, 277, __LINE__);
 }
 
 void PersGroupe::AjouteSeg(const XPoint3& p1, const XPoint3& p2, const Attribut& a) {
@@ -163,14 +172,23 @@ void PersGroupe::AjouteSeg(const PersSeg& seg) {
     AjouteSuivantSeg(*s);
 }
 
-void PersGroupe::AjouteSeg(const PersSeg& seg, const CoupSeg& coup) {
+void PersGroupe::AjouteSegCoupe(const PersSeg& seg, const CoupSeg& coup, int32_t reference,
+                                int32_t ligne) {
     PersSeg* s = GetSSeg();
     if (s == nullptr) {
-        Bug(280, __LINE__);
+        Bug(reference, ligne);
         return;
     }
     s->Init(seg, coup);
     AjouteSuivantSeg(*s);
+}
+
+void PersGroupe::AjouteSeg(const PersSeg& seg, const CoupSeg& coup) {
+    AjouteSegCoupe(seg, coup, 280, __LINE__);
+}
+
+void PersGroupe::AjouteSeg(const PersSeg& seg, const CoupSegE& coup) {
+    AjouteSegCoupe(seg, coup, 281, __LINE__);
 }
 
 void PersGroupe::AjoutePnt(const PersPnt& p) {

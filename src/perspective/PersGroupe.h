@@ -15,6 +15,7 @@
 #include "perspective/PersObj.h"
 
 class CoupSeg;
+class CoupSegE;
 class PersPnt;
 class PersSeg;
 
@@ -60,10 +61,13 @@ public:
 
     // Segments: from two points, with a given cut, as a copy.
     void AjouteSeg(const XPoint3* deux, const Attribut& a);
+    // The forms taking an embedded cut (CoupSegE) report their own codes.
     void AjouteSeg(const XPoint3* deux, const CoupSeg& coup, const Attribut& a);
+    void AjouteSeg(const XPoint3* deux, const CoupSegE& coup, const Attribut& a);
     void AjouteSeg(const XPoint3& p1, const XPoint3& p2, const Attribut& a);
     void AjouteSeg(const PersSeg& s);
     void AjouteSeg(const PersSeg& s, const CoupSeg& coup);
+    void AjouteSeg(const PersSeg& s, const CoupSegE& coup);
     // Points.
     void AjoutePnt(const PersPnt& p);
     void AjoutePnt(const XPoint3& p);
@@ -134,6 +138,11 @@ private:
     void PourChaque(F f) const;
     // Counts the record at the end as a member: envelope, size, marker.
     void Compte(const PersObj& r);
+    // A segment with points and a cut, or a copy with another cut; the code
+    // reported when there is no room.
+    void AjouteSegCoupe(const XPoint3* deux, const CoupSeg& coup, const Attribut& a,
+                        int32_t reference, int32_t ligne);
+    void AjouteSegCoupe(const PersSeg& seg, const CoupSeg& coup, int32_t reference, int32_t ligne);
     // Accepts a sub-group opened at the end when it is not empty.
     void AccepteSiPlein();
     PersGroupe* Innermost() const;

@@ -5,6 +5,8 @@
 
 #include "database/ProcAction.h"
 #include "geometry/Projection.h"
+#include "geometry/PtVecBDD.h"
+#include "geometry/PVX.h"
 #include "perspective/BilanPers.h"
 #include "perspective/DessinPers.h"
 #include "perspective/EqPers.h"
@@ -84,16 +86,15 @@ void PersSeg::SetCoupe(int32_t code) {
 }
 
 XPoint3 PersSeg::GetPoint(int32_t position) const {
-    const double t = static_cast<double>(position) / F;
-    return fDeb + (fFin - fDeb) * t;
+    return Coupe(fDeb, fFin, position);
 }
 
 double PersSeg::GetPosDebutSousElement(int32_t n, double longueur) const {
-    return longueur * static_cast<double>(fCoup.GetDebutSousSegment(n)) / F;
+    return PrdReduit(longueur, fCoup.GetDebutSousSegment(n));
 }
 
 double PersSeg::GetPosFinSousElement(int32_t n, double longueur) const {
-    return longueur * static_cast<double>(fCoup.GetFinSousSegment(n)) / F;
+    return PrdReduit(longueur, fCoup.GetFinSousSegment(n));
 }
 
 void PersSeg::Balayage(ProcAction& action) const {

@@ -41,6 +41,19 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 
 }  // namespace
 
+char16_t MacRomanToUnicode(unsigned char c) {
+    return c < 0x80 ? char16_t(c) : kHigh[c - 0x80];
+}
+
+int UnicodeToMacRoman(char16_t c) {
+    if (c < 0x80)
+        return int(c);
+    for (int k = 0; k < 128; ++k)
+        if (kHigh[k] == c)
+            return 0x80 + k;
+    return -1;
+}
+
 std::string MacRomanToUtf8(std::string_view macRoman) {
     std::string out;
     out.reserve(macRoman.size());

@@ -11,4 +11,9 @@ std::string MacRomanToUtf8(std::string_view macRoman);
 // Characters without a Mac Roman form, and bytes that are not UTF-8, become '?'.
 std::string Utf8ToMacRoman(std::string_view utf8);
 
+// One character each way: the Unicode of a Mac Roman byte, and the Mac Roman
+// byte of a UTF-16 unit (-1 when it has none).
+char16_t MacRomanToUnicode(unsigned char c);
+int UnicodeToMacRoman(char16_t c);
+
 }  // namespace kiv::platform

@@ -16,8 +16,9 @@ public:
 
     // The 2D window origin and the scale numerator and denominator.
     virtual void GetEchelle(XPoint2& origin, int32_t& numerator, int32_t& denominator) = 0;
-    virtual void SetScale(const XPoint2& origin, int32_t numerator, int32_t denominator,
-                          unsigned char flag) = 0;
+    // 0 done, non-zero when the scale is refused or the window is a point.
+    virtual int16_t SetScale(const XPoint2& origin, int32_t numerator, int32_t denominator,
+                             unsigned char flag) = 0;
     virtual void GetPlanTravail(XPoint3& origin, XVecteur3& normal) = 0;
     virtual void SetPlanTravail(const XPoint3& origin, const XVecteur3& normal) = 0;
     // Origin and normal of the projection plane.
@@ -31,7 +32,7 @@ public:
     virtual void SelectPhoto(int16_t slot, const Photo& photo) = 0;
     // The same without selecting it as a named drawing applies it.
     virtual void InitProjectionPhoto(int32_t slot, const Photo& photo) = 0;
-    virtual int16_t GetIndexPhoto() = 0;
+    virtual int32_t GetIndexPhoto() = 0;
     virtual Photo GetCurrentPhoto() = 0;
     // Rebuilds the clip masks for a new state.
     virtual void MiseAJourClipVol() = 0;

@@ -52,6 +52,8 @@ public:
     virtual PreferenceDoc* GetPreference() = 0;
     // Makes the view the target of drawing, before a pass.
     virtual void Focus() {}
+    // Refreshes the view's work-plane palette after a work-plane change.
+    virtual void ResetPalGreen() {}
 };
 
 // The dash masks of line types 0 to 16 (bit 0 the first pixel step).

@@ -30,7 +30,11 @@
 #include "geometry/PtVecX3.h"
 #include "perspective/EqListe.h"
 
+class Envelope;
+class PCercle;
 class Projection;
+class Segment3;
+class XPlan;
 
 class Viseur {
 public:
@@ -182,6 +186,86 @@ public:
     void MasqueAxofini();
     void MasqueConique();
     void MasquePonctuel();
+
+    // --- picking queries (ViseurQuestions.cpp) -------------------------------------
+    // What picking asks of one candidate: whether it is in sight, which of its
+    // points lies nearest to the sight axis, where that point's foot on the
+    // sight line is, how far the foot is from the eye and how far the point is
+    // from the sight line. None changes the volume. Asked before the volume is
+    // ready, every IsInSight reports its anomaly and answers in sight.
+
+    // The point of the kind's sight line nearest to p (kinds 1 to 4), else p.
+    XPoint3 CalculPosViseur(const XPoint3& p) const;
+    // The distance from the observer to p; kinds 6 and 7 report 447 and give 0.
+    double CalculeDistanceOeil(const XPoint3& p) const;
+    // The distance from p to its CalculPosViseur.
+    double CalculeDistanceLat(const XPoint3& p) const;
+
+    bool IsInSight(const XPoint3& p) const;
+    XPoint3 GetPointProche(const XPoint3& p) const { return p; }
+    XPoint3 GetPosViseur(const XPoint3& p) const { return CalculPosViseur(p); }
+    double DistanceOeil(const XPoint3& p) const;
+    double DistanceLat(const XPoint3& p) const { return CalculeDistanceLat(p); }
+
+    bool IsInSight(const XPoint3& p1, const XPoint3& p2) const;
+    XPoint3 GetPointProche(const XPoint3& p1, const XPoint3& p2) const;
+    XPoint3 GetPosViseur(const XPoint3& p1, const XPoint3& p2) const;
+    double DistanceOeil(const XPoint3& p1, const XPoint3& p2) const;
+    double DistanceLat(const XPoint3& p1, const XPoint3& p2) const;
+    // The segment cut against the whole mask: in sight when some of it lies
+    // inside the volume.
+    bool IsInSightSeg(const XPoint3& p1, const XPoint3& p2) const;
+    // Where the segment meets the unbounded line observer-target; when they
+    // do not meet, the end nearer to the eye.
+    XPoint3 GetIntersectionSeg(const XPoint3& p1, const XPoint3& p2) const;
+
+    // A four-point face.
+    bool IsInSight(const XPoint3* face) const;
+    XPoint3 GetPointProche(const XPoint3* face) const;
+    XPoint3 GetPosViseur(const XPoint3* face) const;
+    double DistanceOeil(const XPoint3* face) const;
+    double DistanceLat(const XPoint3* face) const;
+    bool IsInSight(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                   const XPoint3& c3) const;
+    XPoint3 GetPointProche(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                           const XPoint3& c3) const;
+    XPoint3 GetPosViseur(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                         const XPoint3& c3) const;
+    double DistanceOeil(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                        const XPoint3& c3) const;
+    double DistanceLat(const XPoint3& c0, const XPoint3& c1, const XPoint3& c2,
+                       const XPoint3& c3) const;
+
+    // A box, and a box given by its two corners.
+    bool IsInSight(const Envelope& boite) const;
+    XPoint3 GetPointProche(const Envelope& boite) const;
+    XPoint3 GetPosViseur(const Envelope& boite) const;
+    double DistanceOeil(const Envelope& boite) const;
+    double DistanceLat(const Envelope& boite) const;
+    bool IsInSightEnv(const XPoint3& min, const XPoint3& max) const;
+    XPoint3 GetPointProcheEnv(const XPoint3& min, const XPoint3& max) const;
+    XPoint3 GetPosViseurEnv(const XPoint3& min, const XPoint3& max) const;
+    double DistanceOeilEnv(const XPoint3& min, const XPoint3& max) const;
+    double DistanceLatEnv(const XPoint3& min, const XPoint3& max) const;
+
+    bool IsInSight(const XPlan& plan) const;
+    XPoint3 GetPointProche(const XPlan& plan) const;
+    XPoint3 GetPosViseur(const XPlan& plan) const;
+    double DistanceOeil(const XPlan& plan) const;
+    double DistanceLat(const XPlan& plan) const;
+
+    // A circle or an arc.
+    bool IsInSight(const PCercle& cercle) const;
+    XPoint3 GetPointProche(const PCercle& cercle) const;
+    XPoint3 GetPosViseur(const PCercle& cercle) const;
+    double DistanceOeil(const PCercle& cercle) const;
+    double DistanceLat(const PCercle& cercle) const;
+
+    // A segment element, by its two ends.
+    bool IsInSight(Segment3& segment) const;
+    XPoint3 GetPointProche(Segment3& segment) const;
+    double DistanceOeil(Segment3& segment) const;
+    double DistanceLat(Segment3& segment) const;
 
     // Source path under which the volume reports its anomalies.
     static constexpr const char* kFichier = "Source/S2/Pers/S/PViseur";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "application/AtLaunch.h"
+#include "LaunchFixture.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
 #include "database/CopieFamille.h"
@@ -39,35 +40,6 @@
 
 namespace {
 
-class Launch : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(TKivDoc_AtLaunch(), 0); }
-    void TearDown() override { EXPECT_EQ(TKivDoc_AtExit(), 0); }
-
-    // A complete document database, with the side lists the launch
-    // registered.
-    static std::unique_ptr<BaseDD> Base() {
-        std::unique_ptr<BaseDD> b(new BaseDD());
-        EXPECT_EQ(b->IBaseDD(nullptr, 1, 1), 0);
-        return b;
-    }
-    // A group in the named drawings `dessins` (drawing numbers); its
-    // identifier.
-    static uint32_t Groupe(BaseDD& base, std::initializer_list<uint16_t> dessins) {
-        ::Groupe* g = base.Nouveau<::Groupe>();
-        if (g == nullptr) return 0;
-        g->IElemBase(&base, nullptr);
-        for (uint16_t n : dessins) g->SetDrawingFlag(n, 1);
-        const uint32_t id = base.AjouterElement(g, 0, 0) < 0 ? 0 : g->GetID();
-        base.Unlock();
-        return id;
-    }
-    static uint32_t Dessin(BaseDD& base, const char* nom) {
-        ElemD d;
-        d.IElemD(nom);
-        return static_cast<DListe*>(base.GetDrawingListe())->AjouterDessin(d);
-    }
-};
 
 TEST_F(Launch, GeometryAnomaliesGoToThePerspectiveReport) {
     gBilanPers.Init();
@@ -279,25 +251,6 @@ TEST_F(Launch, FourPointsMakeAFaceThroughThePerspectiveEngine) {
 
 namespace {
 
-class LaunchElements : public Launch {
-protected:
-    void SetUp() override {
-        Launch::SetUp();
-        base = std::make_unique<BaseDD>();
-        ASSERT_EQ(base->IBaseDD(nullptr, 0, 1), 0);
-    }
-    void TearDown() override {
-        base.reset();
-        Launch::TearDown();
-    }
-    template <class K>
-    K* Nouveau() {
-        K* e = base->Nouveau<K>();
-        e->IElemBase(base.get(), nullptr);
-        return e;
-    }
-    std::unique_ptr<BaseDD> base;
-};
 
 TEST_F(LaunchElements, SegmentsAndCirclesAreRegisteredKinds) {
     const GenreElem* s = ElemFabrique::Trouver(ElemType::kSegment3);
@@ -357,6 +310,7 @@ TEST_F(LaunchElements, FaceMeshesAreRegisteredKindsOldLayoutIncluded) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->taille, sizeof(MultiFace));
     EXPECT_EQ(m->lire, nullptr);
+    EXPECT_EQ(m->tailleVariable, &MultiFace::TailleOrigineTableaux);
     const GenreElem* ancien = ElemFabrique::Trouver(MultiFace::kTypeAncien);
     ASSERT_NE(ancien, nullptr);
     EXPECT_EQ(ancien->lire, &LireMultiFace151099);
@@ -512,6 +466,170 @@ TEST_F(LaunchQt, TheParameterBlocksKnowAPageLayout) {
     EXPECT_NE(dessin.GetPreferences()->fEchelleDen, 50);
     // The colours still come from the drawing tables.
     EXPECT_EQ(kiv::values::CouleurPalette(3), ColorFromClut(3));
+}
+
+}  // namespace
+
+// Fonts and texts: the system's text layout, the font table, the font
+// measurer of the styles, the text side of the style use counts and the text
+// search of the database.
+#include "database/Recherche.h"
+#include "elements/Fontes.h"
+#include "elements/IndexStyles.h"
+#include "elements/MesurePolice.h"
+#include "elements/StyleTexte.h"
+#include "elements/Texte.h"
+#include "fakes/QtTestApplication.h"
+#include "platform/MiseEnPageTexte.h"
+#include "platform/qt/MiseEnPageTexteQt.h"
+
+namespace {
+
+TEST_F(LaunchTextes, TheTextLayoutIsQtsAndTheFontTableIsBuiltFromIt) {
+    EXPECT_NE(dynamic_cast<kiv::qt::MiseEnPageTexteQt*>(&kiv::platform::GetMiseEnPageTexte()), nullptr);
+    ASSERT_NE(gFontes, nullptr);
+    ASSERT_TRUE(gFontes->EstPret());
+    int16_t times = 0;
+    EXPECT_EQ(gFontes->NameToRef("Times", &times), 0);
+    EXPECT_EQ(times, kiv::platform::GetMiseEnPageTexte().NumeroPolice("Times"));
+    char nom[Fontes::kTailleNom];
+    gFontes->IndToName(1, nom);
+    EXPECT_STREQ(nom, "Times");
+}
+
+TEST_F(LaunchTextes, FontMeasurerOfTheStylesMeasuresInstalledFonts) {
+    auto* mesure = dynamic_cast<kiv::elements::MesurePoliceMiseEnPage*>(&kiv::elements::GetMesurePolice());
+    ASSERT_NE(mesure, nullptr);
+    StyleTexte style;
+    style.SetHauteurTexte(1000);
+    const double ascent = style.GetAscent();
+    EXPECT_GT(ascent, 500.0);
+    EXPECT_LT(ascent, 1000.0);
+}
+
+TEST_F(LaunchTextes, StyleUseCountsSeeTexts) {
+    EXPECT_NE(dynamic_cast<kiv::elements::IndexStylesKiv*>(&kiv::elements::GetIndexStyles()), nullptr);
+    Texte* t = Nouveau<Texte>();
+    t->SetStyleIndex(3);
+    EXPECT_EQ(kiv::elements::GetIndexStyles().StyleDuTexte(t), 3u);
+    base->Unlock();
+}
+
+TEST_F(LaunchTextes, TheSearchFindsPointsInsideTexts) {
+    ASSERT_EQ(GetTexteContient(), &TexteContientPoint);
+    Texte* t = Nouveau<Texte>();
+    t->SetTexte(u"abc");
+    t->SetOrigine({0, 0, 0});
+    t->SetVecHauteur({0, 20000, 0});
+    t->SetVecLargeur({1, 0, 0});
+    EXPECT_TRUE(GetTexteContient()(t, XPoint3(100, 100, 0)));
+    EXPECT_FALSE(GetTexteContient()(t, XPoint3(-16000, 100, 0)));  // beyond the margin
+    base->Unlock();
+}
+
+TEST_F(LaunchTextes, TextsAreARegisteredKindWithTheirOlderRecord) {
+    const GenreElem* g = ElemFabrique::Trouver(ElemType::kTexte);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tailleOrigine, Texte::kTailleOrigine);
+    const GenreElem* ancien = ElemFabrique::Trouver(Texte::kTypeAncien);
+    ASSERT_NE(ancien, nullptr);
+    EXPECT_NE(ancien->lire, nullptr);
+    Texte* t = Nouveau<Texte>();
+    EXPECT_EQ(kiv::database::GetServicesElements().SetTexte(t, "x", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 2), 0);
+    EXPECT_EQ(t->GetTexte(), u"x");
+    base->Unlock();
+}
+
+}  // namespace
+
+#include "elements/Bloc.h"
+
+namespace {
+
+// Blocks are a registered kind, the element services reach their edges and
+// edits, and the clean-up's block checks are the blocks' own.
+TEST_F(LaunchElements, BlocksAreRegisteredAndTheirCleanUpChecksInstalled) {
+    const GenreElem* g = ElemFabrique::Trouver(ElemType::kBloc);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->taille, sizeof(Bloc));
+    EXPECT_EQ(g->tailleOrigine, Bloc::kTailleOrigine);
+    auto& v = kiv::database::GetVerificationsCleanUp();
+    EXPECT_EQ(&v, &kiv::elements::GetVerificationsCleanUpKiv());
+
+    Bloc* b = Nouveau<Bloc>();
+    const XPoint3 bas[4] = {{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}};
+    const XPoint3 haut[4] = {{0, 0, 100}, {0, 100, 100}, {100, 100, 180}, {100, 0, 100}};
+    b->SetPtBasHaut(bas, haut);
+    // The twisted top fails the block test and the face test of the launch.
+    EXPECT_FALSE(v.BlocCoherent(b));
+    EXPECT_FALSE(v.FacePlane(b, 5));
+    EXPECT_TRUE(v.FacePlane(b, 4));
+    v.AjusteSurPlan(b, 5);
+    EXPECT_NEAR(b->GetPtHautStocke(1).z, 180, 1e-9);
+    b->VisibiliteOFF(0xFFFFFFFF);
+    v.VisibiliteON(b);
+    EXPECT_EQ(b->GetVisibilite(), Bloc::kVisibiliteTout);
+    EXPECT_FALSE(v.RaccordSurFace(b, 0));
+
+    auto& s = kiv::database::GetServicesElements();
+    b = Nouveau<Bloc>();
+    const XPoint3 bas2[4] = {{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}};
+    const XPoint3 haut2[4] = {{0, 0, 100}, {0, 100, 100}, {100, 100, 100}, {100, 0, 100}};
+    b->SetPtBasHaut(bas2, haut2);
+    s.VisibiliteFaceOFF(b, 4);
+    EXPECT_EQ(b->GetVisibilite(), Bloc::kVisibiliteTout & ~0xFu);
+    EXPECT_EQ(s.ForceLargeur(b, 250, 0), 0);
+    EXPECT_NEAR(b->GetPtBasStocke(2).x, 250, 1e-6);
+    base->Unlock();
+}
+
+}  // namespace
+
+#include "database/DessinBDD.h"
+#include "database/VueSnap.h"
+#include "perspective/DessinPers.h"
+#include "views/TDessin.h"
+#include "views/Viseur.h"
+
+namespace {
+
+// Elements draw through the view's own context: the database's converter
+// gives the context's drawing side, which answers with the context's work
+// plane.
+TEST_F(Launch, ElementsDrawThroughTheViewsContext) {
+    TDessin dessin;
+    kiv::database::DessinBDD* bdd = kiv::database::Contexte(&dessin);
+    ASSERT_EQ(bdd, &dessin.GetDessinBDD());
+    dessin.SetPlanTravail(XPoint3(0, 0, 70), XVecteur3(0, 0, 1));
+    XPoint3 o;
+    XVecteur3 n;
+    bdd->GetPlanTravail(o, n);
+    EXPECT_EQ(o, XPoint3(0, 0, 70));
+}
+
+TEST_F(Launch, PerspectiveResultsDrawThroughTheViewsContext) {
+    TDessin dessin;
+    DessinPers* pers = ContextePers(&dessin);
+    ASSERT_EQ(pers, &dessin.GetDessinPers());
+    EXPECT_EQ(pers->Projette(XPoint3(3, 4, 5)), dessin.Projette(XPoint3(3, 4, 5)));
+}
+
+TEST_F(Launch, SearchAndSnapSeeTheViewsContext) {
+    TDessin dessin;
+    kiv::database::VueSnap* vue = kiv::database::VueDe(&dessin);
+    ASSERT_EQ(vue, static_cast<kiv::database::VueSnap*>(&dessin));
+    EXPECT_EQ(vue->GetProj(), dessin.GetProj());
+    EXPECT_FALSE(vue->EstDeTypeConique());
+    // The plan view's sight of the cursor runs down the vertical.
+    Viseur* viseur = vue->GetViseur(XPoint3(10, 20, 0), 5, XPoint3(-100, -100, -100), XPoint3(100, 100, 100));
+    ASSERT_NE(viseur, nullptr);
+    EXPECT_TRUE(viseur->IsReady());
+    XPoint3 oeil, cible;
+    vue->GetDroiteViseur(viseur, oeil, cible);
+    EXPECT_EQ(oeil.x, 10);
+    EXPECT_EQ(oeil.y, 20);
+    EXPECT_EQ(cible.x, 10);
+    EXPECT_EQ(cible.y, 20);
 }
 
 }  // namespace

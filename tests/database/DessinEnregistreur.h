@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/DessinBDD.h"
+#include "database/ElemBase.h"
 
 namespace kiv::database::test {
 
@@ -66,6 +67,7 @@ public:
         Note(b);
     }
     void RestartDash() override { Note("dash"); }
+    void DrawContour(ElemBase& contour, TDessin*) override { Note("contour " + std::to_string(contour.GetID())); }
     int16_t SetWrMode(int16_t m) override {
         Note("wrmode " + std::to_string(m));
         int16_t old = modeEcriture;
@@ -115,6 +117,7 @@ public:
         return old;
     }
     void DrawMultiFace(ElemBase*) override { Note("multiface " + std::to_string(modeMultiFace)); }
+    void DrawBloc(ElemBase*) override { Note("bloc"); }
     ProcDessin* GetProcDessin() override { return procGL; }
     bool ModeImmediat() override { return immediat; }
     uint32_t GenListeGL() override {

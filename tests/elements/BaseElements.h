@@ -22,6 +22,9 @@ namespace elemtest {
 struct Pnt {
     static Pnt Libre(XPoint3 p) { return {eALaVole, p, 0, 0, 0, {0, 0, 0}}; }
     static Pnt Vecteur(XVecteur3 v) { return {eVecteur, {0, 0, 0}, 0, 0, 0, v}; }
+    // A vector that also names element id (the axis of a rotated copy and
+    // the block it copies).
+    static Pnt VecteurDe(uint32_t id, XVecteur3 v) { return {eVecteur, {0, 0, 0}, id, 0, 0, v}; }
     // A free position that also names element id (the tangent and reference
     // points of the tools).
     static Pnt Sur(uint32_t id, XPoint3 p) { return {eSurElement, p, id, 0, 0, {0, 0, 0}}; }
@@ -40,6 +43,7 @@ struct Pnt {
             c.Init(&p);
         } else if (type == eVecteur) {
             c.Init(&v);
+            c.SetId1(id1);
         } else {
             c.Init(type, &p, id1, mod1, id2, 0, nullptr, 0, 0);
         }

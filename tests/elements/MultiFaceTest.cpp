@@ -136,6 +136,25 @@ TEST_F(Maillages, PointsCentreAndNearestPoint) {
     base->Unlock();
 }
 
+// Segment numbers reach the mesh through the element base from histories
+// (a constrained point on segment n of an element): one beyond the count
+// answers the origin for both ends instead of reading past the arrays.
+TEST_F(Maillages, ASegmentNumberBeyondTheCountGivesTheOrigin) {
+    ElemBase* e = MF(Maillage(Carre()));
+    XPoint3 a(9, 9, 9), b(9, 9, 9);
+    e->GetSegment(1, a, b);
+    EXPECT_EQ(a, XPoint3(100, 0, 0));
+    EXPECT_EQ(b, XPoint3(100, 100, 0));
+    for (uint32_t n : {2u, 1u << 20, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(n);
+        a = b = XPoint3(9, 9, 9);
+        e->GetSegment(n, a, b);
+        EXPECT_EQ(a, XPoint3(0, 0, 0));
+        EXPECT_EQ(b, XPoint3(0, 0, 0));
+    }
+    base->Unlock();
+}
+
 TEST_F(Maillages, EmptinessAndBoxCountOnlyUsedPrimitives) {
     MultiFace* seul = MF(Maillage({{{0, 0, 0}, {5, 5, 5}}, {}, {}, {}}));
     EXPECT_TRUE(seul->EstVide());
@@ -442,6 +461,19 @@ TEST_F(FichierMaillages, RecordsReadBackByteExact) {
     EXPECT_EQ(t[2], 2u);
     retour.Unlock();
     EXPECT_EQ(Ecrire(retour), octets);
+}
+
+// The record's size word is the writer's record size as the original 32-bit
+// layout has it: the fixed part (176), the four arrays at 24, 8, 16 and 20
+// bytes an entry, then the history.
+TEST_F(FichierMaillages, TheSizeWordCountsTheArraysAndTheHistory) {
+    Maillage(Carre(), MultiFace::kFonction1800);
+    Maillage(SeptQuads());
+    const std::vector<unsigned char> octets = Ecrire(*base);
+    EXPECT_EQ(Lit32LE(octets, 20), 176u + 4 * 24 + 2 * 8 + 16 + 20 + (12 + 2 * 68 + 8));
+    const size_t second = 20 + Lit32LE(octets, 16);
+    ASSERT_EQ(Lit32LE(octets, second), uint32_t(ElemType::kMultiFace));
+    EXPECT_EQ(Lit32LE(octets, second + 8), 176u + 28 * 24 + 8 + 7 * 20);
 }
 
 TEST_F(FichierMaillages, StoredPointsLeaveTheDatabaseTransformOut) {

@@ -417,3 +417,81 @@ TEST(SHachureListe, CopyOfAList) {
     EXPECT_EQ(Nom(*copie.GetStyle(2)), "Solid Fill 1");
     copie.Unlock();
 }
+
+// --- the pattern cell and the style dialog ---
+
+#include "database/ProcAction.h"
+#include "elements/ServicesContour.h"
+#include "fakes/ScriptedUser.h"
+
+namespace {
+
+class Segments : public ProcAction {
+public:
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+        vus.emplace_back(a, b);
+        return 0;
+    }
+    std::vector<std::pair<XPoint3, XPoint3>> vus;
+};
+
+// The style dialog: confirms (or not) with the name given.
+class Dialogue : public kiv::elements::HeadlessServicesContour {
+public:
+    Dialogue() { kiv::elements::SetServicesContour(this); }
+    ~Dialogue() override { kiv::elements::SetServicesContour(nullptr); }
+    bool EditStyleHachure(TKivDoc*, StyleHachure& s) override {
+        ++appels;
+        s.SetName(nom.c_str());
+        return ok;
+    }
+    bool ok = true;
+    std::string nom;
+    int appels = 0;
+};
+
+}  // namespace
+
+TEST(StyleHachure, DoSendsOneCellOfThePattern) {
+    StyleHachure s;
+    const XPoint2 segs[4] = {{0, 0}, {100, 50}, {10, 20}, {30, 40}};
+    s.IPatternVectorielle(nullptr, 2, segs);
+    Segments v;
+    s.Do(v);
+    ASSERT_EQ(v.vus.size(), 2u);
+    EXPECT_EQ(v.vus[0].second, XPoint3(100, 50, 0));
+    EXPECT_EQ(v.vus[1].first, XPoint3(10, 20, 0));
+}
+
+TEST(SHachureListe, DialAddReusesADeletedSlotAndRefusesATakenName) {
+    auto l = NouvelleListe();
+    ASSERT_EQ(l->InitStylesDefaut(), 0);
+    Dialogue dialogue;
+    // Cancelled: nothing.
+    dialogue.ok = false;
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);
+    EXPECT_EQ(l->GetNbElem(), 3u);
+    dialogue.ok = true;
+    // After deleting style 2 of 3, the new style takes its slot.
+    l->GetStyle(2)->Effacer();
+    l->Unlock();
+    dialogue.nom = "Brick";
+    EXPECT_EQ(l->DialAdd(nullptr), 2u);
+    EXPECT_EQ(l->GetNbElem(), 3u);
+    StyleHachure* s = l->GetStyle(2);
+    EXPECT_STREQ(s->GetNom(), "Brick");
+    EXPECT_FALSE(s->EstEffacable());
+    EXPECT_EQ(s->GetID(), 2u);
+    l->Unlock();
+    // None deleted: appended.
+    dialogue.nom = "Stone";
+    EXPECT_EQ(l->DialAdd(nullptr), 4u);
+    // A name a style already has: the question, nothing added.
+    ScriptedUser user;
+    user->ScriptQuestion(kiv::platform::kCommandOK);
+    dialogue.nom = "H45-200";
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);
+    EXPECT_EQ(user->questions.size(), 1u);
+    EXPECT_EQ(l->GetNbElem(), 4u);
+    EXPECT_FALSE(l->IsLocked());
+}

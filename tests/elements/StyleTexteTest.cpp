@@ -454,3 +454,64 @@ TEST_F(StyleTexteFichier, DamagedChunksChangeNothing) {
         r->Unlock();
     }
 }
+
+// The creation dialog, with a scripted style dialog.
+#include "platform/UserInteraction.h"
+
+namespace {
+
+std::string gNomVoulu;
+double gHauteurVue = 0.0;
+std::string gNomVu;
+bool Editeur(TKivDoc*, StyleTexte& s) {
+    gHauteurVue = s.GetHauteurTexte();
+    gNomVu = Nom(s);
+    if (gNomVoulu.empty())
+        return false;
+    s.SetName(gNomVoulu.c_str());
+    s.SetHauteurTexte(7000.0);
+    return true;
+}
+
+}  // namespace
+
+TEST(STxtListe, DialAddReusesTheFirstErasedPlaceOrAddsAndRefusesAnExistingName) {
+    kiv::platform::HeadlessUserInteraction ui;
+    kiv::platform::SetUserInteraction(&ui);
+    std::unique_ptr<STxtListe> l(NouvelleListe());
+    ASSERT_EQ(l->InitStylesDefaut(), 0);
+    // Without the dialog nothing is made.
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);
+    kiv::elements::SetEditeurStyleTexte(&Editeur);
+
+    gNomVoulu = "";
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);  // cancelled
+    // Without a current style: the defaults of a new style, named
+    // automatically.
+    EXPECT_EQ(gHauteurVue, 50000.0);
+    EXPECT_EQ(gNomVu, "[Times,-,TL,  ,500,125]");
+
+    gNomVoulu = "Plans";
+    EXPECT_EQ(l->DialAdd(nullptr), 9u);
+    EXPECT_EQ(l->GetStyle(9)->GetHauteurTexte(), 7000.0);
+    l->GetStyle(3)->Effacer();
+    l->GetStyle(5)->Effacer();
+    l->Unlock();
+    gNomVoulu = "Sections";
+    EXPECT_EQ(l->DialAdd(nullptr), 3u);
+    StyleTexte* s = l->GetStyle(3);
+    EXPECT_FALSE(s->EstEffacable());
+    EXPECT_EQ(s->GetID(), 3u);
+    EXPECT_EQ(Nom(*s), "Sections");
+    l->Unlock();
+
+    // A name already taken is refused with message 222.
+    ui.ScriptQuestion(kiv::platform::kCommandOK);
+    gNomVoulu = "Plans";
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);
+    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(l->GetNbElem(), 9u);
+    EXPECT_FALSE(l->IsLocked());
+    kiv::elements::SetEditeurStyleTexte(nullptr);
+    kiv::platform::SetUserInteraction(nullptr);
+}

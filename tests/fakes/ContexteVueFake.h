@@ -13,11 +13,12 @@ struct ContexteVueFake : ContexteVue {
         n = numerateur;
         d = denominateur;
     }
-    void SetScale(const XPoint2& o, int32_t n, int32_t d, unsigned char flag) override {
+    int16_t SetScale(const XPoint2& o, int32_t n, int32_t d, unsigned char flag) override {
         origine = o;
         numerateur = n;
         denominateur = d;
         appels.push_back("SetScale" + std::to_string(flag));
+        return 0;
     }
     void GetPlanTravail(XPoint3& o, XVecteur3& n) override {
         o = planOrigine;
@@ -45,7 +46,7 @@ struct ContexteVueFake : ContexteVue {
         photo = p;
         appels.push_back("InitProjectionPhoto");
     }
-    int16_t GetIndexPhoto() override { return slot; }
+    int32_t GetIndexPhoto() override { return slot; }
     Photo GetCurrentPhoto() override { return photo; }
     void MiseAJourClipVol() override { appels.push_back("MiseAJourClipVol"); }
 

@@ -459,9 +459,11 @@ TEST_F(MasqueTest, CirclesAgainstPlanesAndMasks) {
 namespace {
 
 TEST_F(MasqueTest, FacetsCutByPlaneMasksAndLists) {
+    // Corners in the order of the parametric square: corner 2 lies above
+    // corner 0 and corner 3 above corner 1 (not the outline order).
     auto facette = [](double x0, double x1) {
-        return std::array<XPoint3, 4>{XPoint3(x0, 10, 0), XPoint3(x1, 10, 0), XPoint3(x1, 90, 0),
-                                      XPoint3(x0, 90, 0)};
+        return std::array<XPoint3, 4>{XPoint3(x0, 10, 0), XPoint3(x1, 10, 0), XPoint3(x0, 90, 0),
+                                      XPoint3(x1, 90, 0)};
     };
     Prisme pr;
     FaclipE<4> clip;
@@ -510,6 +512,62 @@ TEST_F(MasqueTest, FacetsCutByPlaneMasksAndLists) {
     vide.liste->Couper(f.data(), c);
     EXPECT_TRUE(Signale(35));
     EXPECT_EQ(c.VisibleGlobal(), kVI);
+}
+
+}  // namespace
+
+namespace {
+
+// The u of the single cut line of a facet cut by one plane: a record of one
+// ribbon with two sub-facets split by a vertical line; -1 otherwise.
+int32_t LigneVerticale(const CoupFac& c) {
+    const CoupFac* h = c.GetCoup();
+    if (c.VisibleGlobal() != kPA || h->GetListe().GetNbCoupure() != 7 || h->GetMot(1) != h->GetMot(2))
+        return -1;
+    return h->GetMot(1);
+}
+
+TEST_F(MasqueTest, FacesThatTogetherCoverAFacetHideItWhole) {
+    // A facet spanning x 0..200, one face hiding x < 120 and another hiding
+    // x > 80.
+    const XPoint3 f[4] = {XPoint3(0, 10, 0), XPoint3(200, 10, 0), XPoint3(0, 90, 0),
+                          XPoint3(200, 90, 0)};
+    XPlan gauche[1] = {Plan(XPoint3(120, 0, 0), XVecteur3(1000, 0, 0))};
+    XPlan droite[1] = {Plan(XPoint3(80, 0, 0), XVecteur3(-1000, 0, 0))};
+    FaclipE<1> g, d;
+    g.InitFac(1, gauche);
+    d.InitFac(1, droite);
+    // Each face cuts the facet along one vertical line.
+    CoupFacE a, b;
+    g.Couper(f, a);
+    d.Couper(f, b);
+    EXPECT_EQ(LigneVerticale(a), F / 5 * 3);
+    EXPECT_EQ(LigneVerticale(b), F / 5 * 2);
+    EXPECT_EQ(a.GetNbSousFacetteVI(), 1);
+    EXPECT_EQ(b.GetNbSousFacetteVI(), 1);
+    // Merged with '__CA' winning, and through a list, nothing is left.
+    CoupFacE r;
+    r.Init(a);
+    r.AjouterCA(b);
+    EXPECT_EQ(r.VisibleGlobal(), kCA);
+    EXPECT_EQ(r.GetNbSousFacetteVI(), 0);
+    ListeTampon t(4096);
+    t.liste->AjouteFixe(kPA);
+    t.liste->AjouteFac(1, gauche);
+    t.liste->AjouteFac(1, droite);
+    t.liste->Couper(f, r);
+    EXPECT_EQ(r.VisibleGlobal(), kCA);
+    // The exact query asks each member alone: each hides only part of it.
+    EXPECT_EQ(t.liste->ExactVoir4P(f), kPA);
+    // Faces leaving a gap between them leave one visible sub-facet there.
+    XPlan loin[1] = {Plan(XPoint3(150, 0, 0), XVecteur3(-1000, 0, 0))};  // hides x > 150
+    ListeTampon t2(4096);
+    t2.liste->AjouteFixe(kPA);
+    t2.liste->AjouteFac(1, gauche);
+    t2.liste->AjouteFac(1, loin);
+    t2.liste->Couper(f, r);
+    EXPECT_EQ(r.VisibleGlobal(), kPA);
+    EXPECT_EQ(r.GetNbSousFacetteVI(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "database/KbArret.h"
 #include "database/ProcAction.h"
 #include "geometry/Projection.h"
+#include "perspective/CoupSegM.h"
 #include "perspective/DessinPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
@@ -202,6 +203,17 @@ TEST_F(ResultatTest, AcceptingMembers) {
     g->AjouteSeg(XPoint3(0, 0, 0), XPoint3(1, 0, 0), Attribut());
     EXPECT_TRUE(Signale(785));
     EXPECT_TRUE(Signale(278));
+    // The forms with a cut report their own codes, an embedded cut its own.
+    const XPoint3 deux[2] = {XPoint3(0, 0, 0), XPoint3(1, 0, 0)};
+    CoupSeg c;
+    CoupSegE ce;
+    c.Init(kVI);
+    ce.Init(kVI);
+    g->AjouteSeg(deux, c, Attribut());
+    EXPECT_TRUE(Signale(276));
+    g->AjouteSeg(deux, ce, Attribut());
+    EXPECT_TRUE(Signale(277));
+    EXPECT_EQ(g->GetNbElem(), 0);
 }
 
 TEST_F(ResultatTest, CopyOfNestedSingleGroupsCollapses) {
@@ -415,7 +427,7 @@ TEST_F(ResultatTest, SplittingASegmentIntoGroups) {
     plein->Init(PersGroupe::EvalueTaille() + 8);
     Seg(0).PartieVisibleCache(*plein, *cac, m);
     EXPECT_EQ(plein->GetNbElem(), 0);
-    EXPECT_TRUE(Signale(280));
+    EXPECT_TRUE(Signale(281));
     EXPECT_EQ(cac->GetNbElem(), 1);
     // Neither group has room.
     TamponPers tq(PersGroupe::EvalueTaille() + 8);
@@ -593,6 +605,76 @@ TEST_F(ResultatTest, AStopRequestLeavesTheRestUncut) {
     EXPECT_TRUE(Seg(0).EstPlein());
     groupe->PartVisible(*l);
     EXPECT_TRUE(Seg(0).EstVide());
+}
+
+}  // namespace
+
+namespace {
+
+// A result kept past its run outlives the pools: the next run empties them
+// and fills them with its own lists. Copies made to keep a result carry
+// their cut lists inline.
+TEST_F(ResultatTest, AKeptCopyOutlivesThePools) {
+    TamponPers tl(1 << 15);
+    EqListe* l = new (tl.Debut()) EqListe();
+    l->Init(1 << 15, kCA);
+    l->AjouteFixe(kPA);
+    for (int k = 0; k < 20; ++k) {
+        XPlan p[2] = {Plan(XPoint3(10 * k + 2, 0, 0), XVecteur3(-1000, 0, 0)),
+                      Plan(XPoint3(10 * k + 4, 0, 0), XVecteur3(1000, 0, 0))};
+        l->AjouteFac(2, p);
+    }
+    PersGroupe* sous = groupe->GetSGroupe();
+    sous->AjouteSeg(XPoint3(0, 0, 0), XPoint3(200, 0, 0), Attribut());
+    sous->AjouteSeg(XPoint3(0, 5, 0), XPoint3(200, 5, 0), Attribut());
+    groupe->AjouteLeSuivant();
+    groupe->AjouteSeg(XPoint3(0, 9, 0), XPoint3(200, 9, 0), Attribut());
+    groupe->PartVisible(*l);
+    ASSERT_EQ(Seg(1).GetCoupe().GetEtat(), kRF);
+
+    // The ways a result is copied to be kept: a group's copy at its exact
+    // copy size, a group rebuilt from another, a member appended, a segment
+    // copied at its copy size.
+    const uint32_t n = groupe->GetTailleCopie();
+    TamponPers t1(n), t2(1 << 14), t3(1 << 14), t4(Seg(1).GetTailleCopie());
+    groupe->Copie(reinterpret_cast<PersObj*>(t1.Debut()), n);
+    PersGroupe* reconstruit = new (t2.Debut()) PersGroupe();
+    reconstruit->Init(1 << 14);
+    reconstruit->Init(*groupe);
+    PersGroupe* ajoute = new (t3.Debut()) PersGroupe();
+    ajoute->Init(1 << 14);
+    ajoute->Ajoute(*groupe);
+    ajoute->AjouteSeg(Seg(1));
+    Seg(1).Copie(reinterpret_cast<PersObj*>(t4.Debut()), Seg(1).GetTailleCopie());
+    std::vector<const PersSeg*> gardes;
+    auto segments = [&](const PersGroupe& g, auto&& soi) -> void {
+        const PersObj* m = g.GetFirst();
+        for (int32_t i = 0; i < g.GetNbElem(); ++i, m = g.GetNext(m)) {
+            if (m->IsType(kPersGroupe))
+                soi(static_cast<const PersGroupe&>(*m), soi);
+            else
+                gardes.push_back(static_cast<const PersSeg*>(m));
+        }
+    };
+    for (const char* d : {t1.Debut(), t2.Debut(), t3.Debut()})
+        segments(*reinterpret_cast<const PersGroupe*>(d), segments);
+    gardes.push_back(reinterpret_cast<const PersSeg*>(t4.Debut()));
+    ASSERT_EQ(gardes.size(), 11u);
+    for (const PersSeg* s : gardes)
+        EXPECT_NE(s->GetCoupe().GetEtat(), kRF);
+
+    // The next run: the pools are emptied and take other lists.
+    CoupSeg::RAZSurplu();
+    CoupSegE autre;
+    const int32_t liste[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, F};
+    autre.InitTable(liste, 10);
+    ASSERT_GE(CoupSeg::fSurplu->Set(autre), 0);
+    ASSERT_GE(CoupSeg::fSurplu->Set(autre), 0);
+    for (const PersSeg* s : gardes) {
+        ASSERT_EQ(s->GetNbSousElement(), 21);
+        EXPECT_NEAR(s->GetFinSousElement(0).x, 2, 1e-4);
+        EXPECT_NEAR(s->GetDebutSousElement(20).x, 194, 1e-4);
+    }
 }
 
 }  // namespace

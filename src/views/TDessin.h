@@ -1,0 +1,276 @@
+// The 3D drawing context of a drawing view.
+//
+// On top of the 2D layer's window origin, scale and device it keeps what
+// turns database space into the view: the current projection and the one it
+// replaced, seven stored viewpoints, the work plane of the previous
+// projection, a clip type (0 none, 2 cut, 3 section) and three mask lists of
+// the hidden-line engine built whenever the window, scale, projection, work
+// plane or clip type changes:
+//
+//   clip-volume list  what lies outside the visible window's volume is hidden,
+//   cut list          the same, and everything more than one unit above the
+//                     work plane (on its normal side),
+//   section list      everything farther than one unit from the work plane.
+//
+// The current mask is the list of the clip type. Each list lives in 512 bytes
+// of the context itself, so rebuilding them allocates nothing.
+//
+// The database draws through the context as a DessinBDD, the perspective
+// result objects as a DessinPers, and search and snap see it as a VueSnap
+// that hands out the cursor's sight volume;
+// saved view states and named drawings use it as a ContexteVue.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "database/DessinBDD.h"
+#include "geometry/PlanProj.h"
+#include "geometry/Projection.h"
+#include "perspective/DessinPers.h"
+#include "views/ContexteVue.h"
+#include "views/Photo.h"
+#include "views/TDessin2D.h"
+#include "views/VueSnapViseur.h"
+
+class EqListe;
+class ProcDessin;
+class XPlan;
+
+class TDessin : public TDessin2D, public ContexteVue, public VueSnapViseur {
+public:
+    static constexpr int32_t kNbPhotos = 7;
+    // Bytes of each mask list's storage.
+    static constexpr uint32_t kTailleListe = 512;
+    // Clip types.
+    static constexpr int16_t kClipAucun = 0;
+    static constexpr int16_t kClipCoupe = 2;
+    static constexpr int16_t kClipSection = 3;
+
+    TDessin();
+    ~TDessin() override;
+
+    // Projection and work plane ---------------------------------------------
+
+    Projection* GetProj() override { return fProj.get(); }
+    // Puts p in place of the current projection without deleting that one:
+    // the caller keeps it and puts it back (the printing of pages).
+    void SetProj(Projection* p);
+    Projection* GetOldProj() const { return fOldProj.get(); }
+    // The view point of a database point; the point's x and y without a
+    // projection.
+    XPoint2 Projette(const XPoint3& p) override;
+    bool IsProjVerticale();
+    int16_t GetTypeProj() override;
+    XPoint3 GetObsClic() override;
+    void GetPlanTravail(XPoint3& origine, XVecteur3& normale) override;
+    void GetPlanTravail(PlanProj& plan);
+    void GetPlanTravail(XPlan& plan);
+    void GetPlanProj(XPoint3& origine, XVecteur3& normale) override;
+    void SetPlanTravail(const XPoint3& origine, const XVecteur3& normale) override;
+    // Asks the owning view to refresh its work-plane palette, then keeps the
+    // current work plane as the previous one.
+    void ChangeOldGreen();
+    // Exchanges the current and the previous work plane (both projections
+    // must exist).
+    void PermuteGreen();
+    void ResetPalGreen();
+    const PlanProj& GetOldGreen() const { return fOldGreen; }
+    bool IsGreenChange() const { return fGreenChange != 0; }
+    void SetGreenChange(unsigned char on) { fGreenChange = on; }
+
+    // Clip state ---------------------------------------------------------------
+
+    void MakeNewClip() { fNewClip = 1; }
+    void SetNewClip(unsigned char on) { fNewClip = on; }
+    bool IsNewClip() const { return fNewClip != 0; }
+    int16_t GetTypeClip() override { return fTypeClip; }
+    // Takes effect at the next MiseAJourClipVol.
+    void SetTypeClip(int16_t type) { fTypeClip = type; }
+    // Rebuilds the three lists for the current projection, work plane, clip
+    // type and window, and chooses the current mask.
+    void MiseAJourClipVol() override;
+    bool IsPers() const { return fPers != 0; }
+    void SetPers(unsigned char on) { fPers = on; }
+    // The current mask: one of the three lists, or null while they are being
+    // rebuilt.
+    EqListe* GetMasque() const { return fMasque; }
+    EqListe* GetListeClipVol() const { return fListes[kListeClipVol]; }
+    EqListe* GetListeCoupe() const { return fListes[kListeCoupe]; }
+    EqListe* GetListeSection() const { return fListes[kListeSection]; }
+    // The corners of the visible window on the projection plane, in database
+    // space, as the last SetScale that reached them set them.
+    const XPoint3* GetCoinsFenetre() const { return fCoinsFenetre; }
+
+    // Draw pass: 0 everything, 1 lines only, 2 areas only.
+    int16_t GetPasse() const { return fPasse; }
+    void SetPasse(int16_t passe) { fPasse = passe; }
+
+    // Viewpoints ---------------------------------------------------------------
+
+    int32_t GetIndexPhoto() override { return static_cast<int32_t>(fIndexPhoto); }
+    // The index only; no projection is built.
+    void SetIndexPhoto(uint32_t n) { fIndexPhoto = n; }
+    // A copy of slot n (slot 0 beyond the last).
+    Photo GetPhoto(uint32_t n) const;
+    Photo GetCurrentPhoto() override { return GetPhoto(fIndexPhoto); }
+    // Overwrites slot n without selecting it; nothing beyond the last slot.
+    void SetPhoto(uint32_t n, const Photo& photo);
+    // Stores the 2D layer's window origin and scale into the current slot.
+    void SetPhotoScale();
+    void InitProjectionPhoto(int32_t n, const Photo& photo) override;
+    void SelectPhoto(int16_t n, const Photo& photo) override;
+    void SelectPhoto(uint32_t n);
+    // A new target and observer for the current slot (nothing in plan).
+    void ResetPhoto(const XPoint3& cible, const XPoint3& observateur);
+    // Zoom to the extents of the database's shown top-level elements.
+    void SetAutoScale(BaseDD* base);
+
+    // Scale and masks ----------------------------------------------------------
+
+    using TDessin2D::GetEchelle;
+    using TDessin2D::SetScale;
+    // 0 done, the 2D layer's code when it refuses the scale, 1 when the
+    // visible window is a point.
+    int16_t SetScale(const XPoint2* origine, int32_t num, int32_t den,
+                     unsigned char garder) override;
+    int16_t SetScale(const XPoint2& origine, int32_t num, int32_t den,
+                     unsigned char garder) override {
+        return SetScale(&origine, num, den, garder);
+    }
+    void GetEchelle(XPoint2& origine, int32_t& num, int32_t& den) override {
+        GetEchelle(&origine, &num, &den);
+    }
+
+    // Projected primitives --------------------------------------------------------
+
+    using TDessin2D::DrawMarker;
+    using TDessin2D::DrawSeg;
+    using TDessin2D::LineTo;
+    using TDessin2D::MoveTo;
+    void MoveTo(const XPoint3& p);
+    void LineTo(const XPoint3& p);
+    // The segment a-b clipped by the current mask; drawn only when exactly one
+    // visible piece remains, its image as the projection's polyline.
+    void DrawSeg(const XPoint3& a, const XPoint3& b, unsigned char forcer);
+    // Clipped by the clip-volume list only, so that cut and section never
+    // hide it.
+    void DrawSegTrav(const XPoint3& a, const XPoint3& b);
+    // Projected without any mask, in its own path.
+    void DrawSegSansClip(const XPoint3& a, const XPoint3& b);
+    // A marker of the 2D layer, unless the first mask proper of the current
+    // list hides the point.
+    void DrawMarker(const XPoint3& p, int16_t genre, uint32_t couleur);
+    // A construction point of force f: a square of half-side f with a tick
+    // from its centre when a pixel is smaller than f, else a dot.
+    void DrawPntB(const XPoint3& p, double force);
+    // Grows min-max by the lines of a text (at most 2047 characters, lines
+    // ended by carriage returns): each line's origin, origin + h, origin + w.
+    static void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur,
+                                 const XVecteur3& largeur, double interligne, const char* texte,
+                                 XPoint3* min, XPoint3* max);
+
+    // The view as search and snap see it ------------------------------------------
+
+    bool EstDeTypeConique() override;
+    // The eye and the viewing direction (from the eye towards the scene).
+    void GetObs(XPoint3& oeil, XVecteur3& direction) override;
+    XPoint3 Trav3ToProj3(const XPoint3& p) override;
+    XPoint3 DeplaceTravail(const XPoint3& p) override;
+
+    // The context as the database and the perspective results draw through it.
+    kiv::database::DessinBDD& GetDessinBDD() { return fCoteBDD; }
+    DessinPers& GetDessinPers() { return fCotePers; }
+
+private:
+    enum { kListeClipVol = 0, kListeCoupe = 1, kListeSection = 2, kNbListes = 3 };
+
+    class CoteBDD final : public kiv::database::DessinBDD {
+    public:
+        explicit CoteBDD(TDessin& d) : fD(d) {}
+        void SelectPen(int16_t type, int16_t epaisseur, uint32_t couleur) override;
+        void SelectBrush(uint32_t pattern, uint32_t couleur) override;
+        void RestartDash() override;
+        int16_t SetWrMode(int16_t mode) override;
+        void StartPath() override;
+        void EndPath() override;
+        bool UseOpenGL() override;
+        void DrawMarker(const XPoint3* p, int16_t genre, uint32_t couleur) override;
+        void DrawSeg(const XPoint3* p1, const XPoint3* p2, unsigned char nouveauTrait) override;
+        void DrawCercle(const XPoint3& depart, const XPoint3& fin, const XPoint3& inter,
+                        bool plein) override;
+        void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                      double taille1, double taille2, const char* texte) override;
+        void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur,
+                              const XVecteur3& largeur, double taille, const char* texte,
+                              XPoint3* min, XPoint3* max) override;
+        void GetPlanTravail(XPoint3& origine, XVecteur3& normale) override;
+        bool EstCache(const XPoint3& p) override;
+        ProcDessin* GetProcDessin() override;
+        bool ModeImmediat() override;
+        uint32_t GenListeGL() override;
+        void NewListeGL(uint32_t liste) override;
+        void EndListeGL() override;
+        void BeginDrawing(int16_t mode) override;
+        void EndDrawing(BaseDD* base) override;
+
+    private:
+        TDessin& fD;
+    };
+
+    class CotePers final : public DessinPers {
+    public:
+        explicit CotePers(TDessin& d) : fD(d) {}
+        void SelectPen(int32_t texture, int32_t epais, uint32_t couleur) override;
+        void SelectBrush(uint32_t brosse, uint32_t couleur) override;
+        void DrawSegSansClip(const XPoint3& a, const XPoint3& b) override;
+        void DrawPntB(const XPoint3& p, double force, const Attribut& attribut) override;
+        XPoint2 Projette(const XPoint3& p) override;
+        XPoint2 UserToDeviceCoord(const XPoint2& p) override;
+        void StartPath() override;
+        void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n,
+                       unsigned char saut) override;
+        void EndPath() override;
+
+    private:
+        TDessin& fD;
+    };
+
+    // Draws the visible piece of a-b left by the mask (all of it without a
+    // mask), when there is exactly one.
+    void DrawSegMasque(const XPoint3& a, const XPoint3& b, const EqListe* masque,
+                       unsigned char forcer);
+    // Draws the projected polyline of a-b.
+    void DrawImage(const XPoint3& a, const XPoint3& b, int32_t max, unsigned char forcer);
+    // Rebuilds the three lists from the visible window (steps after the
+    // scale was accepted); 1 when the window is a point.
+    int16_t ConstruitMasques();
+
+    std::unique_ptr<Projection> fProj;
+    std::unique_ptr<Projection> fOldProj;
+    PlanProj fOldGreen;
+    EqListe* fMasque = nullptr;
+    EqListe* fListes[kNbListes] = {};
+    alignas(std::max_align_t) unsigned char fStockage[kNbListes][kTailleListe];
+    XPoint3 fCoinsFenetre[4];
+    unsigned char fNewClip = 0;
+    int16_t fTypeClip = kClipAucun;
+    uint32_t fIndexPhoto = 0;
+    Photo fPhotos[kNbPhotos];
+    unsigned char fPers = 0;
+    int16_t fPasse = 0;
+    unsigned char fGreenChange = 0;
+    CoteBDD fCoteBDD{*this};
+    CotePers fCotePers{*this};
+    std::unique_ptr<ProcDessin> fProcEcran;
+};
+
+namespace kiv::views {
+
+// Installs the converters through which the database, the perspective
+// results and search and snap reach a view's context; removes them.
+void InstallerDessin();
+void RetirerDessin();
+
+}  // namespace kiv::views
