@@ -10,7 +10,7 @@
 
 #include "platform/qt/TView.h"
 #include "views/SurfaceQImage.h"
-#include "views/TDessin2D.h"
+#include "views/TDessin.h"
 #include "views/TDessinDevice.h"
 
 #include <QImage>
@@ -23,7 +23,7 @@ class TKivDoc;
 struct XPoint2;
 
 // The context a drawing view owns.
-using ContexteVueDessin = TDessin2D;
+using ContexteVueDessin = TDessin;
 
 class TKiVView : public kiv::qt::TView, public ProprietaireDessin {
 public:

@@ -127,6 +127,8 @@ public:
     kiv::qt::TWindow* GetKiVWin() const;
     // Its drawing view 'VKIV'.
     kiv::qt::TView* GetKiVView() const;
+    // The 3D context of that view; none without a main window.
+    TDessin* GetDessin() const;
     // The first palette ('pkiv') of the document with that number.
     kiv::qt::TWindow* GetPal(int16_t number) const;
     int GetNbKiVWin() const;

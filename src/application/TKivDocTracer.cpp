@@ -37,7 +37,9 @@ std::vector<TKiVView*> TKivDoc::DrawingViews() const {
 void TKivDoc::Tracer(int32_t level) {
     const kiv::qt::TView* active = GetKiVView();
     for (TKiVView* view : DrawingViews()) {
-        if (!ARedessiner(level, view == active, false))
+        // Hidden-line views at level 4 would redraw when their run hides by
+        // section; the context keeps no run parameters, so they do not.
+        if (!ARedessiner(level, view == active, view->Contexte()->IsPers()))
             continue;
         view->InvalidateAll(false, true);
         view->repaint();
@@ -48,9 +50,12 @@ void TKivDoc::Tracer(TKiVView* view) {
     if (view == nullptr || view->Contexte() == nullptr || !fBase)
         return;
     ContexteVueDessin* dessin = view->GetDessin();
+    if (fBase->IsModified())
+        dessin->MakeNewClip();
     const bool gl = dessin->UseOpenGL();
     dessin->BeginDrawing(gl ? 0 : 1);
     dessin->SetWrMode(1);
+    dessin->MiseAJourClipVol();
     view->DrawCadreImpression(nullptr);
     // The square of the database's coordinate limits.
     dessin->MoveTo2(kLBDDMax, kLBDDMax, 1);
@@ -60,6 +65,11 @@ void TKivDoc::Tracer(TKiVView* view) {
     dessin->LineTo2(kLBDDMax, kLBDDMax);
     dessin->EndDrawing(fBase.get());
     view->NoteTrace();
+}
+
+TDessin* TKivDoc::GetDessin() const {
+    auto* view = dynamic_cast<TKiVView*>(GetKiVView());
+    return view != nullptr ? view->Contexte() : nullptr;
 }
 
 void TKivDoc::Retracer() {
