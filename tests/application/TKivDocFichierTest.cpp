@@ -73,6 +73,7 @@ TEST_F(DocumentFiles, SaveAsThenOpenThenSave) {
     EXPECT_FALSE(lu->IsChanged());
 
     Ajouter(doc, 2);
+    doc->GetKiVView()->BecomeTarget();
     (*driver)->Command(kCmdEnregistrer);  // no dialog scripted: none may open
     TKivDoc* relu = Ouvrir(path);
     ASSERT_NE(relu, nullptr);
