@@ -248,6 +248,9 @@ void TKivDoc::DisactivateFloatWindow() {
 // Commands
 
 bool TKivDoc::DoMenuCommand(int32_t command) {
+    // Changes wait no longer than the automatic save allows.
+    if (command != kCmdEnregistrer)
+        AutoSave();
     switch (command) {
         case kCmdPaletteOutils:
             CreatePalTool();
