@@ -97,6 +97,8 @@ public:
     // saving, at most once every 600 ticks; never for an untitled document
     // (that would open a dialog in the middle of a command).
     void AutoSave();
+    // The clock of the checks, program-wide; 0 lets the next check run.
+    static void ResetAutoSaveClock();
     bool IsChanged() const;
     bool IsUntitled() const { return File().empty(); }
 
@@ -191,7 +193,6 @@ private:
     std::unique_ptr<BaseDD> fBase;
     PreferenceDoc* fPrefs = nullptr;
     kiv::qt::TWindow* fMainWindow = nullptr;
-    int64_t fDernierAutoSave = 0;
     int32_t fCommandeActive = 0;
 };
 

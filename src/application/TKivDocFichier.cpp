@@ -34,6 +34,8 @@ namespace {
 
 TKivDoc::Importateur gImportateurAnciens = nullptr;
 TKivDoc::Importateur gPontDWG = nullptr;
+// The tick of the last automatic-save check, for every document.
+int64_t gDernierAutoSave = 0;
 
 constexpr int16_t kQuestionIlisible = 176;
 constexpr int kSwitchAutoSave = 5;  // 'asav'
@@ -306,11 +308,13 @@ bool TKivDoc::Revert() {
 
 bool TKivDoc::IsChanged() const { return fBase && const_cast<BaseDD&>(*fBase).IsModified(); }
 
+void TKivDoc::ResetAutoSaveClock() { gDernierAutoSave = 0; }
+
 void TKivDoc::AutoSave() {
     const int64_t maintenant = Ticks();
-    if (fDernierAutoSave != 0 && maintenant - fDernierAutoSave <= kTicksAutoSave)
+    if (gDernierAutoSave != 0 && maintenant - gDernierAutoSave <= kTicksAutoSave)
         return;
-    fDernierAutoSave = maintenant;
+    gDernierAutoSave = maintenant;
     if (IsChanged() && !IsUntitled() && gPref != nullptr && gPref->fSwitches9[kSwitchAutoSave] != 0)
         PostCommand(kCmdEnregistrer);
 }

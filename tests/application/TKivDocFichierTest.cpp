@@ -209,6 +209,7 @@ TEST_F(DocumentFiles, AutoSaveSkipsUntitledDocumentsAndWaitsBetweenChecks) {
     gPref->fSwitches9[5] = 1;
     TKivDoc* sansTitre = New();
     Ajouter(sansTitre, 1);
+    TKivDoc::ResetAutoSaveClock();
     sansTitre->AutoSave();
     EXPECT_EQ((*driver)->Drain(), 0u);  // nothing posted, no dialog
 
@@ -217,6 +218,7 @@ TEST_F(DocumentFiles, AutoSaveSkipsUntitledDocumentsAndWaitsBetweenChecks) {
     User().ScriptSave(path);
     ASSERT_TRUE(doc->SaveAs());
     Ajouter(doc, 2);
+    TKivDoc::ResetAutoSaveClock();
     doc->AutoSave();
     EXPECT_EQ((*driver)->Drain(), 1u);
     EXPECT_FALSE(doc->IsChanged());
