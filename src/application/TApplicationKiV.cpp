@@ -104,7 +104,11 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
     int n = 0;
     std::string refuses;
     for (const std::filesystem::path& f : files) {
-        if (OpenDocument(f) != nullptr)
+        // A document stays bound to its file wherever the current folder
+        // goes later.
+        std::error_code ec;
+        const std::filesystem::path complet = std::filesystem::absolute(f, ec);
+        if (OpenDocument(ec ? f : complet) != nullptr)
             ++n;
         else
             refuses += "\r" + f.string();
@@ -196,9 +200,9 @@ void TApplicationKiV::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
         enabler.Enable(kCmdQuitter);
     for (int32_t c : {kCmdDernierePagePref, kCmdNouveau, kCmdNouveauLayout, kCmdOuvrir, 32115, 32116, 32119, 32122})
         enabler.Enable(c);
+    // The palette commands 31004 and 31005 are the document's to enable.
     if (FrontDocument() != nullptr)
-        for (int32_t c : {kCmdFermer, kCmdAfficherPalettes, kCmdFermerPalettes})
-            enabler.Enable(c);
+        enabler.Enable(kCmdFermer);
     ConstruireListeFenetres();
     for (const EntreeFenetre& e : fListe)
         enabler.Enable(e.commande);

@@ -90,8 +90,9 @@ public:
     // Closes a document; the program quits with its last document.
     void FermerDocument(kiv::qt::TDocument* document);
 
-    // Opens each file as a document; the files that could not be opened are
-    // reported in one alert. The number opened.
+    // Opens each file (a relative path is taken from the current folder)
+    // as a document; the files that could not be opened are reported in one
+    // alert. The number opened.
     int OuvrirDocuments(const std::vector<std::filesystem::path>& files);
 
 private:

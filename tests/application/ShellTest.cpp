@@ -214,6 +214,25 @@ TEST_F(Shell, SavedDocumentsOpenAsTheirKind) {
     }
 }
 
+// Documents named by a path relative to the folder KiV was started in stay
+// bound to that file when the current folder changes later, and the journal
+// names the whole path.
+TEST_F(Shell, DocumentsNamedByARelativePathKeepTheirWholePath) {
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(DocumentBDD::SaveDocument(base, path, false), 0);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const int opened = app->OuvrirDocuments({path.filename()});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(opened, 1);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->Documents()[0]->File(), path);
+    const auto lignes = Lignes(Journal());
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes.back().substr(20), "Read \"" + path.string() + "\"\t\n");
+}
+
 // A page layout has its own tool palette, no palette 1015 and the print
 // scale 1.
 TEST_F(Shell, APageLayoutOpensWithItsOwnToolPalette) {
@@ -406,6 +425,22 @@ TEST_F(Shell, CommandKeysStandForMenuItems) {
             outils = a;
     ASSERT_NE(outils, nullptr);
     EXPECT_EQ(outils->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+}
+
+// The menus offer only what the document or the application carries out:
+// a front document enables its tool palette and closing, not the palette
+// commands that nothing handles yet.
+TEST_F(Shell, TheMenusOfferOnlyCommandsThatAreCarriedOut) {
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    kiv::qt::CommandEnabler enabler;
+    app->SetupMenus(enabler);
+    for (const int32_t c : {kCmdPaletteOutils, kCmdFermer, kCmdQuitter, kCmdNouveauLayout})
+        EXPECT_TRUE(enabler.IsEnabled(c)) << c;
+    for (const int32_t c : {kCmdAfficherPalettes, kCmdFermerPalettes, kCmdPaletteCoordonnees}) {
+        EXPECT_FALSE(enabler.IsEnabled(c)) << c;
+        EXPECT_FALSE(doc->DoMenuCommand(c)) << c;
+    }
 }
 
 // The menu resource: each malformed line refuses the file with its number.
