@@ -98,7 +98,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close && !kiv::qt::TWindow::InModalState()) {
             event->ignore();
-            fDoc->PostCommand(kCmdFermer);
+            // One of several main windows closes alone; the last one closes
+            // the document.
+            auto* w = dynamic_cast<TWindow*>(watched);
+            if (w != nullptr && fDoc->GetNbKiVWin() >= 2)
+                fDoc->DeleteWindow(w);
+            else
+                fDoc->PostCommand(kCmdFermer);
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -165,7 +171,7 @@ void TKivDoc::DoMakeViews(bool) {
     if (w == nullptr)
         throw std::bad_alloc();
     w->setWindowTitle(QString::fromStdString(Title()));
-    w->installEventFilter(new FermetureDocument(this, w));
+    SurveillerFermeture(w);
     if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
         app->AttacherMenus(w);
     if (auto* kw = dynamic_cast<TKiVWin*>(w)) {
@@ -218,6 +224,39 @@ TWindow* TKivDoc::GetPal(int16_t number) const {
         if (w->Signature() == kSignaturePalette && w->Identifier() == static_cast<uint32_t>(number))
             return w;
     return nullptr;
+}
+
+void TKivDoc::SurveillerFermeture(TWindow* window) {
+    if (window != nullptr)
+        window->installEventFilter(new FermetureDocument(this, window));
+}
+
+TWindow* TKivDoc::NewKiVWin() {
+    TWindow* w = MakeWindow(kiv::qt::kDocumentWindowTemplate);
+    if (w == nullptr)
+        return nullptr;
+    w->setWindowTitle(QString::fromStdString(Title()));
+    SurveillerFermeture(w);
+    if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
+        app->AttacherMenus(w);
+    if (auto* kw = dynamic_cast<TKiVWin*>(w))
+        kw->NoterTaille();
+    if (auto* view = dynamic_cast<TKiVView*>(w->FindSubView(kiv::qt::kDrawingView)))
+        view->SetDrawArea(true);
+    w->Select();
+    return w;
+}
+
+void TKivDoc::DeleteWindow(TWindow* window) {
+    if (window == nullptr)
+        return;
+    ForgetWindow(window);
+    window->SetDocument(nullptr);
+    kiv::qt::CommandQueue::Get().ForgetContext(window);
+    if (fMainWindow == window)
+        fMainWindow = GetLastWindowByIdentifier(kiv::qt::kMainWindow);
+    window->hide();
+    window->deleteLater();
 }
 
 int TKivDoc::GetNbKiVWin() const { return CountWindows(kiv::qt::kMainWindow); }

@@ -134,6 +134,11 @@ public:
     // The first palette ('pkiv') of the document with that number.
     kiv::qt::TWindow* GetPal(int16_t number) const;
     int GetNbKiVWin() const;
+    // Another main window on the document, shown in front.
+    kiv::qt::TWindow* NewKiVWin();
+    // The document lets go of one of its main windows, which closes; the
+    // document stays with the others.
+    void DeleteWindow(kiv::qt::TWindow* window);
     // Shows the hidden palettes of the document (at most 48), makes `window`
     // the main window. DisactivateFloatWindow hides the shown ones.
     void ActivateFloatWindow(kiv::qt::TWindow* window);
@@ -188,6 +193,9 @@ protected:
 
 private:
     void AfficheMessageV(const char* format, va_list args);
+    // The main window's close box closes the document (or only the window,
+    // while the document has others).
+    void SurveillerFermeture(kiv::qt::TWindow* window);
     void MajBoutonsEtat();
 
     std::unique_ptr<BaseDD> fBase;

@@ -50,9 +50,8 @@ TEST_F(DrawingView, AnUpdateNobodyAskedForOnlyCopiesTheImage) {
 TEST_F(DrawingView, TracerRedrawsTheViewsItsLevelAsksFor) {
     TKivDoc* doc = New();
     TKiVView* active = Vue(doc);
-    auto* autre = doc->MakeWindow(kiv::qt::kDocumentWindowTemplate);
+    auto* autre = doc->NewKiVWin();
     ASSERT_NE(autre, nullptr);
-    autre->show();
     auto* secondaire = dynamic_cast<TKiVView*>(autre->FindSubView(kiv::qt::kDrawingView));
     ASSERT_NE(secondaire, nullptr);
     (*driver)->Drain();
@@ -69,6 +68,29 @@ TEST_F(DrawingView, TracerRedrawsTheViewsItsLevelAsksFor) {
         EXPECT_EQ(active->NbTraces() - a, c.actif) << "level " << c.level;
         EXPECT_EQ(secondaire->NbTraces() - b, c.autre) << "level " << c.level;
     }
+}
+
+// Closing one of two main windows keeps the document with the other, which
+// becomes the main window; its drawing view is then the active one.
+TEST_F(DrawingView, ClosingOneOfTwoMainWindowsKeepsTheDocument) {
+    TKivDoc* doc = New();
+    kiv::qt::TWindow* premiere = doc->GetKiVWin();
+    kiv::qt::TWindow* seconde = doc->NewKiVWin();
+    ASSERT_NE(seconde, nullptr);
+    EXPECT_EQ(doc->GetNbKiVWin(), 2);
+    EXPECT_EQ(doc->DrawingViews().size(), 2u);
+    const size_t documents = app->Documents().size();
+    premiere->close();
+    (*driver)->Drain();
+    EXPECT_EQ(app->Documents().size(), documents);
+    EXPECT_EQ(doc->GetNbKiVWin(), 1);
+    EXPECT_EQ(doc->GetKiVWin(), seconde);
+    TKiVView* view = Vue(doc);
+    ASSERT_NE(view, nullptr);
+    view->repaint();
+    const int32_t n = view->NbTraces();
+    doc->Tracer(3);
+    EXPECT_EQ(view->NbTraces(), n + 1);
 }
 
 // Ten forward wheel steps from 1/5000: the scale is kept as an integer
