@@ -4,6 +4,7 @@
 #include "application/TKivDoc.h"
 #include "platform/qt/WindowIds.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -34,6 +35,33 @@ int32_t Terme(double v) {
 TKiVWin::TKiVWin() = default;
 
 TKiVView* TKiVWin::GetKiVView() const { return dynamic_cast<TKiVView*>(FindSubView(kiv::qt::kDrawingView)); }
+
+void TKiVWin::Activate(bool active, QWidget* front) {
+    auto* doc = dynamic_cast<TKivDoc*>(GetDocument());
+    if (doc == nullptr)
+        return;
+    if (active) {
+        doc->ActivateFloatWindow(this);
+        return;
+    }
+    auto* autre = dynamic_cast<TWindow*>(front);
+    if (autre != nullptr && autre->GetDocument() != nullptr && autre->GetDocument() != doc)
+        doc->DisactivateFloatWindow();
+}
+
+void TKiVWin::changeEvent(QEvent* event) {
+    TWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        Activate(isActiveWindow(), QApplication::activeWindow());
+    } else if (event->type() == QEvent::WindowStateChange) {
+        if (auto* doc = dynamic_cast<TKivDoc*>(GetDocument())) {
+            if (isMinimized())
+                doc->DisactivateFloatWindow();
+            else if (isActiveWindow())
+                doc->ActivateFloatWindow(this);
+        }
+    }
+}
 
 void TKiVWin::resizeEvent(QResizeEvent* event) {
     TWindow::resizeEvent(event);

@@ -37,7 +37,13 @@ public:
     // The integer scale after one wheel step from num/den.
     static void PasMolette(int32_t num, int32_t den, bool avant, int32_t& numOut, int32_t& denOut);
 
+    // Activation shows the document's floating palettes and makes this its
+    // main window; deactivation for a window of another document (given as
+    // `front`) hides them. Minimising hides them, restoring activates.
+    void Activate(bool active, QWidget* front);
+
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

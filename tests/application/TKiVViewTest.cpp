@@ -49,15 +49,19 @@ TEST_F(DrawingView, AnUpdateNobodyAskedForOnlyCopiesTheImage) {
 // 4, any other down to level 2; level 5 and above redraw nothing.
 TEST_F(DrawingView, TracerRedrawsTheViewsItsLevelAsksFor) {
     TKivDoc* doc = New();
-    TKiVView* active = Vue(doc);
-    auto* autre = doc->NewKiVWin();
-    ASSERT_NE(autre, nullptr);
-    auto* secondaire = dynamic_cast<TKiVView*>(autre->FindSubView(kiv::qt::kDrawingView));
-    ASSERT_NE(secondaire, nullptr);
+    TKiVView* premiere = Vue(doc);
+    ASSERT_NE(doc->NewKiVWin(), nullptr);
     (*driver)->Drain();
+    dynamic_cast<TKiVWin*>(premiere->GetWindow())->Activate(true, nullptr);  // the main window again
+    TKiVView* active = Vue(doc);
+    ASSERT_EQ(active, premiere);
+    TKiVView* secondaire = nullptr;
+    for (TKiVView* v : doc->DrawingViews())
+        if (v != active)
+            secondaire = v;
+    ASSERT_NE(secondaire, nullptr);
     active->repaint();
     secondaire->repaint();
-    ASSERT_EQ(doc->GetKiVView(), active);
     const struct {
         int32_t level;
         int actif, autre;
@@ -91,6 +95,27 @@ TEST_F(DrawingView, ClosingOneOfTwoMainWindowsKeepsTheDocument) {
     const int32_t n = view->NbTraces();
     doc->Tracer(3);
     EXPECT_EQ(view->NbTraces(), n + 1);
+}
+
+// A document's palettes show with its windows' activation and hide when a
+// window of another document comes in front; a palette of its own does not
+// hide them.
+TEST_F(DrawingView, ActivationShowsAndHidesTheDocumentsPalettes) {
+    TKivDoc* a = New();
+    TKivDoc* b = New();
+    auto* wa = dynamic_cast<TKiVWin*>(a->GetKiVWin());
+    auto* wb = dynamic_cast<TKiVWin*>(b->GetKiVWin());
+    ASSERT_NE(wa, nullptr);
+    ASSERT_NE(wb, nullptr);
+    kiv::qt::TWindow* palette = a->GetPal(kPalOutils);
+    ASSERT_NE(palette, nullptr);
+    wa->Activate(false, palette);
+    EXPECT_FALSE(palette->isHidden());
+    wa->Activate(false, wb);
+    EXPECT_TRUE(palette->isHidden());
+    wa->Activate(true, nullptr);
+    EXPECT_FALSE(palette->isHidden());
+    EXPECT_EQ(a->GetKiVWin(), wa);
 }
 
 // Ten forward wheel steps from 1/5000: the scale is kept as an integer
