@@ -20,7 +20,6 @@
 #include <vector>
 
 class TKivDoc;
-struct XPoint2;
 
 // The context a drawing view owns.
 using ContexteVueDessin = TDessin;
