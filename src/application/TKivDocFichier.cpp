@@ -11,13 +11,18 @@
 #include "database/KbArret.h"
 #include "elements/BddListe.h"
 #include "foundation/Alerte.h"
+#include "database/ECalque.h"
+#include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
 #include "platform/FourCharCode.h"
+#include "platform/MacRoman.h"
+#include "platform/PosixPath.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/TWindow.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -176,6 +181,22 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         fPrefs->fPrefAff->fCouleur.Set(fBase->GetCouleurForcee());
     }
     fBase->ForceInListe();
+    if (fRememberLastOpen && gNiveau == 0) {
+        // At most 63 characters of the name, as stored.
+        const std::string nom = kiv::platform::Utf8ToMacRoman(file.filename().string()).substr(0, 63);
+        unsigned char pascal[64];
+        pascal[0] = static_cast<unsigned char>(nom.size());
+        std::memcpy(pascal + 1, nom.data(), nom.size());
+        SaveLastOpen(kiv::platform::kPosixVolume, kiv::platform::FolderIdOf(file.parent_path()), pascal);
+    }
+    // The lists in the order the preferences sort them by.
+    const TriParam& tri = *fPrefs->fTriParam;
+    if (ListeTrier* l = fBase->GetDrawingListe())
+        l->Trier(tri.fTriDessins);
+    if (ListeTrier* l = fBase->GetListeCalque())
+        l->Trier(tri.fTriCalques);
+    if (ListeTrier* l = fBase->GetCoupeListe())
+        l->Trier(tri.fTriCoupes);
     if (lu == Lu::Autre) {
         // Bound to no file: a save asks where, and never writes a native
         // document over the picture or drawing that was read.

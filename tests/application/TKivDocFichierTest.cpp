@@ -12,6 +12,7 @@
 #include "database/KbArret.h"
 #include "elements/Segment3.h"
 #include "fakes/FichierOctets.h"
+#include "foundation/TFileName.h"
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
 #include "values/PreferenceApp.h"
@@ -71,6 +72,12 @@ TEST_F(DocumentFiles, SaveAsThenOpenThenSave) {
     EXPECT_NE(lu, doc);
     EXPECT_EQ(lu->ElementCount(), 3);
     EXPECT_FALSE(lu->IsChanged());
+    // Remembered as the last document read.
+    int16_t volume = 0;
+    int32_t dossier = 0;
+    unsigned char nom[256] = {};
+    ASSERT_EQ(GetLastOpen(&volume, &dossier, nom), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(nom + 1), nom[0]), "plan.kiv");
 
     Ajouter(doc, 2);
     doc->GetKiVView()->BecomeTarget();
