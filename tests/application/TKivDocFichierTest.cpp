@@ -3,8 +3,13 @@
 // automatic save; a long read stopped with Escape.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QProgressDialog>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
@@ -257,6 +262,38 @@ TEST_F(DocumentFiles, EscapeStopsALongRead) {
     EXPECT_EQ(lu->ElementCount(), 9000);
     SetKbArretIntervalleSource(nullptr);
     kiv::platform::SetKeyboard(avant);
+}
+
+// A read that takes long shows its progress in a window of its own, gone
+// once the read is over.
+TEST_F(DocumentFiles, ALongReadShowsItsProgress) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 9000);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    // A keyboard slow to answer: the read takes its time.
+    struct Lent : kiv::platform::Keyboard {
+        kiv::platform::KeyMap GetKeys() override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(w); p != nullptr && p->isVisible())
+                    valeurs.push_back(p->value());
+            return {};
+        }
+        std::vector<int> valeurs;
+    } clavier;
+    kiv::platform::Keyboard* avant = &kiv::platform::GetKeyboard();
+    kiv::platform::SetKeyboard(&clavier);
+    SetKbArretIntervalleSource([] { return 0.0; });
+    TKivDoc* lu = dynamic_cast<TKivDoc*>((*driver)->OpenDocument(path));
+    SetKbArretIntervalleSource(nullptr);
+    kiv::platform::SetKeyboard(avant);
+    ASSERT_NE(lu, nullptr);
+    EXPECT_EQ(lu->ElementCount(), 9000);
+    ASSERT_FALSE(clavier.valeurs.empty());
+    EXPECT_GT(clavier.valeurs.back(), 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QProgressDialog*>(w), nullptr);
 }
 
 }  // namespace
