@@ -37,6 +37,7 @@
 #include "foundation/KivLog.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
+#include "perspective/InitPers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
 #include "platform/Keyboard.h"
@@ -205,10 +206,11 @@ int16_t TKivDoc_AtLaunch() {
     InitKeyTable();
     CopierMessage(gNewAsFirtsItem, 403);
     CopierMessage(gCurrentAsFirtsItem, 422);
-    // PERSPECTIVE ENGINE: the engine's shared buffers and the global
-    // settings are set up at this point (a failure stops the launch through
-    // Echec), once the engine run has its set-up routine.
-    InstallerBilanPers();
+    // The perspective engine: its scratch zone, tolerances, grey-out pen and
+    // anomaly report. Walls replayed from their histories need the plane
+    // tolerance.
+    if (InitPers() != 0)
+        return Echec("The perspective engine could not take its scratch zone: there is not enough memory.");
     InstallerPFace4();
     InstallerTestsFace4Bloc();
     kiv::views::InstallerProjections();
@@ -233,6 +235,7 @@ int16_t TKivDoc_AtExit() {
     ClearKeyTable();
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
+    DeleteBufPers();
     RetirerBilanPers();
     BaseDD::AtExit();
     ElemBase::AtExit();

@@ -23,7 +23,10 @@
 #include "values/ELBDD.h"
 #include "values/EValue.h"
 
+class ActionBDD;
 class ECalque;
+class PrmPers;
+class TMemo;
 class ElemBase;
 class LCalque;
 class LReglageCalque;
@@ -124,6 +127,24 @@ public:
     void SetNOFonc(uint32_t n) { noFonc = n; }
     uint32_t GetNOFoncReserve() const { return noFoncReserve; }
     void SetNOFoncReserve(uint32_t n) { noFoncReserve = n; }
+
+    // --- the perspective run (defined by the perspective library) ---
+    // Sizing pass: every eligible top-level element adds its family's
+    // estimates to the run; the count of such elements.
+    int32_t GetTaillePers(PrmPers& prm);
+    // Placing pass: every eligible element builds its volume, masks and
+    // primitives in the run buffer, polling for a user stop between elements.
+    void GetEltPers(PrmPers* prm);
+    void DoPers(ActionBDD& action);
+    // A sizing pass through the action record; the bytes to allocate.
+    uint32_t GetTailleEltPers(PrmPers* prm);
+    uint32_t DoTaillePers(ActionBDD& action);
+    // A run over the database: replays the histories, sizes the run,
+    // allocates and divides the run buffer in `memoire` (an empty block,
+    // left locked for the result), places every element, applies the
+    // conical clip and, with `cache`, computes the visibility. 0 done, 1 stopped by the user, 2 not enough memory; *nb
+    // receives the number of elements in the run.
+    int16_t CalculPers(PrmPers* prm, TMemo* memoire, int32_t* nb, unsigned char cache);
 
     // --- side lists ---
     ListeTrier* GetAnnexe(Annexe slot) const { return fAnnexes[static_cast<int>(slot)]; }

@@ -25,6 +25,9 @@ class EqListe;
 class Liste;
 class PersFac;
 class PrmPers;
+class CreePersK;
+class CreePersM;
+class EqPers;
 class ProcAction;
 class ProcDessin;
 class TDessin;
@@ -296,6 +299,45 @@ public:
     void SetFlag(uint32_t mask, bool on) { on ? FlagON(mask) : FlagOFF(mask); }
     void Modified() { FlagON(ElemFlag::kModifie); }
     bool HasHistorique() const { return (fFlags & ElemFlag::kHistorique) != 0; }
+
+    // --- the perspective run: eligibility, family walks and family sizes.
+    // These belong to the perspective library, which defines them; only the
+    // run and its callers use them. ---
+    // A top-level element takes part in a run: not empty, alive, shown in
+    // every way (0x7E0), no father nor mother, selected (0x8003) unless
+    // `tous`, with a bounding box the clip mask (may be null) does not hide.
+    bool IsGoodForPers(EqPers* clip, unsigned char tous);
+    // The first five of those tests.
+    bool IsGoodForPers();
+    // A child is walked: the same tests without father and mother.
+    bool IsChildForPers(EqPers* clip, unsigned char tous);
+    bool IsTransparent() const { return (fFlags & ElemFlag::kTransparent) != 0; }
+    // Runs a visitor over the element and its eligible children; a family
+    // head works in the sub-record the visitor opens for it.
+    void DoFamillePK(PrmPers& prm, CreePersK& visiteur);
+    void DoFamilleP(PrmPers& prm, CreePersM& visiteur);
+    void FCreeVolume(PrmPers& prm);
+    void FCreeMasque(PrmPers& prm);
+    void FCreeMasqueCoupe(PrmPers& prm);
+    void FCreeObjOrient(PrmPers& prm);
+    void FCreeObjSansCoupe(PrmPers& prm);
+    void FCreeMasqueSansCoupe(PrmPers& prm);
+    void FCreeObjInterCoupe(PrmPers& prm, int32_t tranche);
+    void FCreeFaceCoupe(PrmPers& prm, int32_t plan);
+    void FCreeMasqueInterCoupe(PrmPers& prm, int32_t tranche);
+    // The mask of the family's box, placed in the run's mask list.
+    int16_t FCreeMasqueGlobal(PrmPers& prm);
+    // Family estimates: the element's own, what a head adds, and its
+    // children's.
+    uint32_t FGetTailleObj(PrmPers& prm);
+    uint32_t FGetTailleObjCoupe(PrmPers& prm);
+    uint32_t FGetTailleVolume();
+    uint32_t FGetTailleMasque();
+    uint32_t FGetTailleMasqueCoupe(PrmPers& prm);
+    // Adds the family's estimates to the run: FMAJTailles as they are,
+    // FMAJTaillesC with a tenth more each and the larger object estimate.
+    void FMAJTailles(PrmPers& prm);
+    void FMAJTaillesC(PrmPers& prm);
 
     // --- layer ---
     void SetCalque(uint16_t n);

@@ -232,3 +232,7 @@ int16_t ElemBase::FCreeObjMasqueCoupe(PrmPers& prm, EqListe* clip, unsigned char
 int16_t ElemBase::FCreeObjCoupe(PrmPers& prm) {
     return Pers16(OpPers::kFCreeObjCoupe, *this, &prm);
 }
+
+int16_t ElemBase::FCreeMasqueGlobal(PrmPers& prm) {
+    return Pers16(OpPers::kFCreeMasqueGlobal, *this, &prm);
+}

@@ -39,6 +39,7 @@ enum class OpPers : int {
     kFCreeObjMasque,
     kFCreeObjMasqueCoupe,
     kFCreeObjCoupe,
+    kFCreeMasqueGlobal,
 };
 
 class ServicesPers {

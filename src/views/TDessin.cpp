@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ProcDessin.h"
 #include "geometry/Plan.h"
+#include "geometry/PtVecBDD.h"
 #include "geometry/Rect2.h"
 #include "perspective/Attribut.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
+#include "perspective/PrmPers.h"
 
 namespace {
 
@@ -305,6 +306,24 @@ int16_t TDessin::ConstruitMasques() {
     return 0;
 }
 
+void TDessin::InitPrmPers() {
+    if (fPrmPers == nullptr) {
+        fPrmPers.reset(new (std::nothrow) PrmPers());
+        if (fPrmPers == nullptr)
+            return;
+        fPrmPers->Init();
+    }
+    XPlan plan;
+    GetPlanTravail(plan);
+    plan.Inverser();
+    PrmCoupe& coupe = fPrmPers->GetCoupe();
+    coupe.Init();
+    if (fTypeClip == kClipCoupe)
+        coupe.InitCoupe(plan);
+    else if (fTypeClip == kClipSection)
+        coupe.InitSection(plan);
+}
+
 // --- projected primitives ------------------------------------------------------------------
 
 void TDessin::MoveTo(const XPoint3& p) {
@@ -345,10 +364,8 @@ void TDessin::DrawSegMasque(const XPoint3& a, const XPoint3& b, const EqListe* m
         if (coup.GetNbSousSegment() != 1)
             return;
         if (coup == kPA) {
-            const double echelle = static_cast<double>(CoupSeg::kPleineEchelle);
-            const XVecteur3 ab = b - a;
-            debut = a + ab * (coup.GetDebutSousSegment(0) / echelle);
-            fin = a + ab * (coup.GetFinSousSegment(0) / echelle);
+            debut = Coupe(a, b, coup.GetDebutSousSegment(0));
+            fin = Coupe(a, b, coup.GetFinSousSegment(0));
         }
     }
     DrawImage(debut, fin, kMaxPointsImage, forcer);
@@ -584,13 +601,19 @@ void TDessin::CotePers::DrawSegRc(const XPoint2* debuts, const XPoint2* fins, in
                                   unsigned char saut) {
     if (debuts == nullptr || fins == nullptr || n <= 0)
         return;
-    std::vector<DevPointReel> a(static_cast<size_t>(n));
-    std::vector<DevPointReel> b(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        a[static_cast<size_t>(i)] = DevPointReel{debuts[i].x, debuts[i].y};
-        b[static_cast<size_t>(i)] = DevPointReel{fins[i].x, fins[i].y};
+    // Result groups draw a handful of pieces at a time: they are passed on in
+    // stack batches, so a redraw allocates nothing per group.
+    constexpr int32_t kLot = 32;
+    DevPointReel a[kLot];
+    DevPointReel b[kLot];
+    for (int32_t debut = 0; debut < n; debut += kLot) {
+        const int32_t m = std::min(kLot, n - debut);
+        for (int32_t i = 0; i < m; ++i) {
+            a[i] = DevPointReel{debuts[debut + i].x, debuts[debut + i].y};
+            b[i] = DevPointReel{fins[debut + i].x, fins[debut + i].y};
+        }
+        fD.DrawSegRc(a, b, m, saut);
     }
-    fD.DrawSegRc(a.data(), b.data(), n, saut);
 }
 
 void TDessin::CotePers::EndPath() {

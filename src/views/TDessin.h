@@ -35,6 +35,7 @@
 #include "views/VueSnapViseur.h"
 
 class EqListe;
+class PrmPers;
 class ProcDessin;
 class XPlan;
 
@@ -103,6 +104,13 @@ public:
     // space, as the last SetScale that reached them set them.
     const XPoint3* GetCoinsFenetre() const { return fCoinsFenetre; }
 
+    // The perspective run parameters of the view: made on first use, then
+    // their section reset and set from the clip type (2 a cut, 3 a section)
+    // on the work plane turned over. Null before the first use, or when they
+    // could not be made.
+    void InitPrmPers();
+    PrmPers* GetPrmPers() const { return fPrmPers.get(); }
+
     // Draw pass: 0 everything, 1 lines only, 2 areas only.
     int16_t GetPasse() const { return fPasse; }
     void SetPasse(int16_t passe) { fPasse = passe; }
@@ -110,8 +118,12 @@ public:
     // Viewpoints ---------------------------------------------------------------
 
     int32_t GetIndexPhoto() override { return static_cast<int32_t>(fIndexPhoto); }
-    // The index only; no projection is built.
-    void SetIndexPhoto(uint32_t n) { fIndexPhoto = n; }
+    // The index only; no projection is built. There is no slot beyond the
+    // seventh: such an index changes nothing.
+    void SetIndexPhoto(uint32_t n) {
+        if (n < kNbPhotos)
+            fIndexPhoto = n;
+    }
     // A copy of slot n (slot 0 beyond the last).
     Photo GetPhoto(uint32_t n) const;
     Photo GetCurrentPhoto() override { return GetPhoto(fIndexPhoto); }
@@ -250,6 +262,7 @@ private:
     std::unique_ptr<Projection> fProj;
     std::unique_ptr<Projection> fOldProj;
     PlanProj fOldGreen;
+    std::unique_ptr<PrmPers> fPrmPers;
     EqListe* fMasque = nullptr;
     EqListe* fListes[kNbListes] = {};
     alignas(std::max_align_t) unsigned char fStockage[kNbListes][kTailleListe];

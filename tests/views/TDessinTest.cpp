@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -16,6 +17,7 @@
 #include "perspective/EqListe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
+#include "perspective/PrmPers.h"
 #include "views/EnvironnementTrv.h"
 #include "views/PConique.h"
 #include "views/ProjAxo.h"
@@ -210,6 +212,16 @@ TEST_F(TDessinTest, ASlotBeyondTheSeventhChangesNothing) {
     EXPECT_EQ(dessin->GetIndexPhoto(), 3);
     EXPECT_EQ(dessin->GetProj(), avant);
     EXPECT_EQ(dessin->GetTypeClip(), 2);
+    // Nor does setting the index alone: the next scale still lands in slot 3
+    // (a scale stored into an eighth slot would write over the context).
+    dessin->SetIndexPhoto(7);
+    dessin->SetIndexPhoto(9);
+    EXPECT_EQ(dessin->GetIndexPhoto(), 3);
+    const XPoint2 o(10, 20);
+    ASSERT_EQ(dessin->SetScale(&o, 1, 250, 0), 0);
+    EXPECT_EQ(dessin->GetPhoto(3).GetDenominateur(), 250);
+    dessin->SetIndexPhoto(6);
+    EXPECT_EQ(dessin->GetIndexPhoto(), 6);
 }
 
 TEST_F(TDessinTest, ResetPhotoAimsTheCurrentSlotButNotThePlan) {
@@ -245,6 +257,45 @@ TEST_F(TDessinTest, WorkPlanesAreKeptAcrossViewsAndExchanged) {
     dessin->GetPlanTravail(o, n);
     EXPECT_EQ(o, XPoint3(0, 0, 300));
     EXPECT_EQ(dessin->GetOldGreen().GetOrigine(), XPoint3(5, 0, 0));
+}
+
+// The run parameters of the view are made once and take their section from
+// the clip type, on the work plane turned over.
+TEST_F(TDessinTest, RunParametersFollowTheClipTypeOnTheReversedWorkPlane) {
+    EXPECT_EQ(dessin->GetPrmPers(), nullptr);
+    struct Cas {
+        uint32_t slot;
+        bool coupe;
+        bool textureFixe;
+    };
+    // A cut keeps the texture of what lies under the plane; a section does not.
+    const Cas cas[] = {{3, true, false}, {4, true, true}, {1, false, true}};
+    PrmPers* premier = nullptr;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.slot);
+        Vue(c.slot);
+        dessin->SetPlanTravail(XPoint3(0, 0, 100), XVecteur3(0, 0, 1));
+        dessin->InitPrmPers();
+        PrmPers* prm = dessin->GetPrmPers();
+        ASSERT_NE(prm, nullptr);
+        if (premier == nullptr)
+            premier = prm;
+        EXPECT_EQ(prm, premier);
+        const PrmCoupe& coupe = prm->GetCoupe();
+        EXPECT_EQ(coupe.IsCoupe(), c.coupe);
+        if (!c.coupe)
+            continue;
+        XPlan plan;
+        coupe.GetPlan(plan, 0);
+        // Facing down, through the work plane.
+        EXPECT_EQ(plan.GetNormal().x, 0);
+        EXPECT_EQ(plan.GetNormal().y, 0);
+        EXPECT_LT(plan.GetNormal().z, 0);
+        EXPECT_EQ(plan * XPoint3(7, 8, 100), 0);
+        ModifAttribut dessous;
+        coupe.GetAttributInter(dessous, 1);
+        EXPECT_EQ(dessous.IsTextureFixe(), c.textureFixe);
+    }
 }
 
 TEST_F(TDessinTest, AutoScaleFitsTheProjectedBoxWithAMargin) {
@@ -300,8 +351,18 @@ TEST_F(TDessinTest, CutViewsHideWhatLiesAboveTheWorkPlane) {
     surface.Oublier();
     const XPoint3 c(0, 0, -100), e(0, 0, 100);
     bdd->DrawSeg(&c, &e, 1);
-    EXPECT_EQ(Lignes(), 1);
+    ASSERT_EQ(Lignes(), 1);
     EXPECT_FALSE(bdd->EstCache(c));
+    // It stops one unit above the plane.
+    const auto ligne = surface.De(Op::Ligne)[0];
+    for (const auto& [bout, x, y] : {std::tuple{c, ligne.v[0], ligne.v[1]},
+                                     std::tuple{XPoint3(0, 0, 1), ligne.v[2], ligne.v[3]}}) {
+        const XPoint2 q = dessin->Projette(bout);
+        double X = 0, Y = 0;
+        dessin->UserToDeviceCoord(q.x, q.y, &X, &Y);
+        EXPECT_NEAR(x, X, 1e-3);
+        EXPECT_NEAR(y, Y, 1e-3);
+    }
     // A marker above the plane is hidden, one below is drawn.
     surface.Oublier();
     bdd->DrawMarker(&a, 1, 0);
@@ -330,6 +391,25 @@ TEST_F(TDessinTest, PerspectiveResultsDrawThroughIt) {
     p.Init(XPoint3(0, 0, 0), 50, kVI);
     p.Trace(dessin.get());
     EXPECT_LE(Lignes(), 1);
+}
+
+TEST_F(TDessinTest, ResultPiecesReachTheDeviceWhateverTheirNumber) {
+    // More pieces than one batch: every one drawn but the empty ones.
+    XPoint2 debuts[70];
+    XPoint2 fins[70];
+    for (int i = 0; i < 70; ++i) {
+        debuts[i] = XPoint2(10 + i, 100);
+        fins[i] = XPoint2(10 + i, i % 10 == 0 ? 100 : 200);
+    }
+    Passe();
+    DessinPers& pers = dessin->GetDessinPers();
+    pers.StartPath();
+    pers.DrawSegRc(debuts, fins, 70, 1);
+    pers.EndPath();
+    const auto lignes = surface.De(Op::Ligne);
+    ASSERT_EQ(lignes.size(), 63u);
+    EXPECT_EQ(lignes.front().v[0], 11);
+    EXPECT_EQ(lignes.back().v[0], 79);
 }
 
 TEST_F(TDessinTest, SearchAndSnapSeeTheViewsProjection) {
