@@ -193,6 +193,9 @@ protected:
 
 private:
     void AfficheMessageV(const char* format, va_list args);
+    // After a read into the database: preferences, the last document read,
+    // sorting, the file kept only for a native document, the redraw.
+    void FinLecture(const std::filesystem::path& file, bool natif);
     // The main window's close box closes the document (or only the window,
     // while the document has others).
     void SurveillerFermeture(kiv::qt::TWindow* window);

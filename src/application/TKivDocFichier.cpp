@@ -176,7 +176,12 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
             Question1(kQuestionIlisible);
         return false;
     }
-    if (lu == Lu::Natif) {
+    FinLecture(file, lu == Lu::Natif);
+    return true;
+}
+
+void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
+    if (natif) {
         fPrefs->fPrefAff->fForceCouleur = fBase->CouleurForcee() ? 1 : 0;
         fPrefs->fPrefAff->fCouleur.Set(fBase->GetCouleurForcee());
     }
@@ -197,14 +202,13 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         l->Trier(tri.fTriCalques);
     if (ListeTrier* l = fBase->GetCoupeListe())
         l->Trier(tri.fTriCoupes);
-    if (lu == Lu::Autre) {
+    if (!natif) {
         // Bound to no file: a save asks where, and never writes a native
         // document over the picture or drawing that was read.
         SetFile({});
     }
     fBase->Modified(0);
     Tracer(1);
-    return true;
 }
 
 std::string TKivDoc::NomPropose(int16_t format) const {
@@ -304,26 +308,35 @@ bool TKivDoc::Revert() {
     if (IsUntitled() || !fBase)
         return false;
     const std::filesystem::path file = File();
-    // Only a file that is still a native document is read back: the read
-    // empties the database first.
+    WriteJournalES(file.string().c_str(), "Read");
+    // Read into a database of its own, which takes the place of the
+    // document's only once read whole: a file that cannot be read back
+    // loses nothing.
+    auto relue = std::make_unique<BaseDD>();
+    if (relue->IBaseDD(this, 1, 1) != 0)
+        return false;
+    int16_t err = -1;
+    bool arrete = false;
     {
+        SuiviLectureDocument suivi(file.filename().string());
         TKivFile f(kTypeDessin, FourCharCode("KIV1"));
         f.Specify(file);
-        FileHead head;
-        const bool natif = f.OpenDataFork(pf::fsRdPerm) == 0 && head.Read(&f) == 0 && head.IsCompatible(gPrefDataHead);
-        f.CloseDataFork();
-        if (!natif) {
-            Question1(kQuestionIlisible);
-            return false;
+        if (f.OpenDataFork(pf::fsRdPerm) == 0) {
+            FileHead head;
+            if (head.Read(&f) == 0 && head.IsCompatible(gPrefDataHead))
+                err = DocumentBDD::ReadKiVFile(*relue, &f, this);
+            f.CloseDataFork();
         }
+        arrete = suivi.Arrete();
     }
-    if (!DoRead(file)) {
-        // The file could not be read again: the changes stay.
-        SetFile(file);
-        fBase->Modified(1);
+    if (err != 0 || arrete) {
+        if (!arrete)
+            Question1(kQuestionIlisible);
         return false;
     }
-    Tracer(1);
+    fBase.swap(relue);
+    relue.reset();
+    FinLecture(file, true);
     return true;
 }
 

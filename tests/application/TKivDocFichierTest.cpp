@@ -127,13 +127,18 @@ TEST_F(DocumentFiles, RevertReadsTheSavedDocumentBack) {
     EXPECT_FALSE(doc->IsChanged());
     EXPECT_EQ(doc->File(), path);
 
-    // A file that is no longer a document: nothing is read, nothing lost.
+    // A file cut short, or no longer a document: nothing is read back and
+    // nothing of the changes is lost.
     Ajouter(doc, 1);
-    EcrireOctets(path, {'j', 'u', 'n', 'k'});
-    User().ScriptQuestion(kCommandOK);
-    EXPECT_FALSE(doc->Revert());
-    EXPECT_EQ(doc->ElementCount(), 3);
-    EXPECT_TRUE(doc->IsChanged());
+    auto coupe = LireOctets(path);
+    coupe.resize(coupe.size() - 40);
+    for (const auto& contenu : {coupe, std::vector<unsigned char>{'j', 'u', 'n', 'k'}}) {
+        EcrireOctets(path, contenu);
+        User().ScriptQuestion(kCommandOK);
+        EXPECT_FALSE(doc->Revert());
+        EXPECT_EQ(doc->ElementCount(), 3);
+        EXPECT_TRUE(doc->IsChanged());
+    }
 }
 
 // The save format goes with each save: a copy in an export format that
