@@ -1,7 +1,10 @@
 #include "application/AtLaunch.h"
 
+#include "database/DessinBDD.h"
+
 #include "application/KivKey.h"
 #include "application/TKivDoc.h"
+#include "database/DessinBDD.h"
 #include "database/ListesPreferenceBDD.h"
 #include "database/ServicesBDD.h"
 #include "platform/Folders.h"
@@ -113,6 +116,14 @@ public:
 };
 ServicesBDDKiv gServicesBDD;
 
+// The database reaches a document's drawing through the context of its main
+// window's drawing view; colours as without a view.
+class ServicesTraceKiv : public kiv::database::HeadlessServicesTrace {
+public:
+    TDessin* GetDessin(TKivDoc* document) override { return document != nullptr ? document->GetDessin() : nullptr; }
+};
+ServicesTraceKiv gServicesTrace;
+
 // The shell's part of the parameter blocks' services, the kind of a
 // document, and the fonts of the launch's font table; the rest goes on to
 // the services installed before it (the drawing layer's colours).
@@ -213,10 +224,13 @@ int16_t TKivDoc_AtLaunch() {
         gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
     }
     kiv::views::InstallerDessin();
+    kiv::database::SetServicesTrace(&gServicesTrace);
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    if (&kiv::database::GetServicesTrace() == &gServicesTrace)
+        kiv::database::SetServicesTrace(nullptr);
     kiv::views::RetirerDessin();
     InstallerListesPreference(nullptr);
     kiv::database::SetServicesBDD(nullptr);
