@@ -21,8 +21,8 @@ int16_t Ouv::IOuv(BaseDD* base, ElemParam* params, uint32_t, uint32_t pere) {
     return err;
 }
 
-int16_t Ouv::IOuv(const XPoint3* bas, const XPoint3* haut, BaseDD* base, ElemParam* params, uint32_t inutilise,
-                  uint32_t pere) {
+int16_t Ouv::IOuv(const XPoint3* bas, const XPoint3* haut, BaseDD* base, ElemParam* params,
+                  uint32_t inutilise, uint32_t pere) {
     const int16_t err = IOuv(base, params, inutilise, pere);
     SetPtBasHaut(bas, haut);
     return err;
@@ -117,8 +117,8 @@ void Ouv::GetFaceDef(XPoint3* quatre, XVecteur3* profondeurs) const {
     profondeurs[3] = t[0] - t[3];
 }
 
-void Ouv::GetPlan2Vec(double e, int32_t mode, int16_t face, const XVecteur3& u, const XVecteur3& v, XVecteur3& a,
-                      XVecteur3& b) {
+void Ouv::GetPlan2Vec(double e, int32_t mode, int16_t face, const XVecteur3& u, const XVecteur3& v,
+                      XVecteur3& a, XVecteur3& b) {
     const XVecteur3 n = u ^ v;
     a = n;
     b = n;

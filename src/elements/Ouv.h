@@ -31,10 +31,10 @@ public:
 
     // Function numbers of the opening histories.
     enum : uint32_t {
-        kOuverture = 1100,         // point, width, height, sill height
-        kOuverture4Pt = 1118,      // four corners on the reference face
-        kOuverture2Pt = 1119,      // two diagonal corners
-        kOuvertureVert = 1120,     // measured from another face
+        kOuverture = 1100,           // point, width, height, sill height
+        kOuverture4Pt = 1118,        // four corners on the reference face
+        kOuverture2Pt = 1119,        // two diagonal corners
+        kOuvertureVert = 1120,       // measured from another face
         kOuvertureHuisserie = 1121,  // sized by a frame of the frame library
     };
 
@@ -46,8 +46,8 @@ public:
     // reaches it through its block). The 32-bit value is not used. ---
     int16_t IOuv(BaseDD* base, ElemParam* params, uint32_t inutilise, uint32_t pere);
     // The same with the eight corners stored as given.
-    int16_t IOuv(const XPoint3* bas, const XPoint3* haut, BaseDD* base, ElemParam* params, uint32_t inutilise,
-                 uint32_t pere);
+    int16_t IOuv(const XPoint3* bas, const XPoint3* haut, BaseDD* base, ElemParam* params,
+                 uint32_t inutilise, uint32_t pere);
 
     // Non-zero marks the opening as having no reveals, zero clears the mark.
     void SetOuvSansTab(unsigned char sansTableau);
@@ -87,8 +87,8 @@ public:
     // point - a to point + b. Mode 2 centres it; modes 1 and 3 put the point
     // on one jamb, the side following the face (0, 1, 4 one way, 2, 3, 5 the
     // other); any other mode or face gives u ^ v unscaled for both.
-    static void GetPlan2Vec(double e, int32_t mode, int16_t face, const XVecteur3& u, const XVecteur3& v,
-                            XVecteur3& a, XVecteur3& b);
+    static void GetPlan2Vec(double e, int32_t mode, int16_t face, const XVecteur3& u,
+                            const XVecteur3& v, XVecteur3& a, XVecteur3& b);
 
     // --- construction from history: 0 (or the code given), -1 for a wrong
     // reference, face or edge, a missing frame, or an incoherent result;
@@ -102,8 +102,8 @@ public:
 private:
     // The hole of a given sill height, width and height about P on face f
     // of the block, laid out in the placement mode (1100 and 1121).
-    int16_t Percer(Bloc& bloc, const XPoint3& P, uint32_t f, int32_t mode, double largeur, double hauteur,
-                   double allege);
+    int16_t Percer(Bloc& bloc, const XPoint3& P, uint32_t f, int32_t mode, double largeur,
+                   double hauteur, double allege);
     // Stores the corners, then the coherence test: `succes`, or -1.
     // `toujoursModifie` marks the element modified even on failure.
     int16_t Terminer(const XPoint3* bas, const XPoint3* haut, int16_t succes, bool toujoursModifie);

@@ -60,8 +60,8 @@ bool Couper(const XPoint3& x, const XVecteur3& d, const XPlan& plan, XPoint3& co
 // the one on the opposite plane. A corner that a parallel line leaves
 // uncomputed keeps its value (`dernier` null) or takes the last intersection
 // found before it (`dernier` given, updated on every one found).
-void Traverser(const XPoint3& x, const XVecteur3& d, const XPlan& rf, const XPlan& ro, XPoint3& coinRF,
-               XPoint3& coinRO, XPoint3* dernier) {
+void Traverser(const XPoint3& x, const XVecteur3& d, const XPlan& rf, const XPlan& ro,
+               XPoint3& coinRF, XPoint3& coinRO, XPoint3* dernier) {
     if (Couper(x, d, rf, coinRF)) {
         if (dernier != nullptr)
             *dernier = coinRF;
@@ -82,16 +82,23 @@ int16_t Ouv::ExecuteHisto(Historique* h) {
     if (h == nullptr)
         return -1;
     switch (h->GetNumFonction()) {
-    case kOuverture: return FCreaOuv(h);
-    case kOuverture4Pt: return FCreaOuv4Pt(h);
-    case kOuverture2Pt: return FCreaOuv2Pt(h);
-    case kOuvertureVert: return FCreaOuvVert(h);
-    case kOuvertureHuisserie: return FCreaOuvHuis(h);
-    default: return -1;
+        case kOuverture:
+            return FCreaOuv(h);
+        case kOuverture4Pt:
+            return FCreaOuv4Pt(h);
+        case kOuverture2Pt:
+            return FCreaOuv2Pt(h);
+        case kOuvertureVert:
+            return FCreaOuvVert(h);
+        case kOuvertureHuisserie:
+            return FCreaOuvHuis(h);
+        default:
+            return -1;
     }
 }
 
-int16_t Ouv::Terminer(const XPoint3* bas, const XPoint3* haut, int16_t succes, bool toujoursModifie) {
+int16_t Ouv::Terminer(const XPoint3* bas, const XPoint3* haut, int16_t succes,
+                      bool toujoursModifie) {
     SetPtBasHaut(bas, haut);
     if (!IsCoherent()) {
         if (toujoursModifie)
@@ -102,8 +109,8 @@ int16_t Ouv::Terminer(const XPoint3* bas, const XPoint3* haut, int16_t succes, b
     return succes;
 }
 
-int16_t Ouv::Percer(Bloc& bloc, const XPoint3& P, uint32_t f, int32_t mode, double largeur, double hauteur,
-                    double allege) {
+int16_t Ouv::Percer(Bloc& bloc, const XPoint3& P, uint32_t f, int32_t mode, double largeur,
+                    double hauteur, double allege) {
     XPlan rf;
     XPlan ro;
     XPlan pb;
@@ -144,7 +151,8 @@ int16_t Ouv::FCreaOuv(Historique* h) {
     double largeur = 0.0;
     double hauteur = 0.0;
     double allege = 0.0;
-    const int16_t lus = int16_t(h->GetParam(&largeur, 1) | h->GetParam(&hauteur, 2) | h->GetParam(&allege, 3));
+    const int16_t lus =
+        int16_t(h->GetParam(&largeur, 1) | h->GetParam(&hauteur, 2) | h->GetParam(&allege, 3));
     if (lus != 0)
         return lus;
     XPoint3 P(0.0, 0.0, 0.0);
@@ -241,8 +249,9 @@ int16_t Ouv::FCreaOuvVert(Historique* h) {
     double decalage = 0.0;
     double face = 0.0;
     XPoint3 P(0.0, 0.0, 0.0);
-    const int16_t lus = int16_t(h->GetParam(&largeur, 1) | h->GetParam(&hauteur, 2) | h->GetParam(&decalage, 3) |
-                                h->GetParam(&face, 4) | pc->GetPt(&P, fBase));
+    const int16_t lus =
+        int16_t(h->GetParam(&largeur, 1) | h->GetParam(&hauteur, 2) | h->GetParam(&decalage, 3) |
+                h->GetParam(&face, 4) | pc->GetPt(&P, fBase));
     if (lus != 0)
         return lus;
     double seconde = 0.0;

@@ -20,7 +20,8 @@ protected:
     // An axis-parallel wall 10000 long along x, 200 thick, 3000 high.
     uint32_t Mur() {
         const XPoint3 bas[4] = {{0, 100, 0}, {10000, 100, 0}, {10000, -100, 0}, {0, -100, 0}};
-        const XPoint3 haut[4] = {{0, 100, 3000}, {10000, 100, 3000}, {10000, -100, 3000}, {0, -100, 3000}};
+        const XPoint3 haut[4] = {
+            {0, 100, 3000}, {10000, 100, 3000}, {10000, -100, 3000}, {0, -100, 3000}};
         Bloc* b = base->Nouveau<Bloc>();
         b->IBloc(bas, haut, base.get(), nullptr, 0);
         EXPECT_EQ(base->AjouterElement(b, 0, 0), 0);
@@ -80,7 +81,8 @@ TEST_F(LaunchOuv, CleanUpKillsOpeningsOutsideTheirBlockWithTheOpeningsOwnCheck) 
     base->Unlock();
     EXPECT_TRUE(v.OuvertureHorsBloc(O(dehors), base->GetElem(autre)));
     base->Unlock();
-    const std::filesystem::path rapport = std::filesystem::temp_directory_path() / "kiv-launch-ouv-cleanup.txt";
+    const std::filesystem::path rapport =
+        std::filesystem::temp_directory_path() / "kiv-launch-ouv-cleanup.txt";
     CleanUp(base.get(), rapport);
     std::filesystem::remove(rapport);
     uint32_t ouvertures = 0;

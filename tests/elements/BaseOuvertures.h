@@ -31,7 +31,9 @@ protected:
             return l;
         };
         g.copier = [](ListeTrier* source) -> ListeTrier* { return new ListeTrier(source); };
-        g.baseBibliotheque = [](ListeTrier*, uint32_t n) -> BaseDD* { return n == 1 ? Bibliotheque() : nullptr; };
+        g.baseBibliotheque = [](ListeTrier*, uint32_t n) -> BaseDD* {
+            return n == 1 ? Bibliotheque() : nullptr;
+        };
         ListeAnnexe::Enregistrer(Annexe::kHui, g);
         BaseElements::SetUp();
     }
@@ -50,8 +52,9 @@ protected:
     // A vertical wall along a-b, centred on it: width, height.
     uint32_t Mur(XPoint3 a, XPoint3 b, double largeur = 200, double hauteur = 3000) {
         int16_t code = 99;
-        const uint32_t id = Histo<Bloc>(1000, {Pnt::Libre(a), Pnt::Libre(b), Pnt::Vecteur({0, 0, 1000})},
-                                        {largeur, 0, hauteur, 2, 0, 1, 0}, &code);
+        const uint32_t id =
+            Histo<Bloc>(1000, {Pnt::Libre(a), Pnt::Libre(b), Pnt::Vecteur({0, 0, 1000})},
+                        {largeur, 0, hauteur, 2, 0, 1, 0}, &code);
         EXPECT_EQ(code, 0);
         return id;
     }
@@ -73,7 +76,8 @@ protected:
         EXPECT_NE(o, nullptr);
         o->IOuv(base.get(), nullptr, 0, pere);
         Historique* h = nullptr;
-        EXPECT_EQ(o->GetNewHistorique(&h, fonction, uint32_t(points.size()), uint32_t(params.size())), 0);
+        EXPECT_EQ(
+            o->GetNewHistorique(&h, fonction, uint32_t(points.size()), uint32_t(params.size())), 0);
         for (size_t i = 0; i < points.size(); ++i)
             h->SetPntC(points[i].Construire(), uint32_t(i + 1));
         for (size_t i = 0; i < params.size(); ++i)

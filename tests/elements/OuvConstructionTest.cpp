@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseOuvertures.h"
+#include "geometry/TMatrice4.h"
 
 using namespace elemtest;
 
@@ -38,11 +39,17 @@ TEST_F(OuvConstruction, PointAndSizesLayTheHoleOutByModeOnEitherFace) {
     };
     // Width 900, height 2150, sill 0, picked at x = 5000 on the face.
     const Cas cas[] = {
-        {0, 2, 5450, 4550}, {2, 2, 5450, 4550}, {0, 0, 5450, 4550},
+        {0, 2, 5450, 4550},
+        {2, 2, 5450, 4550},
+        {0, 0, 5450, 4550},
         // The point on a jamb: the same side of it from both faces.
-        {0, 1, 5000, 4100}, {2, 1, 5000, 4100}, {0, 3, 5900, 5000}, {2, 3, 5900, 5000},
+        {0, 1, 5000, 4100},
+        {2, 1, 5000, 4100},
+        {0, 3, 5900, 5000},
+        {2, 3, 5900, 5000},
         // A face of 4 or more is face 0.
-        {5, 2, 5450, 4550}, {4, 1, 5000, 4100},
+        {5, 2, 5450, 4550},
+        {4, 1, 5000, 4100},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << "face " << c.face << " mode " << c.mode);
@@ -58,7 +65,8 @@ TEST_F(OuvConstruction, PointAndSizesLayTheHoleOutByModeOnEitherFace) {
     // The sill height raises the bottom above the wall's bottom, wherever
     // the point was picked.
     int16_t code = 99;
-    const uint32_t o = Ouverture(1100, mur, {Pnt::Libre({5000, 100, 2900})}, {900, 1200, 900, 0, 2}, &code);
+    const uint32_t o =
+        Ouverture(1100, mur, {Pnt::Libre({5000, 100, 2900})}, {900, 1200, 900, 0, 2}, &code);
     EXPECT_EQ(code, 0);
     ExpectCoins(o, Trou(5450, 4550, 900, 2100));
     EXPECT_EQ(B(mur)->GetNbOuverture(), 10u);
@@ -66,13 +74,21 @@ TEST_F(OuvConstruction, PointAndSizesLayTheHoleOutByModeOnEitherFace) {
 
 TEST_F(OuvConstruction, TheHoleFollowsTheWallsThicknessAndSlope) {
     // Face 2 leans out: 200 further at the top than at the bottom.
-    const uint32_t penche = Bloc8({{0, 100, 0}, {10000, 100, 0}, {10000, -100, 0}, {0, -100, 0}},
-                                  {{0, 100, 3000}, {10000, 100, 3000}, {10000, -300, 3000}, {0, -300, 3000}});
+    const uint32_t penche =
+        Bloc8({{0, 100, 0}, {10000, 100, 0}, {10000, -100, 0}, {0, -100, 0}},
+              {{0, 100, 3000}, {10000, 100, 3000}, {10000, -300, 3000}, {0, -300, 3000}});
     int16_t code = 99;
-    const uint32_t o = Ouverture(1100, penche, {Pnt::Libre({5000, 100, 0})}, {900, 1500, 0, 0}, &code);
+    const uint32_t o =
+        Ouverture(1100, penche, {Pnt::Libre({5000, 100, 0})}, {900, 1500, 0, 0}, &code);
     EXPECT_EQ(code, 0);
-    ExpectCoins(o, {{5450, 100, 0}, {4550, 100, 0}, {4550, -100, 0}, {5450, -100, 0},
-                    {5450, 100, 1500}, {4550, 100, 1500}, {4550, -200, 1500}, {5450, -200, 1500}});
+    ExpectCoins(o, {{5450, 100, 0},
+                    {4550, 100, 0},
+                    {4550, -100, 0},
+                    {5450, -100, 0},
+                    {5450, 100, 1500},
+                    {4550, 100, 1500},
+                    {4550, -200, 1500},
+                    {5450, -200, 1500}});
     // The wall made thicker and replayed: the opening replayed after it
     // crosses the new thickness.
     Historique* h = nullptr;
@@ -80,7 +96,8 @@ TEST_F(OuvConstruction, TheHoleFollowsTheWallsThicknessAndSlope) {
     h->SetParam(400, 1);
     EXPECT_EQ(B(mur)->ExecuteHistos(), 0);
     base->Unlock();
-    const uint32_t trou = Ouverture(1100, mur, {Pnt::Libre({5000, 200, 1000})}, {900, 2150, 0, 0, 2}, &code);
+    const uint32_t trou =
+        Ouverture(1100, mur, {Pnt::Libre({5000, 200, 1000})}, {900, 2150, 0, 0, 2}, &code);
     EXPECT_EQ(code, 0);
     ExpectCoins(trou, Trou(5450, 4550, 0, 2150, 200, -200));
     ASSERT_EQ(B(mur)->GetHistorique(&h), 0);
@@ -97,16 +114,18 @@ TEST_F(OuvConstruction, WithoutAFaceTheClickedPointNamesTheBlockAndTheFace) {
     // its modifier; the father is not asked.
     const uint32_t autre = Mur({0, 5000, 0}, {10000, 5000, 0});
     int16_t code = 99;
-    const uint32_t o = Ouverture(1100, mur, {SurBloc(autre, {5000, 4900, 1000}, 0x00030002)}, {900, 2150, 0},
-                                 &code);
+    const uint32_t o = Ouverture(1100, mur, {SurBloc(autre, {5000, 4900, 1000}, 0x00030002)},
+                                 {900, 2150, 0}, &code);
     EXPECT_EQ(code, 0);
     ExpectCoins(o, Trou(5450, 4550, 0, 2150, 5100, 4900));
     // A point naming an element that is no block fails, the corners kept.
     const uint32_t segment = Segment({0, 0, 0}, {100, 0, 0});
-    const uint32_t rate = Ouverture(1100, mur, {SurBloc(segment, {5000, 100, 1000}, 0)}, {900, 2150, 0}, &code);
+    const uint32_t rate =
+        Ouverture(1100, mur, {SurBloc(segment, {5000, 100, 1000}, 0)}, {900, 2150, 0}, &code);
     EXPECT_EQ(code, -1);
     ExpectIntact(rate);
-    const uint32_t rien = Ouverture(1100, mur, {SurBloc(999, {5000, 100, 1000}, 0)}, {900, 2150, 0}, &code);
+    const uint32_t rien =
+        Ouverture(1100, mur, {SurBloc(999, {5000, 100, 1000}, 0)}, {900, 2150, 0}, &code);
     EXPECT_EQ(code, -1);
     ExpectIntact(rien);
 }
@@ -119,13 +138,13 @@ TEST_F(OuvConstruction, MissingValuesAndUnknownFunctionsFail) {
         bool intact;
     };
     const Cas cas[] = {
-        {1100, 1, {900, 2150}, true},         // no sill height
-        {1100, 1, {900}, true},               // no height
-        {1100, 0, {900, 2150, 0, 0}, true},   // no point
-        {1121, 1, {0}, true},                 // no frame entry
-        {1121, 0, {0, 1, 0}, true},           // no point
-        {1120, 1, {900, 1200, 900}, true},    // no reference face
-        {1101, 1, {900, 2150, 0, 0}, true},   // no such construction
+        {1100, 1, {900, 2150}, true},        // no sill height
+        {1100, 1, {900}, true},              // no height
+        {1100, 0, {900, 2150, 0, 0}, true},  // no point
+        {1121, 1, {0}, true},                // no frame entry
+        {1121, 0, {0, 1, 0}, true},          // no point
+        {1120, 1, {900, 1200, 900}, true},   // no reference face
+        {1101, 1, {900, 2150, 0, 0}, true},  // no such construction
         // The corner constructions go on without a corner and report it.
         {1118, 3, {0}, false},
         {1119, 1, {0, 0}, false},
@@ -152,14 +171,15 @@ TEST_F(OuvConstruction, FromAnotherFaceTheSillIsMeasuredFromIt) {
     for (const Cas& c : {Cas{4, 900, 900}, Cas{5, -1000, 2000}}) {
         SCOPED_TRACE(c.seconde);
         int16_t code = 99;
-        const uint32_t o =
-            Ouverture(1120, mur, {Pnt::Libre({5000, 100, 2500})}, {900, 1200, c.decalage, 0, c.seconde, 2}, &code);
+        const uint32_t o = Ouverture(1120, mur, {Pnt::Libre({5000, 100, 2500})},
+                                     {900, 1200, c.decalage, 0, c.seconde, 2}, &code);
         EXPECT_EQ(code, 0);
         ExpectCoins(o, Trou(5450, 4550, c.z0, c.z0 + 1200));
     }
     // From face 2 the opening's face 0 still lies in the reference face.
     int16_t code = 99;
-    const uint32_t o = Ouverture(1120, mur, {Pnt::Libre({5000, -100, 2500})}, {900, 1200, 900, 2, 4}, &code);
+    const uint32_t o =
+        Ouverture(1120, mur, {Pnt::Libre({5000, -100, 2500})}, {900, 1200, 900, 2, 4}, &code);
     EXPECT_EQ(code, 0);
     ExpectCoins(o, Trou(4550, 5450, 900, 2100, -100, 100));
 }
@@ -169,16 +189,19 @@ TEST_F(OuvConstruction, FromAnotherFaceEqualOppositeOrUnknownFacesFailBeforeAnyC
         double f;
         double g;
     };
-    for (const Cas& c : {Cas{0, 0}, Cas{0, 2}, Cas{4, 5}, Cas{1, 3}, Cas{0, 7}, Cas{-1, 4}, Cas{6, 4}}) {
+    for (const Cas& c :
+         {Cas{0, 0}, Cas{0, 2}, Cas{4, 5}, Cas{1, 3}, Cas{0, 7}, Cas{-1, 4}, Cas{6, 4}}) {
         SCOPED_TRACE(testing::Message() << c.f << " " << c.g);
         int16_t code = 99;
-        const uint32_t o = Ouverture(1120, mur, {Pnt::Libre({5000, 100, 2500})}, {900, 1200, 900, c.f, c.g}, &code);
+        const uint32_t o = Ouverture(1120, mur, {Pnt::Libre({5000, 100, 2500})},
+                                     {900, 1200, 900, c.f, c.g}, &code);
         EXPECT_EQ(code, -1);
         ExpectIntact(o);
     }
     // Without the second face it is face 0: the reference face itself.
     int16_t code = 99;
-    const uint32_t o = Ouverture(1120, mur, {Pnt::Libre({5000, 100, 2500})}, {900, 1200, 900, 0}, &code);
+    const uint32_t o =
+        Ouverture(1120, mur, {Pnt::Libre({5000, 100, 2500})}, {900, 1200, 900, 0}, &code);
     EXPECT_EQ(code, -1);
     ExpectIntact(o);
 }
@@ -189,7 +212,8 @@ TEST_F(OuvConstruction, AFrameOfTheLibraryMakesTheSameHoleAsItsSizes) {
     ASSERT_EQ(bibliotheque.IBaseDD(nullptr, 0, 0), 0);
     {
         const XPoint3 bas[4] = {{100, 0, 0}, {1000, 0, 0}, {1000, 50, 0}, {100, 50, 0}};
-        const XPoint3 haut[4] = {{100, 0, 2150}, {1000, 0, 2150}, {1000, 50, 2150}, {100, 50, 2150}};
+        const XPoint3 haut[4] = {
+            {100, 0, 2150}, {1000, 0, 2150}, {1000, 50, 2150}, {100, 50, 2150}};
         Bloc* cadre = bibliotheque.Nouveau<Bloc>();
         cadre->IBloc(bas, haut, &bibliotheque, nullptr, 0);
         ASSERT_EQ(bibliotheque.AjouterElement(cadre, 0, 0), 0);
@@ -202,10 +226,36 @@ TEST_F(OuvConstruction, AFrameOfTheLibraryMakesTheSameHoleAsItsSizes) {
         const uint32_t parTailles =
             Ouverture(1100, mur, {Pnt::Libre({5000, 100, 1000})}, {900, 2150, 300, 0, mode}, &code);
         ASSERT_EQ(code, 0);
-        const uint32_t parCadre = Ouverture(1121, mur, {Pnt::Libre({5000, 100, 1000})}, {300, 1, 0, mode}, &code);
+        const uint32_t parCadre =
+            Ouverture(1121, mur, {Pnt::Libre({5000, 100, 1000})}, {300, 1, 0, mode}, &code);
         EXPECT_EQ(code, 0);
         ExpectCoins(parCadre, Coins(parTailles));
     }
+    // A library drawn through a matrix that brings it down to a point is
+    // measured without the matrix, which stays in force after.
+    TMatrice4 ecrase;
+    ecrase.SetScale(0, 0, 0);
+    bibliotheque.SetMatrice(&ecrase, nullptr);
+    bibliotheque.SetUseMatrice(1);
+    XPoint3 lo;
+    XPoint3 hi;
+    bibliotheque.CalculEncombrement(true);
+    bibliotheque.GetEncombrement(&lo, &hi);
+    ASSERT_EQ(lo, hi);
+    int16_t code = 99;
+    const uint32_t parTailles =
+        Ouverture(1100, mur, {Pnt::Libre({5000, 100, 1000})}, {900, 2150, 0, 0}, &code);
+    const uint32_t ecrasee =
+        Ouverture(1121, mur, {Pnt::Libre({5000, 100, 1000})}, {0, 1, 0}, &code);
+    EXPECT_EQ(code, 0);
+    ExpectCoins(ecrasee, Coins(parTailles));
+    EXPECT_TRUE(bibliotheque.UseMatrice());
+    XPoint3 p(100, 200, 300);
+    bibliotheque.TransformePt(&p);
+    EXPECT_EQ(p, XPoint3(0, 0, 0));
+    bibliotheque.GetEncombrement(&lo, &hi);
+    EXPECT_EQ(lo, hi);
+
     // Entry 0 (negative values too), an entry without a library, or a
     // father that is no block fail with the corners kept.
     const uint32_t segment = Segment({0, 0, 0}, {100, 0, 0});
@@ -215,8 +265,8 @@ TEST_F(OuvConstruction, AFrameOfTheLibraryMakesTheSameHoleAsItsSizes) {
     };
     for (const Cas& c : {Cas{mur, 0}, Cas{mur, -3}, Cas{mur, 2}, Cas{segment, 1}}) {
         SCOPED_TRACE(c.entree);
-        int16_t code = 99;
-        const uint32_t o = Ouverture(1121, c.pere, {Pnt::Libre({5000, 100, 1000})}, {300, c.entree, 0}, &code);
+        const uint32_t o =
+            Ouverture(1121, c.pere, {Pnt::Libre({5000, 100, 1000})}, {300, c.entree, 0}, &code);
         EXPECT_EQ(code, -1);
         ExpectIntact(o);
     }
@@ -265,19 +315,21 @@ TEST_F(OuvConstruction, FourCornersCrossTheWallAlongTheFaceNormalOrVertically) {
 
 TEST_F(OuvConstruction, TwoDiagonalCornersAndAnEdgeGiveTheOtherTwo) {
     int16_t code = 99;
-    const uint32_t o =
-        Ouverture(1119, mur, {Pnt::Libre({4000, 100, 500}), Pnt::Libre({5000, 100, 1500})}, {0, 0}, &code);
+    const uint32_t o = Ouverture(
+        1119, mur, {Pnt::Libre({4000, 100, 500}), Pnt::Libre({5000, 100, 1500})}, {0, 0}, &code);
     EXPECT_EQ(code, 0);
     ExpectCoins(o, Trou(5000, 4000, 500, 1500));
     // The face in the upper half of the modifier, the edge in its lowest
     // byte; an edge running the other way (edge 2, B2 to B3) gives the same
     // corners.
     const uint32_t m = Ouverture(
-        1119, mur, {SurBloc(mur, {4000, 100, 500}, 0x00000002), Pnt::Libre({5000, 100, 1500})}, {}, &code);
+        1119, mur, {SurBloc(mur, {4000, 100, 500}, 0x00000002), Pnt::Libre({5000, 100, 1500})}, {},
+        &code);
     EXPECT_EQ(code, 0);
     ExpectCoins(m, Trou(5000, 4000, 500, 1500));
     // An edge of -1 or beyond 11, or a face of -1, fails.
-    const std::vector<Pnt> deux = {SurBloc(mur, {4000, 100, 500}, 0x000000FF), Pnt::Libre({5000, 100, 1500})};
+    const std::vector<Pnt> deux = {SurBloc(mur, {4000, 100, 500}, 0x000000FF),
+                                   Pnt::Libre({5000, 100, 1500})};
     ExpectIntact(Ouverture(1119, mur, deux, {}, &code));
     EXPECT_EQ(code, -1);
     ExpectIntact(Ouverture(1119, mur, {deux[1], deux[1]}, {0, 12}, &code));

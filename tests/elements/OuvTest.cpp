@@ -69,7 +69,7 @@ TEST(Ouv, SplitOfAWidthAboutAPointFollowsModeAndFace) {
         double b;
     };
     const Cas cas[] = {
-        {2, 0, 150, 150}, {2, 7, 150, 150}, {1, 0, 300, 0}, {1, 4, 300, 0}, {1, 2, 0, 300},
+        {2, 0, 150, 150}, {2, 7, 150, 150}, {1, 0, 300, 0}, {1, 4, 300, 0},     {1, 2, 0, 300},
         {1, 5, 0, 300},   {3, 1, 0, 300},   {3, 3, 300, 0}, {0, 0, 1000, 1000}, {1, 6, 1000, 1000},
     };
     for (const Cas& c : cas) {
@@ -146,8 +146,8 @@ TEST_F(OuvElement, PickingTakesAnyPointInsideAndTheNearestBottomCorner) {
         double d;
     };
     const Cas cas[] = {
-        {{-0.5, 0, 1000}, 0},     {{-1.5, 0, 1000}, 2e20}, {{450, 0, 1000}, 0},
-        {{450, 100.9, 1000}, 0},  {{450, 0, 2152}, 2e20},  {{450, 500, 1000}, 2e20},
+        {{-0.5, 0, 1000}, 0},    {{-1.5, 0, 1000}, 2e20}, {{450, 0, 1000}, 0},
+        {{450, 100.9, 1000}, 0}, {{450, 0, 2152}, 2e20},  {{450, 500, 1000}, 2e20},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z);
@@ -191,7 +191,8 @@ TEST_F(OuvElement, ExplodesIntoItsFramesOnly) {
     // Two frames and a third child of another kind.
     std::vector<uint32_t> cadres;
     for (int k = 0; k < 3; ++k) {
-        ElemBase* e = k == 1 ? static_cast<ElemBase*>(base->Nouveau<Segment3>()) : base->Nouveau<Cadre>();
+        ElemBase* e =
+            k == 1 ? static_cast<ElemBase*>(base->Nouveau<Segment3>()) : base->Nouveau<Cadre>();
         e->IElemBase(base.get(), nullptr);
         e->SetIDPere(ouv);
         ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
@@ -245,7 +246,8 @@ TEST_F(OuvElement, CleanUpKillsOpeningsLeftOutsideTheirBlock) {
     EXPECT_FALSE(v.OuvertureHorsBloc(O(dedans), B(mur)));
     EXPECT_FALSE(v.OuvertureHorsBloc(O(ouv), B(mur)));
     EXPECT_FALSE(v.OuvertureHorsBloc(B(mur), B(mur)));
-    const std::filesystem::path rapport = std::filesystem::temp_directory_path() / "kiv-ouv-cleanup.txt";
+    const std::filesystem::path rapport =
+        std::filesystem::temp_directory_path() / "kiv-ouv-cleanup.txt";
     CleanUp(base.get(), rapport);
     std::filesystem::remove(rapport);
     // The clean-up compacts the database: count the openings left.
@@ -286,7 +288,8 @@ protected:
 TEST_F(FichierOuv, RecordReadsBackByteExactAndReplays) {
     const uint32_t mur = Mur({0, 0, 0}, {10000, 0, 0});
     int16_t code = 99;
-    const uint32_t o = Ouverture(1100, mur, {Pnt::Libre({5000, 100, 1000})}, {900, 2150, 0, 0, 2}, &code);
+    const uint32_t o =
+        Ouverture(1100, mur, {Pnt::Libre({5000, 100, 1000})}, {900, 2150, 0, 0, 2}, &code);
     ASSERT_EQ(code, 0);
     O(o)->SetComposition(0x0A0B0C0D);
     O(o)->SetVisibilite(0x11223344);
