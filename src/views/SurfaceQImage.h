@@ -50,6 +50,8 @@ public:
     void RemplirPolygone(const double* xy, int n) override;
     void RemplirRect(double gauche, double haut, double droite, double bas) override;
     void EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) override;
+    // Text is drawn without antialiasing, as the lines are.
+    void Texte(const LigneTexteDevice& ligne) override;
 
 private:
     // Draws the strokes collected so far with the pen they were made with.

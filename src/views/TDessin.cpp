@@ -13,6 +13,7 @@
 #include "perspective/Attribut.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
+#include "platform/MacRoman.h"
 
 namespace {
 
@@ -497,12 +498,25 @@ void TDessin::CoteBDD::DrawSeg(const XPoint3* p1, const XPoint3* p2, unsigned ch
         fD.DrawSeg(*p1, *p2, nouveauTrait);
 }
 
-// Arcs and texts are drawn by the projected primitives of arcs and text
-// layout, which this context does not have yet: nothing is drawn.
-void TDessin::CoteBDD::DrawCercle(const XPoint3&, const XPoint3&, const XPoint3&, bool) {}
+void TDessin::CoteBDD::DrawCercle(const XPoint3& depart, const XPoint3& fin, const XPoint3& inter,
+                                  bool plein) {
+    fD.DrawArc(depart, fin, inter, plein);
+}
 
-void TDessin::CoteBDD::DrawText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
-                                const char*) {}
+void TDessin::CoteBDD::DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                                double interligne, double paragraphe, const char* texte) {
+    if (texte == nullptr)
+        return;
+    // Stored texts are Mac Roman.
+    constexpr size_t kMax = 2047;
+    char16_t unicode[kMax];
+    size_t n = 0;
+    while (n < kMax && texte[n] != '\0') {
+        unicode[n] = kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[n]));
+        ++n;
+    }
+    fD.DrawText(origine, hauteur, largeur, interligne, paragraphe, unicode, static_cast<int32_t>(n));
+}
 
 void TDessin::CoteBDD::EncombrementText(const XPoint3& origine, const XVecteur3& hauteur,
                                         const XVecteur3& largeur, double taille, const char* texte,
