@@ -101,9 +101,9 @@ void SecondePasse(BaseDD& base, TDessin* dessin, DessinBDD& c, uint32_t n) {
         if (ADessiner(*e)) {
             e->TraceFamille(dessin);
             c.FlushPixMap(0);
-        } else if (KbArret() != 0) {
-            return;
         }
+        if (KbArret() != 0)
+            return;
     }
 }
 
