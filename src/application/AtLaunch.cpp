@@ -1,6 +1,7 @@
 #include "application/AtLaunch.h"
 
 #include "application/KivKey.h"
+#include "application/ServicesTraceKiv.h"
 #include "application/TKivDoc.h"
 #include "database/ListesPreferenceBDD.h"
 #include "database/ServicesBDD.h"
@@ -111,6 +112,7 @@ public:
     }
 };
 ServicesBDDKiv gServicesBDD;
+ServicesTraceKiv gServicesTrace;
 
 // The shell's part of the parameter blocks' services, the kind of a
 // document; the rest goes on to the services installed before it (the
@@ -209,10 +211,12 @@ int16_t TKivDoc_AtLaunch() {
         gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
     }
     kiv::views::InstallerDessin();
+    kiv::database::SetServicesTrace(&gServicesTrace);
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    kiv::database::SetServicesTrace(nullptr);
     kiv::views::RetirerDessin();
     InstallerListesPreference(nullptr);
     kiv::database::SetServicesBDD(nullptr);

@@ -13,7 +13,10 @@
 #include "perspective/Attribut.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
+#include "foundation/Chaine.h"
 #include "platform/MacRoman.h"
+#include "platform/MiseEnPageTexte.h"
+#include "views/SurfaceDessin.h"
 
 namespace {
 
@@ -48,6 +51,8 @@ TDessin::TDessin() {
 }
 
 TDessin::~TDessin() {
+    if (kiv::views::GetSortieTexte() == this)
+        kiv::views::DessinerHex(nullptr);
     SetProcDessins(nullptr, nullptr, nullptr);
     fMasque = nullptr;
     for (EqListe*& l : fListes) {
@@ -550,12 +555,19 @@ void TDessin::CoteBDD::NewListeGL(uint32_t) {}
 
 void TDessin::CoteBDD::EndListeGL() {}
 
+namespace {
+TDessin* gSortieTexte = nullptr;
+}  // namespace
+
 void TDessin::CoteBDD::BeginDrawing(int16_t mode) {
     fD.BeginDrawing(static_cast<unsigned char>(mode));
+    gSortieTexte = &fD;
 }
 
 void TDessin::CoteBDD::EndDrawing(BaseDD* base) {
     fD.EndDrawing(base);
+    if (gSortieTexte == &fD)
+        gSortieTexte = nullptr;
 }
 
 // --- the context as the perspective results draw through it
@@ -632,13 +644,49 @@ kiv::database::VueSnap* VueSnapDe(TDessin* dessin) {
 
 namespace kiv::views {
 
+TDessin* GetSortieTexte() {
+    return gSortieTexte;
+}
+
+void DessinerHex(const char* chiffres) {
+    TDessin* d = gSortieTexte;
+    if (chiffres == nullptr) {
+        // A context going away stops being the output.
+        gSortieTexte = nullptr;
+        return;
+    }
+    if (d == nullptr || d->GetCurrentCGContext() == nullptr)
+        return;
+    constexpr double kTaille = 9.0;
+    const char* kPolice = "Geneva";
+    char16_t texte[9];
+    int32_t n = 0;
+    while (n < 8 && chiffres[n] != '\0') {
+        texte[n] = static_cast<char16_t>(static_cast<unsigned char>(chiffres[n]));
+        ++n;
+    }
+    const XPoint2 p = d->GetPosition();
+    LigneTexteDevice ligne;
+    if (d->TDessin2D::UserToDeviceCoord(p.x, p.y, &ligne.x, &ligne.y) != 0)
+        return;
+    ligne.taille = kTaille;
+    ligne.police = kPolice;
+    ligne.texte = texte;
+    ligne.longueur = n;
+    d->DrawTextRc(ligne);
+    const double largeur = kiv::platform::GetMiseEnPageTexte().Largeur(kPolice, 0, kTaille, chiffres, n);
+    d->MoveTo2(p.x + largeur * d->GetPixelTaille() / d->GetEchelleX(), p.y, 1);
+}
+
 void InstallerDessin() {
     kiv::database::SetConvertisseurDessin(&DessinBDDDe);
+    SetHexOutput(&DessinerHex);
     SetConvertisseurDessinPers(&DessinPersDe);
     kiv::database::SetConvertisseurVueSnap(&VueSnapDe);
 }
 
 void RetirerDessin() {
+    SetHexOutput(nullptr);
     kiv::database::SetConvertisseurVueSnap(nullptr);
     SetConvertisseurDessinPers(nullptr);
     kiv::database::SetConvertisseurDessin(nullptr);

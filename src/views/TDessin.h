@@ -358,4 +358,12 @@ namespace kiv::views {
 void InstallerDessin();
 void RetirerDessin();
 
+// The context whose drawing pass is open (through the database's pass
+// bracket): where hexadecimal digits are drawn (DrawHex); null outside a
+// pass.
+TDessin* GetSortieTexte();
+// Draws the digits at the 2D pen of that context, small, and moves the pen
+// past them.
+void DessinerHex(const char* chiffres);
+
 }  // namespace kiv::views
