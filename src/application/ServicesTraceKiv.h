@@ -11,6 +11,7 @@ public:
     uint32_t CouleurSelection() override;
     bool BoiteSelection() override;
     TDessin* GetDessin(TKivDoc* document) override;
-    void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
-                          double interligne, const char* texte, XPoint3* min, XPoint3* max) override;
+    void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur,
+                          const XVecteur3& largeur, double interligne, const char* texte,
+                          XPoint3* min, XPoint3* max) override;
 };

@@ -14,7 +14,8 @@ namespace {
 using kiv::database::DessinBDD;
 
 bool TypeSurface(int32_t type) {
-    return type == ElemType::kContour || type == ElemType::kContourPiece || type == ElemType::kMultiFace;
+    return type == ElemType::kContour || type == ElemType::kContourPiece ||
+           type == ElemType::kMultiFace;
 }
 
 bool TypeContour(int32_t type) {
@@ -129,8 +130,9 @@ void BaseDD::Trace(TDessin* dessin, EqListe* masque, unsigned char flush) {
         gDebug130598ObjetsDessines = 0;
         gDebug130598ObjetsNonDessines = 0;
         c->SetPasse(2);
-        const bool suite = c->IsNewClip() && c->AMasque() ? PremierePasseRecalcul(*this, dessin, *c, n)
-                                                           : PremierePasse(*this, dessin, *c, n);
+        const bool suite = c->IsNewClip() && c->AMasque()
+                               ? PremierePasseRecalcul(*this, dessin, *c, n)
+                               : PremierePasse(*this, dessin, *c, n);
         c->FlushPixMap(0);
         if (suite && KbArret() == 0) {
             c->SetPasse(1);

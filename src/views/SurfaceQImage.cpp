@@ -280,7 +280,13 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
         return;
     DessinerTraits();
     const QString texte(reinterpret_cast<const QChar*>(ligne.texte), ligne.longueur);
-    const QFont police = PoliceTexte(ligne.police, ligne.face);
+    const char* nom = ligne.police != nullptr ? ligne.police : "";
+    if (fFacePolice != ligne.face || fNomPolice != nom) {
+        fPolice = PoliceTexte(ligne.police, ligne.face);
+        fNomPolice = nom;
+        fFacePolice = ligne.face;
+    }
+    const QFont& police = fPolice;
     const QFontMetricsF mesure(police);
 
     // Character space (x along the baseline, y down, at kTaillePolice) to

@@ -13,9 +13,11 @@
 // its lines directly.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <string>
 #include <vector>
 
 #include "views/SurfaceDessin.h"
@@ -82,4 +84,10 @@ private:
     bool fNouveauSousChemin = true;
     std::vector<QPointF> fPolyligne;
     std::vector<QPointF> fPolygone;
+
+    // The font of the last text line, kept for the next one of the same
+    // name and face.
+    std::string fNomPolice;
+    int16_t fFacePolice = -1;
+    QFont fPolice;
 };

@@ -82,8 +82,10 @@ void TDessin::DrawOptBlocTrav(const XPoint3* p) {
         const XPoint2 pf = Projette(f);
         bool double_ = false;
         for (int i = 0; i < n && !double_; ++i) {
-            double_ = (debuts2[i].x == pd.x && debuts2[i].y == pd.y && fins2[i].x == pf.x && fins2[i].y == pf.y) ||
-                      (debuts2[i].x == pf.x && debuts2[i].y == pf.y && fins2[i].x == pd.x && fins2[i].y == pd.y);
+            double_ = (debuts2[i].x == pd.x && debuts2[i].y == pd.y && fins2[i].x == pf.x &&
+                       fins2[i].y == pf.y) ||
+                      (debuts2[i].x == pf.x && debuts2[i].y == pf.y && fins2[i].x == pd.x &&
+                       fins2[i].y == pd.y);
         }
         if (double_)
             continue;
@@ -292,8 +294,9 @@ void TDessin::DrawLigneTexte(const XPoint3& origine, const XVecteur3& h, const X
     DrawTextRc(ligne);
 }
 
-void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteur3& w, double interligne,
-                       double paragraphe, const char16_t* texte, int32_t longueur) {
+void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteur3& w,
+                       double interligne, double paragraphe, const char16_t* texte,
+                       int32_t longueur) {
     if (texte == nullptr || longueur <= 0 || !(h.Norme() > 0.0))
         return;
     longueur = std::min(longueur, kMaxCaracteres);
@@ -302,10 +305,9 @@ void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteu
     std::array<kiv::platform::LigneTexte, kMaxLignesTexte> lignes;
     const double largeur = paragraphe > 0.0 ? paragraphe / h.Norme() * kTailleReference : 0.0;
     const int32_t n =
-        std::min(kMaxLignesTexte,
-                 kiv::platform::GetMiseEnPageTexte().Couper(texte, longueur, style.GetPoliceName(), style.GetFace(),
-                                                            kTailleReference, largeur, lignes.data(),
-                                                            kMaxLignesTexte));
+        std::min(kMaxLignesTexte, kiv::platform::GetMiseEnPageTexte().Couper(
+                                      texte, longueur, style.GetPoliceName(), style.GetFace(),
+                                      kTailleReference, largeur, lignes.data(), kMaxLignesTexte));
     XVecteur3 pas = -h;
     pas.Normer(interligne != 0.0 ? interligne : 1.0);
     XVecteur3 v = w;
@@ -314,7 +316,9 @@ void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteu
     XPoint3 debut = origine;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t a = std::clamp(lignes[static_cast<size_t>(i)].debut, 0, longueur);
-        const int32_t b = i + 1 < n ? std::clamp(lignes[static_cast<size_t>(i) + 1].debut, a, longueur) : longueur;
+        const int32_t b = i + 1 < n
+                              ? std::clamp(lignes[static_cast<size_t>(i) + 1].debut, a, longueur)
+                              : longueur;
         // A line ended by a return or a line feed is not spread.
         const bool finParagraphe = b > a && (texte[b - 1] == u'\r' || texte[b - 1] == u'\n');
         int32_t fin = b;
@@ -328,7 +332,8 @@ void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteu
 
 // --- blocks ------------------------------------------------------------------------------------
 
-bool TDessin::SegmentDevice(const XPoint3& a, const XPoint3& b, DevPointReel& da, DevPointReel& db) {
+bool TDessin::SegmentDevice(const XPoint3& a, const XPoint3& b, DevPointReel& da,
+                            DevPointReel& db) {
     XPoint3 debut = a;
     XPoint3 fin = b;
     if (fMasque != nullptr && !fMasque->EstVide()) {
@@ -391,8 +396,9 @@ void TDessin::DrawBloc(ElemBase& element) {
     if (fTypeClip != kClipSection) {
         uint32_t id[12];
         uint32_t ifin[12];
-        const uint32_t k = std::min<uint32_t>(element.Is(ElemFlag::kSimplifie) ? bloc->BlocGeo::GetSegIndice(id, ifin)
-                                                                             : bloc->GetSegIndice(id, ifin),
+        const uint32_t k = std::min<uint32_t>(element.Is(ElemFlag::kSimplifie)
+                                                  ? bloc->BlocGeo::GetSegIndice(id, ifin)
+                                                  : bloc->GetSegIndice(id, ifin),
                                               12);
         for (uint32_t i = 0; i < k && n < kMax; ++i) {
             if (bloc->GetPt8(&debuts[n], id[i]) != 0 || bloc->GetPt8(&fins[n], ifin[i]) != 0)
@@ -409,8 +415,10 @@ void TDessin::DrawBloc(ElemBase& element) {
             continue;
         bool vu = false;
         for (int j = 0; j < nbFaits && !vu; ++j) {
-            vu = (faits[j][0].x == a.x && faits[j][0].y == a.y && faits[j][1].x == b.x && faits[j][1].y == b.y) ||
-                 (faits[j][0].x == b.x && faits[j][0].y == b.y && faits[j][1].x == a.x && faits[j][1].y == a.y);
+            vu = (faits[j][0].x == a.x && faits[j][0].y == a.y && faits[j][1].x == b.x &&
+                  faits[j][1].y == b.y) ||
+                 (faits[j][0].x == b.x && faits[j][0].y == b.y && faits[j][1].x == a.x &&
+                  faits[j][1].y == a.y);
         }
         if (vu)
             continue;
@@ -491,7 +499,8 @@ void TDessin::DrawContourPatVec(ElemBase& element, const StyleHachure& style) {
     auto& contour = static_cast<Contour&>(element);
     if (!(style.GetReel(0) > 0.0) || !(style.GetReel(1) > 0.0))
         return;
-    TDessinDevice::SelectPen(style.GetTypeTrait(), style.GetEpaisseur(), style.GetCouleur(element.GetBase(), 0));
+    TDessinDevice::SelectPen(style.GetTypeTrait(), style.GetEpaisseur(),
+                             style.GetCouleur(element.GetBase(), 0));
     ProcDessin visiteur(this, 1);
     contour.DoExplosionPatVec(visiteur);
 }
@@ -499,13 +508,15 @@ void TDessin::DrawContourPatVec(ElemBase& element, const StyleHachure& style) {
 void TDessin::DrawContourPatBit(ElemBase& element, const StyleHachure* style) {
     auto& contour = static_cast<Contour&>(element);
     SousElContour* s = nullptr;
-    if (!contour.GetSousElem(nullptr, &s) || s == nullptr || s->genre != Contour::kPoints || s->nb < 3)
+    if (!contour.GetSousElem(nullptr, &s) || s == nullptr || s->genre != Contour::kPoints ||
+        s->nb < 3)
         return;
     AllouerBuffersFillArea(s->nb);
     if (element.Is(Contour::kCouleurPleine))
         TDessinDevice::SelectBrush(0, contour.GetCouleurInt());
     else if (style != nullptr)
-        TDessinDevice::SelectBrush(static_cast<uint32_t>(style->GetMotif()), style->GetCouleur(element.GetBase(), 0));
+        TDessinDevice::SelectBrush(static_cast<uint32_t>(style->GetMotif()),
+                                   style->GetCouleur(element.GetBase(), 0));
     else
         TDessinDevice::SelectBrush(0, 0);
     if (fPolygone2D.size() < static_cast<size_t>(s->nb))
@@ -690,8 +701,9 @@ int16_t TDessin::CoteBDD::FlushPixMap(unsigned char force) {
 }
 
 void TDessin::CoteBDD::DrawBoite(const XPoint3& lo, const XPoint3& hi) {
-    const XPoint3 coins[8] = {XPoint3(lo.x, lo.y, lo.z), XPoint3(hi.x, lo.y, lo.z), XPoint3(hi.x, hi.y, lo.z),
-                              XPoint3(lo.x, hi.y, lo.z), XPoint3(lo.x, lo.y, hi.z), XPoint3(hi.x, lo.y, hi.z),
+    const XPoint3 coins[8] = {XPoint3(lo.x, lo.y, lo.z), XPoint3(hi.x, lo.y, lo.z),
+                              XPoint3(hi.x, hi.y, lo.z), XPoint3(lo.x, hi.y, lo.z),
+                              XPoint3(lo.x, lo.y, hi.z), XPoint3(hi.x, lo.y, hi.z),
                               XPoint3(hi.x, hi.y, hi.z), XPoint3(lo.x, hi.y, hi.z)};
     fD.DrawOptBlocTrav(coins);
 }

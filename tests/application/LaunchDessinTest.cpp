@@ -29,7 +29,8 @@ TEST_F(Launch, ElementsDrawWithTheApplicationsServices) {
     // spacing down, grows the box.
     XPoint3 lo(0, 0, 0);
     XPoint3 hi(0, 0, 0);
-    s.EncombrementText(XPoint3(0, 0, 0), XVecteur3(0, 10, 0), XVecteur3(10, 0, 0), 15, "ab\rcd", &lo, &hi);
+    s.EncombrementText(XPoint3(0, 0, 0), XVecteur3(0, 10, 0), XVecteur3(10, 0, 0), 15, "ab\rcd",
+                       &lo, &hi);
     EXPECT_DOUBLE_EQ(lo.y, -15.0);
     EXPECT_DOUBLE_EQ(hi.y, 10.0);
 }

@@ -60,7 +60,8 @@ public:
     ElemF() { taille = tailleMax = sizeof(ElemF); }
     int32_t GetType() override { return type; }
     void Trace(TDessin*) override {
-        gDessin->Note("trace " + std::to_string(GetID()) + " passe " + std::to_string(gDessin->passe));
+        gDessin->Note("trace " + std::to_string(GetID()) + " passe " +
+                      std::to_string(gDessin->passe));
         if (action)
             action();
     }
@@ -148,8 +149,10 @@ TEST_F(BaseDDTrace, AreasComeInAFirstPassLinesInASecondMeshesInBoth) {
     dessin.passe = 5;
     Walk();
     const std::vector<std::string> attendu = {
-        "trace " + std::to_string(contour) + " passe 2", "trace " + std::to_string(maille) + " passe 2",
-        "trace " + std::to_string(piece) + " passe 2",   "trace " + std::to_string(seg) + " passe 1",
+        "trace " + std::to_string(contour) + " passe 2",
+        "trace " + std::to_string(maille) + " passe 2",
+        "trace " + std::to_string(piece) + " passe 2",
+        "trace " + std::to_string(seg) + " passe 1",
         "trace " + std::to_string(maille) + " passe 1",
     };
     EXPECT_EQ(Traces(), attendu);
@@ -206,8 +209,9 @@ TEST_F(BaseDDTrace, ANewClipRecomputesTheInWindowMarksOnceFromTheBoxes) {
 }
 
 TEST_F(BaseDDTrace, EscapeEndsThePassAfterTheElementInHandAndSkipsTheLines) {
-    const uint32_t premier =
-        Elem(ElemType::kContour, 0, [&](ElemF& e) { e.action = [&] { clavier.Press(kiv::platform::kKeyEscape); }; });
+    const uint32_t premier = Elem(ElemType::kContour, 0, [&](ElemF& e) {
+        e.action = [&] { clavier.Press(kiv::platform::kKeyEscape); };
+    });
     Elem(ElemType::kContour);
     Elem(dbtest::kTypeSeg);
     Walk();
@@ -227,7 +231,8 @@ TEST_F(BaseDDTrace, EscapeEndsThePassAfterTheElementInHandAndSkipsTheLines) {
 }
 
 TEST_F(BaseDDTrace, AnArrowStopsTheLinesAndDrawsTheDatabaseBox) {
-    Elem(dbtest::kTypeSeg, 0, [&](ElemF& e) { e.action = [&] { clavier.Press(kiv::platform::kKeyLeft); }; });
+    Elem(dbtest::kTypeSeg, 0,
+         [&](ElemF& e) { e.action = [&] { clavier.Press(kiv::platform::kKeyLeft); }; });
     Elem(dbtest::kTypeSeg);
     base->CalculEncombrement(true);
     Walk();
@@ -280,7 +285,8 @@ TEST_F(BaseDDTrace, ScreenClippingMarksByTheWindowVolumeOrEverythingWithABoxWith
     const uint32_t dedans = Elem(dbtest::kTypeSeg, 0);
     const uint32_t dehors = Elem(dbtest::kTypeSeg, 5000);
     const uint32_t sansBoite = Elem(dbtest::kTypeSeg, 0, [](ElemF& e) { e.boite = false; });
-    const uint32_t cache = Elem(dbtest::kTypeSeg, 0, [](ElemF& e) { e.FlagOFF(ElemFlag::kNonCache); });
+    const uint32_t cache =
+        Elem(dbtest::kTypeSeg, 0, [](ElemF& e) { e.FlagOFF(ElemFlag::kNonCache); });
     base->UpdateScreenClipping(dessin.AsTDessin(), 0);
     EXPECT_EQ(dessin.Compte("clipvol"), 1u);
     EXPECT_FALSE(dessin.nouveauClip);

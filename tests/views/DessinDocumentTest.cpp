@@ -60,28 +60,29 @@ protected:
 
     uint32_t Mur(XPoint3 a, XPoint3 b) {
         int16_t code = 99;
-        const uint32_t id =
-            BaseElements::Histo<Bloc>(1000, {Pnt::Libre(a), Pnt::Libre(b), Pnt::Vecteur({0, 0, 1000})},
-                                      {200, 0, 2500, 2, 0, 1, 0}, &code);
+        const uint32_t id = BaseElements::Histo<Bloc>(
+            1000, {Pnt::Libre(a), Pnt::Libre(b), Pnt::Vecteur({0, 0, 1000})},
+            {200, 0, 2500, 2, 0, 1, 0}, &code);
         EXPECT_EQ(code, 0);
         return id;
     }
     uint32_t StyleHachures() {
         auto* liste = static_cast<SHachureListe*>(base->GetListeHachure());
         const double reels[6] = {500, 500, 0, 0, 500, 500};
-        const uint32_t id =
-            liste->AddStyleHachure(0, 1, "H", 0.7853981633974483, 250, 0, 0, 0, 0x008000, 0, "A", 1, reels, 0, nullptr);
+        const uint32_t id = liste->AddStyleHachure(0, 1, "H", 0.7853981633974483, 250, 0, 0, 0,
+                                                   0x008000, 0, "A", 1, reels, 0, nullptr);
         liste->Unlock();
         return id;
     }
     uint32_t StyleTxt(double hauteur) {
         auto* styles = static_cast<STxtListe*>(base->GetListeStyleTxt());
-        const uint32_t id =
-            styles->AddStyleTexte(0, "Plan", hauteur, 1.3 * hauteur, 1.0, 0, 1, 1, "Helvetica", "Arial");
+        const uint32_t id = styles->AddStyleTexte(0, "Plan", hauteur, 1.3 * hauteur, 1.0, 0, 1, 1,
+                                                  "Helvetica", "Arial");
         styles->Unlock();
         return id;
     }
-    uint32_t Txt(const std::u16string& chaine, XPoint3 o, double h, uint32_t style, double paragraphe = 0) {
+    uint32_t Txt(const std::u16string& chaine, XPoint3 o, double h, uint32_t style,
+                 double paragraphe = 0) {
         Texte* t = base->Nouveau<Texte>();
         t->IElemBase(base.get(), nullptr);
         t->SetTexte(chaine);
@@ -101,8 +102,9 @@ protected:
     void Document() {
         Mur({0, 0, 0}, {6000, 0, 0});
         Mur({0, 0, 0}, {0, 4000, 0});
-        const uint32_t piece = Libre({{100, 100, 0}, {3000, 100, 0}, {3000, 2500, 0}, {100, 2500, 0}},
-                                     Contour::kFerme | Contour::kTrace | Contour::kRempli);
+        const uint32_t piece =
+            Libre({{100, 100, 0}, {3000, 100, 0}, {3000, 2500, 0}, {100, 2500, 0}},
+                  Contour::kFerme | Contour::kTrace | Contour::kRempli);
         Cont(piece)->SetBrosse(StyleHachures());
         Cont(piece)->CalculNormal();
         base->Unlock();
@@ -118,7 +120,8 @@ protected:
         const uint32_t grand = StyleTxt(300);
         const uint32_t petit = StyleTxt(150);
         Txt(u"Séjour", {400, 1600, 0}, 300, grand);
-        Txt(u"Une ligne de texte assez longue pour le paragraphe\rFin", {400, 1000, 0}, 150, petit, 2400);
+        Txt(u"Une ligne de texte assez longue pour le paragraphe\rFin", {400, 1000, 0}, 150, petit,
+            2400);
     }
 
     void Dessiner(uint32_t slot, XPoint3 cible, XPoint3 observateur) {
@@ -162,7 +165,8 @@ protected:
         EXPECT_LE(differents, static_cast<int>(part * image.width() * image.height()))
             << nom << ": " << differents << " pixels differ";
         if (HasFailure())
-            image.save(QString::fromStdString(std::string(KIV_TEST_DATA_DIR) + "/" + nom + ".echec.png"));
+            image.save(
+                QString::fromStdString(std::string(KIV_TEST_DATA_DIR) + "/" + nom + ".echec.png"));
     }
 
     kiv::qt::MiseEnPageTexteQt miseEnPage{std::filesystem::path(KIV_RESOURCE_DIR) / "fonts.txt"};

@@ -96,7 +96,11 @@ TEST_F(TDessinTrace, ArcsRunThroughTheirThreePointsAndNotTheOtherSideInEveryView
         {"horizontal, counter-clockwise", {1000, 0, 0}, {-1000, 0, 0}, {0, 1000, 0}, false},
         {"horizontal, clockwise", {-1000, 0, 0}, {1000, 0, 0}, {0, 1000, 0}, false},
         {"vertical", {0, 1000, 0}, {0, -1000, 0}, {0, 0, 1000}, false},
-        {"small sweep", {1000, 0, 0}, {0, 1000, 0}, {707.1067811865476, 707.1067811865476, 0}, false},
+        {"small sweep",
+         {1000, 0, 0},
+         {0, 1000, 0},
+         {707.1067811865476, 707.1067811865476, 0},
+         false},
         {"full circle", {1000, 0, 0}, {0, 1000, 0}, {-1000, 0, 0}, true},
     };
     for (uint32_t slot : {0u, 1u, 2u}) {
@@ -168,8 +172,8 @@ TEST_F(TDessinTrace, AClosedPolylineStartsFromItsLastPoint) {
 }
 
 TEST_F(TDessinTrace, ABoxOutlineDrawsEachVisibleEdgeOnce) {
-    const XPoint3 boite[8] = {{0, 0, 0},    {1000, 0, 0},    {1000, 500, 0},    {0, 500, 0},
-                              {0, 0, 300},  {1000, 0, 300},  {1000, 500, 300},  {0, 500, 300}};
+    const XPoint3 boite[8] = {{0, 0, 0},   {1000, 0, 0},   {1000, 500, 0},   {0, 500, 0},
+                              {0, 0, 300}, {1000, 0, 300}, {1000, 500, 300}, {0, 500, 300}};
     // In plan both rings fall on each other (the top ring is left out) and
     // the verticals on points.
     Vue(0);
