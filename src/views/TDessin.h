@@ -197,6 +197,20 @@ public:
     void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
                   double interligne, double paragraphe, const char16_t* texte, int32_t longueur);
 
+    // An arrow from p along v, 30 x the scale's denominator / numerator long
+    // (whole units): shaft, two barbs, and a cone when it points away from
+    // the viewer. In its own path.
+    void DrawVecteur(const XPoint3& p, const XVecteur3& v);
+    // The same segments sent to a visitor.
+    void DoExplosionVecteur(ProcDessin& visiteur, const XPoint3& p, const XVecteur3& v);
+    // Marks the target (the projection plane's origin) in the selection
+    // colour.
+    void VisualiseCible();
+    // The cursor cross through p along the work plane's axes turned by
+    // `angle`, across the clip rectangle; a marker when the work plane is
+    // seen edge-on; the label (Mac Roman) beside it.
+    void LineVH(const XPoint3& p, double angle, const char* label);
+
     // Element drawing -----------------------------------------------------------
 
     // A block: its work-plane section, then its edges (none in a section

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -706,4 +707,185 @@ void TDessin::CoteBDD::DrawBoite(const XPoint3& lo, const XPoint3& hi) {
                               XPoint3(lo.x, lo.y, hi.z), XPoint3(hi.x, lo.y, hi.z),
                               XPoint3(hi.x, hi.y, hi.z), XPoint3(lo.x, hi.y, hi.z)};
     fD.DrawOptBlocTrav(coins);
+}
+
+// --- arrows, target and cursor cross ------------------------------------------------------
+
+namespace {
+
+// The segments of an arrow, in drawing order, to `seg`.
+template <class Seg>
+void Fleche(const XPoint3& p, XVecteur3 v, int32_t num, int32_t den, const XVecteur3& normaleProj,
+            const XVecteur3& axeX, Seg&& seg) {
+    const int64_t longueur = num != 0 ? (int64_t{30} * den) / num : 0;
+    v.Normer(static_cast<double>(longueur));
+    const XPoint3 q = p + v;
+    seg(p, q);
+    XVecteur3 s = v ^ normaleProj;
+    if (s.EstPresqueVide())
+        s = axeX;
+    const double L = v.Norme() / 5.0;
+    s.Normer(L * 0.5);
+    XVecteur3 arriere = -v;
+    arriere.Normer(L * 0.866);
+    XVecteur3 t = v ^ s;
+    t.Normer(L * 0.5);
+    seg(q + arriere - s, q);
+    seg(q + arriere + s, q);
+    if ((normaleProj * v) < -0.1) {
+        XPoint3 precedent = q + arriere + s;
+        for (int i = 1; i <= 8; ++i) {
+            const double a = i * kPi / 4.0;
+            const XPoint3 r = q + arriere + (t * std::sin(a) + s * std::cos(a));
+            seg(precedent, r);
+            seg(r, q);
+            precedent = r;
+        }
+    }
+}
+
+// The two ends of the line through a along d inside the rectangle; false
+// when it misses it.
+bool LigneDansRect(const XPoint2& a, const XPoint2& d, const Rect2& r, XPoint2& e0, XPoint2& e1) {
+    double t0 = -std::numeric_limits<double>::infinity();
+    double t1 = std::numeric_limits<double>::infinity();
+    auto borne = [&](double o, double dir, double lo, double hi) {
+        if (dir == 0.0)
+            return o >= lo && o <= hi;
+        double ta = (lo - o) / dir;
+        double tb = (hi - o) / dir;
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        return true;
+    };
+    if (!borne(a.x, d.x, r.xMin, r.xMax) || !borne(a.y, d.y, r.yMin, r.yMax) || !(t0 < t1))
+        return false;
+    e0 = XPoint2(a.x + t0 * d.x, a.y + t0 * d.y);
+    e1 = XPoint2(a.x + t1 * d.x, a.y + t1 * d.y);
+    return true;
+}
+
+}  // namespace
+
+void TDessin::DrawVecteur(const XPoint3& p, const XVecteur3& v) {
+    XPoint2 o;
+    int32_t num = 1;
+    int32_t den = 1;
+    TDessin2D::GetEchelle(&o, &num, &den);
+    XPoint3 po;
+    XVecteur3 n(0.0, 0.0, 1.0);
+    XVecteur3 x(1.0, 0.0, 0.0);
+    if (fProj != nullptr) {
+        fProj->GetPlanProj(po, n);
+        XVecteur3 y;
+        fProj->GetPlanTravail().GetVecDir(x, y);
+    }
+    StartPath();
+    Fleche(p, v, num, den, n, x, [&](const XPoint3& a, const XPoint3& b) { DrawSeg(a, b, 1); });
+    EndPath();
+}
+
+void TDessin::DoExplosionVecteur(ProcDessin& visiteur, const XPoint3& p, const XVecteur3& v) {
+    XPoint2 o;
+    int32_t num = 1;
+    int32_t den = 1;
+    TDessin2D::GetEchelle(&o, &num, &den);
+    XPoint3 po;
+    XVecteur3 n(0.0, 0.0, 1.0);
+    XVecteur3 x(1.0, 0.0, 0.0);
+    if (fProj != nullptr) {
+        fProj->GetPlanProj(po, n);
+        XVecteur3 y;
+        fProj->GetPlanTravail().GetVecDir(x, y);
+    }
+    Fleche(p, v, num, den, n, x, [&](const XPoint3& a, const XPoint3& b) { visiteur.ActionSeg(a, b); });
+}
+
+void TDessin::VisualiseCible() {
+    if (fProj == nullptr)
+        return;
+    const uint32_t couleur = kiv::database::GetServicesTrace().CouleurSelection();
+    TDessinDevice::SelectPen(2, 0, couleur);
+    const XPoint3 cible = fProj->GetCible();
+    StartPath();
+    DrawSeg(cible, cible, 1);
+    EndPath();
+    DrawMarker(cible, 1, couleur);
+}
+
+void TDessin::LineVH(const XPoint3& p, double angle, const char* label) {
+    if (label != nullptr && label[0] != '\0' && GetCurrentCGContext() != nullptr) {
+        const XPoint2 q = Projette(p);
+        double x = 0.0;
+        double y = 0.0;
+        if (TDessin2D::UserToDeviceCoord(q.x, q.y, &x, &y) == 0) {
+            char16_t texte[256];
+            int32_t n = 0;
+            while (n < 255 && label[n] != '\0') {
+                texte[n] = kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(label[n]));
+                ++n;
+            }
+            GetCurrentCGContext()->EffacerRect(x + 3, y - 17, x + 9 + 8.0 * n, y + 3, 0x00CC00);
+            const uint32_t couleur = GetCouleur();
+            TDessinDevice::SelectPen(static_cast<int32_t>(GetTypeLigne()), GetEpaisseur(), 0x000000);
+            LigneTexteDevice ligne;
+            ligne.x = x + 6;
+            ligne.y = y - 6;
+            ligne.taille = 14;
+            ligne.police = "Times New Roman";
+            ligne.texte = texte;
+            ligne.longueur = n;
+            DrawTextRc(ligne);
+            TDessinDevice::SelectPen(static_cast<int32_t>(GetTypeLigne()), GetEpaisseur(), couleur);
+        }
+    }
+    if (fProj == nullptr)
+        return;
+    const PlanProj& travail = fProj->GetPlanTravail();
+    const PlanProj& proj = fProj->GetPlanProj();
+    const Rect2& clip = GetClip();
+    StartPath();
+    const XPoint2 q = Projette(p);
+    if (angle == 0.0 && (fProj->TravProjEgal() || fProj->TravProjParallele())) {
+        MoveTo2(q.x, clip.yMin, 1);
+        LineTo2(q.x, clip.yMax);
+        MoveTo2(clip.xMin, q.y, 1);
+        LineTo2(clip.xMax, q.y);
+    } else if (travail.EstPresqueOrtho(proj) && fProj->EstDeTypeAxo()) {
+        EndPath();
+        DrawMarker(p, 3, GetCouleur());
+        return;
+    } else {
+        XPoint3 o;
+        XVecteur3 n;
+        fProj->GetPlanTravail(o, n);
+        n.Normer(1.0);
+        const XVecteur3 z(0.0, 0.0, 1.0);
+        XVecteur3 d1;
+        XVecteur3 d2;
+        if ((n ^ z).Norme() > 1e-5) {
+            d1 = n ^ z;
+            d2 = n ^ d1;
+        } else {
+            travail.GetVecDir(d1, d2);
+        }
+        if (angle != 0.0) {
+            const XVecteur3 a = d1 * std::cos(angle) + d2 * std::sin(angle);
+            const XVecteur3 b = d2 * std::cos(angle) - d1 * std::sin(angle);
+            d1 = a;
+            d2 = b;
+        }
+        for (const XVecteur3& d : {d1, d2}) {
+            const XPoint2 r = Projette(p + d);
+            XPoint2 e0;
+            XPoint2 e1;
+            if ((r.x != q.x || r.y != q.y) && LigneDansRect(q, XPoint2(r.x - q.x, r.y - q.y), clip, e0, e1)) {
+                MoveTo2(e0.x, e0.y, 1);
+                LineTo2(e1.x, e1.y);
+            }
+        }
+    }
+    EndPath();
 }

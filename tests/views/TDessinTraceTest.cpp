@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/ProcDessin.h"
 #include "elements/Bloc.h"
 #include "fakes/SurfaceEnregistreur.h"
 #include "views/TDessin.h"
@@ -230,6 +231,70 @@ TEST_F(TDessinTrace, MirroredAndSlantedTextKeepsItsUprightSide) {
     EXPECT_NEAR(lignes[0].v[5], 3 * kPi / 2, 1e-9);
     EXPECT_NEAR(lignes[1].v[5], kPi / 4, 1e-9);
     EXPECT_NEAR(lignes[1].v[2], 20.0, 1e-9);
+}
+
+// Counts the segments a visitor gets.
+struct Segments : ProcDessin {
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+        recus.emplace_back(a, b);
+        return 0;
+    }
+    std::vector<std::pair<XPoint3, XPoint3>> recus;
+};
+
+TEST_F(TDessinTrace, ArrowsAreThirtyDenominatorsLongWithBarbsAndACone) {
+    struct Cas {
+        int32_t den;
+        XVecteur3 v;
+        double longueur;
+        size_t segments;
+    };
+    const Cas cas[] = {
+        {50, {1, 0, 0}, 1500, 3},
+        {3, {0, 5, 0}, 90, 3},
+        // Pointing away from the viewer of the plan: a cone of 8 rims.
+        {50, {0, 0, -1}, 1500, 19},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.den);
+        Vue(0, c.den);
+        Segments v;
+        dessin->DoExplosionVecteur(v, {100, 200, 0}, c.v);
+        ASSERT_EQ(v.recus.size(), c.segments);
+        EXPECT_NEAR((v.recus[0].second - v.recus[0].first).Norme(), c.longueur, 1e-9);
+        // The barbs end at the tip.
+        EXPECT_NEAR((v.recus[1].second - v.recus[0].second).Norme(), 0.0, 1e-9);
+        dessin->DrawVecteur({100, 200, 0}, c.v);
+        EXPECT_EQ(surface.Compte(Op::Ligne), static_cast<int>(c.segments));
+    }
+}
+
+TEST_F(TDessinTrace, TheCursorCrossSpansTheWindowOrIsAMarkerEdgeOn) {
+    // In plan: one vertical and one horizontal line through the point,
+    // from side to side of the clip rectangle.
+    Vue(0);
+    dessin->LineVH({0, 0, 0}, 0, "");
+    auto lignes = surface.De(Op::Ligne);
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_NEAR(std::fabs(lignes[0].v[3] - lignes[0].v[1]), 800, 1e-6);
+    EXPECT_NEAR(std::fabs(lignes[1].v[2] - lignes[1].v[0]), 1000, 1e-6);
+    // In an axonometric view the two axes of the work plane, each across
+    // the window through the point.
+    Vue(1);
+    dessin->LineVH({0, 0, 0}, 0.3, "");
+    lignes = surface.De(Op::Ligne);
+    ASSERT_EQ(lignes.size(), 2u);
+    const DevPointReel o = D({0, 0, 0});
+    for (const auto& l : lignes) {
+        const double dx = l.v[2] - l.v[0], dy = l.v[3] - l.v[1];
+        EXPECT_NEAR((o.x - l.v[0]) * dy - (o.y - l.v[1]) * dx, 0.0, 1e-6 * std::hypot(dx, dy));
+        EXPECT_GT(std::hypot(dx, dy), 800);
+    }
+    // Looking horizontally, the horizontal work plane is seen edge-on.
+    Vue(5, 100, XPoint3(-1000, 0, 0));
+    dessin->LineVH({0, 0, 0}, 0, "");
+    EXPECT_EQ(surface.Compte(Op::Ligne), 4);  // the marker's strokes
+    EXPECT_LT(Distance(D({0, 0, 0})), 4.0);
 }
 
 class BlocTrace : public TDessinTrace {
