@@ -29,7 +29,8 @@ QImage CreerImageDessin(int largeur, int hauteur, double ratioPixels) {
     if (!(ratioPixels > 0.0))
         ratioPixels = 1.0;
     QImage image(std::max(0, static_cast<int>(std::ceil(largeur * ratioPixels))),
-                 std::max(0, static_cast<int>(std::ceil(hauteur * ratioPixels))), QImage::Format_RGB32);
+                 std::max(0, static_cast<int>(std::ceil(hauteur * ratioPixels))),
+                 QImage::Format_RGB32);
     image.setDevicePixelRatio(ratioPixels);
     image.fill(Qt::white);
     return image;
@@ -213,11 +214,13 @@ void SurfaceQImage::DessinerTraits() {
     }
     // The current path stays, moved to the front.
     std::size_t reste = fLignes.size() - fDebutChemin;
-    std::copy(fLignes.begin() + static_cast<std::ptrdiff_t>(fDebutChemin), fLignes.end(), fLignes.begin());
+    std::copy(fLignes.begin() + static_cast<std::ptrdiff_t>(fDebutChemin), fLignes.end(),
+              fLignes.begin());
     fLignes.resize(reste);
     std::size_t resteSous = fSousChemins.size() - fSousCheminsTraces;
     for (std::size_t i = 0; i < resteSous; ++i)
-        fSousChemins[i] = fSousChemins[fSousCheminsTraces + i] - static_cast<uint32_t>(fDebutChemin);
+        fSousChemins[i] =
+            fSousChemins[fSousCheminsTraces + i] - static_cast<uint32_t>(fDebutChemin);
     fSousChemins.resize(resteSous);
     fDebutChemin = fSousCheminsTraces = 0;
 }
@@ -240,14 +243,17 @@ void SurfaceQImage::RemplirRect(double gauche, double haut, double droite, doubl
     if (!fOuverte)
         return;
     DessinerTraits();
-    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(), Couleur(fCouleur));
+    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(),
+                      Couleur(fCouleur));
 }
 
-void SurfaceQImage::EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) {
+void SurfaceQImage::EffacerRect(double gauche, double haut, double droite, double bas,
+                                uint32_t rgb) {
     if (!fOuverte)
         return;
     DessinerTraits();
-    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(), Couleur(rgb));
+    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(),
+                      Couleur(rgb));
 }
 
 namespace {
@@ -293,15 +299,17 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
     // device: the baseline at `angle`, the upright at `angle + inclinaison`.
     const double s = ligne.taille / kTaillePolice;
     const double haut = ligne.angle + ligne.inclinaison;
-    const QTransform t(s * ligne.etirement * std::cos(ligne.angle), -s * ligne.etirement * std::sin(ligne.angle),
-                       -s * std::cos(haut) / sinus, s * std::sin(haut) / sinus, ligne.x, ligne.y);
+    const QTransform t(s * ligne.etirement * std::cos(ligne.angle),
+                       -s * ligne.etirement * std::sin(ligne.angle), -s * std::cos(haut) / sinus,
+                       s * std::sin(haut) / sinus, ligne.x, ligne.y);
 
     fPainter.save();
     fPainter.setTransform(t);
     fPainter.setFont(police);
     fPainter.setPen(Couleur(fCouleur));
     const double naturelle = mesure.horizontalAdvance(texte);
-    const double voulue = ligne.justification > 0.0 ? ligne.justification / (s * ligne.etirement) : 0.0;
+    const double voulue =
+        ligne.justification > 0.0 ? ligne.justification / (s * ligne.etirement) : 0.0;
     const qsizetype blancs = texte.count(QLatin1Char(' '));
     if (voulue > 0.0 && blancs > 0 && texte.trimmed().size() == texte.size()) {
         // The line is spread at its blanks (the last line of a paragraph

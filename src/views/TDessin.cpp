@@ -8,12 +8,12 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ProcDessin.h"
+#include "foundation/Chaine.h"
 #include "geometry/Plan.h"
 #include "geometry/Rect2.h"
 #include "perspective/Attribut.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
-#include "foundation/Chaine.h"
 #include "platform/MacRoman.h"
 #include "platform/MiseEnPageTexte.h"
 #include "views/SurfaceDessin.h"
@@ -508,8 +508,9 @@ void TDessin::CoteBDD::DrawCercle(const XPoint3& depart, const XPoint3& fin, con
     fD.DrawArc(depart, fin, inter, plein);
 }
 
-void TDessin::CoteBDD::DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
-                                double interligne, double paragraphe, const char* texte) {
+void TDessin::CoteBDD::DrawText(const XPoint3& origine, const XVecteur3& hauteur,
+                                const XVecteur3& largeur, double interligne, double paragraphe,
+                                const char* texte) {
     if (texte == nullptr)
         return;
     // Stored texts are Mac Roman.
@@ -520,7 +521,8 @@ void TDessin::CoteBDD::DrawText(const XPoint3& origine, const XVecteur3& hauteur
         unicode[n] = kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[n]));
         ++n;
     }
-    fD.DrawText(origine, hauteur, largeur, interligne, paragraphe, unicode, static_cast<int32_t>(n));
+    fD.DrawText(origine, hauteur, largeur, interligne, paragraphe, unicode,
+                static_cast<int32_t>(n));
 }
 
 void TDessin::CoteBDD::EncombrementText(const XPoint3& origine, const XVecteur3& hauteur,
@@ -674,7 +676,8 @@ void DessinerHex(const char* chiffres) {
     ligne.texte = texte;
     ligne.longueur = n;
     d->DrawTextRc(ligne);
-    const double largeur = kiv::platform::GetMiseEnPageTexte().Largeur(kPolice, 0, kTaille, chiffres, n);
+    const double largeur =
+        kiv::platform::GetMiseEnPageTexte().Largeur(kPolice, 0, kTaille, chiffres, n);
     d->MoveTo2(p.x + largeur * d->GetPixelTaille() / d->GetEchelleX(), p.y, 1);
 }
 

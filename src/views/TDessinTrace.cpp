@@ -800,7 +800,8 @@ void TDessin::DoExplosionVecteur(ProcDessin& visiteur, const XPoint3& p, const X
         XVecteur3 y;
         fProj->GetPlanTravail().GetVecDir(x, y);
     }
-    Fleche(p, v, num, den, n, x, [&](const XPoint3& a, const XPoint3& b) { visiteur.ActionSeg(a, b); });
+    Fleche(p, v, num, den, n, x,
+           [&](const XPoint3& a, const XPoint3& b) { visiteur.ActionSeg(a, b); });
 }
 
 void TDessin::VisualiseCible() {
@@ -829,7 +830,8 @@ void TDessin::LineVH(const XPoint3& p, double angle, const char* label) {
             }
             GetCurrentCGContext()->EffacerRect(x + 3, y - 17, x + 9 + 8.0 * n, y + 3, 0x00CC00);
             const uint32_t couleur = GetCouleur();
-            TDessinDevice::SelectPen(static_cast<int32_t>(GetTypeLigne()), GetEpaisseur(), 0x000000);
+            TDessinDevice::SelectPen(static_cast<int32_t>(GetTypeLigne()), GetEpaisseur(),
+                                     0x000000);
             LigneTexteDevice ligne;
             ligne.x = x + 6;
             ligne.y = y - 6;
@@ -881,7 +883,8 @@ void TDessin::LineVH(const XPoint3& p, double angle, const char* label) {
             const XPoint2 r = Projette(p + d);
             XPoint2 e0;
             XPoint2 e1;
-            if ((r.x != q.x || r.y != q.y) && LigneDansRect(q, XPoint2(r.x - q.x, r.y - q.y), clip, e0, e1)) {
+            if ((r.x != q.x || r.y != q.y) &&
+                LigneDansRect(q, XPoint2(r.x - q.x, r.y - q.y), clip, e0, e1)) {
                 MoveTo2(e0.x, e0.y, 1);
                 LineTo2(e1.x, e1.y);
             }
