@@ -210,7 +210,6 @@ void TDessin::DrawArc(const XPoint3& a1, const XPoint3& a2, const XPoint3& p3, b
     propre.Init(N, c);
     propre.InitTravail(c, N);
     if (plein && fProj->EstDeTypeAxo() && !fProj->EstDeTypeConique()) {
-        XPlan plan;
         PlanProj travail;
         travail.Init(c, N);
         fProj->InitTravail(c, N);

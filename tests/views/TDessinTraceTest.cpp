@@ -116,9 +116,9 @@ TEST_F(TDessinTrace, ArcsRunThroughTheirThreePointsAndNotTheOtherSideInEveryView
             EXPECT_LT(Distance(D(a.p2)), 1.5);
             EXPECT_LT(Distance(D(a.p3)), 1.5);
             if (!a.plein) {
-                // The point opposite the middle point lies on the other arc.
-                const XPoint3 c = a.p3.z != 0 ? XPoint3(0, 0, 0) : XPoint3(0, 0, 0);
-                const XPoint3 oppose(2 * c.x - a.p3.x, 2 * c.y - a.p3.y, 2 * c.z - a.p3.z);
+                // The point opposite the middle point, about the centre (the
+                // origin), lies on the other arc.
+                const XPoint3 oppose(-a.p3.x, -a.p3.y, -a.p3.z);
                 EXPECT_GT(Distance(D(oppose)), 5.0);
             }
         }
