@@ -1,8 +1,7 @@
 #include "application/AtLaunch.h"
 
-#include "database/DessinBDD.h"
-
 #include "application/KivKey.h"
+#include "application/ServicesTraceKiv.h"
 #include "application/TKivDoc.h"
 #include "database/DessinBDD.h"
 #include "database/ListesPreferenceBDD.h"
@@ -115,13 +114,6 @@ public:
     }
 };
 ServicesBDDKiv gServicesBDD;
-
-// The database reaches a document's drawing through the context of its main
-// window's drawing view; colours as without a view.
-class ServicesTraceKiv : public kiv::database::HeadlessServicesTrace {
-public:
-    TDessin* GetDessin(TKivDoc* document) override { return document != nullptr ? document->GetDessin() : nullptr; }
-};
 ServicesTraceKiv gServicesTrace;
 
 // The shell's part of the parameter blocks' services, the kind of a
