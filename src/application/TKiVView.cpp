@@ -18,8 +18,6 @@
 #include <chrono>
 #include <cmath>
 
-int32_t gDebug130598ObjetsDessines = 0;
-int32_t gDebug130598ObjetsNonDessines = 0;
 uint8_t TKiVView::gAfficheDureeTracer = 1;
 
 namespace {

@@ -8,6 +8,8 @@
 // instance, copies the backing image again and walks nothing.
 #pragma once
 
+#include "database/BaseDD.h"  // the walk's counts of drawn and skipped elements
+
 #include "platform/qt/TView.h"
 #include "views/SurfaceQImage.h"
 #include "views/TDessin.h"
@@ -98,10 +100,6 @@ private:
     bool fForcedRedraw = true;
     int32_t fNbTraces = 0;
 };
-
-// The elements drawn and skipped by the last database walk.
-extern int32_t gDebug130598ObjetsDessines;
-extern int32_t gDebug130598ObjetsNonDessines;
 
 // The page outlines of the print frame: nx columns and ny rows of pages of
 // W x H view units around the centre, scaled by (sx, sy) to database units.

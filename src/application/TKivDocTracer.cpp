@@ -63,6 +63,7 @@ void TKivDoc::Tracer(TKiVView* view) {
     dessin->LineTo2(kLBDDMin, kLBDDMin);
     dessin->LineTo2(kLBDDMax, kLBDDMin);
     dessin->LineTo2(kLBDDMax, kLBDDMax);
+    fBase->Trace(view->Contexte(), nullptr, 1);
     dessin->EndDrawing(fBase.get());
     view->NoteTrace();
 }
