@@ -5,6 +5,8 @@
 
 #include "database/BaseDD.h"
 #include "database/Historique.h"
+#include "database/PntC.h"
+#include "elements/ContourPiece.h"
 #include "elements/StyleTexte.h"
 #include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
@@ -576,8 +578,6 @@ int16_t Texte::FCreaTxt2Pt(Historique* h) {
 }
 
 int16_t Texte::FCreaTxtPiece(Historique* h) {
-    // The point on a room is read for its code; the label itself comes with
-    // the room element.
     XVecteur3 N(0.0, 0.0, 1.0);
     XPoint3 O = fOrigine;
     XPoint3 R = fOrigine;
@@ -586,6 +586,19 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
     code |= h->GetPt(&R, 3, fBase);
     if (code != 0)
         return code;
+    // On a room, the text is the room's label (the room leaves the buffer
+    // untouched when its label does not fit: the text then stays).
+    PntC* p = nullptr;
+    ElemBase* e = nullptr;
+    if (fBase != nullptr && h->GetPntCPtr(&p, 3) == 0 && p != nullptr && p->GetId1() != 0)
+        e = fBase->GetElem(p->GetId1());
+    if (e != nullptr && e->GetType() == ElemType::kContourPiece) {
+        char label[ContourPiece::kTailleTexte];
+        std::memset(label, 0xFF, sizeof label);
+        static_cast<ContourPiece*>(e)->GenererTexte(label);
+        if (std::memchr(label, 0, sizeof label) != nullptr)
+            SetTexteMacRoman(label);
+    }
     return FCreaTxt1Pt(h);
 }
 
