@@ -225,6 +225,39 @@ TEST_F(Pieces, LabelTextsTakeTheLabelOfTheirRoom) {
     EXPECT_EQ(chaine(label), "Kitchen 12.5 sq m");
 }
 
+// A regeneration replays texts in its first pass and rooms in its last: the
+// label of a room whose corners moved is that of the moved room all the same.
+TEST_F(Pieces, TheLabelFollowsItsRoomThroughARegeneration) {
+    prefs.fSystemeUnites = 0;
+    prefs.fOptionSurface = 5;
+    int16_t code = 9;
+    const uint32_t piece = Histo<ContourPiece>(
+        ContourPiece::kPolyligne,
+        {Pnt::Libre({0, 0, 0}), Pnt::Libre({100000, 0, 0}), Pnt::Libre({100000, 100000, 0}), Pnt::Libre({0, 100000, 0})},
+        {}, 4, &code);
+    ASSERT_EQ(code, 0);
+    BaseContours::Piece(piece)->SetTexteBase("^S");
+    base->Unlock();
+    Texte* t = base->Nouveau<Texte>(3, 1);
+    t->IElemBase(base.get(), nullptr);
+    Historique* h = nullptr;
+    ASSERT_EQ(t->GetNewHistorique(&h, Texte::kCreaTxtPiece, 3, 1), 0);
+    h->SetPntC(Pnt::Vecteur({0, 0, 1}).Construire(), 1);
+    h->SetPntC(Pnt::Libre({10, 10, 0}).Construire(), 2);
+    h->SetPntC(Pnt::Sur(piece, {0, 0, 0}).Construire(), 3);
+    h->SetParam(1000, 1);
+    ASSERT_EQ(t->ExecuteHistos(), 0);
+    const uint32_t label = Ajoute(t);
+    ASSERT_EQ(BaseContours::Piece(piece)->GetHistorique(&h), 0);
+    h->SetPntC(Pnt::Libre({200000, 0, 0}).Construire(), 2);
+    h->SetPntC(Pnt::Libre({200000, 100000, 0}).Construire(), 3);
+    base->Unlock();
+    EXPECT_EQ(Regeneration::ExecuteAllHistorique(*base, 1), 0);
+    const std::u16string s = static_cast<Texte*>(base->GetElem(label))->GetTexte();
+    base->Unlock();
+    EXPECT_EQ(std::string(s.begin(), s.end()), "2.0 sq m");
+}
+
 TEST_F(Pieces, ParametersCarryTheHeight) {
     const uint32_t id = Piece(1.0, "x", 280000.0);
     ContourParam param;
