@@ -55,14 +55,15 @@ ElemParam Attribut::GetElemParam() const {
     p.fReference.Set(0);
     p.fDrawingFlags.SetOFF(DFlag::kTous);
     p.fNumPlan.Set(0);
+    // Only the lookup that found the element took a lock; a missing one
+    // leaves the caller's locks as they are.
     if (ElemBase* e = GetElemOrigine()) {
         p.fCalque.Set(e->GetCalque());
         p.fReference.Set(e->GetReference());
         p.fDrawingFlags = e->GetDrawingFlag();
         p.fNumPlan.Set(e->GetNumPlan());
-    }
-    if (fBase != nullptr)
         fBase->Unlock();
+    }
     return p;
 }
 

@@ -568,6 +568,34 @@ void PrmCoupe::CreeAntiMasqueInterPlan(PrmPers& prm, int32_t k) const {
         prm.GetMasque()->AjouteFac(n, bornes);
 }
 
+bool PrmCoupe::PlansEnOrdre() const {
+    for (int32_t k = 1; k < fNbPlan; ++k)
+        if (fPlans[k - 1].Voir(fPlans[k].GetOrigine()) == kCA)
+            return false;
+    return true;
+}
+
+void PrmCoupe::CreeAntiMasqueHorsVisibles(EqListe& liste, int32_t k) const {
+    // Shown as soon as one member shows: outside slab k, or inside a shown
+    // slab.
+    EqListe* s = liste.GetSGroupe(kVI, kPA);
+    if (s == nullptr)
+        return;
+    XPlan bornes[2];
+    s->AjouteFac(Bornes(bornes, k), bornes);
+    for (int32_t j = 0; j <= fNbPlan; ++j) {
+        if (!IsUtileInterPlan(j))
+            continue;
+        const int32_t n = Bornes(bornes, j);
+        for (int32_t i = 0; i < n; ++i) {
+            bornes[i].Inverser();
+            bornes[i].EcarterP();
+        }
+        s->AjouteClip(n, bornes);
+    }
+    liste.AjouteLeSuivant();
+}
+
 void PrmCoupe::CreeMasqueGlobal(PrmPers& prm) const {
     PrmPers s;
     if (!s.InitSousMasque(prm, kCA))
@@ -575,9 +603,19 @@ void PrmCoupe::CreeMasqueGlobal(PrmPers& prm) const {
     s.GetMasque()->AjouteFixe(kPA);
     if (IsClip())
         s.GetMasque()->AjouteClip(fNbClip, fClips);
-    for (int32_t k = 0; k <= fNbPlan; ++k)
-        if (!IsUtileInterPlan(k))
+    // Planes in order along their normal leave the slabs apart, and a slab
+    // not shown is hidden whole. Planes out of order (the standard settings
+    // run from b down to -a) make slabs overlap: a slab not shown is then
+    // hidden only where no shown slab is.
+    const bool enOrdre = PlansEnOrdre();
+    for (int32_t k = 0; k <= fNbPlan; ++k) {
+        if (IsUtileInterPlan(k))
+            continue;
+        if (enOrdre)
             CreeAntiMasqueInterPlan(s, k);
+        else
+            CreeAntiMasqueHorsVisibles(*s.GetMasque(), k);
+    }
     prm.AjouteSousMasque();
 }
 

@@ -21,6 +21,7 @@
 #include "geometry/Plan.h"
 #include "perspective/Attribut.h"
 
+class EqListe;
 class PersObj;
 class PrmPers;
 
@@ -171,7 +172,7 @@ public:
     // Hides what lies inside slab k.
     void CreeAntiMasqueInterPlan(PrmPers& prm, int32_t k) const;
     // Hides what the section takes away: outside the clip prism and inside
-    // every slab that is not shown.
+    // every slab that is not shown, except where a shown slab overlaps it.
     void CreeMasqueGlobal(PrmPers& prm) const;
     // Hides the parts of a result that lie outside slab k.
     void CacherExtInterplan(PersObj& objet, int32_t k) const;
@@ -195,6 +196,11 @@ private:
     void BornePrincipal();
     // Bounding planes of slab k, no check.
     int32_t Bornes(XPlan* plans, int32_t k) const;
+    // Each plane in use lies on the positive side of the one before (or on
+    // it): the slabs then share no point.
+    bool PlansEnOrdre() const;
+    // Hides what lies inside slab k and in no shown slab.
+    void CreeAntiMasqueHorsVisibles(EqListe& liste, int32_t k) const;
 
     int32_t fMode = kSans;
     int32_t fNbPlan = 0;

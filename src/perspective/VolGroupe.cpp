@@ -56,7 +56,7 @@ void VolGroupe::AjouteLeSuivant() {
 
 uint32_t VolGroupe::GetTailleMasque() const {
     uint32_t t = EqListe::EvalueTaille() + Faclip::EvalueTaille(11);
-    PourChaque([&](const VolPers& m) { t += m.GetTailleMasque(); });
+    PourChaque([&](const VolPers& m) { t = AjouteSature(t, m.GetTailleMasque()); });
     return t;
 }
 

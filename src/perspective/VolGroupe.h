@@ -38,7 +38,8 @@ public:
     Envelope GetVolume() const override { return fBoite; }
     void MAJ(Envelope& e) const override { e.Ajoute(fBoite); }
     bool EstVide() const override { return GetNbElem() == 0; }
-    // A list header and an 11-plane mask, plus the members' own.
+    // A list header and an 11-plane mask, plus the members' own; held at
+    // 2^32 - 1 rather than wrapping.
     uint32_t GetTailleMasque() const override;
     int32_t Voir(const XPlan& plan) const override;
 

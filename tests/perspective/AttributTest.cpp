@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MoteurPers.h"
+#include "RunPersFixture.h"
 #include "perspective/PCotation.h"
 #include "perspective/PHachure.h"
 #include "perspective/PTexte.h"
@@ -160,6 +161,36 @@ TEST_F(AttributTest, WithoutADatabaseThereIsNoOriginAndDefaultParameters) {
     EXPECT_EQ(static_cast<int32_t>(const_cast<ELong&>(p.fReference)), 0);
     EXPECT_EQ(static_cast<uint32_t>(const_cast<EULong&>(p.fNumPlan)), 0u);
     EXPECT_FALSE(p.fDrawingFlags.IsOn(1));
+}
+
+// The parameters of an element made from a primitive come from its origin
+// element, whose lookup leaves the database unlocked; a primitive whose
+// origin is gone takes the defaults and leaves the caller's locks alone.
+class AttributOrigineTest : public RunPersTest {};
+
+TEST_F(AttributOrigineTest, TheOriginsParametersAndTheDatabaseLocks) {
+    const uint32_t id = Elem(0);
+    ElemBase* e = base->GetElem(id);
+    ASSERT_NE(e, nullptr);
+    e->SetReference(31);
+    base->Unlock();
+    Attribut a;
+    a.SetBase(base.get());
+
+    // A caller walking the database holds a lock.
+    ASSERT_NE(base->GetElem(id), nullptr);
+    const int32_t tenus = base->GetLockCount();
+    ASSERT_GT(tenus, 0);
+    a.SetId(id + 100);
+    ElemParam p = a.GetElemParam();
+    EXPECT_EQ(static_cast<int32_t>(p.fReference), 0);
+    EXPECT_EQ(static_cast<uint16_t>(p.fCalque), 1);
+    EXPECT_EQ(base->GetLockCount(), tenus);
+
+    a.SetId(id);
+    p = a.GetElemParam();
+    EXPECT_EQ(static_cast<int32_t>(p.fReference), 31);
+    EXPECT_EQ(base->GetLockCount(), 0);
 }
 
 TEST_F(AttributTest, OverrideCopies) {

@@ -329,4 +329,42 @@ TEST_F(PrmCoupeTest, TheGlobalMaskHidesTheSlabsNotShown) {
     EXPECT_TRUE(Signale(98));
 }
 
+// The standard settings number their planes against the normal (b above,
+// -a below): slab 0, not shown, then covers most of slab 3, which is shown.
+// The global mask hides what the display test does not show, no more.
+TEST_F(PrmCoupeTest, TheStandardGlobalMaskHidesOnlyWhatIsNotShown) {
+    PrmPers prm;
+    prm.MAJTaiMasque(8192);
+    TamponPers t(prm.GetTaillePlace());
+    ASSERT_TRUE(prm.SetPlace(t.Debut(), prm.GetTaillePlace()));
+    PrmCoupe c;
+    c.Init(Plan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000)));
+    c.CreeMasqueGlobal(prm);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    const EqListe* l = prm.GetMasque();
+    ASSERT_FALSE(l->EstVide());
+    const double a = PrmCoupe::kDistanceA, b = PrmCoupe::kDistanceB;
+    struct Cas {
+        double z;
+        int32_t reponse;
+    } cas[] = {{-a - 5000, kCA}, {-a + 5000, kVI}, {1000, kVI}, {b - 5000, kVI}, {b + 5000, kVI}};
+    for (const Cas& k : cas) {
+        const XPoint3 p(10, 20, k.z);
+        EXPECT_EQ(c.IsAffichable(p), k.reponse) << k.z;
+        EXPECT_EQ(l->ExactVoirP(p), k.reponse) << k.z;
+    }
+
+    // With a clip prism, what lies outside it is hidden as well.
+    PrmPers q;
+    q.MAJTaiMasque(8192);
+    TamponPers u(q.GetTaillePlace());
+    ASSERT_TRUE(q.SetPlace(u.Debut(), q.GetTaillePlace()));
+    const XPlan clip = Plan(XPoint3(100, 0, 0), XVecteur3(-1000, 0, 0));
+    c.SetClip(&clip, 1);
+    c.CreeMasqueGlobal(q);
+    EXPECT_EQ(q.GetMasque()->ExactVoirP(XPoint3(500, 0, 1000)), kCA);
+    EXPECT_EQ(q.GetMasque()->ExactVoirP(XPoint3(0, 0, 1000)), kVI);
+    EXPECT_EQ(q.GetMasque()->ExactVoirP(XPoint3(0, 0, -a - 5000)), kCA);
+}
+
 }  // namespace

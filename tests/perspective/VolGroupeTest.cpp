@@ -26,12 +26,14 @@ public:
     Envelope GetVolume() const override { return fBoite; }
     void MAJ(Envelope& e) const override { e.Ajoute(fBoite); }
     bool EstVide() const override { return false; }
-    uint32_t GetTailleMasque() const override { return EqFixe::EvalueTaille(); }
+    uint32_t GetTailleMasque() const override { return fTailleMasque; }
     void CalculEqV(EqListe& l, const PVec3&) const override { l.AjouteFixe(kCA); }
     void CalculAntiEq(EqListe& l, const PVec3&) const override { l.AjouteFixe(kVI); }
     void CalculMasque(PrmPers& prm) const override { prm.GetMasque()->AjouteFixe(kCA); }
     void CalculMasqueInterCoupe(PrmPers& prm, int32_t) const override { prm.GetMasque()->AjouteFixe(kCA); }
     int32_t Voir(const XPlan& plan) const override { return fBoite.VisibleGlobal(plan); }
+
+    uint32_t fTailleMasque = EqFixe::EvalueTaille();
 
 private:
     Envelope fBoite;
@@ -84,6 +86,18 @@ TEST_F(VolGroupeTest, AMemberThatDoesNotFitChangesNothing) {
     EXPECT_EQ(g->GetVolume().VisibleGlobal(Plan(XPoint3(0, 0, 6.5), XVecteur3(0, 0, 1000))), kCA);
     EXPECT_EQ(g->GetTailleMasque(),
               EqListe::EvalueTaille() + Faclip::EvalueTaille(11) + 2 * EqFixe::EvalueTaille());
+}
+
+// The group's mask estimate feeds the run's sizing: a sum past 2^32 stays
+// at the largest size instead of wrapping into a small one.
+TEST_F(VolGroupeTest, TheMaskEstimateSaturates) {
+    VolGroupe* g = Groupe(4096);
+    AjouteBoite(*g, XPoint3(0, 0, 0), XPoint3(1, 1, 1));
+    AjouteBoite(*g, XPoint3(5, 5, 5), XPoint3(6, 6, 6));
+    VolBoite* a = static_cast<VolBoite*>(g->GetFirst());
+    VolBoite* b = static_cast<VolBoite*>(g->GetNext(a));
+    a->fTailleMasque = b->fTailleMasque = 0x90000000u;
+    EXPECT_EQ(g->GetTailleMasque(), UINT32_MAX);
 }
 
 TEST_F(VolGroupeTest, PlaneSides) {
