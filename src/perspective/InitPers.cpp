@@ -42,6 +42,31 @@ bool DansZone(const void* p, const char* debut, uint32_t taille) {
     return c != nullptr && c >= debut && c < debut + taille;
 }
 
+// Frees the zone; the pools and auxiliary records that lay in it are
+// forgotten first, so that nothing points into it any more.
+void LibereZone() {
+    char* zone = nullptr;
+    int32_t taille = 0;
+    gZoneBufPers->GetSize(&taille);
+    // Lock only to read the address; the zone has been locked since launch.
+    if (gZoneBufPers->Lock(&zone) == 0 && zone != nullptr) {
+        const uint32_t t = static_cast<uint32_t>(std::max(taille, 0));
+        if (DansZone(CoupSeg::fSurplu, zone, t))
+            CoupSeg::fSurplu = nullptr;
+        if (DansZone(CoupFac::fSurplu, zone, t))
+            CoupFac::fSurplu = nullptr;
+        if (DansZone(EqPers::fAuxil, zone, t))
+            EqPers::fAuxil = nullptr;
+        if (DansZone(PersObj::fAuxil, zone, t))
+            PersObj::fAuxil = nullptr;
+        if (DansZone(VolPers::fAuxil, zone, t))
+            VolPers::fAuxil = nullptr;
+    }
+    gZoneBufPers->UnlockAll();
+    delete gZoneBufPers;
+    gZoneBufPers = nullptr;
+}
+
 }  // namespace
 
 uint64_t FreeMemSysteme() {
@@ -82,7 +107,8 @@ DecoupageZonePers DecoupageZonePers::Calcule(uint64_t libre) {
 
 int16_t InitBufferPers() {
     const DecoupageZonePers d = DecoupageZonePers::Calcule(FreeMemPers());
-    delete gZoneBufPers;
+    if (gZoneBufPers != nullptr)
+        LibereZone();
     gZoneBufPers = new TMemo();
     int16_t err = gZoneBufPers->Init(static_cast<int32_t>(d.total));
     if (err != 0) {
@@ -130,30 +156,10 @@ int16_t InitPers() {
 }
 
 void DeleteBufPers() {
-    if (gZoneBufPers != nullptr) {
-        char* zone = nullptr;
-        int32_t taille = 0;
-        gZoneBufPers->GetSize(&taille);
-        // Lock only to read the address; the zone has been locked since launch.
-        if (gZoneBufPers->Lock(&zone) == 0 && zone != nullptr) {
-            const uint32_t t = static_cast<uint32_t>(std::max(taille, 0));
-            if (DansZone(CoupSeg::fSurplu, zone, t))
-                CoupSeg::fSurplu = nullptr;
-            if (DansZone(CoupFac::fSurplu, zone, t))
-                CoupFac::fSurplu = nullptr;
-            if (DansZone(EqPers::fAuxil, zone, t))
-                EqPers::fAuxil = nullptr;
-            if (DansZone(PersObj::fAuxil, zone, t))
-                PersObj::fAuxil = nullptr;
-            if (DansZone(VolPers::fAuxil, zone, t))
-                VolPers::fAuxil = nullptr;
-        }
-        gZoneBufPers->UnlockAll();
-        delete gZoneBufPers;
-        gZoneBufPers = nullptr;
-    } else {
+    if (gZoneBufPers != nullptr)
+        LibereZone();
+    else
         Bug(91, __LINE__);
-    }
     gBilanPers.WriteFile();
 }
 

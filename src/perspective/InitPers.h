@@ -56,7 +56,8 @@ extern TMemo* gZoneBufPers;
 // (plane offsets 0.1 and 30, point tolerances 50 and 2.0) and the grey-out
 // pen. 0 on success; the zone's code otherwise, with nothing else set.
 int16_t InitPers();
-// Allocates, locks and slices the zone: anomaly 89 when it cannot be
+// Allocates, locks and slices the zone, giving up a zone taken before with
+// the pools in it: anomaly 89 when the new one cannot be
 // allocated, 90 when it cannot be locked, with the code returned.
 int16_t InitBufferPers();
 // Releases the zone (anomaly 91 when there is none) and writes the report.

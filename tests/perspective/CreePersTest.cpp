@@ -6,6 +6,7 @@
 #include "RunPersFixture.h"
 #include "MoteurPers.h"
 #include "foundation/TMemo.h"
+#include "perspective/CreePers.h"
 #include "perspective/EqListe.h"
 #include "perspective/PrmPers.h"
 
@@ -93,6 +94,64 @@ TEST_F(FamillePersTest, AFamilyWhoseMaskListCannotBeOpenedBuildsNoMasksButItsVol
     EXPECT_EQ(E(chef)->nbMasque + E(vu)->nbMasque, 0);
     EXPECT_EQ(E(chef)->nbVolume, 1);
     EXPECT_EQ(E(vu)->nbVolume, 1);
+}
+
+// Each visitor reports its own code, under its own class name, when its
+// family's sub-record cannot be opened (here: parameters without any
+// container to open one in), and the walk then skips the family.
+TEST_F(FamillePersTest, EachVisitorReportsItsOwnCodeWhenItsSubRecordCannotBeOpened) {
+    CreePersObj obj;
+    CreePersObjOrient orient;
+    CreePersVolume volume;
+    CreePersMasque masque;
+    CreePersObjCoupe objCoupe;
+    CreePersMasqueCoupe masqueCoupe;
+    CreePersObjSansCoupe objSansCoupe;
+    CreePersMasqueSansCoupe masqueSansCoupe;
+    CreePersObjInterCoupe objInter;
+    CreePersMasqueInterCoupe masqueInter;
+    CreePersFaceCoupe face;
+    CreePersObjMasque objMasque;
+    CreePersObjMasqueCoupe objMasqueCoupe;
+    struct Cas {
+        CreePers* visiteur;
+        int32_t code;
+        const char* classe;
+    };
+    const Cas cas[] = {
+        {&obj, 830, "CreePersObj"},
+        {&orient, 829, "CreePersObjOrient"},
+        {&volume, 828, "CreePersVolume"},
+        {&masque, 827, "CreePersMasque"},
+        {&objCoupe, 823, "CreePersObjCoupe"},
+        {&masqueCoupe, 820, "CreePersMasqueCoupe"},
+        {&objSansCoupe, 824, "CreePersObjSansCoupe"},
+        {&masqueSansCoupe, 821, "CreePersMasqueSansCoupe"},
+        {&objInter, 826, "CreePersObjInterCoupe"},
+        {&masqueInter, 822, "CreePersMasqueInterCoupe"},
+        {&face, 825, "CreePersFaceCoupe"},
+        {&objMasque, 676, "CreePersObjMasque"},
+        {&objMasqueCoupe, 819, "CreePersObjMasqueCoupe"},
+    };
+    ElemBase* tete = base->GetElem(chef);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.classe);
+        gBilanPers.RAZGenerale();
+        PrmPers vide;
+        PrmPers sous;
+        EXPECT_FALSE(c.visiteur->NewPrm(sous, vide, tete));
+        int32_t trouve = 0;
+        for (int32_t i = 0; i < gBilanPers.GetNbEntree(); ++i) {
+            const BilanPers::Entree* e = gBilanPers.GetEntree(i);
+            if (e->reference != c.code)
+                continue;
+            ++trouve;
+            EXPECT_STREQ(e->classe, c.classe);
+            EXPECT_STREQ(e->fichier, kFichierPersProc);
+        }
+        EXPECT_EQ(trouve, 1);
+    }
+    base->Unlock();
 }
 
 }  // namespace

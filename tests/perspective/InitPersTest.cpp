@@ -112,4 +112,21 @@ TEST_F(InitPersTest, AZoneThatCannotBeHadFailsTheSetUpWithNothingElseSet) {
     EXPECT_EQ(gBilanPers.GetEntree(0)->reference, 89);
 }
 
+// A second set-up gives up the zone it replaces with the pools that lay in
+// it, also when the new zone cannot be had: nothing is left pointing into
+// the freed zone for the next run to empty.
+TEST_F(InitPersTest, ASecondSetUpThatFailsLeavesNothingInTheOldZone) {
+    ASSERT_EQ(InitPers(), 0);
+    kiv::platform::SetMemoryBudget(kiv::platform::MemoryInUse() - 800000 + 50000);
+    EXPECT_NE(InitPers(), 0);
+    kiv::platform::ClearMemoryBudget();
+    EXPECT_EQ(gZoneBufPers, nullptr);
+    EXPECT_EQ(CoupSeg::fSurplu, nullptr);
+    EXPECT_EQ(CoupFac::fSurplu, nullptr);
+    EXPECT_EQ(EqPers::fAuxil, nullptr);
+    EXPECT_EQ(PersObj::fAuxil, nullptr);
+    EXPECT_EQ(VolPers::fAuxil, nullptr);
+    RAZBufPers();
+}
+
 }  // namespace
