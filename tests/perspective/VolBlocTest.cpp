@@ -224,7 +224,7 @@ TEST_F(VolBlocTest, AWallWithOneOpeningGetsTwoNestedLists) {
     ASSERT_NE(bl, nullptr);
     EXPECT_EQ(bl->GetNbElem(), 3);  // the shadow twice and the see-through group
     // Behind the wall, from the middle of the window sideways: seen through
-    // the window up to the ray past the back of the jamb, x = 50 - 10 * 200 / 110.
+    // the window up to the ray past the back of the jamb, 10 * 200 / 110 from the middle.
     const XPoint3 seg[2] = {XPoint3(50, 100, 25), XPoint3(20, 100, 25)};
     CoupSegE coup;
     l.Couper(seg, coup);
