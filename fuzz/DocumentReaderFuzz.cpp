@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the document reader as a whole native file:
 // header, chunk loop, environment record, parameter chunks, side lists and
-// element records of test kinds, of the segments and circles, of the blocks,
-// of the face meshes (current and old layout, their counts checked against
-// the record), of the texts (the older text record too) and of the contours
-// and rooms (older layouts included), with their histories (constrained
-// crossings included). Whatever the bytes, reading
+// element records of test kinds, of the segments and circles, of the blocks
+// and their openings, of the face meshes (current and old layout, their
+// counts checked against the record), of the texts (the older text record
+// too) and of the contours and rooms (older layouts included), with their
+// histories (constrained crossings included). Whatever the bytes, reading
 // must end with a code, never a crash, an overrun or an endless loop; a
 // refused file leaves the database's elements as they were; a file that reads
 // replays its histories (a block copying whatever element its history names,

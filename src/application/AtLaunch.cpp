@@ -1,7 +1,9 @@
 #include "application/AtLaunch.h"
 
 #include "application/KivKey.h"
+#include "application/ServicesTraceKiv.h"
 #include "application/TKivDoc.h"
+#include "database/DessinBDD.h"
 #include "database/ListesPreferenceBDD.h"
 #include "database/ServicesBDD.h"
 #include "platform/Folders.h"
@@ -112,6 +114,7 @@ public:
     }
 };
 ServicesBDDKiv gServicesBDD;
+ServicesTraceKiv gServicesTrace;
 
 // The shell's part of the parameter blocks' services, the kind of a
 // document, and the fonts of the launch's font table; the rest goes on to
@@ -213,10 +216,13 @@ int16_t TKivDoc_AtLaunch() {
         gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
     }
     kiv::views::InstallerDessin();
+    kiv::database::SetServicesTrace(&gServicesTrace);
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    if (&kiv::database::GetServicesTrace() == &gServicesTrace)
+        kiv::database::SetServicesTrace(nullptr);
     kiv::views::RetirerDessin();
     InstallerListesPreference(nullptr);
     kiv::database::SetServicesBDD(nullptr);

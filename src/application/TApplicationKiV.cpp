@@ -1,5 +1,8 @@
 #include "application/TApplicationKiV.h"
 
+#include "application/TKiVScrollBar.h"
+#include "application/TKiVView.h"
+#include "application/TKiVWin.h"
 #include "application/TKivDoc.h"
 #include "application/TPictButton.h"
 #include "foundation/Alerte.h"
@@ -33,27 +36,13 @@ public:
     kiv::qt::CommandMenus menus;
 };
 
-// The drawing area until the drawing view class takes its place: a plain
-// white view.
-class VueVide : public kiv::qt::TView {
-public:
-    VueVide() {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-};
-
 }  // namespace
 
 void InitUClassesKiV() {
     kiv::qt::ClassRegistry& r = kiv::qt::ClassRegistry::Get();
-    r.Register(FourCharCode("bwin"), [] { return new TWindow(); });
-    if (!r.Has(FourCharCode("bvie")))
-        r.Register(FourCharCode("bvie"), [] { return new VueVide(); });
-    r.Register(FourCharCode("kscr"), [] { return new kiv::qt::TScrollBar(); });
+    r.Register(TKiVWin::kSignature, [] { return new TKiVWin(); });
+    r.Register(TKiVView::kSignature, [] { return new TKiVView(); });
+    r.Register(TKiVScrollBar::kSignature, [] { return new TKiVScrollBar(); });
     r.Register(FourCharCode("pbut"), [] { return new TPictButton(); });
     r.Register(FourCharCode("pctb"), [] { return new TPictButton(); });
     r.Register(FourCharCode("pkiv"), [] {

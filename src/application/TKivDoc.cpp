@@ -2,9 +2,13 @@
 
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
+#include "application/TKiVView.h"
+#include "application/TKiVWin.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
+#include "database/KbArret.h"
+#include "elements/BddListe.h"
 #include "foundation/Alerte.h"
 #include "platform/Folders.h"
 #include "platform/MacRoman.h"
@@ -17,8 +21,12 @@
 #include "values/PreferenceDocFichier.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QObject>
+#include <QScreen>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -90,7 +98,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close && !kiv::qt::TWindow::InModalState()) {
             event->ignore();
-            fDoc->PostCommand(kCmdFermer);
+            // One of several main windows closes alone; the last one closes
+            // the document.
+            auto* w = dynamic_cast<TWindow*>(watched);
+            if (w != nullptr && fDoc->GetNbKiVWin() >= 2)
+                fDoc->DeleteWindow(w);
+            else
+                fDoc->PostCommand(kCmdFermer);
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -148,12 +162,6 @@ TKivDocLayout::TKivDocLayout(const std::filesystem::path* file) : TKivDoc(file) 
 
 const char* TKivDocLayout::FichierPreferences() const { return PreferenceDocLayoutFile; }
 
-bool TKivDoc::DoRead(const std::filesystem::path& file) {
-    if (!fBase)
-        return false;
-    WriteJournalES(file.string().c_str(), "Read");
-    return DocumentBDD::OpenDocument(*fBase, file, this) == 0;
-}
 
 // ---------------------------------------------------------------------------
 // Views
@@ -163,9 +171,16 @@ void TKivDoc::DoMakeViews(bool) {
     if (w == nullptr)
         throw std::bad_alloc();
     w->setWindowTitle(QString::fromStdString(Title()));
-    w->installEventFilter(new FermetureDocument(this, w));
+    SurveillerFermeture(w);
     if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
         app->AttacherMenus(w);
+    if (auto* kw = dynamic_cast<TKiVWin*>(w)) {
+        kw->NoterTaille();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            kw->AdaptToScreen(screen->availableGeometry());
+    }
+    if (auto* view = dynamic_cast<TKiVView*>(w->FindSubView(kiv::qt::kDrawingView)))
+        view->SetDrawArea(true);
     if (TView* view = w->FindSubView(kiv::qt::kDrawingView))
         view->BecomeTarget();
     MajBoutonsEtat();
@@ -211,6 +226,39 @@ TWindow* TKivDoc::GetPal(int16_t number) const {
     return nullptr;
 }
 
+void TKivDoc::SurveillerFermeture(TWindow* window) {
+    if (window != nullptr)
+        window->installEventFilter(new FermetureDocument(this, window));
+}
+
+TWindow* TKivDoc::NewKiVWin() {
+    TWindow* w = MakeWindow(kiv::qt::kDocumentWindowTemplate);
+    if (w == nullptr)
+        return nullptr;
+    w->setWindowTitle(QString::fromStdString(Title()));
+    SurveillerFermeture(w);
+    if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
+        app->AttacherMenus(w);
+    if (auto* kw = dynamic_cast<TKiVWin*>(w))
+        kw->NoterTaille();
+    if (auto* view = dynamic_cast<TKiVView*>(w->FindSubView(kiv::qt::kDrawingView)))
+        view->SetDrawArea(true);
+    w->Select();
+    return w;
+}
+
+void TKivDoc::DeleteWindow(TWindow* window) {
+    if (window == nullptr)
+        return;
+    ForgetWindow(window);
+    window->SetDocument(nullptr);
+    kiv::qt::CommandQueue::Get().ForgetContext(window);
+    if (fMainWindow == window)
+        fMainWindow = GetLastWindowByIdentifier(kiv::qt::kMainWindow);
+    window->hide();
+    window->deleteLater();
+}
+
 int TKivDoc::GetNbKiVWin() const { return CountWindows(kiv::qt::kMainWindow); }
 
 void TKivDoc::ActivateFloatWindow(TWindow* window) {
@@ -239,6 +287,9 @@ void TKivDoc::DisactivateFloatWindow() {
 // Commands
 
 bool TKivDoc::DoMenuCommand(int32_t command) {
+    // Changes wait no longer than the automatic save allows.
+    if (command != kCmdEnregistrer)
+        AutoSave();
     switch (command) {
         case kCmdPaletteOutils:
             CreatePalTool();
@@ -251,6 +302,18 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
             return true;
         case kCmdEnregistrerPreferences:
             SaveGlobalsPrefsKiv();
+            return true;
+        case kCmdEnregistrer:
+            Save();
+            return true;
+        case kCmdEnregistrerSous:
+            SaveAs();
+            return true;
+        case kCmdEnregistrerCopie:
+            SaveCopy(kFormatNatif);
+            return true;
+        case kCmdRevenir:
+            Revert();
             return true;
         case kCmdFermer: {
             // Closed from the queue once this command is over; the command
@@ -274,8 +337,13 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
 }
 
 void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
-    for (int32_t c : {kCmdPaletteOutils, kCmdEnregistrerPreferences, kCmdFermer})
+    for (int32_t c : {kCmdPaletteOutils, kCmdEnregistrerPreferences, kCmdFermer, kCmdEnregistrerSous,
+                      kCmdEnregistrerCopie})
         enabler.Enable(c);
+    if (IsChanged() || IsUntitled())
+        enabler.Enable(kCmdEnregistrer);
+    if (IsChanged() && !IsUntitled())
+        enabler.Enable(kCmdRevenir);
 }
 
 void TKivDoc::PostCommand(int32_t command) {

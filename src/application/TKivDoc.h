@@ -11,10 +11,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class BaseDD;
 class PreferenceDoc;
 class TDessin;
+class TKiVView;
 
 namespace kiv::qt {
 class TView;
@@ -54,24 +59,86 @@ public:
     // The default preference file of the kind.
     virtual const char* FichierPreferences() const;
 
-    // Reads the native file; false when it cannot be read.
+    // Reads a file the open dialog offers: a native document; else a file
+    // an installed reader of older drawings takes; else by its extension
+    // (a picture or PDF gives an empty drawing, DWG and DXF go to the
+    // installed bridge). A document read from anything but a native file is
+    // untitled: saving it asks where. False when it cannot be read (the
+    // question 176 is asked, unless the user stopped the read or the
+    // document is read as a library).
     bool DoRead(const std::filesystem::path& file) override;
     void DoMakeViews(bool forPrinting) override;
     void DoPostMakeViews(bool forPrinting) override;
     bool DoMenuCommand(int32_t command) override;
     void DoSetupMenus(kiv::qt::CommandEnabler& enabler) override;
 
+    // --- reading and writing ---
+    // Save formats.
+    enum FormatSauvegarde : int16_t {
+        kFormatNatif = 1, kFormatDWG = 2, kFormatDXF = 3, kFormatPICTbmp = 4, kFormatJPEG = 5,
+        kFormatPICTvec = 6, kFormatMetre = 7, kFormatHPGL2 = 8, kFormatQ3DB = 9, kFormatQ3DT = 10,
+        kFormatVRML = 11
+    };
+    // The answer of a write in a format without a writer.
+    static constexpr int16_t kFormatIndisponible = -4;
+    // Writes the document to `file` in `format`: the native document is
+    // written beside the file and takes its place only once written whole,
+    // so a failed save leaves the old file as it was. 0 or the error.
+    int16_t DoWrite(const std::filesystem::path& file, int16_t format);
+    // The commands: save (30), save as (32), save a copy (33) in a format,
+    // revert (34). True when the document was written (or read back).
+    bool Save();
+    bool SaveAs();
+    bool SaveCopy(int16_t format);
+    bool Revert();
+    // The proposed name and the prompt of the save dialog for a format.
+    std::string NomPropose(int16_t format) const;
+    // Posts a save when changes wait and the preferences ask for automatic
+    // saving, at most once every 600 ticks; never for an untitled document
+    // (that would open a dialog in the middle of a command).
+    void AutoSave();
+    // The clock of the checks, program-wide; 0 lets the next check run.
+    static void ResetAutoSaveClock();
+    bool IsChanged() const;
+    bool IsUntitled() const { return File().empty(); }
+
+    // Readers that other parts of the program install: older drawing
+    // formats (0 when the file was taken) and the DWG/DXF bridge (0 on
+    // success). None: such files are not read.
+    using Importateur = int16_t (*)(TKivDoc& doc, const std::filesystem::path& file);
+    static void SetImportateurAnciens(Importateur importer);
+    static void SetPontDWG(Importateur bridge);
+
+    // --- redraw ---
+    // The drawing views to redraw after a change of `level` (small values
+    // mean wider redraws): each is invalidated and redrawn at once.
+    void Tracer(int32_t level);
+    // Draws the database into `view`'s context (the view's own redraw).
+    void Tracer(TKiVView* view);
+    // The main window's drawing view redrawn at once.
+    void Retracer();
+    // The scroll bars of the main window's drawing view follow its context.
+    void UpdateScrolls();
+    // Every drawing view of the document's windows.
+    std::vector<TKiVView*> DrawingViews() const;
+    std::optional<std::pair<int32_t, int32_t>> CurrentScale() const override;
+    int32_t ElementCount() const override;
+
     // --- windows ---
     // The main window (last 'WIND' window after the views were made).
     kiv::qt::TWindow* GetKiVWin() const;
     // Its drawing view 'VKIV'.
     kiv::qt::TView* GetKiVView() const;
-    // The drawing view's 3D context; none until the drawing view carries one.
-    TDessin* GetDessin() const { return fDessin; }
-    void SetDessin(TDessin* dessin) { fDessin = dessin; }
+    // The 3D context of that view; none without a main window.
+    TDessin* GetDessin() const;
     // The first palette ('pkiv') of the document with that number.
     kiv::qt::TWindow* GetPal(int16_t number) const;
     int GetNbKiVWin() const;
+    // Another main window on the document, shown in front.
+    kiv::qt::TWindow* NewKiVWin();
+    // The document lets go of one of its main windows, which closes; the
+    // document stays with the others.
+    void DeleteWindow(kiv::qt::TWindow* window);
     // Shows the hidden palettes of the document (at most 48), makes `window`
     // the main window. DisactivateFloatWindow hides the shown ones.
     void ActivateFloatWindow(kiv::qt::TWindow* window);
@@ -126,12 +193,17 @@ protected:
 
 private:
     void AfficheMessageV(const char* format, va_list args);
+    // After a read into the database: preferences, the last document read,
+    // sorting, the file kept only for a native document, the redraw.
+    void FinLecture(const std::filesystem::path& file, bool natif);
+    // The main window's close box closes the document (or only the window,
+    // while the document has others).
+    void SurveillerFermeture(kiv::qt::TWindow* window);
     void MajBoutonsEtat();
 
     std::unique_ptr<BaseDD> fBase;
     PreferenceDoc* fPrefs = nullptr;
     kiv::qt::TWindow* fMainWindow = nullptr;
-    TDessin* fDessin = nullptr;
     int32_t fCommandeActive = 0;
 };
 

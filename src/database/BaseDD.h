@@ -45,6 +45,14 @@ struct PhotoBDD {
     double origineY = 0.0;
 };
 
+class EqListe;
+class TDessin;
+
+// Counts of the last walk that recomputed the in-window marks: top-level
+// elements found in the window, and elements found hidden.
+extern int32_t gDebug130598ObjetsDessines;
+extern int32_t gDebug130598ObjetsNonDessines;
+
 class BaseDD : public Liste {
 public:
     static constexpr uint32_t kTag = 0x42444420;  // 'BDD '
@@ -215,6 +223,23 @@ public:
     void TransformePt(XPoint3* p);
     void TransformeVec(XVecteur3* v);
     void TransformeLongueur(double* length);
+
+    // --- drawing ---
+    // Draws the database into a view's context: areas first, then lines,
+    // each shown top-level element through its family drawing; the
+    // in-window marks are recomputed when the view changed. `masque` is a
+    // caller's extra mask for this walk (may be null), `flush` the final
+    // copy of the picture (1 at once). Stops between elements on Escape, or
+    // an arrow key (then the database's box is drawn).
+    void Trace(TDessin* dessin, EqListe* masque, unsigned char flush);
+    // Rebuilds the view's masks, then draws.
+    void TraceBDD(TDessin* dessin);
+    // Recomputes, without drawing, which elements lie in the view's window
+    // (all with a box, without a view); `origine` first moves the window
+    // origin to (0, 0).
+    void UpdateScreenClipping(TDessin* dessin, unsigned char origine);
+    // The outline of the database's box.
+    void TraceEncombrement(TDessin* dessin);
 
     // --- bounding box and sizes ---
     bool CalculEncombrement(bool mark);

@@ -17,6 +17,7 @@
 #include "geometry/PtVecX3.h"
 
 class BaseDD;
+class EqListe;
 class ElemBase;
 class ProcDessin;
 class StyleTexte;
@@ -110,6 +111,37 @@ public:
     // Bracket of a drawing pass.
     virtual void BeginDrawing(int16_t mode) = 0;
     virtual void EndDrawing(BaseDD* base) = 0;
+
+    // What the database's drawing walk asks of the view. By default a
+    // context without masks: no pass value, no new clip, nothing hidden.
+
+    // The draw pass: 0 everything, 1 lines only, 2 areas only.
+    virtual int16_t GetPasse() { return 0; }
+    virtual void SetPasse(int16_t) {}
+    // Set after any change of view, scale, window or clip: the in-window
+    // marks of the elements are to be recomputed.
+    virtual bool IsNewClip() { return false; }
+    virtual void SetNewClip(unsigned char) {}
+    // Whether the view's current mask list exists, and whether it hides the
+    // whole box min-max.
+    virtual bool AMasque() { return false; }
+    virtual bool BoiteCachee(const XPoint3&, const XPoint3&) { return false; }
+    // Whether the box lies wholly outside the view's window volume (cut and
+    // section play no part).
+    virtual bool BoiteHorsClipVol(const XPoint3&, const XPoint3&) { return false; }
+    // Appends a caller's mask list to the current mask for one walk (false
+    // when nothing was appended), and takes it away.
+    virtual bool AjouteMasque(EqListe*) { return false; }
+    virtual void EnleveMasque() {}
+    // Rebuilds the view's mask lists (and raises the new-clip flag).
+    virtual void MiseAJourClipVol() {}
+    // Moves the window origin to (0, 0), keeping the scale.
+    virtual void RecadrerOrigine() {}
+    // Brings the window up to date with what was drawn; unless forced, no
+    // more often than the refresh interval. 0 when done.
+    virtual int16_t FlushPixMap(unsigned char) { return 1; }
+    // The outline of the box min-max, clipped by the window only.
+    virtual void DrawBoite(const XPoint3&, const XPoint3&) {}
 };
 
 // The DessinBDD of a view's TDessin; null for null or while no converter is

@@ -433,6 +433,13 @@ int16_t DocumentBDD::ReadAnnexParam(BaseDD& base, TKivFile* file, int version, i
     return 0;
 }
 
+namespace {
+DocumentBDD::SuiviLecture gSuiviLecture = nullptr;
+}  // namespace
+
+void DocumentBDD::SetSuiviLecture(SuiviLecture suivi) { gSuiviLecture = suivi; }
+DocumentBDD::SuiviLecture DocumentBDD::GetSuiviLecture() { return gSuiviLecture; }
+
 int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
     if (file == nullptr)
         return -1;
@@ -537,6 +544,8 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         noFonc = std::max({noFonc, e->GetNaissance(), e->GetDeces()});
         if (fresh.AjouterNouveau() == 0)
             err = -1;
+        if (err == 0 && gSuiviLecture != nullptr && !gSuiviLecture(i + 1, count))
+            err = kLectureArretee;
     }
     fresh.Unlock();
     if (err == 0 && Position(file) != end)

@@ -104,4 +104,14 @@ public:
     // Header test and body: -1 for a header this program does not read.
     static int16_t ReadDocument(BaseDD& base, TKivFile* file, TKivDoc* document);
     static int16_t OpenDocument(BaseDD& base, const std::filesystem::path& path, TKivDoc* document);
+
+    // --- following a long read ---
+    // Told after each element record read: the records read so far and the
+    // chunk's count. Answering false stops the read, which then fails with
+    // kLectureArretee and leaves the database as it was. None (the
+    // default): nothing is told and nothing stops a read.
+    using SuiviLecture = bool (*)(int32_t lus, int32_t total);
+    static constexpr int16_t kLectureArretee = -128;
+    static void SetSuiviLecture(SuiviLecture suivi);
+    static SuiviLecture GetSuiviLecture();
 };

@@ -7,6 +7,7 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/Historique.h"
 
 namespace {
 
@@ -114,17 +115,31 @@ bool Regeneration::DansPasse(int passe, uint32_t flags, int32_t type) {
     }
 }
 
+namespace {
+
+// A room's label: a text whose history reads its room (function 1607).
+bool EtiquetteDePiece(ElemBase* e) {
+    Historique* h = nullptr;
+    return e->GetType() == ElemType::kTexte && e->GetHistorique(&h) == 0 && h != nullptr &&
+           h->GetNumFonction() == Regeneration::kEtiquettePiece;
+}
+
+}  // namespace
+
 int16_t Regeneration::ExecuteAllHistorique(BaseDD& base, unsigned char run) {
     if (run == 0)
         return 0;
     int16_t total = 0;
     const uint32_t n = base.GetNbElem();
-    for (int passe = 1; passe <= 4; ++passe) {
+    // Room labels are texts of the first pass, built from their room before
+    // the room is rebuilt in the last one: they are replayed once more after
+    // the rooms.
+    for (int passe = 1; passe <= 5; ++passe) {
         for (uint32_t id = 1; id <= n; ++id) {
             ElemBase* e = base.GetElem(id);
             if (e == nullptr)
                 continue;
-            const bool oui = DansPasse(passe, e->GetFlags(), e->GetType());
+            const bool oui = passe == 5 ? EtiquetteDePiece(e) : DansPasse(passe, e->GetFlags(), e->GetType());
             base.Unlock();
             if (oui)
                 total |= ExecuteHistorique(base, id);

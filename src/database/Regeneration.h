@@ -12,6 +12,10 @@ class BaseDD;
 
 class Regeneration {
 public:
+    // Function number of a room's label text, replayed again after the
+    // rooms.
+    static constexpr uint32_t kEtiquettePiece = 1607;
+
     // Replays element id: 0, the replay's code, the resize code, or -1 when
     // room or a work block cannot be had. Dead elements, elements born after
     // the database's operation number and killed ones are not replayed (0).
@@ -19,8 +23,8 @@ public:
     // locks: callers take their record pointers again afterwards.
     static int16_t ExecuteHistorique(BaseDD& base, uint32_t id);
     // With run 0 nothing; otherwise every element in the four passes (free
-    // elements; 3D accessories; generated parts; dimensions and rooms), the
-    // OR of the codes.
+    // elements; 3D accessories; generated parts; dimensions and rooms), then
+    // the room labels again; the OR of the codes.
     static int16_t ExecuteAllHistorique(BaseDD& base, unsigned char run);
     // Replays the face-mesh children of element id in child order.
     static int16_t ExecuteAllEnfantMultiFaceHistorique(BaseDD& base, uint32_t id);

@@ -408,14 +408,7 @@ uint32_t Bloc::CoinProche8(XPoint3* p) {
 }
 
 double Bloc::DistPtElem(XPoint3* p) {
-    XPoint3 lo;
-    XPoint3 hi;
-    if (p == nullptr || GetEncombrement(&lo, &hi) == 0)
-        return 2e20;
-    if (p->x > hi.x + 1.0 || p->x < lo.x - 1.0 || p->y > hi.y + 1.0 || p->y < lo.y - 1.0 || p->z > hi.z + 1.0 ||
-        p->z < lo.z - 1.0)
-        return 2e20;
-    return Voir(*p, 1.0) == kVI ? 2e20 : 0.0;
+    return DistPtSolide(p);
 }
 
 bool Bloc::IsIn(EqListe* masks) {

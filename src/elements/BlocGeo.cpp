@@ -470,6 +470,17 @@ void BlocGeo::MakeCachCentre(XPlan* six) const {
     six[5].MakeCach(b[0]);
 }
 
+double BlocGeo::DistPtSolide(XPoint3* p) {
+    XPoint3 lo;
+    XPoint3 hi;
+    if (p == nullptr || GetEncombrement(&lo, &hi) == 0)
+        return 2e20;
+    if (p->x > hi.x + 1.0 || p->x < lo.x - 1.0 || p->y > hi.y + 1.0 || p->y < lo.y - 1.0 || p->z > hi.z + 1.0 ||
+        p->z < lo.z - 1.0)
+        return 2e20;
+    return Voir(*p, 1.0) == kVI ? 2e20 : 0.0;
+}
+
 int32_t BlocGeo::Voir(const XPoint3& centre, double rayon) const {
     Envelope boule;
     boule.Init(centre, rayon);

@@ -136,6 +136,10 @@ public:
     // A ball against the solid: '__CA' inside, '__PA' across its boundary,
     // '__VI' outside.
     int32_t Voir(const XPoint3& centre, double rayon) const;
+    // The picking distance of a solid: 0 from inside or within 1 unit of its
+    // surface, else 2e20 (the box widened by 1 first, then the ball of radius
+    // 1 against the six faces).
+    double DistPtSolide(XPoint3* p);
     // The eight corners are finite, distinct where they must be, and every
     // face is nearly plane and convex. Failures other than non-finite corners
     // record an anomaly (552 to 560).

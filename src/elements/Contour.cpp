@@ -195,7 +195,16 @@ int16_t Contour::EcrireRun(const XPoint3* pts, int32_t n, Historique* history) {
     AddNewType(kPoints, int16_t(n));
     for (int32_t i = 0; i < n; ++i)
         AddPt(pts[i]);
+    CouvrirTableau(history);
     return 0;
+}
+
+void Contour::CouvrirTableau(Historique* history) {
+    uint64_t besoin = uint64_t(OffsetTableau()) + uint64_t(fLongueur);
+    if (history != nullptr)
+        besoin = ((besoin + 7) & ~uint64_t(7)) + history->GetTaille();
+    if (besoin > taille && besoin <= tailleMax)
+        taille = uint32_t(besoin);
 }
 
 int16_t Contour::GetEncombrementSousElContour(SousElContour* s, XPoint3& min, XPoint3& max) {

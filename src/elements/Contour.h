@@ -143,6 +143,10 @@ public:
     // coordinates); -1, nothing changed, when it does not fit with the
     // history.
     int16_t EcrireRun(const XPoint3* pts, int32_t n, Historique* history);
+    // Makes the record's size cover the array and the history behind it
+    // when a longer run was written in the room the record was given (the
+    // database replays histories with room to grow); never shrinks it.
+    void CouvrirTableau(Historique* history);
 
     // --- fields ---
     void SetCouleurInt(uint32_t c) { fCouleurInt = c; }

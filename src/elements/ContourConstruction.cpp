@@ -78,6 +78,7 @@ int16_t Contour::FCrCont(Historique* h) {
         code = h->GetPt(&p, k, fBase);
         AddPt(p);
     }
+    CouvrirTableau(h);
     NormaleDesPoints();
     Modified();
     CalculEncombrement();

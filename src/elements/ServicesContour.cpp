@@ -25,6 +25,11 @@ int16_t LirePiece190606(ElemBase* e, TKivFile* file) {
     return static_cast<ContourPiece*>(e)->Read190606(file);
 }
 
+uint32_t TailleOrigineTableau(ElemBase* e) {
+    const int32_t longueur = static_cast<Contour*>(e)->GetLongueurTableau();
+    return longueur > 0 ? uint32_t(longueur) : 0;
+}
+
 }  // namespace
 
 ServicesContour& GetServicesContour() {
@@ -36,17 +41,21 @@ void SetServicesContour(ServicesContour* services) {
 }
 
 void EnregistrerGenresContour() {
+    // The record's size word counts the packed array behind the fixed part,
+    // as the original 32-bit record holds it.
+    auto genre = [](int32_t type, uint32_t taille, uint32_t tailleOrigine, GenreElem::Constructeur construire,
+                    GenreElem::Lecteur lire) {
+        GenreElem g{type, taille, tailleOrigine, construire, lire};
+        g.tailleVariable = &TailleOrigineTableau;
+        ElemFabrique::Enregistrer(g);
+    };
     auto contour = &ElemFabrique::Construire<Contour>;
     auto piece = &ElemFabrique::Construire<ContourPiece>;
-    ElemFabrique::Enregistrer({ElemType::kContour, sizeof(Contour), Contour::kTailleOrigine, contour});
-    ElemFabrique::Enregistrer(
-        {Contour::kType190606, sizeof(Contour), Contour::kTailleOrigine, contour, &LireContour190606});
-    ElemFabrique::Enregistrer(
-        {Contour::kType170200, sizeof(Contour), Contour::kTailleOrigine, contour, &LireContour170200});
-    ElemFabrique::Enregistrer(
-        {ElemType::kContourPiece, sizeof(ContourPiece), ContourPiece::kTailleOrigine, piece});
-    ElemFabrique::Enregistrer(
-        {ContourPiece::kType190606, sizeof(ContourPiece), ContourPiece::kTailleOrigine, piece, &LirePiece190606});
+    genre(ElemType::kContour, sizeof(Contour), Contour::kTailleOrigine, contour, nullptr);
+    genre(Contour::kType190606, sizeof(Contour), Contour::kTailleOrigine, contour, &LireContour190606);
+    genre(Contour::kType170200, sizeof(Contour), Contour::kTailleOrigine, contour, &LireContour170200);
+    genre(ElemType::kContourPiece, sizeof(ContourPiece), ContourPiece::kTailleOrigine, piece, nullptr);
+    genre(ContourPiece::kType190606, sizeof(ContourPiece), ContourPiece::kTailleOrigine, piece, &LirePiece190606);
 }
 
 void RetirerGenresContour() {

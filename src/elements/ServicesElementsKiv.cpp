@@ -1,5 +1,7 @@
 #include "elements/ServicesElementsKiv.h"
 
+#include <algorithm>
+
 #include "database/BaseDD.h"
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
@@ -10,6 +12,7 @@
 #include "elements/IntersectionElement.h"
 #include "elements/MultiFace.h"
 #include "elements/MesurePolice.h"
+#include "elements/Ouv.h"
 #include "elements/ServicesContour.h"
 #include "elements/Segment3.h"
 #include "elements/StyleTexte.h"
@@ -29,6 +32,17 @@ Cercle* EnCercle(ElemBase* e) {
 
 Bloc* EnBloc(ElemBase* e) {
     return e != nullptr && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e) : nullptr;
+}
+
+Ouv* EnOuv(ElemBase* e) {
+    return e != nullptr && e->GetType() == ElemType::kOuv ? static_cast<Ouv*>(e) : nullptr;
+}
+
+// The geometry of a block or an opening.
+BlocGeo* EnBlocOuOuv(ElemBase* e) {
+    if (Bloc* b = EnBloc(e))
+        return b;
+    return EnOuv(e);
 }
 
 }  // namespace
@@ -110,7 +124,7 @@ void ServicesElementsKiv::VisibiliteFaceON(ElemBase* bloc, int16_t face) {
 
 int16_t ServicesElementsKiv::Elargir(ElemBase* bloc, const XPoint3& p, double valeur, int16_t face,
                                      unsigned char commutateur) {
-    Bloc* b = EnBloc(bloc);
+    BlocGeo* b = EnBlocOuOuv(bloc);
     return b != nullptr ? b->Elargir(p, valeur, face, commutateur) : int16_t(-1);
 }
 
@@ -143,6 +157,56 @@ int16_t ServicesElementsKiv::ForceFaceAng(ElemBase* bloc, double angle, int16_t 
                                           unsigned char commutateur) {
     Bloc* b = EnBloc(bloc);
     return b != nullptr ? b->ForceFaceAng(&angle, arete, face, commutateur) : int16_t(-1);
+}
+
+int16_t ServicesElementsKiv::Dep4Faces(ElemBase* ouverture, const XPoint3& p1, const XPoint3& p2) {
+    Ouv* o = EnOuv(ouverture);
+    return o != nullptr ? o->Dep4Faces(p1, p2) : int16_t(-1);
+}
+
+bool VerificationsCleanUpKiv::OuvertureHorsBloc(ElemBase* ouverture, ElemBase* bloc) {
+    Ouv* o = EnOuv(ouverture);
+    Bloc* b = EnBloc(bloc);
+    if (o == nullptr || b == nullptr)
+        return false;
+    // The block's faces turned so that it lies on their negative side, then
+    // moved 0.1 outward.
+    XPlan six[6];
+    b->CalculFaceS(six);
+    b->MakeCachCentre(six);
+    for (XPlan& plan : six) {
+        if (plan.EstVide())
+            return false;
+        plan.Ecarter(0.1);
+    }
+    uint32_t debut[12];
+    uint32_t fin[12];
+    const uint32_t n = o->GetSegIndice(debut, fin);
+    XPoint3 coins[8];
+    for (uint32_t k = 0; k < 8; ++k)
+        o->GetPt8(&coins[k], k);
+    for (uint32_t s = 0; s < n; ++s) {
+        const XPoint3& a = coins[debut[s] & 7];
+        const XPoint3& c = coins[fin[s] & 7];
+        // The part of the edge on the inner side of every plane.
+        double t0 = 0.0;
+        double t1 = 1.0;
+        for (const XPlan& plan : six) {
+            const double da = plan * a;
+            const double dc = plan * c;
+            if (da > 0.0 && dc > 0.0) {
+                t1 = -1.0;
+                break;
+            }
+            if (da > 0.0)
+                t0 = std::max(t0, da / (da - dc));
+            else if (dc > 0.0)
+                t1 = std::min(t1, da / (da - dc));
+        }
+        if (t0 < t1)
+            return false;
+    }
+    return true;
 }
 
 bool VerificationsCleanUpKiv::BlocCoherent(ElemBase* bloc) {
@@ -207,6 +271,7 @@ void EnregistrerGenresElements() {
                                &ElemFabrique::Construire<Segment3>});
     ElemFabrique::Enregistrer(
         {ElemType::kCercle, sizeof(Cercle), Cercle::kTailleOrigine, &ElemFabrique::Construire<Cercle>});
+    ElemFabrique::Enregistrer({ElemType::kOuv, sizeof(Ouv), Ouv::kTailleOrigine, &ElemFabrique::Construire<Ouv>});
     GenreElem maillage{ElemType::kMultiFace, sizeof(MultiFace), MultiFace::kTailleOrigine,
                        &ElemFabrique::Construire<MultiFace>};
     maillage.tailleVariable = &MultiFace::TailleOrigineTableaux;
@@ -227,6 +292,7 @@ void RetirerGenresElements() {
     ElemFabrique::Retirer(ElemType::kBloc);
     ElemFabrique::Retirer(ElemType::kSegment3);
     ElemFabrique::Retirer(ElemType::kCercle);
+    ElemFabrique::Retirer(ElemType::kOuv);
     ElemFabrique::Retirer(ElemType::kMultiFace);
     ElemFabrique::Retirer(MultiFace::kTypeAncien);
     ElemFabrique::Retirer(ElemType::kTexte);

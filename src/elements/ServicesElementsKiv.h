@@ -42,6 +42,10 @@ public:
     int16_t RotFace(ElemBase* bloc, double angle, int16_t arete, int16_t face) override;
     int16_t ForceFaceAng(ElemBase* bloc, double angle, int16_t arete, int16_t face,
                          unsigned char commutateur) override;
+
+    // Openings: widened through a point like a block (Elargir above takes
+    // both kinds), and moved in their wall by four of their faces.
+    int16_t Dep4Faces(ElemBase* ouverture, const XPoint3& p1, const XPoint3& p2) override;
 };
 
 class VerificationsCleanUpKiv : public kiv::database::VerificationsCleanUp {
@@ -57,6 +61,10 @@ public:
     void AjusteSurPlan(ElemBase* bloc, int32_t face) override;
     bool RaccordSurFace(ElemBase* bloc, int32_t face) override;
     void VisibiliteON(ElemBase* bloc) override;
+
+    // Openings: outside their block when none of the twelve edges of the
+    // opening keeps a piece inside the block widened by 0.1 on every face.
+    bool OuvertureHorsBloc(ElemBase* ouverture, ElemBase* bloc) override;
 };
 
 // The kinds of this library in the database's element registry.

@@ -10,6 +10,29 @@
 
 #include <cstdint>
 
+// One line of text in device units. The baseline starts at (x, y) and runs at
+// `angle` (radians, counter-clockwise on the screen); the characters' upright
+// runs at `angle + inclinaison`, so that an inclination of pi/2 is upright
+// text, another a slanted one, and one beyond pi a mirrored one. `taille` is
+// the font size, `etirement` the horizontal stretch of the characters.
+// With `justification` above 0 the line is spread to that width along the
+// baseline (device units), at its blanks or, without any, between its
+// characters.
+struct LigneTexteDevice {
+    double x = 0.0;
+    double y = 0.0;
+    double taille = 0.0;
+    double etirement = 1.0;
+    double angle = 0.0;
+    double inclinaison = 1.5707963267948966;
+    double justification = 0.0;
+    // Font name as stored (Mac Roman) and face bits of the text style.
+    const char* police = nullptr;
+    int16_t face = 0;
+    const char16_t* texte = nullptr;
+    int32_t longueur = 0;
+};
+
 class SurfaceDessin {
 public:
     virtual ~SurfaceDessin() = default;
@@ -52,4 +75,7 @@ public:
     virtual void RemplirRect(double gauche, double haut, double droite, double bas) = 0;
     // Fills the rectangle in the given colour; the pen is not changed.
     virtual void EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) = 0;
+    // Draws a line of text in the colour; a surface without fonts draws
+    // nothing.
+    virtual void Texte(const LigneTexteDevice& /*ligne*/) {}
 };

@@ -1,7 +1,14 @@
 #include "views/SurfaceQImage.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/MiseEnPageTexte.h"
+#include "platform/qt/MiseEnPageTexteQt.h"
 
 namespace {
 
@@ -22,7 +29,8 @@ QImage CreerImageDessin(int largeur, int hauteur, double ratioPixels) {
     if (!(ratioPixels > 0.0))
         ratioPixels = 1.0;
     QImage image(std::max(0, static_cast<int>(std::ceil(largeur * ratioPixels))),
-                 std::max(0, static_cast<int>(std::ceil(hauteur * ratioPixels))), QImage::Format_RGB32);
+                 std::max(0, static_cast<int>(std::ceil(hauteur * ratioPixels))),
+                 QImage::Format_RGB32);
     image.setDevicePixelRatio(ratioPixels);
     image.fill(Qt::white);
     return image;
@@ -206,11 +214,13 @@ void SurfaceQImage::DessinerTraits() {
     }
     // The current path stays, moved to the front.
     std::size_t reste = fLignes.size() - fDebutChemin;
-    std::copy(fLignes.begin() + static_cast<std::ptrdiff_t>(fDebutChemin), fLignes.end(), fLignes.begin());
+    std::copy(fLignes.begin() + static_cast<std::ptrdiff_t>(fDebutChemin), fLignes.end(),
+              fLignes.begin());
     fLignes.resize(reste);
     std::size_t resteSous = fSousChemins.size() - fSousCheminsTraces;
     for (std::size_t i = 0; i < resteSous; ++i)
-        fSousChemins[i] = fSousChemins[fSousCheminsTraces + i] - static_cast<uint32_t>(fDebutChemin);
+        fSousChemins[i] =
+            fSousChemins[fSousCheminsTraces + i] - static_cast<uint32_t>(fDebutChemin);
     fSousChemins.resize(resteSous);
     fDebutChemin = fSousCheminsTraces = 0;
 }
@@ -233,12 +243,101 @@ void SurfaceQImage::RemplirRect(double gauche, double haut, double droite, doubl
     if (!fOuverte)
         return;
     DessinerTraits();
-    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(), Couleur(fCouleur));
+    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(),
+                      Couleur(fCouleur));
 }
 
-void SurfaceQImage::EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) {
+void SurfaceQImage::EffacerRect(double gauche, double haut, double droite, double bas,
+                                uint32_t rgb) {
     if (!fOuverte)
         return;
     DessinerTraits();
-    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(), Couleur(rgb));
+    fPainter.fillRect(QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized(),
+                      Couleur(rgb));
+}
+
+namespace {
+
+// Pixel size at which the characters are drawn before the transform scales
+// them.
+constexpr int kTaillePolice = 100;
+
+QFont PoliceTexte(const char* nom, int16_t face) {
+    QFont police;
+    if (nom != nullptr) {
+        auto* qt = dynamic_cast<kiv::qt::MiseEnPageTexteQt*>(&kiv::platform::GetMiseEnPageTexte());
+        if (qt != nullptr)
+            kiv::qt::TryToSetFontTo(*qt, police, nom);
+    }
+    police.setPixelSize(kTaillePolice);
+    police.setHintingPreference(QFont::PreferNoHinting);
+    police.setStyleStrategy(QFont::NoAntialias);
+    kiv::qt::SetFace(police, face);
+    return police;
+}
+
+}  // namespace
+
+void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
+    if (!fOuverte || ligne.texte == nullptr || ligne.longueur <= 0 || !(ligne.taille > 0.0))
+        return;
+    const double sinus = std::fabs(std::sin(ligne.inclinaison));
+    if (!(sinus > 1e-9) || !(ligne.etirement > 0.0))
+        return;
+    DessinerTraits();
+    const QString texte(reinterpret_cast<const QChar*>(ligne.texte), ligne.longueur);
+    const char* nom = ligne.police != nullptr ? ligne.police : "";
+    if (fFacePolice != ligne.face || fNomPolice != nom) {
+        fPolice = PoliceTexte(ligne.police, ligne.face);
+        fNomPolice = nom;
+        fFacePolice = ligne.face;
+    }
+    const QFont& police = fPolice;
+    const QFontMetricsF mesure(police);
+
+    // Character space (x along the baseline, y down, at kTaillePolice) to
+    // device: the baseline at `angle`, the upright at `angle + inclinaison`.
+    const double s = ligne.taille / kTaillePolice;
+    const double haut = ligne.angle + ligne.inclinaison;
+    const QTransform t(s * ligne.etirement * std::cos(ligne.angle),
+                       -s * ligne.etirement * std::sin(ligne.angle), -s * std::cos(haut) / sinus,
+                       s * std::sin(haut) / sinus, ligne.x, ligne.y);
+
+    fPainter.save();
+    fPainter.setTransform(t);
+    fPainter.setFont(police);
+    fPainter.setPen(Couleur(fCouleur));
+    const double naturelle = mesure.horizontalAdvance(texte);
+    const double voulue =
+        ligne.justification > 0.0 ? ligne.justification / (s * ligne.etirement) : 0.0;
+    const qsizetype blancs = texte.count(QLatin1Char(' '));
+    if (voulue > 0.0 && blancs > 0 && texte.trimmed().size() == texte.size()) {
+        // The line is spread at its blanks (the last line of a paragraph
+        // too, which Qt's own justification leaves as it is).
+        const double ajout = (voulue - naturelle) / static_cast<double>(blancs);
+        double x = 0.0;
+        qsizetype debut = 0;
+        for (qsizetype i = 0; i <= texte.size(); ++i) {
+            if (i == texte.size() || texte[i] == QLatin1Char(' ')) {
+                const QString mot = texte.mid(debut, i - debut);
+                fPainter.drawText(QPointF(x, 0.0), mot);
+                x += mesure.horizontalAdvance(mot);
+                if (i < texte.size())
+                    x += mesure.horizontalAdvance(QLatin1Char(' ')) + ajout;
+                debut = i + 1;
+            }
+        }
+    } else if (voulue > 0.0 && texte.size() > 1) {
+        // Without blanks, between the characters.
+        const double ajout = (voulue - naturelle) / static_cast<double>(texte.size() - 1);
+        double x = 0.0;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const QString c(texte[i]);
+            fPainter.drawText(QPointF(x, 0.0), c);
+            x += mesure.horizontalAdvance(c) + ajout;
+        }
+    } else {
+        fPainter.drawText(QPointF(0.0, 0.0), texte);
+    }
+    fPainter.restore();
 }

@@ -13,9 +13,11 @@
 // its lines directly.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <string>
 #include <vector>
 
 #include "views/SurfaceDessin.h"
@@ -50,6 +52,8 @@ public:
     void RemplirPolygone(const double* xy, int n) override;
     void RemplirRect(double gauche, double haut, double droite, double bas) override;
     void EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) override;
+    // Text is drawn without antialiasing, as the lines are.
+    void Texte(const LigneTexteDevice& ligne) override;
 
 private:
     // Draws the strokes collected so far with the pen they were made with.
@@ -80,4 +84,10 @@ private:
     bool fNouveauSousChemin = true;
     std::vector<QPointF> fPolyligne;
     std::vector<QPointF> fPolygone;
+
+    // The font of the last text line, kept for the next one of the same
+    // name and face.
+    std::string fNomPolice;
+    int16_t fFacePolice = -1;
+    QFont fPolice;
 };

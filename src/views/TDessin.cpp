@@ -7,6 +7,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ProcDessin.h"
+#include "foundation/Chaine.h"
 #include "geometry/Plan.h"
 #include "geometry/PtVecBDD.h"
 #include "geometry/Rect2.h"
@@ -14,6 +15,9 @@
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
 #include "perspective/PrmPers.h"
+#include "platform/MacRoman.h"
+#include "platform/MiseEnPageTexte.h"
+#include "views/SurfaceDessin.h"
 
 namespace {
 
@@ -48,6 +52,8 @@ TDessin::TDessin() {
 }
 
 TDessin::~TDessin() {
+    if (kiv::views::GetSortieTexte() == this)
+        kiv::views::DessinerHex(nullptr);
     SetProcDessins(nullptr, nullptr, nullptr);
     fMasque = nullptr;
     for (EqListe*& l : fListes) {
@@ -514,12 +520,27 @@ void TDessin::CoteBDD::DrawSeg(const XPoint3* p1, const XPoint3* p2, unsigned ch
         fD.DrawSeg(*p1, *p2, nouveauTrait);
 }
 
-// Arcs and texts are drawn by the projected primitives of arcs and text
-// layout, which this context does not have yet: nothing is drawn.
-void TDessin::CoteBDD::DrawCercle(const XPoint3&, const XPoint3&, const XPoint3&, bool) {}
+void TDessin::CoteBDD::DrawCercle(const XPoint3& depart, const XPoint3& fin, const XPoint3& inter,
+                                  bool plein) {
+    fD.DrawArc(depart, fin, inter, plein);
+}
 
-void TDessin::CoteBDD::DrawText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
-                                const char*) {}
+void TDessin::CoteBDD::DrawText(const XPoint3& origine, const XVecteur3& hauteur,
+                                const XVecteur3& largeur, double interligne, double paragraphe,
+                                const char* texte) {
+    if (texte == nullptr)
+        return;
+    // Stored texts are Mac Roman.
+    constexpr size_t kMax = 2047;
+    char16_t unicode[kMax];
+    size_t n = 0;
+    while (n < kMax && texte[n] != '\0') {
+        unicode[n] = kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[n]));
+        ++n;
+    }
+    fD.DrawText(origine, hauteur, largeur, interligne, paragraphe, unicode,
+                static_cast<int32_t>(n));
+}
 
 void TDessin::CoteBDD::EncombrementText(const XPoint3& origine, const XVecteur3& hauteur,
                                         const XVecteur3& largeur, double taille, const char* texte,
@@ -553,12 +574,19 @@ void TDessin::CoteBDD::NewListeGL(uint32_t) {}
 
 void TDessin::CoteBDD::EndListeGL() {}
 
+namespace {
+TDessin* gSortieTexte = nullptr;
+}  // namespace
+
 void TDessin::CoteBDD::BeginDrawing(int16_t mode) {
     fD.BeginDrawing(static_cast<unsigned char>(mode));
+    gSortieTexte = &fD;
 }
 
 void TDessin::CoteBDD::EndDrawing(BaseDD* base) {
     fD.EndDrawing(base);
+    if (gSortieTexte == &fD)
+        gSortieTexte = nullptr;
 }
 
 // --- the context as the perspective results draw through it
@@ -641,13 +669,50 @@ kiv::database::VueSnap* VueSnapDe(TDessin* dessin) {
 
 namespace kiv::views {
 
+TDessin* GetSortieTexte() {
+    return gSortieTexte;
+}
+
+void DessinerHex(const char* chiffres) {
+    TDessin* d = gSortieTexte;
+    if (chiffres == nullptr) {
+        // A context going away stops being the output.
+        gSortieTexte = nullptr;
+        return;
+    }
+    if (d == nullptr || d->GetCurrentCGContext() == nullptr)
+        return;
+    constexpr double kTaille = 9.0;
+    const char* kPolice = "Geneva";
+    char16_t texte[9];
+    int32_t n = 0;
+    while (n < 8 && chiffres[n] != '\0') {
+        texte[n] = static_cast<char16_t>(static_cast<unsigned char>(chiffres[n]));
+        ++n;
+    }
+    const XPoint2 p = d->GetPosition();
+    LigneTexteDevice ligne;
+    if (d->TDessin2D::UserToDeviceCoord(p.x, p.y, &ligne.x, &ligne.y) != 0)
+        return;
+    ligne.taille = kTaille;
+    ligne.police = kPolice;
+    ligne.texte = texte;
+    ligne.longueur = n;
+    d->DrawTextRc(ligne);
+    const double largeur =
+        kiv::platform::GetMiseEnPageTexte().Largeur(kPolice, 0, kTaille, chiffres, n);
+    d->MoveTo2(p.x + largeur * d->GetPixelTaille() / d->GetEchelleX(), p.y, 1);
+}
+
 void InstallerDessin() {
     kiv::database::SetConvertisseurDessin(&DessinBDDDe);
+    SetHexOutput(&DessinerHex);
     SetConvertisseurDessinPers(&DessinPersDe);
     kiv::database::SetConvertisseurVueSnap(&VueSnapDe);
 }
 
 void RetirerDessin() {
+    SetHexOutput(nullptr);
     kiv::database::SetConvertisseurVueSnap(nullptr);
     SetConvertisseurDessinPers(nullptr);
     kiv::database::SetConvertisseurDessin(nullptr);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "database/DessinBDD.h"
 #include "geometry/PlanProj.h"
@@ -36,6 +37,8 @@
 
 class EqListe;
 class PrmPers;
+class ElemBase;
+class StyleHachure;
 class ProcDessin;
 class XPlan;
 
@@ -183,6 +186,61 @@ public:
                                  const XVecteur3& largeur, double interligne, const char* texte,
                                  XPoint3* min, XPoint3* max);
 
+    // Polyline of n points: closed, it starts at the last point and goes
+    // through all; open, it starts at the first.
+    void DrawPLine(const XPoint3* points, int32_t n, bool ferme);
+    // The outline of a box (corners 0-3 bottom ring, 4-7 top ring), each
+    // visible edge once, clipped by the clip-volume list only, in its own
+    // path.
+    void DrawOptBlocTrav(const XPoint3* coins);
+    // A filled polygon of n projected points.
+    void FillArea(const XPoint3* points, int32_t n);
+    // Projects and converts n points to device points: 1 without a
+    // projection, else non-zero when a point fell outside the device range.
+    int16_t User3ToDeviceCoord(const XPoint3* points, DevPointReel* device, int32_t n);
+    // The arc from p1 to p2 through p3, or (plein) the circle through the
+    // three points; a marker of kind 4 for collinear points and for circles
+    // under a tenth of a device unit. In its own path.
+    void DrawArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3, bool plein);
+    // A multi-line text: origin, height and width vectors, line spacing (0
+    // one height), paragraph width (0 none), UTF-16 text. With a paragraph
+    // width every line is justified to it except one ending in a carriage
+    // return or a line feed.
+    void DrawText(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                  double interligne, double paragraphe, const char16_t* texte, int32_t longueur);
+
+    // An arrow from p along v, 30 x the scale's denominator / numerator long
+    // (whole units): shaft, two barbs, and a cone when it points away from
+    // the viewer. In its own path.
+    void DrawVecteur(const XPoint3& p, const XVecteur3& v);
+    // The same segments sent to a visitor.
+    void DoExplosionVecteur(ProcDessin& visiteur, const XPoint3& p, const XVecteur3& v);
+    // Marks the target (the projection plane's origin) in the selection
+    // colour.
+    void VisualiseCible();
+    // The cursor cross through p along the work plane's axes turned by
+    // `angle`, across the clip rectangle; a marker when the work plane is
+    // seen edge-on; the label (Mac Roman) beside it.
+    void LineVH(const XPoint3& p, double angle, const char* label);
+
+    // Element drawing -----------------------------------------------------------
+
+    // A block: its work-plane section, then its edges (none in a section
+    // view), each distinct device line once, in the pen's colour.
+    void DrawBloc(ElemBase& bloc);
+    // A face mesh: its faces unless the draw pass is lines only, its
+    // segments unless it is areas only.
+    void DrawMultiFace(ElemBase& mesh);
+    // A contour: its fill by its hatch style, then its outline.
+    void DrawContour(ElemBase& contour);
+    // How face meshes draw: the draw pass they see (1 segments only);
+    // answers the previous one.
+    int16_t SetModeMultiFace(int16_t mode) {
+        const int16_t avant = fPasse;
+        fPasse = mode;
+        return avant;
+    }
+
     // The view as search and snap see it ------------------------------------------
 
     bool EstDeTypeConique() override;
@@ -227,6 +285,32 @@ private:
         void BeginDrawing(int16_t mode) override;
         void EndDrawing(BaseDD* base) override;
 
+        // Element drawing and the drawing walk.
+        void DrawSegment3(const XPoint3& a, const XPoint3& b) override;
+        void DrawContour(ElemBase& contour, TDessin* dessin) override;
+        void SelectStyleTexte(StyleTexte& style) override;
+        XVecteur3 NormaleProjection() override;
+        void DrawSegTrav(const XPoint3* p1, const XPoint3* p2) override;
+        void GetPen(int16_t& type, int16_t& epaisseur, uint32_t& couleur) override;
+        bool IsProjVerticale() override;
+        int16_t GetTypeClip() override;
+        int16_t SetModeMultiFace(int16_t mode) override;
+        void DrawMultiFace(ElemBase* mesh) override;
+        void DrawBloc(ElemBase* bloc) override;
+        int16_t GetPasse() override;
+        void SetPasse(int16_t passe) override;
+        bool IsNewClip() override;
+        void SetNewClip(unsigned char on) override;
+        bool AMasque() override;
+        bool BoiteCachee(const XPoint3& min, const XPoint3& max) override;
+        bool BoiteHorsClipVol(const XPoint3& min, const XPoint3& max) override;
+        bool AjouteMasque(EqListe* masque) override;
+        void EnleveMasque() override;
+        void MiseAJourClipVol() override;
+        void RecadrerOrigine() override;
+        int16_t FlushPixMap(unsigned char force) override;
+        void DrawBoite(const XPoint3& min, const XPoint3& max) override;
+
     private:
         TDessin& fD;
     };
@@ -258,6 +342,16 @@ private:
     // Rebuilds the three lists from the visible window (steps after the
     // scale was accepted); 1 when the window is a point.
     int16_t ConstruitMasques();
+    // The device ends of a clipped segment of a block, rounded; false when
+    // hidden, split or outside the device range.
+    bool SegmentDevice(const XPoint3& a, const XPoint3& b, DevPointReel& da, DevPointReel& db);
+    void DrawContourHachure(ElemBase& contour, const StyleHachure* style);
+    void DrawContourPatVec(ElemBase& contour, const StyleHachure& style);
+    void DrawContourPatBit(ElemBase& contour, const StyleHachure* style);
+    // One line of text at its projected points.
+    void DrawLigneTexte(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                        const XVecteur3& paragraphe, bool justifier, const char16_t* texte,
+                        int32_t longueur);
 
     std::unique_ptr<Projection> fProj;
     std::unique_ptr<Projection> fOldProj;
@@ -274,6 +368,11 @@ private:
     unsigned char fPers = 0;
     int16_t fPasse = 0;
     unsigned char fGreenChange = 0;
+    // Scratch of projected polygons; it only grows.
+    std::vector<XPoint2> fPolygone2D;
+    // The number of masks the current list had before a walk appended a
+    // caller's mask; -1 when none was appended.
+    int32_t fMasqueAjoute = -1;
     CoteBDD fCoteBDD{*this};
     CotePers fCotePers{*this};
     std::unique_ptr<ProcDessin> fProcEcran;
@@ -285,5 +384,13 @@ namespace kiv::views {
 // results and search and snap reach a view's context; removes them.
 void InstallerDessin();
 void RetirerDessin();
+
+// The context whose drawing pass is open (through the database's pass
+// bracket): where hexadecimal digits are drawn (DrawHex); null outside a
+// pass.
+TDessin* GetSortieTexte();
+// Draws the digits at the 2D pen of that context, small, and moves the pen
+// past them.
+void DessinerHex(const char* chiffres);
 
 }  // namespace kiv::views

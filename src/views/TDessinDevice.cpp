@@ -281,6 +281,13 @@ int16_t TDessinDevice::DrawArcRc(const DevRectReel*, const DevPointReel*, const 
     return fContexteCourant != nullptr ? -1 : 0;
 }
 
+void TDessinDevice::DrawTextRc(const LigneTexteDevice& ligne) {
+    ResetPen();
+    if (fContexteCourant == nullptr || ligne.texte == nullptr || ligne.longueur <= 0)
+        return;
+    fContexteCourant->Texte(ligne);
+}
+
 void TDessinDevice::DrawArcRc(DevPointReel centre, double rayon, double debut, double fin) {
     ResetPen();
     if (fContexteCourant == nullptr || LigneInvisible())

@@ -28,6 +28,7 @@
 
 #include "foundation/TObject.h"
 
+struct LigneTexteDevice;
 class PreferenceDoc;
 class SurfaceDessin;
 class TMemo;
@@ -166,6 +167,8 @@ public:
     virtual void EraseRectRc(const DevRectReel* rect);
     // Fills the closed polygon of count points (x, y pairs).
     virtual void FillAreaRc(uint16_t count, const double* xy);
+    // A line of text in the pen colour.
+    virtual void DrawTextRc(const LigneTexteDevice& ligne);
 
     // Window copies ---------------------------------------------------------
 

@@ -27,6 +27,8 @@ TEST_F(LaunchElements, ContoursAndRoomsAreRegisteredKindsWithTheirOlderRecords) 
         ASSERT_NE(g, nullptr) << c.type;
         EXPECT_EQ(g->taille, c.taille);
         EXPECT_EQ(g->lire != nullptr, c.lecteurPropre);
+        // The size word counts the packed array.
+        EXPECT_NE(g->tailleVariable, nullptr);
     }
     EXPECT_EQ(ElemFabrique::TailleOrigine(ElemType::kContour), Contour::kTailleOrigine);
 }

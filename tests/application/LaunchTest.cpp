@@ -633,3 +633,34 @@ TEST_F(Launch, SearchAndSnapSeeTheViewsContext) {
 }
 
 }  // namespace
+
+#include "application/TApplicationKiV.h"
+#include "application/TKiVView.h"
+#include "fakes/DrivenTest.h"
+#include "platform/qt/TCommand.h"
+
+#include <typeinfo>
+
+namespace {
+
+// The database reaches a document's drawing (selection drawing, for one)
+// through the context of the document's drawing view; not after exit.
+TEST_F(LaunchQt, TheDatabaseDrawsThroughTheDocumentsViewContext) {
+    InitUClassesKiV();
+    {
+        TApplicationKiV app;
+        DrivenTest driver;
+        auto* doc = dynamic_cast<TKivDoc*>(driver->NewDocument(10));
+        ASSERT_NE(doc, nullptr);
+        auto* view = dynamic_cast<TKiVView*>(doc->GetKiVView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(kiv::database::GetServicesTrace().GetDessin(doc), view->Contexte());
+        EXPECT_EQ(kiv::database::GetServicesTrace().GetDessin(nullptr), nullptr);
+    }
+    kiv::qt::CommandQueue::Get().Clear();
+    EXPECT_EQ(TKivDoc_AtExit(), 0);
+    EXPECT_EQ(typeid(kiv::database::GetServicesTrace()), typeid(kiv::database::HeadlessServicesTrace));
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "application/AtLaunch.h"
 #include "application/KivKey.h"
 #include "application/MenusKiV.h"
+#include "application/TKiVView.h"
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
 #include "application/TKivDoc.h"
@@ -93,6 +94,7 @@ protected:
 // the message and a space, then the quoted name and a tab when there is one.
 TEST_F(Shell, TheJournalHasALineForTheLaunchEachReadAndTheExit) {
     Ecrire({'K', 'F', '0', '1'});
+    (*driver)->User().ScriptQuestion(kiv::platform::kCommandOK);  // "cannot be read"
     (*driver)->OpenDocument(path);  // a broken file: read, not kept
     EXPECT_EQ(TKivDoc_AtExit(), 0);
     auto lignes = Lignes(Journal());
@@ -255,7 +257,7 @@ TEST_F(Shell, ANewDocumentShowsItsWindowPaletteAndWelcome) {
     EXPECT_EQ(doc->GetNbKiVWin(), 1);
     ASSERT_NE(doc->GetKiVView(), nullptr);
     EXPECT_TRUE(doc->GetKiVView()->IsTarget());
-    EXPECT_EQ(doc->GetDessin(), nullptr);  // filled by the drawing view
+    EXPECT_NE(dynamic_cast<TKiVView*>(doc->GetKiVView()), nullptr);
     EXPECT_NE(main->findChild<QMenuBar*>(), nullptr);
     TWindow* palette = doc->GetPal(kPalOutils);
     ASSERT_NE(palette, nullptr);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BaseContours.h"
+#include "database/Regeneration.h"
 
 using namespace elemtest;
 
@@ -204,6 +205,43 @@ TEST_F(ContourConstruction, CutsOfAnotherContour) {
     int16_t code = 9;
     Histo(Contour::kCoupe2, {Pnt::Sur(seg, {0, 0, 0})}, {0, 1}, 9, &code);
     EXPECT_EQ(code, -1);
+    base->Unlock();
+}
+
+// The database replays a history with room to grow behind the record: a
+// replay that gives more points than before makes the record hold them, its
+// history behind them, and the next replay and save find both whole.
+TEST_F(ContourConstruction, ARecordGrowsWithTheRunItsReplayWrites) {
+    int16_t code = 9;
+    const uint32_t id =
+        Histo(Contour::kPolygone, {Pnt::Vecteur(kHaut), Pnt::Libre({0, 0, 0}), Pnt::Libre({100, 0, 0})}, {4}, 4, &code);
+    ASSERT_EQ(code, 0);
+    Historique* h = nullptr;
+    ASSERT_EQ(Cont(id)->GetHistorique(&h), 0);
+    h->SetParam(9.0, 1);
+    base->Unlock();
+    ASSERT_EQ(Regeneration::ExecuteHistorique(*base, id), 0);
+    Contour* c = Cont(id);
+    EXPECT_EQ(c->GetNbPt(), 9);
+    ASSERT_EQ(c->GetHistorique(&h), 0);
+    EXPECT_GE(c->GetTaille(), uint32_t(c->GetHistoriquePos()) + h->GetTaille());
+    double cotes = 0.0;
+    EXPECT_EQ(h->GetParam(&cotes, 1), 0);
+    EXPECT_EQ(cotes, 9.0);
+    XPoint3 centre;
+    EXPECT_EQ(h->GetPt(&centre, 2, base.get()), 0);
+    ExpectPoint(centre, 0, 0, 0);
+    base->Unlock();
+    // Fewer points again: the record keeps its room, the history follows.
+    ASSERT_EQ(Cont(id)->GetHistorique(&h), 0);
+    h->SetParam(5.0, 1);
+    base->Unlock();
+    ASSERT_EQ(Regeneration::ExecuteHistorique(*base, id), 0);
+    ASSERT_EQ(Cont(id)->GetNbPt(), 5);
+    ASSERT_EQ(Cont(id)->GetHistorique(&h), 0);
+    EXPECT_EQ(h->GetParam(&cotes, 1), 0);
+    EXPECT_EQ(cotes, 5.0);
+    ExpectPoint(Points(Cont(id))[0], 100, 0, 0);
     base->Unlock();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "BaseContours.h"
+#include "database/Regeneration.h"
+#include "elements/Texte.h"
 #include "foundation/Alerte.h"
 #include "values/ElemParam.h"
 #include "values/PreferenceApp.h"
@@ -182,6 +184,78 @@ TEST_F(Pieces, OutlineFoundRoundTheClick) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(BaseContours::Piece(grand)->GetNbPt(), 100);
     base->Unlock();
+}
+
+// The room tool's label: a text whose history (1607) names the room by its
+// third point takes the room's label whenever it is replayed; a label that
+// does not fit leaves the text as it was, and a point on anything else
+// leaves the text alone.
+TEST_F(Pieces, LabelTextsTakeTheLabelOfTheirRoom) {
+    prefs.fSystemeUnites = 0;
+    prefs.fOptionSurface = 5;
+    const uint32_t piece = Piece(12.5, "Kitchen ^S");
+    const uint32_t autre = Libre(Carre(0, 0, 10));
+    auto texte = [&](uint32_t sur) {
+        Texte* t = base->Nouveau<Texte>(3, 1);
+        t->IElemBase(base.get(), nullptr);
+        t->SetTexte(u"old");
+        Historique* h = nullptr;
+        EXPECT_EQ(t->GetNewHistorique(&h, Texte::kCreaTxtPiece, 3, 1), 0);
+        h->SetPntC(Pnt::Vecteur({0, 0, 1}).Construire(), 1);
+        h->SetPntC(Pnt::Libre({10, 10, 0}).Construire(), 2);
+        h->SetPntC(Pnt::Sur(sur, {0, 0, 0}).Construire(), 3);
+        h->SetParam(1000, 1);
+        EXPECT_EQ(t->ExecuteHistos(), 0);
+        return Ajoute(t);
+    };
+    const uint32_t label = texte(piece);
+    const uint32_t ailleurs = texte(autre);
+    auto chaine = [&](uint32_t id) {
+        const std::u16string s = static_cast<Texte*>(base->GetElem(id))->GetTexte();
+        base->Unlock();
+        return std::string(s.begin(), s.end());
+    };
+    EXPECT_EQ(chaine(label), "Kitchen 12.5 sq m");
+    EXPECT_EQ(chaine(ailleurs), "old");
+    // Too long a label: the text keeps the last one.
+    BaseContours::Piece(piece)->SetTexteBase(std::string(250, 'a').c_str());
+    base->Unlock();
+    EXPECT_EQ(base->GetElem(label)->ExecuteHistos(), 0);
+    base->Unlock();
+    EXPECT_EQ(chaine(label), "Kitchen 12.5 sq m");
+}
+
+// A regeneration replays texts in its first pass and rooms in its last: the
+// label of a room whose corners moved is that of the moved room all the same.
+TEST_F(Pieces, TheLabelFollowsItsRoomThroughARegeneration) {
+    prefs.fSystemeUnites = 0;
+    prefs.fOptionSurface = 5;
+    int16_t code = 9;
+    const uint32_t piece = Histo<ContourPiece>(
+        ContourPiece::kPolyligne,
+        {Pnt::Libre({0, 0, 0}), Pnt::Libre({100000, 0, 0}), Pnt::Libre({100000, 100000, 0}), Pnt::Libre({0, 100000, 0})},
+        {}, 4, &code);
+    ASSERT_EQ(code, 0);
+    BaseContours::Piece(piece)->SetTexteBase("^S");
+    base->Unlock();
+    Texte* t = base->Nouveau<Texte>(3, 1);
+    t->IElemBase(base.get(), nullptr);
+    Historique* h = nullptr;
+    ASSERT_EQ(t->GetNewHistorique(&h, Texte::kCreaTxtPiece, 3, 1), 0);
+    h->SetPntC(Pnt::Vecteur({0, 0, 1}).Construire(), 1);
+    h->SetPntC(Pnt::Libre({10, 10, 0}).Construire(), 2);
+    h->SetPntC(Pnt::Sur(piece, {0, 0, 0}).Construire(), 3);
+    h->SetParam(1000, 1);
+    ASSERT_EQ(t->ExecuteHistos(), 0);
+    const uint32_t label = Ajoute(t);
+    ASSERT_EQ(BaseContours::Piece(piece)->GetHistorique(&h), 0);
+    h->SetPntC(Pnt::Libre({200000, 0, 0}).Construire(), 2);
+    h->SetPntC(Pnt::Libre({200000, 100000, 0}).Construire(), 3);
+    base->Unlock();
+    EXPECT_EQ(Regeneration::ExecuteAllHistorique(*base, 1), 0);
+    const std::u16string s = static_cast<Texte*>(base->GetElem(label))->GetTexte();
+    base->Unlock();
+    EXPECT_EQ(std::string(s.begin(), s.end()), "2.0 sq m");
 }
 
 TEST_F(Pieces, ParametersCarryTheHeight) {

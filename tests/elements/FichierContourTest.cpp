@@ -88,7 +88,8 @@ TEST_F(FichierContour, RecordsReadBackByteExact) {
     // The free contour: its own fields, then two sub-elements.
     EXPECT_EQ(Lit32LE(octets, kPremier), uint32_t(ElemType::kContour));
     EXPECT_EQ(Lit32LE(octets, kPremier + 4), uint32_t(92 + 50 + 4 + 48 + 4 + 96 - 8));
-    EXPECT_EQ(Lit32LE(octets, kPremier + 8), Contour::kTailleOrigine);
+    // The size word: the fixed part and the array.
+    EXPECT_EQ(Lit32LE(octets, kPremier + 8), Contour::kTailleOrigine + 4 + 48 + 4 + 96);
     EXPECT_EQ(Lit32LE(octets, kPremier + kPropre), 0x102030u);
     EXPECT_EQ(Lit16LE(octets, kPremier + kPropre + 4), 3u);
     EXPECT_EQ(LitDoubleLE(octets, kPremier + kPropre + 10), 250.0);
@@ -121,6 +122,37 @@ TEST_F(FichierContour, RecordsReadBackByteExact) {
     EXPECT_EQ(rp->ExecuteHistos(), 0);
     retour.Unlock();
     EXPECT_EQ(Ecrire(retour), octets);
+}
+
+// The record's size word is the writer's record size as the original 32-bit
+// layout has it: the fixed part (212 for a contour, 508 for a room), the
+// packed array behind it, then the history (12 bytes, 68 per constrained
+// point, 8 per parameter). A record read back writes the same word.
+TEST_F(FichierContour, TheSizeWordCountsTheArrayAndTheHistory) {
+    Libre({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
+    int16_t code = 9;
+    Histo(Contour::kRectangleArrondi, {Pnt::Vecteur({0, 0, 1}), Pnt::Libre({0, 0, 0}), Pnt::Libre({200, 100, 0})},
+          {10}, 28, &code);
+    ASSERT_EQ(code, 0);
+    Histo<ContourPiece>(ContourPiece::kPolyligne,
+                        {Pnt::Libre({0, 0, 0}), Pnt::Libre({500, 0, 0}), Pnt::Libre({500, 400, 0})}, {}, 3, &code);
+    ASSERT_EQ(code, 0);
+    const std::vector<uint32_t> attendu = {
+        Contour::kTailleOrigine + 4 + 3 * 24,
+        Contour::kTailleOrigine + 4 + 28 * 24 + (12 + 3 * 68 + 8),
+        ContourPiece::kTailleOrigine + 4 + 3 * 24 + (12 + 3 * 68),
+    };
+    auto mots = [](const std::vector<unsigned char>& octets) {
+        std::vector<uint32_t> v;
+        for (size_t at = kPremier; v.size() < 3; at += 8 + Lit32LE(octets, at + 4))
+            v.push_back(Lit32LE(octets, at + 8));
+        return v;
+    };
+    EXPECT_EQ(mots(Ecrire(*base)), attendu);
+    BaseDD retour;
+    ASSERT_EQ(retour.IBaseDD(nullptr, 0, 0), 0);
+    ASSERT_EQ(Lire(retour), 0);
+    EXPECT_EQ(mots(Ecrire(retour)), attendu);
 }
 
 TEST_F(FichierContour, OlderLayoutsReadBackAsCurrentRecords) {

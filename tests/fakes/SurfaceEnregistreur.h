@@ -12,7 +12,7 @@
 class SurfaceEnregistreur : public SurfaceDessin {
 public:
     enum class Op { Ouvrir, Fermer, Flush, Vider, Tirets, Epaisseur, Couleur, DebutChemin, Deplacer, Ligne, Arc,
-                    Tracer, Polygone, Rect, Effacer };
+                    Tracer, Polygone, Rect, Effacer, Texte };
 
     struct Entree {
         Op op;
@@ -53,6 +53,14 @@ public:
         entrees.push_back({Op::Effacer, {l, t, r, b}, rgb});
     }
 
+    void Texte(const LigneTexteDevice& l) override {
+        entrees.push_back({Op::Texte, {l.x, l.y, l.taille, l.etirement, l.angle, l.inclinaison, l.justification}});
+        textes.emplace_back(l.texte, l.texte + l.longueur);
+    }
+    // Texte entries: x y taille etirement angle inclinaison justification;
+    // their characters in order here.
+    std::vector<std::u16string> textes;
+
     // The entries of one kind, in order.
     std::vector<Entree> De(Op op) const {
         std::vector<Entree> r;
@@ -62,5 +70,8 @@ public:
         return r;
     }
     int Compte(Op op) const { return static_cast<int>(De(op).size()); }
-    void Oublier() { entrees.clear(); }
+    void Oublier() {
+        entrees.clear();
+        textes.clear();
+    }
 };

@@ -47,7 +47,7 @@ TEST_F(Framework, OpensTheDocumentWindowFromItsTemplateWithItsSubViews) {
     EXPECT_EQ(app.FrontDocument(), doc);
     auto* view = test_shell::DrawingViewOf(doc);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->geometry(), QRect(0, 0, 546, 383));
+    EXPECT_EQ(view->geometry(), QRect(0, 16, 546, 383));  // below the message line
     EXPECT_EQ(view->Signature(), FourCharCode("bvie"));
     EXPECT_NE(dynamic_cast<TStaticText*>(w->FindSubView(kMessageLine)), nullptr);
     EXPECT_NE(dynamic_cast<TScrollBar*>(w->FindSubView(kHorizontalScroll)), nullptr);

@@ -1,0 +1,225 @@
+// Full redraws of a database through the drawing walk and the 3D context
+// onto a 2000 x 2000 backing image:
+//   - a plan of 100,000 elements (a third segments, a third walls, a sixth
+//     texts, a sixth contours, half of those hatched and half filled);
+//   - 1,000,000 segments, beside raw QPainter drawing the same lines into
+//     the same image (their device ends computed beforehand), so that the
+//     cost of the walk, the element operations, clipping and projection
+//     shows against the bare drawing in the same run.
+// Reports elements per second.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "elements/Bloc.h"
+#include "elements/Contour.h"
+#include "elements/Segment3.h"
+#include "elements/ServicesElementsKiv.h"
+#include "elements/StyleHachure.h"
+#include "elements/StylesAnnexes.h"
+#include "elements/Texte.h"
+#include "platform/qt/MiseEnPageTexteQt.h"
+#include "views/SurfaceQImage.h"
+#include "views/TDessin.h"
+
+namespace {
+
+constexpr int kCote = 2000;
+// Rooms of six elements each: 100,002 elements.
+constexpr uint32_t kNbPieces = 16667;
+
+// The process-wide set-up: a GUI application for the fonts, the element
+// kinds and style lists, the text layout and the context converters.
+struct Systeme {
+    Systeme() {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        kiv::elements::EnregistrerListesStyles();
+        kiv::elements::InstallerElements();
+        kiv::elements::InstallerTextes();
+        kiv::platform::SetMiseEnPageTexte(&miseEnPage);
+        kiv::views::InstallerDessin();
+    }
+    int argc = 1;
+    char nom[8] = "bench";
+    char* argv[2] = {nom, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    kiv::qt::MiseEnPageTexteQt miseEnPage;
+};
+
+Systeme& LeSysteme() {
+    static Systeme s;
+    return s;
+}
+
+void Ajoute(BaseDD& base, ElemBase* e) {
+    base.AjouterElement(e, 0, 0);
+    base.Unlock();
+}
+
+void Segment(BaseDD& base, const XPoint3& a, const XPoint3& b) {
+    Segment3* s = base.Nouveau<Segment3>();
+    s->ISegment3(a, b, &base, nullptr);
+    Ajoute(base, s);
+}
+
+// A plan about 180 m square: rooms on a 1.4 m grid, each with two walls, two
+// segments, a text and a contour.
+std::unique_ptr<BaseDD> Plan() {
+    LeSysteme();
+    std::unique_ptr<BaseDD> base(new BaseDD());
+    base->IBaseDD(nullptr, 0, 1);
+    auto* styles = static_cast<STxtListe*>(base->GetListeStyleTxt());
+    const uint32_t style =
+        styles->AddStyleTexte(0, "Plan", 300, 400, 1.0, 0, 1, 1, "Helvetica", "Arial");
+    styles->Unlock();
+    auto* hachures = static_cast<SHachureListe*>(base->GetListeHachure());
+    const double reels[6] = {500, 500, 0, 0, 500, 500};
+    const uint32_t hachure = hachures->AddStyleHachure(0, 1, "H", 0.785, 250, 0, 0, 0, 0x008000, 0,
+                                                       "A", 1, reels, 0, nullptr);
+    hachures->Unlock();
+    const uint32_t tailleContour = uint32_t(sizeof(Contour)) + 4 + 4 * 24;
+    for (uint32_t i = 0; i < kNbPieces; ++i) {
+        const double x = double(i % 141) * 1400.0 - 100000.0;
+        const double y = double(i / 141) * 1400.0 - 100000.0;
+        for (int m = 0; m < 2; ++m) {
+            const XPoint3 bas[4] = {{x, y, 0},
+                                    {m == 0 ? x + 1400 : x + 20, m == 0 ? y : y + 1400, 0},
+                                    {m == 0 ? x + 1400 : x + 20, m == 0 ? y + 20 : y + 1400, 0},
+                                    {m == 0 ? x : x, m == 0 ? y + 20 : y + 1400, 0}};
+            const XPoint3 haut[4] = {bas[0] + XVecteur3(0, 0, 2500), bas[1] + XVecteur3(0, 0, 2500),
+                                     bas[2] + XVecteur3(0, 0, 2500),
+                                     bas[3] + XVecteur3(0, 0, 2500)};
+            Bloc* b = base->Nouveau<Bloc>();
+            b->IBloc(bas, haut, base.get(), nullptr, 9);
+            Ajoute(*base, b);
+        }
+        Segment(*base, {x + 100, y + 100, 0}, {x + 1200, y + 900, 0});
+        Segment(*base, {x + 1200, y + 100, 0}, {x + 100, y + 900, 0});
+        Texte* t = base->Nouveau<Texte>();
+        t->IElemBase(base.get(), nullptr);
+        t->SetTexte(u"Chambre " + std::u16string(1, char16_t(u'A' + i % 26)));
+        t->SetOrigine({x + 150, y + 1000, 0});
+        t->SetVecHauteur({0, 150, 0});
+        t->SetVecLargeur({150, 0, 0});
+        t->SetStyleIndex(style);
+        Ajoute(*base, t);
+        auto* c = ::new (base->GetNouveau(tailleContour)) Contour();
+        c->SetTaille(tailleContour);
+        c->SetTailleMax(tailleContour);
+        c->IElemBase(base.get(), nullptr);
+        c->FlagON(Contour::kFerme | Contour::kTrace | Contour::kRempli |
+                  (i % 2 ? Contour::kCouleurPleine : 0));
+        c->AddNewType(Contour::kPoints, 4);
+        c->AddPt({x + 50, y + 50, 0});
+        c->AddPt({x + 1300, y + 50, 0});
+        c->AddPt({x + 1300, y + 1300, 0});
+        c->AddPt({x + 50, y + 1300, 0});
+        c->SetBrosse(hachure);
+        c->SetCouleurInt(0xFFE0A0);
+        c->CalculNormal();
+        c->CalculEncombrement();
+        Ajoute(*base, c);
+    }
+    return base;
+}
+
+std::unique_ptr<BaseDD> MillionSegments() {
+    LeSysteme();
+    std::unique_ptr<BaseDD> base(new BaseDD());
+    base->IBaseDD(nullptr, 0, 1);
+    std::mt19937 g(34);
+    std::uniform_real_distribution<double> xy(-100000, 100000), d(-3000, 3000);
+    for (int i = 0; i < 1000000; ++i) {
+        const XPoint3 a(xy(g), xy(g), 0);
+        Segment(*base, a, XPoint3(a.x + d(g), a.y + d(g), 0));
+    }
+    return base;
+}
+
+// A plan view of the whole database onto the image.
+struct Vue {
+    explicit Vue(BaseDD& base) : image(CreerImageDessin(kCote, kCote, 1.0)), surface(&image) {
+        dessin.ITDessinDevice(nullptr, 0, 0);
+        dessin.SetDrawArea(kCote, kCote);
+        dessin.GetDrawPort(&surface, 0);
+        Photo p = dessin.GetPhoto(0);
+        p.SetCible(XPoint3(0, 0, 0));
+        p.SetEchelle(1, 100);
+        dessin.SelectPhoto(0, p);
+        dessin.SetAutoScale(&base);
+    }
+    void Redessiner(BaseDD& base) {
+        dessin.GetDessinBDD().BeginDrawing(1);
+        base.Trace(&dessin, nullptr, 1);
+        dessin.GetDessinBDD().EndDrawing(&base);
+    }
+    QImage image;
+    SurfaceQImage surface;
+    TDessin dessin;
+};
+
+void BM_RedessinPlan100000Elements(benchmark::State& state) {
+    static std::unique_ptr<BaseDD> base = Plan();
+    Vue vue(*base);
+    for (auto _ : state) {
+        vue.Redessiner(*base);
+        benchmark::DoNotOptimize(vue.image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(base->GetNbElem()));
+}
+BENCHMARK(BM_RedessinPlan100000Elements)->Unit(benchmark::kMillisecond);
+
+BaseDD& Million() {
+    static std::unique_ptr<BaseDD> base = MillionSegments();
+    return *base;
+}
+
+void BM_Redessin1000000Segments(benchmark::State& state) {
+    BaseDD& base = Million();
+    Vue vue(base);
+    for (auto _ : state) {
+        vue.Redessiner(base);
+        benchmark::DoNotOptimize(vue.image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(base.GetNbElem()));
+}
+BENCHMARK(BM_Redessin1000000Segments)->Unit(benchmark::kMillisecond);
+
+// The same lines drawn straight with QPainter: device ends computed once by
+// the same view, one pen, no walk, no clipping, no projection.
+void BM_QPainterBrut1000000Segments(benchmark::State& state) {
+    BaseDD& base = Million();
+    Vue vue(base);
+    std::vector<QLineF> lignes;
+    lignes.reserve(base.GetNbElem());
+    for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
+        auto* s = static_cast<Segment3*>(base.GetElem(i));
+        DevPointReel d[2];
+        const XPoint3 p[2] = {s->GetPt1(), s->GetPt2()};
+        vue.dessin.User3ToDeviceCoord(p, d, 2);
+        lignes.emplace_back(d[0].x, d[0].y, d[1].x, d[1].y);
+    }
+    base.Unlock();
+    for (auto _ : state) {
+        vue.image.fill(Qt::white);
+        QPainter painter(&vue.image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1.0));
+        for (const QLineF& l : lignes)
+            painter.drawLine(l);
+        painter.end();
+        benchmark::DoNotOptimize(vue.image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(lignes.size()));
+}
+BENCHMARK(BM_QPainterBrut1000000Segments)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Opening a drawing of 1,000,000 elements the way the user does, from the
+// file to its first draw in the document window's drawing view (Qt's
+// offscreen platform).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "application/AtLaunch.h"
+#include "application/TApplicationKiV.h"
+#include "application/TKiVView.h"
+#include "application/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
+#include "elements/Segment3.h"
+#include "platform/qt/TCommand.h"
+
+namespace {
+
+constexpr int kElements = 1000000;
+
+QApplication& Application() {
+    static int argc = 1;
+    static char nom[] = "bench";
+    static char* argv[] = {nom, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+std::filesystem::path Fichier() {
+    return std::filesystem::temp_directory_path() / ("kiv-bench-ouvrir-" + std::to_string(::getpid()) + ".kiv");
+}
+
+bool Ecrire(const std::filesystem::path& path) {
+    std::unique_ptr<BaseDD> base(new BaseDD());
+    if (base->IBaseDD(nullptr, 0, 1) != 0)
+        return false;
+    for (int i = 0; i < kElements; ++i) {
+        Segment3* s = base->Nouveau<Segment3>();
+        if (s == nullptr)
+            return false;
+        s->IElemBase(base.get(), nullptr);
+        s->SetPt2(XPoint3(double(i % 1000) * 100.0, double(i / 1000) * 100.0, 0.0));
+        base->AjouterElement(s, 0, 0);
+        if ((i & 4095) == 0)
+            base->Unlock();
+    }
+    base->Unlock();
+    return DocumentBDD::SaveDocument(*base, path, false) == 0;
+}
+
+void BM_OpenAndFirstDraw(benchmark::State& state) {
+    Application();
+    InitUClassesKiV();
+    if (TKivDoc_AtLaunch() != 0) {
+        state.SkipWithError("launch failed");
+        return;
+    }
+    const auto path = Fichier();
+    if (!Ecrire(path)) {
+        state.SkipWithError("the document could not be written");
+        TKivDoc_AtExit();
+        return;
+    }
+    {
+        TApplicationKiV app;
+        for (auto _ : state) {
+            auto* doc = dynamic_cast<TKivDoc*>(app.OpenDocument(path));
+            auto* view = doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;
+            if (view == nullptr || doc->ElementCount() != kElements) {
+                state.SkipWithError("open failed");
+                break;
+            }
+            view->repaint();  // the first draw
+            benchmark::DoNotOptimize(view->NbTraces());
+            state.PauseTiming();
+            app.CloseDocument(doc);
+            kiv::qt::CommandQueue::Get().Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+    state.counters["elements"] = kElements;
+    std::filesystem::remove(path);
+    TKivDoc_AtExit();
+}
+BENCHMARK(BM_OpenAndFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

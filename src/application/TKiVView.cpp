@@ -1,0 +1,241 @@
+#include "application/TKiVView.h"
+
+#include "application/TKiVScrollBar.h"
+#include "application/TKiVWin.h"
+#include "application/TKivDoc.h"
+#include "foundation/Alerte.h"
+#include "foundation/KivLog.h"
+#include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
+#include "values/PreferenceDoc.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+uint8_t TKiVView::gAfficheDureeTracer = 1;
+
+namespace {
+
+// Ticks of a sixtieth of a second, as the duration message counts them.
+int64_t Ticks() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000000;
+}
+
+int32_t gNbDessins = 0;
+int64_t gTickDernierMessage = -1;
+
+}  // namespace
+
+// The backing image as the context draws into it: every flush of a long
+// redraw asks for a repaint, so that the drawing shows as it grows (the
+// repaint only copies the image while the walk polls the keyboard).
+class TKiVView::SurfaceVue : public SurfaceQImage {
+public:
+    SurfaceVue(QImage* image, TKiVView* vue) : SurfaceQImage(image), fVue(vue) {}
+    void Flush() override {
+        SurfaceQImage::Flush();
+        fVue->update();
+    }
+
+private:
+    TKiVView* fVue;
+};
+
+TKiVView::TKiVView() {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    fDessin = std::make_unique<ContexteVueDessin>();
+    fDessin->ITDessinDevice(this, 1, 1);
+    NouvelleImage();
+}
+
+TKiVView::~TKiVView() {
+    if (fDessin)
+        fDessin->ReleaseDrawPort(fSurface.get(), 0);
+}
+
+TKivDoc* TKiVView::GetKivDoc() const {
+    kiv::qt::TWindow* w = GetWindow();
+    return w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
+}
+
+PreferenceDoc* TKiVView::GetPreference() {
+    TKivDoc* doc = GetKivDoc();
+    return doc != nullptr ? doc->GetPreferences() : nullptr;
+}
+
+void TKiVView::NouvelleImage() {
+    if (fDessin)
+        fDessin->ReleaseDrawPort(fSurface.get(), 0);
+    fSurface.reset();
+    const double ratio = devicePixelRatioF();
+    fImage = CreerImageDessin(std::max(1, width()), std::max(1, height()), ratio);
+    fImage.fill(Qt::white);
+    fSurface = std::make_unique<SurfaceVue>(&fImage, this);
+}
+
+ContexteVueDessin* TKiVView::GetDessin() {
+    if (GetWindow() == nullptr) {
+        KivPrintf("TKiVView::GetDessin GetWindow a renvoy\x8E NULL!");
+        fDessin->ReleaseDrawPort(nullptr, 0);
+        fDessin->GetDrawPort(nullptr, 0);
+        return fDessin.get();
+    }
+    fDessin->GetDrawPort(fSurface.get(), 0);
+    return fDessin.get();
+}
+
+void TKiVView::InvalidateAll(bool requested, bool forced) {
+    fRedrawRequested = requested;
+    fForcedRedraw = forced;
+    update();
+}
+
+void TKiVView::InvalidateAll() { update(); }
+
+void TKiVView::ValidateAll() {
+    // Qt keeps no update region to clear: a pending paint only copies the
+    // image once both flags are down.
+    fRedrawRequested = false;
+    fForcedRedraw = false;
+}
+
+void TKiVView::Draw(QPainter& painter, const QRect& area) {
+    gDebug130598ObjetsDessines = 0;
+    gDebug130598ObjetsNonDessines = 0;
+    const int64_t debut = Ticks();
+    ContexteVueDessin* dessin = GetDessin();
+    bool trace = false;
+    const bool premier = fNbTraces == 0;
+    if (fForcedRedraw || (fRedrawRequested && !dessin->UseOpenGL())) {
+        if (TKivDoc* doc = GetKivDoc()) {
+            // Cleared first: a redraw asked for while this one runs stands.
+            fRedrawRequested = fForcedRedraw = false;
+            doc->Tracer(this);
+            trace = true;
+        }
+    }
+    Flush();
+    painter.drawImage(area, fImage, QRectF(area.x() * fImage.devicePixelRatio(), area.y() * fImage.devicePixelRatio(),
+                                           area.width() * fImage.devicePixelRatio(),
+                                           area.height() * fImage.devicePixelRatio()));
+    // Only after a database redraw that was asked for: a window that is
+    // merely exposed, or shown for the first time, keeps its message line.
+    if (trace && !premier && gAfficheDureeTracer) {
+        const int64_t fin = Ticks();
+        ++gNbDessins;
+        const int64_t depuis = gTickDernierMessage < 0 ? 0 : debut - gTickDernierMessage;
+        const int64_t duree = fin - debut;
+        if (TKivDoc* doc = GetKivDoc())
+            doc->AfficheMessage(" (%3ld) %ld ticks %ld ticks = %.3Lf secs NbEntitesTracees=%ld/%ld",
+                                static_cast<long>(gNbDessins), static_cast<long>(depuis), static_cast<long>(duree),
+                                static_cast<long double>(duree) / 60.0L, static_cast<long>(gDebug130598ObjetsDessines),
+                                static_cast<long>(gDebug130598ObjetsDessines + gDebug130598ObjetsNonDessines));
+        gTickDernierMessage = fin;
+    }
+}
+
+int16_t TKiVView::Flush() { return fDessin->FlushPixMap(1); }
+
+void TKiVView::SetDrawArea(bool fromPrefs) {
+    ContexteVueDessin* dessin = GetDessin();
+    dessin->SetDrawArea(static_cast<int16_t>(std::min(width(), 32767)), static_cast<int16_t>(std::min(height(), 32767)));
+    PreferenceDoc* prefs = GetPreference();
+    if (fromPrefs && prefs != nullptr && prefs->fEchelleNum > 0 && prefs->fEchelleDen > 0) {
+        const XPoint2 origine(0.0, 0.0);
+        dessin->SetScale(&origine, prefs->fEchelleNum, prefs->fEchelleDen, 1);
+    } else {
+        XPoint2 origine;
+        int32_t num = 1, den = 1;
+        dessin->GetEchelle(&origine, &num, &den);
+        dessin->SetScale(&origine, num, den, 1);
+    }
+    UpdateScrolls();
+    fRedrawRequested = true;
+    update();
+}
+
+void TKiVView::SetDrawingMode(int32_t mode) { fDessin->SetDrawingMode(mode); }
+
+void TKiVView::ViewToUserCoord(QPoint point, XPoint2& result) const {
+    fDessin->DeviceToUserCoord(point.x(), point.y(), &result.x, &result.y);
+}
+
+void TKiVView::UpdateScrolls() {
+    kiv::qt::TWindow* w = GetWindow();
+    if (w == nullptr)
+        return;
+    auto* h = dynamic_cast<TKiVScrollBar*>(w->FindSubView(kiv::qt::kHorizontalScroll));
+    auto* v = dynamic_cast<TKiVScrollBar*>(w->FindSubView(kiv::qt::kVerticalScroll));
+    if (h == nullptr || v == nullptr)
+        return;
+    XPoint2 origine;
+    int32_t num = 1, den = 1;
+    fDessin->GetEchelle(&origine, &num, &den);
+    h->SetFromContext(origine.x, num, den, width());
+    v->SetFromContext(-origine.y, num, den, height());
+}
+
+void TKiVView::resizeEvent(QResizeEvent* event) {
+    TView::resizeEvent(event);
+    NouvelleImage();
+    SetDrawArea(false);
+}
+
+void TKiVView::keyPressEvent(QKeyEvent* event) {
+    // 'q' alone does nothing in the drawing.
+    if (event->text() == QStringLiteral("q")) {
+        event->accept();
+        return;
+    }
+    TView::keyPressEvent(event);
+}
+
+void TKiVView::wheelEvent(QWheelEvent* event) {
+    // The window zooms about the cursor.
+    auto* w = dynamic_cast<TKiVWin*>(GetWindow());
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    if (w == nullptr || delta == 0) {
+        TView::wheelEvent(event);
+        return;
+    }
+    w->ZoomMolette(delta, event->position().toPoint());
+    event->accept();
+}
+
+void TKiVView::focusInEvent(QFocusEvent* event) {
+    TView::focusInEvent(event);
+    BecomeTarget();
+}
+
+void TKiVView::DrawCadreImpression(const XPoint2*) {
+    // Drawn only with a print handler, which documents do not have yet.
+}
+
+std::vector<PolyligneCadre> CadresPages(double cx, double cy, int32_t W, int32_t H, int32_t nx, int32_t ny, double sx,
+                                        double sy) {
+    std::vector<PolyligneCadre> out;
+    if (nx <= 0 || ny <= 0)
+        return out;
+    out.reserve(static_cast<size_t>(nx) * static_cast<size_t>(ny) + 1);
+    // Integer halves truncate toward zero, as the page sizes are whole units.
+    const int64_t demiX = int64_t(nx) * W / 2, demiY = int64_t(ny) * H / 2;
+    const double xmin = cx - demiX * sx, xmax = cx + demiX * sx;
+    const double ymin = cy - demiY * sy, ymax = cy + demiY * sy;
+    out.push_back({{xmin, xmax, xmax}, {ymin, ymin, ymax}});
+    for (int32_t i = 1; i <= nx; ++i)
+        for (int32_t j = 1; j <= ny; ++j) {
+            const double px = cx + (int64_t(W) * (1 - nx + 2 * (i - 1)) / 2) * sx;
+            const double py = cy + (int64_t(H) * (1 - ny + 2 * (j - 1)) / 2) * sy;
+            const double hx = (W / 2) * sx, hy = (H / 2) * sy;
+            out.push_back({{px + hx, px - hx, px - hx}, {py + hy, py + hy, py - hy}});
+        }
+    return out;
+}

@@ -1,0 +1,114 @@
+// The drawing view of a document window ('VKIV', class 'bvie'): the element
+// database is drawn into the view's backing image through the view's own
+// drawing context, and the image is copied to the screen.
+//
+// A redraw of the database happens only when something asked for it
+// (InvalidateAll with a flag, a new drawing area, the view's first draw);
+// any other update of the window, an overlapping window moving away for
+// instance, copies the backing image again and walks nothing.
+#pragma once
+
+#include "database/BaseDD.h"  // the walk's counts of drawn and skipped elements
+
+#include "platform/qt/TView.h"
+#include "views/SurfaceQImage.h"
+#include "views/TDessin.h"
+#include "views/TDessinDevice.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TKivDoc;
+
+// The context a drawing view owns.
+using ContexteVueDessin = TDessin;
+
+class TKiVView : public kiv::qt::TView, public ProprietaireDessin {
+public:
+    static constexpr uint32_t kSignature = 0x62766965;  // 'bvie'
+
+    TKiVView();
+    ~TKiVView() override;
+
+    TKivDoc* GetKivDoc() const;
+
+    // Binds the context to the view's backing image and returns it. A view
+    // without a window still answers (the context left unbound, a log line).
+    ContexteVueDessin* GetDessin();
+    ContexteVueDessin* Contexte() const { return fDessin.get(); }
+
+    // The whole view to be drawn again; `requested` asks for a database
+    // redraw (unless the context draws through OpenGL), `forced` for one in
+    // every mode.
+    void InvalidateAll(bool requested, bool forced);
+    void InvalidateAll();
+    void ValidateAll();
+    bool RedrawRequested() const { return fRedrawRequested; }
+    bool ForcedRedraw() const { return fForcedRedraw; }
+
+    // The context's drawing area follows the view's size; with `fromPrefs`
+    // the scale becomes the document's with the origin at 0, else the
+    // current window is kept. The scroll bars follow; a redraw is asked for.
+    void SetDrawArea(bool fromPrefs);
+    void SetDrawingMode(int32_t mode);
+
+    // Device point to user coordinates.
+    void ViewToUserCoord(QPoint point, XPoint2& result) const;
+
+    // Both scroll bars of the window from the context's origin and scale.
+    void UpdateScrolls();
+
+    // Copies the backing image (the whole view is repainted from it).
+    int16_t Flush();
+
+    // Database redraws of this view so far (the document counts them).
+    int32_t NbTraces() const { return fNbTraces; }
+    void NoteTrace() { ++fNbTraces; }
+
+    // The backing image, as the last redraw left it.
+    const QImage* BackingImage() const override { return &fImage; }
+    void Draw(QPainter& painter, const QRect& area) override;
+
+    // The frame colour lines of the printable pages over the drawing; only
+    // with a print handler, never on a printing context.
+    void DrawCadreImpression(const XPoint2* centre);
+
+    // ProprietaireDessin
+    PreferenceDoc* GetPreference() override;
+    void Focus() override {}
+
+    // Draw counter and duration message of every database redraw.
+    static uint8_t gAfficheDureeTracer;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    class SurfaceVue;
+    void NouvelleImage();
+
+    QImage fImage;
+    std::unique_ptr<SurfaceVue> fSurface;
+    std::unique_ptr<ContexteVueDessin> fDessin;
+    bool fRedrawRequested = true;
+    bool fForcedRedraw = true;
+    int32_t fNbTraces = 0;
+};
+
+// The page outlines of the print frame: nx columns and ny rows of pages of
+// W x H view units around the centre, scaled by (sx, sy) to database units.
+// The first polyline is the outer rectangle's bottom and right edges, then
+// each page's top and left edges, so that every edge is drawn once. Each
+// polyline is three points.
+struct PolyligneCadre {
+    double x[3];
+    double y[3];
+};
+std::vector<PolyligneCadre> CadresPages(double cx, double cy, int32_t W, int32_t H, int32_t nx, int32_t ny,
+                                        double sx, double sy);

@@ -1,0 +1,354 @@
+// Reading and writing of documents: the native file first, then the readers
+// of older drawings, then the file's extension; writing by format, the
+// native document always through a new file that replaces the old one only
+// once written whole.
+
+#include "application/TApplicationKiV.h"
+#include "application/TCommandKiV.h"
+#include "application/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
+#include "database/KbArret.h"
+#include "elements/BddListe.h"
+#include "foundation/Alerte.h"
+#include "database/ECalque.h"
+#include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
+#include "platform/DataFork.h"
+#include "platform/FourCharCode.h"
+#include "platform/MacRoman.h"
+#include "platform/PosixPath.h"
+#include "platform/UserInteraction.h"
+#include "platform/qt/TWindow.h"
+#include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace pf = kiv::platform;
+using kiv::platform::FourCharCode;
+using kiv::qt::TWindow;
+
+namespace {
+
+TKivDoc::Importateur gImportateurAnciens = nullptr;
+TKivDoc::Importateur gPontDWG = nullptr;
+// The tick of the last automatic-save check, for every document.
+int64_t gDernierAutoSave = 0;
+
+constexpr int16_t kQuestionIlisible = 176;
+constexpr int kSwitchAutoSave = 5;  // 'asav'
+constexpr int64_t kTicksAutoSave = 600;
+
+int64_t Ticks() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000000;
+}
+
+// What a read ended as.
+enum class Lu { Natif, Autre, Echec };
+
+bool Extension(const std::filesystem::path& file, std::initializer_list<const char*> liste) {
+    const std::string nom = file.filename().string();
+    const size_t point = nom.rfind('.');
+    if (point == std::string::npos)
+        return false;
+    const std::string ext = nom.substr(point);
+    return std::any_of(liste.begin(), liste.end(), [&](const char* e) { return ext == e; });
+}
+
+// The progress of a long read: a window with a bar once the read has taken
+// half a second, Escape (through the keyboard poll) or its Cancel button
+// stop it.
+class SuiviLectureDocument {
+public:
+    explicit SuiviLectureDocument(const std::string& nom) : fNom(nom) {
+        gCourant = this;
+        fAncien = DocumentBDD::GetSuiviLecture();
+        DocumentBDD::SetSuiviLecture(&Rappel);
+        KbArretStart(0);
+        fDebut = std::chrono::steady_clock::now();
+    }
+    ~SuiviLectureDocument() {
+        KbArretEnd();
+        DocumentBDD::SetSuiviLecture(fAncien);
+        gCourant = nullptr;
+    }
+    bool Arrete() const { return fArrete; }
+
+private:
+    static bool Rappel(int32_t lus, int32_t total) {
+        return gCourant == nullptr || gCourant->Suivre(lus, total);
+    }
+    bool Suivre(int32_t lus, int32_t total) {
+        // Every 4096 records: cheap enough for a million of them.
+        if ((lus & 4095) != 0 && lus != total)
+            return true;
+        if (KbArret() != 0 || (fFenetre && fFenetre->wasCanceled())) {
+            fArrete = true;
+            return false;
+        }
+        if (QApplication::instance() == nullptr)
+            return true;
+        if (!fFenetre && std::chrono::steady_clock::now() - fDebut > std::chrono::milliseconds(500)) {
+            fFenetre = std::make_unique<QProgressDialog>(
+                QString::fromStdString("Reading \u201C" + fNom + "\u201D\u2026 (Esc stops)"),
+                QStringLiteral("Stop"), 0, 1000);
+            fFenetre->setWindowModality(Qt::NonModal);
+            fFenetre->setMinimumDuration(0);
+            fFenetre->show();
+        }
+        if (fFenetre)
+            fFenetre->setValue(total > 0 ? static_cast<int>(int64_t(lus) * 1000 / total) : 0);
+        return true;
+    }
+
+    static inline SuiviLectureDocument* gCourant = nullptr;
+    std::string fNom;
+    DocumentBDD::SuiviLecture fAncien = nullptr;
+    std::chrono::steady_clock::time_point fDebut;
+    std::unique_ptr<QProgressDialog> fFenetre;
+    bool fArrete = false;
+};
+
+}  // namespace
+
+void TKivDoc::SetImportateurAnciens(Importateur importer) { gImportateurAnciens = importer; }
+void TKivDoc::SetPontDWG(Importateur bridge) { gPontDWG = bridge; }
+
+bool TKivDoc::DoRead(const std::filesystem::path& file) {
+    if (!fBase)
+        return false;
+    WriteJournalES(file.string().c_str(), "Read");
+    gNiveau = gNiveauBuf = gNiveauMax = 0;
+    std::fill(std::begin(gElemBddListeNotFound), std::end(gElemBddListeNotFound), 0);
+
+    fBase->Vider();
+    int16_t err = 0;
+    Lu lu = Lu::Echec;
+    {
+        SuiviLectureDocument suivi(file.filename().string());
+        TKivFile f(kTypeDessin, FourCharCode("KIV1"));
+        f.Specify(file);
+        err = f.OpenDataFork(pf::fsRdPerm);
+        if (err == 0) {
+            FileHead head;
+            if (head.Read(&f) == 0 && head.IsCompatible(gPrefDataHead)) {
+                // A native file that fails is not offered to other readers.
+                err = DocumentBDD::ReadKiVFile(*fBase, &f, this);
+                lu = err == 0 ? Lu::Natif : Lu::Echec;
+            } else {
+                err = -1;
+            }
+            f.CloseDataFork();
+        }
+        if (lu == Lu::Echec && err == -1 && !suivi.Arrete()) {
+            // Not native: the older drawings, then the extension.
+            fBase->Vider();
+            if (gImportateurAnciens != nullptr && gImportateurAnciens(*this, file) == 0) {
+                lu = Lu::Autre;
+                err = 0;
+            } else if (Extension(file, {".pdf", ".PDF", ".jpg", ".JPG", ".png", ".PNG"})) {
+                lu = Lu::Autre;
+                err = 0;
+            } else if (Extension(file, {".DWG", ".dwg", ".DXF", ".dxf"})) {
+                err = gPontDWG != nullptr ? gPontDWG(*this, file) : -1;
+                if (err == 0) {
+                    lu = Lu::Autre;
+                    fBase->CalculEncombrement(true);
+                }
+            }
+        }
+        if (suivi.Arrete())
+            err = DocumentBDD::kLectureArretee;
+    }
+    if (lu == Lu::Echec) {
+        if (err == 0)
+            err = -1;
+        fBase->Vider();
+        if (gNiveau == 0 && err != DocumentBDD::kLectureArretee)
+            Question1(kQuestionIlisible);
+        return false;
+    }
+    FinLecture(file, lu == Lu::Natif);
+    return true;
+}
+
+void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
+    if (natif) {
+        fPrefs->fPrefAff->fForceCouleur = fBase->CouleurForcee() ? 1 : 0;
+        fPrefs->fPrefAff->fCouleur.Set(fBase->GetCouleurForcee());
+    }
+    fBase->ForceInListe();
+    if (fRememberLastOpen && gNiveau == 0) {
+        // At most 63 characters of the name, as stored.
+        const std::string nom = kiv::platform::Utf8ToMacRoman(file.filename().string()).substr(0, 63);
+        unsigned char pascal[64];
+        pascal[0] = static_cast<unsigned char>(nom.size());
+        std::memcpy(pascal + 1, nom.data(), nom.size());
+        SaveLastOpen(kiv::platform::kPosixVolume, kiv::platform::FolderIdOf(file.parent_path()), pascal);
+    }
+    // The lists in the order the preferences sort them by.
+    const TriParam& tri = *fPrefs->fTriParam;
+    if (ListeTrier* l = fBase->GetDrawingListe())
+        l->Trier(tri.fTriDessins);
+    if (ListeTrier* l = fBase->GetListeCalque())
+        l->Trier(tri.fTriCalques);
+    if (ListeTrier* l = fBase->GetCoupeListe())
+        l->Trier(tri.fTriCoupes);
+    if (!natif) {
+        // Bound to no file: a save asks where, and never writes a native
+        // document over the picture or drawing that was read.
+        SetFile({});
+    }
+    fBase->Modified(0);
+    Tracer(1);
+}
+
+std::string TKivDoc::NomPropose(int16_t format) const {
+    static const char* const kExtensions[] = {"", "", ".DWG", ".DXF", ".PICT", ".jpg", ".PICT",
+                                              ".TXT", ".HPGL2", ".Q3DB", ".Q3DT", ".WRL"};
+    std::string nom = Title();
+    if (format >= kFormatDWG && format <= kFormatVRML)
+        nom += kExtensions[format];
+    return nom;
+}
+
+int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
+    if (!fBase)
+        return -1;
+    SetPalPrefsKiv();
+    switch (format) {
+        case kFormatNatif:
+            return DocumentBDD::SaveDocument(*fBase, file, IsLayout());
+        default:
+            // The exports have their own writers, not part of the program yet.
+            return kFormatIndisponible;
+    }
+}
+
+namespace {
+
+void SignalerEchec(const std::string& titre, int16_t err) {
+    if (err == TKivDoc::kFormatIndisponible)
+        Question1("Saving in this format is not available.");
+    else
+        Question1("\"%s\" could not be saved (error %d). The file on the disk was left as it was.", titre.c_str(),
+                  static_cast<int>(err));
+}
+
+}  // namespace
+
+bool TKivDoc::Save() {
+    if (IsUntitled())
+        return SaveAs();
+    const int16_t err = DoWrite(File(), kFormatNatif);
+    if (err != 0) {
+        SignalerEchec(Title(), err);
+        return false;
+    }
+    WriteJournalES(File().filename().string().c_str(), "Save");
+    return true;
+}
+
+bool TKivDoc::SaveAs() {
+    if (TWindow* w = GetKiVWin())
+        w->Select();
+    std::filesystem::path chosen;
+    if (pf::GetUserInteraction().SaveFile("Save the document as:", NomPropose(kFormatNatif), chosen) !=
+        pf::DialogResult::Chosen)
+        return false;
+    const int16_t err = DoWrite(chosen, kFormatNatif);
+    if (err != 0) {
+        SignalerEchec(chosen.filename().string(), err);
+        return false;
+    }
+    SetFile(chosen);
+    SetTitle(chosen.filename().string());
+    if (TWindow* w = GetKiVWin())
+        w->setWindowTitle(QString::fromStdString(Title()));
+    WriteJournalES(chosen.filename().string().c_str(), "Save");
+    return true;
+}
+
+bool TKivDoc::SaveCopy(int16_t format) {
+    std::filesystem::path chosen;
+    const std::string prompt = format == kFormatNatif ? std::string("Save a copy of the document as:")
+                                                      : std::string(GetKivMessage(static_cast<int16_t>(
+                                                            format == kFormatDXF   ? 190
+                                                            : format == kFormatDWG ? 191
+                                                            : format == kFormatPICTbmp ? 192
+                                                            : format == kFormatMetre  ? 193
+                                                            : format == kFormatHPGL2  ? 194
+                                                            : format == kFormatQ3DB   ? 195
+                                                            : format == kFormatQ3DT   ? 196
+                                                            : format == kFormatPICTvec ? 197
+                                                            : format == kFormatVRML   ? 198
+                                                                                      : 199)));
+    if (pf::GetUserInteraction().SaveFile(prompt, NomPropose(format), chosen) != pf::DialogResult::Chosen)
+        return false;
+    // The document stays bound to its own file and keeps its changes.
+    const bool modifie = IsChanged();
+    const int16_t err = DoWrite(chosen, format);
+    fBase->Modified(modifie ? 1 : 0);
+    if (err != 0) {
+        SignalerEchec(chosen.filename().string(), err);
+        return false;
+    }
+    return true;
+}
+
+bool TKivDoc::Revert() {
+    if (IsUntitled() || !fBase)
+        return false;
+    const std::filesystem::path file = File();
+    WriteJournalES(file.string().c_str(), "Read");
+    // Read into a database of its own, which takes the place of the
+    // document's only once read whole: a file that cannot be read back
+    // loses nothing.
+    auto relue = std::make_unique<BaseDD>();
+    if (relue->IBaseDD(this, 1, 1) != 0)
+        return false;
+    int16_t err = -1;
+    bool arrete = false;
+    {
+        SuiviLectureDocument suivi(file.filename().string());
+        TKivFile f(kTypeDessin, FourCharCode("KIV1"));
+        f.Specify(file);
+        if (f.OpenDataFork(pf::fsRdPerm) == 0) {
+            FileHead head;
+            if (head.Read(&f) == 0 && head.IsCompatible(gPrefDataHead))
+                err = DocumentBDD::ReadKiVFile(*relue, &f, this);
+            f.CloseDataFork();
+        }
+        arrete = suivi.Arrete();
+    }
+    if (err != 0 || arrete) {
+        if (!arrete)
+            Question1(kQuestionIlisible);
+        return false;
+    }
+    fBase.swap(relue);
+    relue.reset();
+    FinLecture(file, true);
+    return true;
+}
+
+bool TKivDoc::IsChanged() const { return fBase && const_cast<BaseDD&>(*fBase).IsModified(); }
+
+void TKivDoc::ResetAutoSaveClock() { gDernierAutoSave = 0; }
+
+void TKivDoc::AutoSave() {
+    const int64_t maintenant = Ticks();
+    if (gDernierAutoSave != 0 && maintenant - gDernierAutoSave <= kTicksAutoSave)
+        return;
+    gDernierAutoSave = maintenant;
+    if (IsChanged() && !IsUntitled() && gPref != nullptr && gPref->fSwitches9[kSwitchAutoSave] != 0)
+        PostCommand(kCmdEnregistrer);
+}

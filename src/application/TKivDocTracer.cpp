@@ -1,0 +1,98 @@
+// Which drawing views of a document redraw after a change, and the redraw of
+// one view into its context.
+
+#include "application/TKiVView.h"
+#include "application/TKiVWin.h"
+#include "application/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
+
+namespace {
+
+constexpr double kLBDDMin = -1e20;
+constexpr double kLBDDMax = 1e20;
+
+// Whether a view redraws after a change of `level`: the active one (the main
+// window's) down to level 4, the others down to level 2; hidden-line
+// results redraw less eagerly.
+bool ARedessiner(int32_t level, bool active, bool pers) {
+    if (level <= 1)
+        return true;
+    if (active)
+        return pers ? level <= 3 : level <= 4;
+    return pers ? false : level <= 2;
+}
+
+}  // namespace
+
+std::vector<TKiVView*> TKivDoc::DrawingViews() const {
+    std::vector<TKiVView*> out;
+    for (kiv::qt::TWindow* w : Windows())
+        if (auto* v = dynamic_cast<TKiVView*>(w->FindSubView(kiv::qt::kDrawingView)))
+            out.push_back(v);
+    return out;
+}
+
+void TKivDoc::Tracer(int32_t level) {
+    const kiv::qt::TView* active = GetKiVView();
+    for (TKiVView* view : DrawingViews()) {
+        // Hidden-line views at level 4 would redraw when their run hides by
+        // section; the context keeps no run parameters, so they do not.
+        if (!ARedessiner(level, view == active, view->Contexte()->IsPers()))
+            continue;
+        view->InvalidateAll(false, true);
+        view->repaint();
+    }
+}
+
+void TKivDoc::Tracer(TKiVView* view) {
+    if (view == nullptr || view->Contexte() == nullptr || !fBase)
+        return;
+    ContexteVueDessin* dessin = view->GetDessin();
+    if (fBase->IsModified())
+        dessin->MakeNewClip();
+    const bool gl = dessin->UseOpenGL();
+    dessin->BeginDrawing(gl ? 0 : 1);
+    dessin->SetWrMode(1);
+    dessin->MiseAJourClipVol();
+    view->DrawCadreImpression(nullptr);
+    // The square of the database's coordinate limits.
+    dessin->MoveTo2(kLBDDMax, kLBDDMax, 1);
+    dessin->LineTo2(kLBDDMin, kLBDDMax);
+    dessin->LineTo2(kLBDDMin, kLBDDMin);
+    dessin->LineTo2(kLBDDMax, kLBDDMin);
+    dessin->LineTo2(kLBDDMax, kLBDDMax);
+    fBase->Trace(view->Contexte(), nullptr, 1);
+    dessin->EndDrawing(fBase.get());
+    view->NoteTrace();
+}
+
+TDessin* TKivDoc::GetDessin() const {
+    auto* view = dynamic_cast<TKiVView*>(GetKiVView());
+    return view != nullptr ? view->Contexte() : nullptr;
+}
+
+void TKivDoc::Retracer() {
+    if (auto* view = dynamic_cast<TKiVView*>(GetKiVView())) {
+        view->InvalidateAll(true, false);
+        view->repaint();
+    }
+}
+
+void TKivDoc::UpdateScrolls() {
+    if (auto* view = dynamic_cast<TKiVView*>(GetKiVView()))
+        view->UpdateScrolls();
+}
+
+std::optional<std::pair<int32_t, int32_t>> TKivDoc::CurrentScale() const {
+    auto* view = dynamic_cast<TKiVView*>(GetKiVView());
+    if (view == nullptr)
+        return std::nullopt;
+    XPoint2 o;
+    int32_t num = 1, den = 1;
+    view->Contexte()->GetEchelle(&o, &num, &den);
+    return std::make_pair(num, den);
+}
+
+int32_t TKivDoc::ElementCount() const { return fBase ? static_cast<int32_t>(fBase->GetNbElem()) : 0; }

@@ -1,0 +1,194 @@
+// The drawing walk of a database: areas in a first pass, lines in a second,
+// with the in-window marks of the elements recomputed after a change of view
+// and the keyboard polled between elements.
+#include "database/BaseDD.h"
+#include "database/DessinBDD.h"
+#include "database/ElemBase.h"
+#include "database/KbArret.h"
+
+int32_t gDebug130598ObjetsDessines = 0;
+int32_t gDebug130598ObjetsNonDessines = 0;
+
+namespace {
+
+using kiv::database::DessinBDD;
+
+bool TypeSurface(int32_t type) {
+    return type == ElemType::kContour || type == ElemType::kContourPiece ||
+           type == ElemType::kMultiFace;
+}
+
+bool TypeContour(int32_t type) {
+    return type == ElemType::kContour || type == ElemType::kContourPiece;
+}
+
+// Drawn by the walk itself: in the window, top-level, not a generated part.
+bool ADessiner(const ElemBase& e) {
+    return e.Is(ElemFlag::kDansClip) && e.GetIDPere() == 0 && e.GetIDMere() == 0 &&
+           !e.Is(ElemFlag::kPartieGeneree);
+}
+
+// Unlocks the records on leaving unless they were locked on entry.
+class Verrou {
+public:
+    explicit Verrou(BaseDD& base) : fBase(base), fAvant(base.IsLocked()) {}
+    ~Verrou() {
+        if (!fAvant && fBase.IsLocked())
+            fBase.Unlock();
+    }
+    Verrou(const Verrou&) = delete;
+    Verrou& operator=(const Verrou&) = delete;
+
+private:
+    BaseDD& fBase;
+    bool fAvant;
+};
+
+// The first pass while the in-window marks are recomputed: every record is
+// marked, areas are drawn as they are found. False when stopped.
+bool PremierePasseRecalcul(BaseDD& base, TDessin* dessin, DessinBDD& c, uint32_t n) {
+    c.SetNewClip(0);
+    for (uint32_t i = 1; i <= n; ++i) {
+        ElemBase* e = base.GetElem(i);
+        if (e == nullptr)
+            continue;
+        if (e->Is(ElemFlag::kPartieGeneree) || e->GetIDPere() != 0 || e->GetIDMere() != 0) {
+            e->FlagON(ElemFlag::kDansClip);
+            continue;
+        }
+        e->FlagOFF(ElemFlag::kDansClip);
+        if (!e->Is(ElemFlag::kAffichage))
+            continue;
+        XPoint3 lo;
+        XPoint3 hi;
+        if (e->GetEncombrement(&lo, &hi) != 0) {
+            if (c.BoiteCachee(lo, hi)) {
+                ++gDebug130598ObjetsNonDessines;
+            } else {
+                e->FlagON(ElemFlag::kDansClip);
+                ++gDebug130598ObjetsDessines;
+                if (TypeSurface(e->GetType()))
+                    e->TraceFamille(dessin);
+            }
+        }
+        c.FlushPixMap(0);
+        if (KbArret() != 0)
+            return false;
+    }
+    return true;
+}
+
+// The first pass trusting the marks: areas only.
+bool PremierePasse(BaseDD& base, TDessin* dessin, DessinBDD& c, uint32_t n) {
+    for (uint32_t i = 1; i <= n; ++i) {
+        ElemBase* e = base.GetElem(i);
+        if (e == nullptr || !TypeSurface(e->GetType()))
+            continue;
+        if (ADessiner(*e))
+            e->TraceFamille(dessin);
+        c.FlushPixMap(0);
+        if (KbArret() != 0)
+            return false;
+    }
+    return true;
+}
+
+// The second pass: lines, face meshes again, contours and rooms not.
+void SecondePasse(BaseDD& base, TDessin* dessin, DessinBDD& c, uint32_t n) {
+    for (uint32_t i = 1; i <= n; ++i) {
+        ElemBase* e = base.GetElem(i);
+        if (e == nullptr || TypeContour(e->GetType()))
+            continue;
+        if (ADessiner(*e)) {
+            e->TraceFamille(dessin);
+            c.FlushPixMap(0);
+        }
+        if (KbArret() != 0)
+            return;
+    }
+}
+
+}  // namespace
+
+void BaseDD::Trace(TDessin* dessin, EqListe* masque, unsigned char flush) {
+    DessinBDD* c = kiv::database::Contexte(dessin);
+    if (c == nullptr)
+        return;
+    if (c->UseOpenGL()) {
+        // Display lists are built by the OpenGL side of the view.
+        return;
+    }
+    Verrou verrou(*this);
+    const int16_t passeAvant = c->GetPasse();
+
+    KbArretStart(1);
+    bool ajoute = false;
+    if (KbArret() == 0) {
+        if (masque != nullptr && c->AMasque())
+            ajoute = c->AjouteMasque(masque);
+        const uint32_t n = GetNbElem();
+        gDebug130598ObjetsDessines = 0;
+        gDebug130598ObjetsNonDessines = 0;
+        c->SetPasse(2);
+        const bool suite = c->IsNewClip() && c->AMasque()
+                               ? PremierePasseRecalcul(*this, dessin, *c, n)
+                               : PremierePasse(*this, dessin, *c, n);
+        c->FlushPixMap(0);
+        if (suite && KbArret() == 0) {
+            c->SetPasse(1);
+            SecondePasse(*this, dessin, *c, n);
+        }
+    }
+    c->FlushPixMap(flush);
+    if (gKbArretStop != 0 && gKbDown != 0)
+        TraceEncombrement(dessin);
+    KbArretEnd();
+    if (ajoute)
+        c->EnleveMasque();
+    c->SetPasse(passeAvant);
+}
+
+void BaseDD::TraceBDD(TDessin* dessin) {
+    DessinBDD* c = kiv::database::Contexte(dessin);
+    if (c == nullptr)
+        return;
+    c->MiseAJourClipVol();
+    Trace(dessin, nullptr, 1);
+}
+
+void BaseDD::UpdateScreenClipping(TDessin* dessin, unsigned char origine) {
+    Verrou verrou(*this);
+    DessinBDD* c = kiv::database::Contexte(dessin);
+    if (c != nullptr) {
+        if (origine != 0)
+            c->RecadrerOrigine();
+        c->MiseAJourClipVol();
+        c->SetNewClip(0);
+    }
+    const uint32_t n = GetNbElem();
+    for (uint32_t i = 1; i <= n; ++i) {
+        ElemBase* e = GetElem(i);
+        if (e == nullptr)
+            continue;
+        e->FlagOFF(ElemFlag::kDansClip);
+        if (!e->Is(ElemFlag::kAffichage))
+            continue;
+        XPoint3 lo;
+        XPoint3 hi;
+        if (e->GetEncombrement(&lo, &hi) == 0)
+            continue;
+        if (c == nullptr || !c->BoiteHorsClipVol(lo, hi))
+            e->FlagON(ElemFlag::kDansClip);
+    }
+}
+
+void BaseDD::TraceEncombrement(TDessin* dessin) {
+    DessinBDD* c = kiv::database::Contexte(dessin);
+    if (c == nullptr)
+        return;
+    XPoint3 lo;
+    XPoint3 hi;
+    if (!GetEncombrement(&lo, &hi))
+        return;
+    c->DrawBoite(lo, hi);
+}

@@ -1,0 +1,304 @@
+// Opening, saving, saving as, saving a copy and reverting documents through
+// the file dialogs, driven headless; reads of other kinds of files; the
+// automatic save; a long read stopped with Escape.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "application/DocumentFixture.h"
+#include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
+#include "database/KbArret.h"
+#include "elements/Segment3.h"
+#include "fakes/FichierOctets.h"
+#include "foundation/TFileName.h"
+#include "platform/Keyboard.h"
+#include "platform/UserInteraction.h"
+#include "values/PreferenceApp.h"
+
+namespace {
+
+using kiv::platform::kCommandOK;
+
+class DocumentFiles : public DocumentFixture {
+protected:
+    // n segments more in the document (a change).
+    static void Ajouter(TKivDoc* doc, int n) {
+        BaseDD* base = doc->GetBase();
+        for (int i = 0; i < n; ++i) {
+            Segment3* s = base->Nouveau<Segment3>();
+            ASSERT_NE(s, nullptr);
+            s->IElemBase(base, nullptr);
+            s->SetPt2(XPoint3(100.0 * i, 50, 0));
+            ASSERT_EQ(base->AjouterElement(s, 0, 0), 0);
+        }
+        base->Unlock();
+        base->Modified(1);
+    }
+    kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
+    TKivDoc* Ouvrir(const std::filesystem::path& file) {
+        const size_t avant = app->Documents().size();
+        User().ScriptOpen(file);
+        (*driver)->Command(kCmdOuvrir);
+        (*driver)->Drain();
+        if (app->Documents().size() != avant + 1 || app->Documents().back()->File() != file)
+            return nullptr;
+        return dynamic_cast<TKivDoc*>(app->Documents().back());
+    }
+    static bool Natif(const std::filesystem::path& file) {
+        uint32_t mot = 0;
+        return TApplicationKiV::PremierMot(file, mot) && mot == kTypeDessin;
+    }
+};
+
+// Save on an untitled drawing asks where (save as); the document takes the
+// chosen file and title, the file opens again with its elements, and a
+// later save writes without a dialog.
+TEST_F(DocumentFiles, SaveAsThenOpenThenSave) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 3);
+    EXPECT_TRUE(doc->IsUntitled());
+    User().ScriptSave(path);
+    (*driver)->Command(kCmdEnregistrer);
+    EXPECT_EQ(doc->File(), path);
+    EXPECT_EQ(doc->Title(), "plan.kiv");
+    EXPECT_FALSE(doc->IsChanged());
+    ASSERT_TRUE(Natif(path));
+    EXPECT_FALSE(std::filesystem::exists(dir / "plan.kiv.kivsave"));
+
+    TKivDoc* lu = Ouvrir(path);
+    ASSERT_NE(lu, nullptr);
+    EXPECT_NE(lu, doc);
+    EXPECT_EQ(lu->ElementCount(), 3);
+    EXPECT_FALSE(lu->IsChanged());
+    // Remembered as the last document read.
+    int16_t volume = 0;
+    int32_t dossier = 0;
+    unsigned char nom[256] = {};
+    ASSERT_EQ(GetLastOpen(&volume, &dossier, nom), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(nom + 1), nom[0]), "plan.kiv");
+
+    Ajouter(doc, 2);
+    doc->GetKiVView()->BecomeTarget();
+    (*driver)->Command(kCmdEnregistrer);  // no dialog scripted: none may open
+    TKivDoc* relu = Ouvrir(path);
+    ASSERT_NE(relu, nullptr);
+    EXPECT_EQ(relu->ElementCount(), 5);
+}
+
+// A save that fails leaves the file on the disk as it was, and the
+// document keeps its changes.
+TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 2);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    const auto avant = LireOctets(path);
+    Ajouter(doc, 4);
+    // The new file cannot be made beside the old one.
+    std::filesystem::create_directories(dir / "plan.kiv.kivsave" / "occupied");
+    User().ScriptQuestion(kCommandOK);  // could not be saved
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(LireOctets(path), avant);
+    EXPECT_TRUE(doc->IsChanged());
+    EXPECT_EQ(doc->File(), path);
+    // A cancelled save as changes nothing either.
+    User().ScriptSave(std::nullopt);
+    EXPECT_FALSE(doc->SaveAs());
+    EXPECT_EQ(doc->File(), path);
+}
+
+// Revert reads the saved file back: the changes since are gone.
+TEST_F(DocumentFiles, RevertReadsTheSavedDocumentBack) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 2);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    Ajouter(doc, 5);
+    EXPECT_EQ(doc->ElementCount(), 7);
+    (*driver)->Command(kCmdRevenir);
+    EXPECT_EQ(doc->ElementCount(), 2);
+    EXPECT_FALSE(doc->IsChanged());
+    EXPECT_EQ(doc->File(), path);
+
+    // A file cut short, or no longer a document: nothing is read back and
+    // nothing of the changes is lost.
+    Ajouter(doc, 1);
+    auto coupe = LireOctets(path);
+    coupe.resize(coupe.size() - 40);
+    for (const auto& contenu : {coupe, std::vector<unsigned char>{'j', 'u', 'n', 'k'}}) {
+        EcrireOctets(path, contenu);
+        User().ScriptQuestion(kCommandOK);
+        EXPECT_FALSE(doc->Revert());
+        EXPECT_EQ(doc->ElementCount(), 3);
+        EXPECT_TRUE(doc->IsChanged());
+    }
+}
+
+// The save format goes with each save: a copy in an export format that
+// cannot be written yet says so, writes nothing, and the next Save still
+// writes the native document into the document's own file.
+TEST_F(DocumentFiles, TheFormatOfASaveIsNotKeptForTheNext) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 1);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    Ajouter(doc, 1);
+    EXPECT_EQ(doc->NomPropose(TKivDoc::kFormatVRML), "plan.kiv.WRL");
+    EXPECT_EQ(doc->NomPropose(TKivDoc::kFormatNatif), "plan.kiv");
+    for (int16_t format : {TKivDoc::kFormatMetre, TKivDoc::kFormatVRML}) {
+        User().ScriptSave(dir / "export");
+        User().ScriptQuestion(kCommandOK);  // not available
+        EXPECT_FALSE(doc->SaveCopy(format));
+        EXPECT_FALSE(std::filesystem::exists(dir / "export"));
+    }
+    User().ScriptSave(std::nullopt);  // a copy given up
+    EXPECT_FALSE(doc->SaveCopy(TKivDoc::kFormatHPGL2));
+    EXPECT_TRUE(doc->IsChanged());
+    ASSERT_TRUE(doc->Save());
+    EXPECT_TRUE(Natif(path));
+    EXPECT_EQ(Ouvrir(path)->ElementCount(), 2);
+
+    // A native copy: written, the document stays with its own file.
+    Ajouter(doc, 1);
+    User().ScriptSave(dir / "copie.kiv");
+    EXPECT_TRUE(doc->SaveCopy(TKivDoc::kFormatNatif));
+    EXPECT_TRUE(Natif(dir / "copie.kiv"));
+    EXPECT_EQ(doc->File(), path);
+    EXPECT_TRUE(doc->IsChanged());
+}
+
+// Files that are not documents: pictures and PDF open as empty drawings
+// that belong to no file, so a save never writes over them; an exact
+// extension decides, and DWG/DXF need the bridge.
+TEST_F(DocumentFiles, OtherFilesOpenUntitledOrNotAtAll) {
+    const std::vector<unsigned char> contenu = {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n', 'x'};
+    const auto pdf = dir / "plan.pdf";
+    EcrireOctets(pdf, contenu);
+    const size_t avant = app->Documents().size();
+    User().ScriptOpen(pdf);
+    (*driver)->Command(kCmdOuvrir);
+    (*driver)->Drain();
+    ASSERT_EQ(app->Documents().size(), avant + 1);
+    auto* doc = dynamic_cast<TKivDoc*>(app->Documents().back());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->ElementCount(), 0);
+    EXPECT_TRUE(doc->IsUntitled());
+    Ajouter(doc, 1);
+    User().ScriptSave(std::nullopt);  // save asks where; the user gives up
+    (*driver)->Command(kCmdEnregistrer);
+    EXPECT_EQ(LireOctets(pdf), contenu);
+
+    for (const char* nom : {"x.Dxf", "x.dxf", "x.DWG", "notes", "x.txt"}) {
+        SCOPED_TRACE(nom);
+        EcrireOctets(dir / nom, {'0', '\n', 'S', 'E', 'C'});
+        User().ScriptQuestion(kCommandOK);  // 176: cannot be read
+        EXPECT_EQ((*driver)->OpenDocument(dir / nom), nullptr);
+    }
+    EXPECT_EQ(app->Documents().size(), avant + 1);
+}
+
+// A broken native document is not offered to other readers even with a
+// picture's extension.
+TEST_F(DocumentFiles, ABrokenNativeFileFailsWhateverItsName) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 3);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    auto b = LireOctets(path);
+    b.resize(b.size() / 2);
+    EcrireOctets(dir / "moitie.png", b);
+    User().ScriptQuestion(kCommandOK);
+    EXPECT_EQ((*driver)->OpenDocument(dir / "moitie.png"), nullptr);
+}
+
+// Automatic saving: only a titled, changed document, when the preferences
+// ask, and at most one check every 600 ticks; an untitled one is skipped
+// (a save dialog in the middle of a command).
+TEST_F(DocumentFiles, AutoSaveSkipsUntitledDocumentsAndWaitsBetweenChecks) {
+    ASSERT_NE(gPref, nullptr);
+    gPref->fSwitches9[5] = 1;
+    TKivDoc* sansTitre = New();
+    Ajouter(sansTitre, 1);
+    TKivDoc::ResetAutoSaveClock();
+    sansTitre->AutoSave();
+    EXPECT_EQ((*driver)->Drain(), 0u);  // nothing posted, no dialog
+
+    TKivDoc* doc = New();
+    Ajouter(doc, 1);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    Ajouter(doc, 2);
+    TKivDoc::ResetAutoSaveClock();
+    doc->AutoSave();
+    EXPECT_EQ((*driver)->Drain(), 1u);
+    EXPECT_FALSE(doc->IsChanged());
+    Ajouter(doc, 1);
+    doc->AutoSave();  // within 600 ticks of the last check
+    EXPECT_EQ((*driver)->Drain(), 0u);
+    EXPECT_TRUE(doc->IsChanged());
+    gPref->fSwitches9[5] = 0;
+}
+
+// A long read stops on Escape: no document, no question, and the database
+// hook is gone afterwards.
+TEST_F(DocumentFiles, EscapeStopsALongRead) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 9000);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    kiv::platform::ScriptedKeyboard clavier;
+    clavier.Press(kiv::platform::kKeyEscape);
+    kiv::platform::Keyboard* avant = &kiv::platform::GetKeyboard();
+    kiv::platform::SetKeyboard(&clavier);
+    SetKbArretIntervalleSource([] { return 0.0; });
+    EXPECT_EQ((*driver)->OpenDocument(path), nullptr);
+    EXPECT_GT(clavier.reads, 0);
+    EXPECT_EQ(DocumentBDD::GetSuiviLecture(), nullptr);
+    clavier.ReleaseAll();
+    TKivDoc* lu = dynamic_cast<TKivDoc*>((*driver)->OpenDocument(path));
+    ASSERT_NE(lu, nullptr);
+    EXPECT_EQ(lu->ElementCount(), 9000);
+    SetKbArretIntervalleSource(nullptr);
+    kiv::platform::SetKeyboard(avant);
+}
+
+// A read that takes long shows its progress in a window of its own, gone
+// once the read is over.
+TEST_F(DocumentFiles, ALongReadShowsItsProgress) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 9000);
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+    // A keyboard slow to answer: the read takes its time.
+    struct Lent : kiv::platform::Keyboard {
+        kiv::platform::KeyMap GetKeys() override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(w); p != nullptr && p->isVisible())
+                    valeurs.push_back(p->value());
+            return {};
+        }
+        std::vector<int> valeurs;
+    } clavier;
+    kiv::platform::Keyboard* avant = &kiv::platform::GetKeyboard();
+    kiv::platform::SetKeyboard(&clavier);
+    SetKbArretIntervalleSource([] { return 0.0; });
+    TKivDoc* lu = dynamic_cast<TKivDoc*>((*driver)->OpenDocument(path));
+    SetKbArretIntervalleSource(nullptr);
+    kiv::platform::SetKeyboard(avant);
+    ASSERT_NE(lu, nullptr);
+    EXPECT_EQ(lu->ElementCount(), 9000);
+    ASSERT_FALSE(clavier.valeurs.empty());
+    EXPECT_GT(clavier.valeurs.back(), 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QProgressDialog*>(w), nullptr);
+}
+
+}  // namespace
