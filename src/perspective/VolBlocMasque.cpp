@@ -252,6 +252,7 @@ void VolBloc::CalculMasqueT(PrmPers& prm, int32_t n, XPlan* region, const XPlan*
         Bug(formeTranche ? 925 : 411, __LINE__);
         return;
     }
+    g->SetProprio(GetProprio());
     g->AjouteFixe(kPA);
     const PVec3 obs = prm.GetObs();
     XPlan faces[6 + kTrancheMax];
@@ -278,6 +279,7 @@ void VolBloc::CalculMasqueT(PrmPers& prm, int32_t n, XPlan* region, const XPlan*
             Bug(formeTranche ? 926 : 412, __LINE__);
             return;
         }
+        h->SetProprio(GetProprio());
         h->AjouteFixe(kPA);
         pyramides(*h, kVI);
         if (h->EstVide())
@@ -289,6 +291,7 @@ void VolBloc::CalculMasqueT(PrmPers& prm, int32_t n, XPlan* region, const XPlan*
         Bug(formeTranche ? 927 : 413, __LINE__);
         return;
     }
+    k->SetProprio(GetProprio());
     k->AjouteFixe(kPA);
     if (!obs.IsNul())
         pyramides(*k, kCA);

@@ -171,7 +171,13 @@ TEST_F(VolBlocTest, ABoxSeenFromFrontAboveAndASide) {
     const VolBloc* b = Mur();
     Run run(XPoint3(150, -50, 100));
     XPlan plans[VolBloc::kNbPlanMax];
-    EXPECT_EQ(b->MasqueBlocSeul(run.prm, plans), 9);
+    ASSERT_EQ(b->MasqueBlocSeul(run.prm, plans), 9);
+    // The three front faces first (planes of the axes), then the silhouette.
+    for (int32_t i = 0; i < 9; ++i) {
+        const XVecteur3 n = plans[i].GetNormal();
+        const int32_t nuls = (n.x == 0) + (n.y == 0) + (n.z == 0);
+        EXPECT_EQ(nuls == 2, i < 3) << i;
+    }
     b->CalculMasque(run.prm);
     EqListe& l = run.Masques();
     ASSERT_EQ(l.GetNbElem(), 2);
@@ -256,6 +262,41 @@ TEST_F(VolBlocTest, AnObserverInTheStoneOrInTheWindow) {
     EXPECT_EQ(l.ExactVoirP(XPoint3(50, 100, 25)), kVI);
     EXPECT_EQ(l.ExactVoirP(XPoint3(-200, 100, 25)), kCA);  // behind a jamb
     EXPECT_FALSE(fenetre.prm.IsObsInStone());
+}
+
+TEST_F(VolBlocTest, APureSectionKeepsOnlyTheRegionOfTheOpening) {
+    const VolBloc* b = Mur(1);
+    Run run(XPoint3(0, 0, 0));
+    run.prm.SetObs();
+    XPlan plans[VolBloc::kNbPlanMax];
+    EXPECT_EQ(b->MasqueBlocSeul(run.prm, plans), 6);
+    b->CalculMasque(run.prm);
+    const auto* a = dynamic_cast<const EqListe*>(run.Masques().GetFirst());
+    ASSERT_NE(a, nullptr);
+    const auto* bl = dynamic_cast<const EqListe*>(a->GetFirst());
+    ASSERT_NE(bl, nullptr);
+    ASSERT_EQ(bl->GetNbElem(), 3);
+    const auto* g = dynamic_cast<const EqListe*>(bl->GetNext(bl->GetFirst()));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetNbElem(), 2);  // no front pyramids: the back group only
+    const auto* k = dynamic_cast<const EqListe*>(g->GetFirst());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->GetNbElem(), 2);  // its global and the opening's region
+    EXPECT_EQ(k->GetFirst()->GetNbElem(), 4);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+TEST_F(VolBlocTest, ASlabOfAMultiPlaneSection) {
+    const VolBloc* b = Mur(1);
+    Run run(XPoint3(50, -100, 25));
+    run.prm.GetCoupe().SetPlan(Plan(XPoint3(0, 0, 30), XVecteur3(0, 0, 1000)));
+    run.prm.GetCoupe().SetCoupeMulti();
+    b->CalculMasqueInterCoupe(run.prm, 0);
+    ASSERT_EQ(run.Masques().GetNbElem(), 2);
+    const auto* a = dynamic_cast<const EqListe*>(run.Masques().GetFirst());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetNbElem(), 2);
+    EXPECT_FALSE(Signale(414));
 }
 
 TEST_F(VolBlocTest, AirBags) {
