@@ -19,7 +19,9 @@
 
 #include "perspective/EqPers.h"
 
+class EqConcave;
 class Faclip;
+class PVec3;
 
 class EqListe : public EqPers {
 public:
@@ -101,6 +103,18 @@ public:
     void AjouteClipConvexe(int32_t n, const XPoint3* coins);
     void AjouteFacConvexe(int32_t n, const XPoint3* coins);
     void AjouteFaclipConvexe(int32_t n, const XPoint3* coins, int32_t v);
+
+    // An empty concave mask placed behind the list, not accepted; null
+    // (anomaly 867) without room for its header.
+    EqConcave* GetSEqConcave();
+    // A concave mask of the outline of n points answering v outside it,
+    // seen along the outline's normal or from the observer.
+    void AjouteFaclipConcave(int32_t n, const XPoint3* p, int32_t v);
+    void AjouteFaclipConcave(int32_t n, const XPoint3* p, const PVec3& obs, int32_t v);
+    // Only what lies within the outline stays visible.
+    void AjouteClipConcave(int32_t n, const XPoint3* p) { AjouteFaclipConcave(n, p, kCA); }
+    // What lies within the outline is hidden.
+    void AjouteFacConcave(int32_t n, const XPoint3* p) { AjouteFaclipConcave(n, p, kVI); }
 
     // --- answers ------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "perspective/BilanPers.h"
+#include "perspective/EnvelopePers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/PrmPers.h"
@@ -84,12 +85,17 @@ void VolGroupe::CalculListe(EqListe& liste, const PVec3& obs, int32_t decisif, b
             GetFirst()->CalculEqV(liste, obs);
         return;
     }
-    EqListe* s = liste.GetSGroupe(decisif, kPA);
+    EqListe* s = liste.GetSGroupe(decisif);
     if (s == nullptr) {
         Bug(anti ? 335 : 334, __LINE__);
         return;
     }
     s->SetProprio(GetProprio());
+    // The box's masks first: they become the sub-list's global mask.
+    if (anti)
+        CreeAntiEquation(fBoite, *s, obs);
+    else
+        CreeEquation(fBoite, *s, obs);
     PourChaque([&](const VolPers& m) {
         if (anti)
             m.CalculAntiEq(*s, obs);
@@ -119,7 +125,8 @@ void VolGroupe::CalculMasque(PrmPers& prm) const {
         Bug(336, __LINE__);
         return;
     }
-    s.GetMasque()->AjouteFixe(kPA);
+    // The box's mask first: it becomes the sub-list's global mask.
+    ::CalculMasque(fBoite, s);
     PourChaque([&](const VolPers& m) { m.CalculMasque(s); });
     prm.AjouteSousMasque();
     prm.SetObsInStone(s);

@@ -45,7 +45,8 @@ public:
 
     // The members' masks. With two or more members they are gathered in a
     // sub-list of their own, carrying the group's owner, whose global mask
-    // sends every query on to the members.
+    // is the mask of the group's box: what lies outside the box's shadow
+    // needs no member's test.
     void CalculEqV(EqListe& liste, const PVec3& obs) const override;
     void CalculAntiEq(EqListe& liste, const PVec3& obs) const override;
     void CalculMasque(PrmPers& prm) const override;

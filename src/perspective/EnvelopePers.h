@@ -1,0 +1,33 @@
+// The perspective operations of a bounding envelope: the cheapest stand-in
+// for anything that occupies space (a group of volumes, an element without
+// a volume of its own). Each treats the envelope's box as a block volume
+// built on the stack from its eight corners.
+//
+// An envelope that is empty or new hides nothing; a full one hides
+// everything.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/Envelope.h"
+#include "geometry/PVec3.h"
+#include "geometry/Plan.h"
+
+class EqListe;
+class PrmPers;
+
+// Source path under which the envelope operations report their anomalies.
+inline constexpr const char* kFichierPersElt = "Source/S2/Pers/S/PersElt";
+
+// The box's six face planes, its centre on their hidden side: '__PA' with
+// the planes written; '__VI' (empty or new, nothing written) or '__CA'
+// (full).
+int32_t CreeEq(const Envelope& e, XPlan* six);
+// The same with the centre on the visible side: '__CA' for an empty or new
+// envelope, '__VI' for a full one.
+int32_t CreeAntiEq(const Envelope& e, XPlan* six);
+// What the box hides seen from the observer, and everything else.
+void CreeEquation(const Envelope& e, EqListe& l, const PVec3& obs);
+void CreeAntiEquation(const Envelope& e, EqListe& l, const PVec3& obs);
+// The envelope's mask in a run; a flat box is inflated first.
+void CalculMasque(const Envelope& e, PrmPers& prm);
