@@ -58,6 +58,8 @@ CotationL* CotationL::Nouveau(BaseDD& base, uint32_t n, uint32_t nbPntC, uint32_
     void* place = base.GetNouveau(room);
     if (place == nullptr)
         return nullptr;
+    // Sub-dimensions beyond the count start empty.
+    std::memset(place, 0, room);
     auto* c = ::new (place) CotationL();
     c->SetTaille(room);
     c->SetTailleMax(room);
@@ -94,8 +96,11 @@ int16_t CotationL::ICotationL(BaseDD* base, ElemParam* params, uint32_t n) {
     int16_t err = IElement3D(base, params);
     Historique* h = nullptr;
     const uint32_t histo = GetHistorique(&h) == 0 ? h->GetTaille() : 0;
-    if (histo != 0 || !Redimensionner(n, 0))
+    const uint32_t fixe = TailleSansHistorique(n);
+    if (histo != 0 || fixe == 0 || fixe > tailleMax)
         return -1;
+    fNb = n;
+    taille = std::max(taille, fixe);
     for (uint32_t i = 0; i < n; ++i) {
         SousCotL& s = Sous()[i];
         s.longueur = 0.0;
@@ -419,17 +424,14 @@ int16_t CotationL::ModifierElem(TMatrice4* m, unsigned char force) {
         const XVecteur3 u = Unite3(fExtremite - fOrigine);
         XPoint3 pts[3] = {fOrigine, fExtremite, fOrigine + fNormale};
         m->Transforme(pts, 3);
-        double somme = 0.0;
+        // Each length measured again from the new origin.
         for (uint32_t i = 1; i <= fNb; ++i) {
             SousCotL* s = GetSousCotL(i);
             if (s == nullptr)
                 break;
-            XPoint3 q = fOrigine + u * (somme + s->longueur);
+            XPoint3 q = fOrigine + u * s->longueur;
             m->Transforme(&q, 1);
-            const double total = Distance(pts[0], q);
-            // The stored length of i is its part of the transformed chain.
-            s->longueur = total - somme;
-            somme = total;
+            s->longueur = Distance(pts[0], q);
         }
         fOrigine = pts[0];
         fExtremite = pts[1];

@@ -167,8 +167,12 @@ int16_t CotationL::FCrCotationLAuto(Historique* h) {
     const uint64_t fixe = TailleSansHistorique(0);
     const uint64_t place = tailleMax > fixe + histo ? (tailleMax - fixe - histo) / kTailleSousCot : 0;
     const uint32_t n = uint32_t(std::min<uint64_t>({uint64_t(nb - 1), kMaxAuto, place}));
+    const uint32_t avant = fNb;
     if (n == 0 || !Redimensionner(n, histo))
         return -1;
+    // Sub-dimensions the chain gains start with no text.
+    for (uint32_t i = avant + 1; i <= n; ++i)
+        std::memset(GetSousCotL(i)->texte, 0, kTailleTexte);
 
     const XVecteur3 AB = B - A;
     const XPoint3 S = A + Unite3(AB) * distances[0];
