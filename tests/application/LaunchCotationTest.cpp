@@ -66,6 +66,20 @@ TEST_F(LaunchCotation, ProjectedCopiesOfDimensionsAreInstalled) {
     EXPECT_EQ(copie->GetNbSousCotL(), 2u);
     EXPECT_DOUBLE_EQ(copie->GetSousCotL(2)->longueur, 200.0);
     cible->Unlock();
+
+    CotationA* a = base->Nouveau<CotationA>();
+    a->ICotationA(base.get(), nullptr);
+    a->SetCotation({100, 0, 0}, {0, 100, 0}, {0, 0, 1}, 9);
+    a->Init(50, 1.5, 50, {0, 0, 0}, {10, 10}, 0);
+    ASSERT_EQ(base->AjouterElement(a, 0, 0), 0);
+    const uint32_t ida = a->GetID();
+    base->Unlock();
+    ASSERT_EQ(CreerCotaA(cible.get(), Elem(ida), &plan), 0);
+    ASSERT_EQ(cible->GetNbElem(), 2u);
+    auto* angle = static_cast<CotationA*>(cible->GetElem(2));
+    ASSERT_EQ(angle->GetType(), ElemType::kCotationA);
+    EXPECT_DOUBLE_EQ(angle->GetAngle(), 1.5);
+    cible->Unlock();
 }
 
 TEST_F(LaunchCotation, DimensionStylesCountTheirDimensions) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BaseCotations.h"
+#include "database/DessinEnregistreur.h"
 #include "database/CopieBDD.h"
 #include "foundation/Alerte.h"
 
@@ -270,6 +271,30 @@ TEST_F(Cotations, ExplosionDrawsLinesMarksAndOneTextPerSubDimension) {
     CL(id)->FlagON(ElemFlag::kSimplifie);
     EXPECT_EQ(Explose(CL(id)).segments.size(), 4u);
     EXPECT_TRUE(Explose(CL(id)).textes.empty());
+}
+
+TEST_F(Cotations, DrawingGoesThroughTheExplosionWithTheElementsPen) {
+    kiv::database::test::ConvertisseurInstalle convertisseur;
+    kiv::database::test::DessinEnregistreur dessin;
+    CotationL* c = CL(Chaine({0, 0, 0}, {100000, 200000}, 2));
+    c->SetCouleur(0x123456);
+    c->Trace(dessin.AsTDessin());
+    ASSERT_FALSE(dessin.appels.empty());
+    EXPECT_EQ(dessin.appels[0], "pen 0 0 123456");
+    EXPECT_EQ(dessin.Compte("text "), 2u);
+    // The box of the drawing: the lines and the texts.
+    EXPECT_EQ(c->CalculEncombrement(), 1);
+    XPoint3 lo, hi;
+    c->GetEncombrement(&lo, &hi);
+    EXPECT_LE(lo.x, 0.0);
+    EXPECT_GE(hi.x, 300000.0);
+    EXPECT_GT(hi.y, 0.0);
+    // Selected: the selection colour.
+    dessin.appels.clear();
+    c->FlagON(ElemFlag::kSelection);
+    c->Trace(dessin.AsTDessin());
+    ASSERT_FALSE(dessin.appels.empty());
+    EXPECT_NE(dessin.appels[0], "pen 0 0 123456");
 }
 
 TEST_F(Cotations, CumulativeStyleWritesTheDistanceFromTheStart) {

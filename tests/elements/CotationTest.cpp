@@ -75,6 +75,27 @@ TEST_F(Cotations, TheStyleUnitUnlessItIsTheDatabaseUnit) {
     EXPECT_EQ(Texte(c, &style, "^0", 123456.0), Ecrit(123456.0));
 }
 
+TEST_F(Cotations, EveryUnitOfTheListWritesTheValue) {
+    CotationL* c = CL(Chaine({0, 0, 0}, {100}));
+    const uint32_t n = prefs.fUnites->GetNbElem();
+    prefs.fUnites->Unlock();
+    ASSERT_EQ(n, uint32_t(UniteListe::kNbPresets));
+    for (uint32_t i = 1; i <= n; ++i) {
+        if (i == base->GetUniteLongeurIndex())
+            continue;
+        Unite* u = static_cast<ElemUnite*>(prefs.fUnites->GetElement(i))->GetUnitePtr();
+        prefs.fUnites->Unlock();
+        StyleCotation style;
+        style.SetUniteIndex(int16_t(i));
+        for (double v : {0.0, 254.0, 123456.7, -98765.0}) {
+            const std::string attendu = u->NumToPouce(v);
+            const std::string t = Texte(c, &style, "^0", v);
+            // A value too long for the field is left out whole.
+            EXPECT_EQ(t, attendu.size() <= 31 ? attendu : std::string()) << i << " " << v;
+        }
+    }
+}
+
 TEST_F(Cotations, NormalFrameAndStyles) {
     CotationL* c = CL(Chaine({0, 0, 0}, {100}));
     c->SetNormale({0, 0, 0});
