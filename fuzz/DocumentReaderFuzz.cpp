@@ -3,8 +3,10 @@
 // element records of test kinds, of the segments and circles, of the blocks
 // and their openings, of the face meshes (current and old layout, their
 // counts checked against the record), of the texts (the older text record
-// too) and of the contours and rooms (older layouts included), with their
-// histories (constrained crossings included). Whatever the bytes, reading
+// too), of the contours and rooms (older layouts included), of the linear
+// dimensions (their sub-dimension counts checked against the record), the
+// angular dimensions and the construction points, with their histories
+// (constrained crossings included). Whatever the bytes, reading
 // must end with a code, never a crash, an overrun or an endless loop; a
 // refused file leaves the database's elements as they were; a file that reads
 // replays its histories (a block copying whatever element its history names,

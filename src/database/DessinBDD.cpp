@@ -31,6 +31,14 @@ void DessinBDD::DrawSegment3(const XPoint3& a, const XPoint3& b) {
     EndPath();
 }
 
+void DessinBDD::DrawPntB(const XPoint3& p, double) {
+    int16_t type = 0;
+    int16_t epaisseur = 0;
+    uint32_t couleur = 0;
+    GetPen(type, epaisseur, couleur);
+    DrawMarker(&p, 1, couleur);
+}
+
 void DessinBDD::DrawSegTrav(const XPoint3* p1, const XPoint3* p2) {
     DrawSeg(p1, p2, 1);
 }

@@ -44,6 +44,10 @@ public:
 
     // A point marker (kind 7 selection marker, 1 construction point).
     virtual void DrawMarker(const XPoint3* p, int16_t genre, uint32_t couleur) = 0;
+    // A construction point of half-size `force` with the current pen: by
+    // default its marker (kind 1) in the pen's colour; a device that knows
+    // its pixel size draws the square of half-side `force` or a dot.
+    virtual void DrawPntB(const XPoint3& p, double force);
     // A segment; a new stroke starts when nouveauTrait is 1.
     virtual void DrawSeg(const XPoint3* p1, const XPoint3* p2, unsigned char nouveauTrait) = 0;
     // The full circle through three points (plein) or the arc from start

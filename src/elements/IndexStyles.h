@@ -27,12 +27,12 @@ public:
     uint32_t StyleDeCotation(ElemBase*) override { return 0; }
 };
 
-// The answers of the kinds of this library: a text's own style. The
-// dimension kinds answer theirs when they come; until then 0.
+// The answers of the kinds of this library: a text's own style and a
+// linear or angular dimension's own style.
 class IndexStylesKiv : public IndexStyles {
 public:
     uint32_t StyleDuTexte(ElemBase* texte) override;
-    uint32_t StyleDeCotation(ElemBase*) override { return 0; }
+    uint32_t StyleDeCotation(ElemBase* cotation) override;
 };
 
 // The answers in use; the absent ones unless others are installed. The

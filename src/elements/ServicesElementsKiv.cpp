@@ -3,18 +3,23 @@
 #include <algorithm>
 
 #include "database/BaseDD.h"
+#include "database/CopieBDD.h"
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
 #include "database/Recherche.h"
 #include "elements/Bloc.h"
 #include "elements/Cercle.h"
+#include "elements/CotationA.h"
+#include "elements/CotationL.h"
 #include "elements/IndexStyles.h"
 #include "elements/IntersectionElement.h"
 #include "elements/MultiFace.h"
 #include "elements/MesurePolice.h"
 #include "elements/Ouv.h"
+#include "elements/PntB.h"
 #include "elements/ServicesContour.h"
 #include "elements/Segment3.h"
+#include "elements/StyleCotation.h"
 #include "elements/StyleTexte.h"
 #include "elements/Texte.h"
 
@@ -101,9 +106,15 @@ uint32_t ServicesElementsKiv::AjouterStyleTexte(BaseDD* base, StyleTexte& style)
 }
 
 uint32_t ServicesElementsKiv::IndexStyleTexte(ElemBase* source) {
-    // The dimensions answer the text style of their style when they come.
     if (source != nullptr && source->GetType() == ElemType::kTexte)
         return static_cast<Texte*>(source)->GetStyleIndex();
+    // A dimension: the text style of its dimension style.
+    if (source != nullptr && (source->GetType() & 0xFF) == 12) {
+        StyleCotation style;
+        static_cast<Cotation*>(source)->GetStyleCotation(style);
+        const int16_t id = style.GetStyleTexteIndex();
+        return id > 0 ? uint32_t(id) : 0;
+    }
     return 0;
 }
 
@@ -254,6 +265,13 @@ void VerificationsCleanUpKiv::VisibiliteON(ElemBase* bloc) {
         b->VisibiliteON(Bloc::kVisibiliteTout);
 }
 
+bool VerificationsCleanUpKiv::Extremite(ElemBase* cotation, XPoint3* out) {
+    if (cotation == nullptr || cotation->GetType() != ElemType::kCotationL || out == nullptr)
+        return false;
+    *out = static_cast<CotationL*>(cotation)->GetExtremite();
+    return true;
+}
+
 bool VerificationsCleanUpKiv::CercleCoherent(ElemBase* cercle) {
     Cercle* c = EnCercle(cercle);
     return c == nullptr || c->IsCoherent();
@@ -286,6 +304,30 @@ void EnregistrerGenresElements() {
     ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Texte*>(e)->Read240905(file); };
     ElemFabrique::Enregistrer(ancien);
     EnregistrerGenresContour();
+    EnregistrerGenresCotation();
+}
+
+void EnregistrerGenresCotation() {
+    GenreElem lineaire{ElemType::kCotationL, uint32_t(CotationL::TailleSansHistorique(0)), CotationL::kTailleOrigine,
+                       &ElemFabrique::Construire<CotationL>};
+    lineaire.tailleVariable = &CotationL::TailleOrigineSousCot;
+    ElemFabrique::Enregistrer(lineaire);
+    ElemFabrique::Enregistrer({ElemType::kCotationA, sizeof(CotationA), CotationA::kTailleOrigine,
+                               &ElemFabrique::Construire<CotationA>});
+    // Angular dimensions of the older record are read into the current kind.
+    GenreElem angulaire{CotationA::kTypeAncien, sizeof(CotationA), CotationA::kTailleOrigine,
+                        &ElemFabrique::Construire<CotationA>};
+    angulaire.lire = [](ElemBase* e, TKivFile* file) { return static_cast<CotationA*>(e)->Read260199(file); };
+    ElemFabrique::Enregistrer(angulaire);
+    ElemFabrique::Enregistrer(
+        {ElemType::kPntB, sizeof(PntB), PntB::kTailleOrigine, &ElemFabrique::Construire<PntB>});
+}
+
+void RetirerGenresCotation() {
+    ElemFabrique::Retirer(ElemType::kCotationL);
+    ElemFabrique::Retirer(ElemType::kCotationA);
+    ElemFabrique::Retirer(CotationA::kTypeAncien);
+    ElemFabrique::Retirer(ElemType::kPntB);
 }
 
 void RetirerGenresElements() {
@@ -298,6 +340,7 @@ void RetirerGenresElements() {
     ElemFabrique::Retirer(ElemType::kTexte);
     ElemFabrique::Retirer(Texte::kTypeAncien);
     RetirerGenresContour();
+    RetirerGenresCotation();
 }
 
 namespace {
@@ -334,9 +377,13 @@ void InstallerElements() {
     kiv::database::SetServicesElements(&GetServicesElementsKiv());
     kiv::database::SetVerificationsCleanUp(&GetVerificationsCleanUpKiv());
     SetIntersectionElement(&IntersectionElement);
+    SetServicesCotationL(&GetServicesCotationLKiv());
+    SetCopieCotationProjetee(&CopieCotationProjeteeKiv);
 }
 
 void RetirerElements() {
+    SetCopieCotationProjetee(nullptr);
+    SetServicesCotationL(nullptr);
     SetIntersectionElement(nullptr);
     kiv::database::SetVerificationsCleanUp(nullptr);
     kiv::database::SetServicesElements(nullptr);

@@ -51,6 +51,8 @@ public:
 class VerificationsCleanUpKiv : public kiv::database::VerificationsCleanUp {
 public:
     bool CercleCoherent(ElemBase* cercle) override;
+    // Linear dimensions: the end point, for the null-dimension check.
+    bool Extremite(ElemBase* cotation, XPoint3* out) override;
     bool SegmentCoherent(ElemBase* segment) override;
 
     // Blocks: the hexahedron test; planarity of a face's four stored
@@ -70,9 +72,13 @@ public:
 // The kinds of this library in the database's element registry.
 void EnregistrerGenresElements();
 void RetirerGenresElements();
+// The dimension and construction-point kinds (part of the above).
+void EnregistrerGenresCotation();
+void RetirerGenresCotation();
 
-// Registers the kinds and installs the services, the checks and the
-// intersection of elements; RetirerElements undoes it all.
+// Registers the kinds and installs the services, the checks, the
+// intersection of elements and the dimension services of the database
+// (splitting a chain, projected copies); RetirerElements undoes it all.
 void InstallerElements();
 void RetirerElements();
 

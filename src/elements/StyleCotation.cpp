@@ -5,10 +5,14 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ServicesBDD.h"
 #include "elements/IndexStyles.h"
 #include "elements/StyleCommun.h"
+#include "foundation/Alerte.h"
 #include "foundation/TMemo.h"
 #include "platform/DataFork.h"
+#include "values/ElemParam.h"
+#include "values/PreferenceDoc.h"
 
 using kiv::elements::CentiemesEntiers;
 using kiv::elements::CompleterChamp;
@@ -28,7 +32,17 @@ void Code(const char* const* codes, int16_t type, char* out) {
         std::snprintf(out, 16, "?%d", static_cast<int>(type));
 }
 
+kiv::elements::EditeurStyleCotation gEditeur = nullptr;
+
 }  // namespace
+
+void kiv::elements::SetEditeurStyleCotation(EditeurStyleCotation editeur) {
+    gEditeur = editeur;
+}
+
+bool StyleCotation::Edit(TKivDoc* document) {
+    return gEditeur != nullptr && gEditeur(document, *this);
+}
 
 StyleCotation::StyleCotation()
     : efface(0), nom{}, ext1(1), ext2(1), extVal(15000.0), uniteIndex(0), flag(0), styleTexte(1) {
@@ -208,6 +222,71 @@ uint32_t SCotListe::AddElem(StyleCotation* style) {
     if (!wasLocked)
         Unlock();
     return id;
+}
+
+uint32_t SCotListe::DialAdd(TKivDoc* document) {
+    const bool wasLocked = IsLocked();
+    auto fin = [&](uint32_t id) {
+        if (!wasLocked)
+            Unlock();
+        return id;
+    };
+    uint32_t efface = 0;
+    for (uint32_t id = 1; id <= GetNbElem() && efface == 0; ++id) {
+        StyleCotation* s = GetStyle(id);
+        if (s != nullptr && s->EstEffacable())
+            efface = id;
+    }
+    uint32_t courant = 0;
+    PreferenceDoc* prefs = kiv::database::GetServicesBDD().PreferencesDocument(document);
+    if (prefs != nullptr && prefs->fCotaParam != nullptr)
+        courant = prefs->fCotaParam->fStyle.Get();
+    StyleCotation travail;
+    StyleCotation* c = courant >= 1 && courant <= GetNbElem() ? GetStyle(courant) : nullptr;
+    if (c != nullptr)
+        travail.IStyleCotation(nullptr, c->GetExt1Type(), c->GetExt2Type(), c->GetExtVal(), c->GetFlag(),
+                               uint32_t(int32_t(c->GetStyleTexteIndex())));
+    else
+        travail.IStyleCotation(nullptr, 1, 1, 10000.0, 0, 1);
+    travail.SetUniteIndex(0);
+    if (!wasLocked)
+        Unlock();
+    if (!travail.Edit(document))
+        return 0;
+    if (ExisteElem(&travail) != 0) {
+        Question1(222);
+        return fin(0);
+    }
+    uint32_t id = 0;
+    if (efface == 0) {
+        StyleCotation* s = Construire<StyleCotation>();
+        if (s == nullptr)
+            return fin(0);
+        *s = travail;
+        s->SetTaille(sizeof(StyleCotation));
+        s->SetTailleMax(sizeof(StyleCotation));
+        id = AjouterNouveau();
+        if (id == 0) {
+            s->~StyleCotation();
+            return fin(0);
+        }
+    } else {
+        StyleCotation* s = GetStyle(efface);
+        if (s == nullptr)
+            return fin(0);
+        // The erased style's place, its identifier and sizes kept; no longer
+        // erased.
+        const uint32_t taille = s->GetTaille();
+        const uint32_t tailleMax = s->GetTailleMax();
+        *s = travail;
+        s->SetID(efface);
+        s->SetTaille(taille);
+        s->SetTailleMax(tailleMax);
+        id = efface;
+    }
+    Modified(1);
+    Trier(3);
+    return fin(id);
 }
 
 int16_t SCotListe::InitStylesDefaut() {

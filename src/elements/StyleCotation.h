@@ -12,6 +12,7 @@
 #include "geometry/PtVecX2.h"
 
 class BaseDD;
+class TKivDoc;
 
 class StyleCotation : public SElemListe {
 public:
@@ -47,6 +48,8 @@ public:
     void SetName(const char* nom) override;
     bool EstEffacable() override { return efface != 0; }
     int16_t Effacer() override;
+    // The style dialog on this style: true when confirmed.
+    bool Edit(TKivDoc* document) override;
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
     // Use count. `owner` is the database (BaseDD*) whose elements are
@@ -99,6 +102,14 @@ private:
     int16_t styleTexte;
 };
 
+namespace kiv::elements {
+// The style dialog: true when the user accepted the edited style (its name
+// set through SetName). The dialogs install it; without it every edit is
+// cancelled.
+using EditeurStyleCotation = bool (*)(TKivDoc* document, StyleCotation& style);
+void SetEditeurStyleCotation(EditeurStyleCotation editeur);
+}  // namespace kiv::elements
+
 class SCotListe : public ListeTrier {
 public:
     SCotListe();
@@ -114,6 +125,11 @@ public:
     // The first style not erased of the same name, else a new copy; 0 for
     // null or when no record can be had.
     uint32_t AddElem(StyleCotation* style);
+    // A new style by dialog, from the style of the document's dimension
+    // parameters: the first erased style's slot is reused, else a record is
+    // appended. A name that a style not erased has is refused (message
+    // 222). The identifier, or 0 when cancelled or refused.
+    uint32_t DialAdd(TKivDoc* document) override;
     // Appends the nine default styles of a new database; 1 when a style
     // could not be added, else 0.
     int16_t InitStylesDefaut();

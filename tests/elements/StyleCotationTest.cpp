@@ -320,3 +320,64 @@ TEST(SCotListe, CopyOfAList) {
     EXPECT_EQ(Nom(*copie.GetStyle(9)), "Angle");
     copie.Unlock();
 }
+
+// The creation dialog, with a scripted style dialog.
+#include "platform/UserInteraction.h"
+
+namespace {
+
+std::string gNomVoulu;
+double gTailleVue = 0.0;
+std::string gNomVu;
+bool Editeur(TKivDoc*, StyleCotation& s) {
+    gTailleVue = s.GetExtVal();
+    gNomVu = Nom(s);
+    if (gNomVoulu.empty())
+        return false;
+    s.SetName(gNomVoulu.c_str());
+    s.SetFlag(StyleCotation::kCumul);
+    return true;
+}
+
+}  // namespace
+
+TEST(SCotListe, DialAddReusesTheFirstErasedPlaceOrAddsAndRefusesAnExistingName) {
+    kiv::platform::HeadlessUserInteraction ui;
+    kiv::platform::SetUserInteraction(&ui);
+    auto l = NouvelleListe();
+    ASSERT_EQ(l->InitStylesDefaut(), 0);
+    // Without the dialog nothing is made.
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);
+    kiv::elements::SetEditeurStyleCotation(&Editeur);
+
+    gNomVoulu = "";
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);  // cancelled
+    // Without a current style: types 1 and 1, size 10000, named
+    // automatically.
+    EXPECT_EQ(gTailleVue, 10000.0);
+    EXPECT_EQ(gNomVu, "[60<-,100,->60,0,1]");
+
+    gNomVoulu = "Plans";
+    EXPECT_EQ(l->DialAdd(nullptr), 10u);
+    EXPECT_EQ(l->GetStyle(10)->GetFlag(), StyleCotation::kCumul);
+    l->GetStyle(3)->Effacer();
+    l->GetStyle(5)->Effacer();
+    l->Unlock();
+    gNomVoulu = "Sections";
+    EXPECT_EQ(l->DialAdd(nullptr), 3u);
+    StyleCotation* s = l->GetStyle(3);
+    EXPECT_FALSE(s->EstEffacable());
+    EXPECT_EQ(s->GetID(), 3u);
+    EXPECT_EQ(Nom(*s), "Sections");
+    l->Unlock();
+
+    // A name already taken is refused with message 222.
+    ui.ScriptQuestion(kiv::platform::kCommandOK);
+    gNomVoulu = "Plans";
+    EXPECT_EQ(l->DialAdd(nullptr), 0u);
+    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(l->GetNbElem(), 10u);
+    EXPECT_FALSE(l->IsLocked());
+    kiv::elements::SetEditeurStyleCotation(nullptr);
+    kiv::platform::SetUserInteraction(nullptr);
+}
