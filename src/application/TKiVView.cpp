@@ -50,6 +50,7 @@ private:
 
 TKiVView::TKiVView() {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     fDessin = std::make_unique<ContexteVueDessin>();
     fDessin->ITDessinDevice(this, 1, 1);
@@ -57,6 +58,8 @@ TKiVView::TKiVView() {
 }
 
 TKiVView::~TKiVView() {
+    if (OverlayView() == this)
+        KillOverlayWindow();
     if (fDessin)
         fDessin->ReleaseDrawPort(fSurface.get(), 0);
 }
