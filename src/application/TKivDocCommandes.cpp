@@ -688,7 +688,8 @@ void TKivDoc::CrCourbeNiveau() {
         const auto* p = static_cast<const ProcCourbeNiveau::Paire*>(courbes.GetSegments().GetElementFast(i));
         mesh->SetSegment(i - 1, p->debut - 1, p->fin - 1);
     }
-    base->AjouterElement(mesh, 1, 0);
+    // The snapshot was taken by the command before the record was placed.
+    base->AjouterElement(mesh, 0, 0);
     base->Unlock();
     Tracer(2);
 }
