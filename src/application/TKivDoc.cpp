@@ -219,8 +219,9 @@ void TKivDoc::DoPostMakeViews(bool forPrinting) {
     queue.Post(std::make_unique<TCommandKiV>(kCmdPaletteCoordonnees, this));
     if (!IsLayout())
         queue.Post(std::make_unique<TCommandKiV>(kCmdPalette1015, this));
-    queue.Post(std::make_unique<TCommandMessageKiV>(this, kMessageBienvenue));
     queue.Post(std::make_unique<TCommandKiV>(kCmdFocusDessin, this));
+    // Last, so that no command's message hides it.
+    queue.Post(std::make_unique<TCommandMessageKiV>(this, kMessageBienvenue));
 }
 
 TWindow* TKivDoc::GetKiVWin() const {
@@ -356,7 +357,7 @@ void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
         enabler.Enable(kCmdRevenir);
     // The commands that act at once.
     for (int32_t c : {103, 104, 105, 106, 110, 318, 333, 334, 335, 336, 337, 338, 23005, 23006, 23007, 20007,
-                      31004, 31005, 32242})
+                      32242})
         enabler.Enable(c);
     if (fBase && UndoBDD::IsUndoable(*fBase))
         enabler.Enable(10101);

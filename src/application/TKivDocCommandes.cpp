@@ -247,22 +247,6 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
         case kCmdPaletteOutils:
             CreatePalTool();
             return kFait;
-        case kCmdAfficherPalettes: {
-            // The first use hides the palettes, the next one shows them.
-            static bool montrer = false;
-            for (kiv::qt::TWindow* w : Windows())
-                if (w->Signature() == kSignaturePalette && w->Identifier() != uint32_t(kPalOutils) &&
-                    w->Identifier() != uint32_t(kPalCoordonnees) && w->Identifier() != uint32_t(kPal1015))
-                    w->setVisible(montrer);
-            montrer = !montrer;
-            return kFait;
-        }
-        case kCmdFermerPalettes:
-            for (kiv::qt::TWindow* w : Windows())
-                if (w->Signature() == kSignaturePalette && w->Identifier() != uint32_t(kPalOutils) &&
-                    w->Identifier() != uint32_t(kPalCoordonnees) && w->Identifier() != uint32_t(kPal1015))
-                    DeleteWindow(w);
-            return kFait;
         case kCmdEnregistrerPreferences:
             SaveGlobalsPrefsKiv();
             return kFait;
