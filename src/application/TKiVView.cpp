@@ -198,6 +198,16 @@ void TKiVView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The keys of the tools.
+    if (TKivDoc* doc = GetKivDoc()) {
+        const int key = event->key() == Qt::Key_Escape ? 27
+                        : event->text().size() == 1   ? event->text().at(0).unicode()
+                                                      : 0;
+        if (key != 0 && doc->BDoKeyDown(key) != TKivDoc::kPasPourMoi) {
+            event->accept();
+            return;
+        }
+    }
     TView::keyPressEvent(event);
 }
 

@@ -236,6 +236,11 @@ public:
     void DoTrackMouseEnd(XPoint3 point);
     // The typed-point dialog; its answer ('okok' replaces the point).
     uint32_t EditClickPt(XPoint3& point, const XPoint3& reference);
+    // The keys of the tools: 'A' and 'a' switch the repetitive tool's mode,
+    // 'N' and 'n' make the cursor the reference of the next click, Escape
+    // (27) restarts the active tool (twice quickly: the selection tool).
+    // 2 when the key is not taken (the framework then handles it).
+    int16_t BDoKeyDown(int key);
     // Where a drag of the selection started.
     XPoint3 fDragOrigine;
 

@@ -8,6 +8,11 @@
 #include "platform/FourCharCode.h"
 #include "platform/qt/InputState.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
+#include <chrono>
+
 XPoint3 TKivDoc::Saisie(TKiVView* view, QPoint point, bool moving) {
     InterfaceFonction* outil = fActive;
     XPoint2 u;
@@ -83,4 +88,60 @@ uint32_t TKivDoc::EditClickPt(XPoint3& point, const XPoint3& reference) {
     if (auto* view = dynamic_cast<TKiVView*>(GetKiVView()))
         view->InvalidateAll();
     return reponse;
+}
+
+namespace {
+
+// The last two Escapes, program-wide (milliseconds of the steady clock).
+int64_t gEscapeDernier = -1000000;
+int64_t gEscapePrecedent = -1000000;
+
+bool OutilSelection(int32_t c) { return c == 316 || c == 9996 || c == 9997; }
+
+}  // namespace
+
+int16_t TKivDoc::BDoKeyDown(int key) {
+    auto* view = dynamic_cast<TKiVView*>(GetKiVView());
+    if (view == nullptr || !view->IsTarget())
+        return kPasPourMoi;
+    switch (key) {
+        case 'A':
+        case 'a':
+            if (fRepetitive) {
+                if (key == 'A')
+                    fRepetitive->SwapParam1();
+                else
+                    fRepetitive->SwapParam2();
+                view->SendMouseMovedEvent();
+            }
+            return kPasPourMoi;
+        case 'N':
+        case 'n':
+            if (fActive != nullptr) {
+                fActive->fDernierClic = fActive->fPointCourant;
+                fActive->ChangeLastClickPt();
+                XPoint3 p = fActive->LastClickPt();
+                fActive->ShowCoord(&p);
+            }
+            return kFait;
+        case 27: {
+            using namespace std::chrono;
+            gEscapePrecedent = gEscapeDernier;
+            gEscapeDernier = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+            const int32_t actif = ActiveToolCommand();
+            if (gEscapeDernier - gEscapePrecedent < QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+                if (OutilSelection(actif))
+                    return kPasPourMoi;
+                DoMenuChoice(9997);
+                return kFait;
+            }
+            if (OutilSelection(actif))
+                DoMenuChoice(318);
+            else if (actif != 0)
+                DoMenuChoice(static_cast<int16_t>(actif));
+            return kFait;
+        }
+        default:
+            return kPasPourMoi;
+    }
 }

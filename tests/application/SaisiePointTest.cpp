@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <chrono>
+#include <thread>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -258,6 +262,33 @@ TEST_F(Saisie, FeedbackNeverTouchesTheDrawing) {
     EXPECT_EQ(vue->fDernierPointReticule, QPoint(40, 30));
     vue->KillOverlayWindow();
     EXPECT_EQ(TKiVView::OverlayWindow(), nullptr);
+}
+
+// 'N' makes the cursor the reference without a click; one Escape restarts
+// the tool with no click taken, two quick ones bring the selection tool,
+// whose Escape clears the selection.
+TEST_F(Saisie, KeysOfTheTools) {
+    TKivDoc* doc = New();
+    Vue(doc)->BecomeTarget();
+    FonctionFake* outil = Outil(doc);
+    outil->fPointCourant = XPoint3(4, 5, 6);
+    EXPECT_EQ(doc->BDoKeyDown('N'), 0);
+    EXPECT_EQ(outil->fDernierClic, XPoint3(4, 5, 6));
+    EXPECT_EQ(outil->fPresses, 0);
+    outil->fClics = 1;
+    fabrique.fJournal.clear();
+    EXPECT_EQ(doc->BDoKeyDown(27), 0);
+    ASSERT_NE(doc->FonctionActive(), outil);
+    EXPECT_EQ(doc->ActiveToolCommand(), 1600);
+    EXPECT_EQ(doc->FonctionActive()->GetEtape(), 0);
+    EXPECT_EQ(fabrique.fJournal, std::vector<int16_t>{1600});
+    EXPECT_EQ(doc->BDoKeyDown(27), 0);  // at once: a double Escape
+    EXPECT_EQ(doc->ActiveToolCommand(), 9997);
+    Segment(doc->GetBase(), {0, 0, 0}, {10, 0, 0}, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50));
+    EXPECT_EQ(doc->BDoKeyDown(27), 0);
+    EXPECT_EQ(doc->GetBase()->GetNbSelection(1), 0u);
+    EXPECT_EQ(doc->BDoKeyDown('A'), TKivDoc::kPasPourMoi);  // the framework sees it too
 }
 
 // Dragging the selection onto another document's view: copied without
