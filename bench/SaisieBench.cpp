@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -17,7 +18,9 @@
 #include "fakes/QtTestApplication.h"
 #include "geometry/Projection.h"
 #include "values/PreferenceDoc.h"
+#include "values/PreferenceDocFichier.h"
 #include "values/PrefSnap.h"
+#include "values/ProjParam.h"
 #include "views/TDessin.h"
 
 namespace {
@@ -51,7 +54,12 @@ void BM_SaisieEnMouvement(benchmark::State& state) {
     }
     uint32_t cote = 0;
     std::unique_ptr<BaseDD> base = Base(static_cast<uint32_t>(state.range(0)), cote);
-    PreferenceDoc prefs;
+    PreferenceDoc* document = PreferenceDocFichier::InitDocumentPrefs(nullptr, PreferenceDocFile);
+    if (document == nullptr) {
+        state.SkipWithError("no preferences");
+        return;
+    }
+    PreferenceDoc& prefs = *document;
     PrefSnap& sw = *prefs.fPrefSnap;
     for (uint8_t& s : sw.fSwitch) s = 0;
     sw.fSwitch[PrefSnap::kSnap] = sw.fSwitch[PrefSnap::kXSnap] = sw.fSwitch[PrefSnap::kOSnap] = 1;
@@ -63,15 +71,22 @@ void BM_SaisieEnMouvement(benchmark::State& state) {
     const double m = (cote / 2) * 100000.0;
     const XPoint2 origine(m - 1000000.0, m - 650000.0);
     dessin.SetScale(&origine, 1, 50, 0);
+    // The elements in the view are marked, as a redraw marks them.
+    base->UpdateScreenClipping(&dessin, 0);
     FonctionFake outil(1600);
     // The cursor wanders near a segment's end, a pixel at a time.
     int64_t n = 0;
+    // The first position lies 1 mm from a segment, within the pick radius:
+    // it snaps onto it.
+    SaisiePoint(outil, base.get(), &dessin, prefs, XPoint2(m + 79900.0, m + 100.0), true, {});
+    state.counters["snapped"] = outil.fPntC.GetType() != eALaVole ? 1 : 0;
     for (auto _ : state) {
         const XPoint2 u(m + 79000.0 + static_cast<double>(n % 40) * 50.0, m + 300.0);
         benchmark::DoNotOptimize(SaisiePoint(outil, base.get(), &dessin, prefs, u, true, {}));
         ++n;
     }
     state.SetLabel("frame budget 16 ms");
+    PreferenceDocFichier::ReleaseDocumentPrefs(document);
 }
 
 }  // namespace
