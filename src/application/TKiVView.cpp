@@ -2,6 +2,7 @@
 
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVWin.h"
+#include "application/TTrackerKiV.h"
 #include "application/TKivDoc.h"
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
@@ -51,6 +52,7 @@ private:
 TKiVView::TKiVView() {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    InstallerCibleDrag(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     fDessin = std::make_unique<ContexteVueDessin>();
     fDessin->ITDessinDevice(this, 1, 1);

@@ -11,6 +11,7 @@
 #include "foundation/Alerte.h"
 #include "views/SurfaceQImage.h"
 #include "geometry/TMatrice4.h"
+#include "platform/qt/DragDropAdapter.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
@@ -18,9 +19,11 @@
 #include "views/Couleur.h"
 
 #include <QEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -195,9 +198,7 @@ void TKiVView::SendMouseMovedEvent() {
     if (GetWindow() == nullptr)
         return;
     // Sent at once, so the cross is where the mouse is before this returns.
-    const QPoint ici = mapFromGlobal(kiv::qt::InputState::Get().CursorPosition());
-    if (!Tracking())
-        DoReticule(ici, false);
+    DoReticule(mapFromGlobal(kiv::qt::InputState::Get().CursorPosition()), false);
 }
 
 void TKiVView::DoMouseCommand(QPoint where, Qt::MouseButton, Qt::KeyboardModifiers) {
@@ -320,4 +321,79 @@ int32_t TDragTrackerKiV::DoMakeDragDropCommand() {
     Coller(b->GetBase(), b);
     b->PostCommand(31013);
     return a->ActiveToolCommand();
+}
+
+// ---------------------------------------------------------------------------
+// The drawing view as a drop target
+
+namespace {
+
+TKiVView* gSourceDrag = nullptr;
+bool gDropFait = false;
+
+class CibleDragKiV : public QObject, public kiv::qt::DropTarget {
+public:
+    explicit CibleDragKiV(TKiVView* vue) : QObject(vue), fVue(vue), fAdaptateur(vue, this) {}
+
+    bool WillAcceptDrop(const std::vector<uint32_t>& flavours, int itemCount) override {
+        return itemCount == 1 && std::find(flavours.begin(), flavours.end(), TDragTrackerKiV::kFlavour) != flavours.end();
+    }
+    void DragEnter(QPoint where) override {
+        fTracker = std::make_unique<TDragTrackerKiV>(fVue->GetKivDoc(), gSourceDrag, fVue);
+        fTracker->DoDragEnter();
+        fTracker->DoDragWithin(where);
+    }
+    void DragWithin(QPoint where) override {
+        if (fTracker)
+            fTracker->DoDragWithin(where);
+    }
+    void DragLeave() override {
+        if (fTracker)
+            fTracker->DoDragLeave();
+        fTracker.reset();
+    }
+    bool Drop(QPoint where, const QMimeData&, bool option) override {
+        if (!fTracker)
+            DragEnter(where);
+        fTracker->DoDragWithin(where);
+        kiv::qt::Modifiers m = kiv::qt::InputState::Get().CurrentModifiers();
+        m.option = option;
+        kiv::qt::InputState::Get().NoteModifiers(m);
+        const int32_t commande = fTracker->DoMakeDragDropCommand();
+        fTracker->DoDragLeave();
+        fTracker.reset();
+        gDropFait = gDropFait || commande != 0;
+        if (commande != 0 && gSourceDrag != nullptr)
+            if (TKivDoc* source = gSourceDrag->GetKivDoc())
+                source->PostCommand(commande);
+        return commande != 0;
+    }
+
+private:
+    TKiVView* fVue;
+    kiv::qt::DragDropAdapter fAdaptateur;
+    std::unique_ptr<TDragTrackerKiV> fTracker;
+};
+
+}  // namespace
+
+void InstallerCibleDrag(TKiVView* view) {
+    if (view != nullptr)
+        new CibleDragKiV(view);
+}
+
+TKiVView* TDragTrackerKiV::Source() { return gSourceDrag; }
+
+void TDragTrackerKiV::DragSelection(TKiVView* source) {
+    if (source == nullptr)
+        return;
+    gSourceDrag = source;
+    gDropFait = false;
+    kiv::qt::DragDropAdapter::StartDrag(source, kiv::qt::DragDropAdapter::MakeData(kFlavour, QByteArray()));
+    gSourceDrag = nullptr;
+    // Dropped elsewhere (the promise is fulfilled): the source document's
+    // tool goes on; a drop on a drawing view posted it already.
+    if (!gDropFait)
+        if (TKivDoc* doc = source->GetKivDoc())
+            doc->PostCommand(doc->ActiveToolCommand());
 }

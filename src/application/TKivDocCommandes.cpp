@@ -773,6 +773,10 @@ int16_t TKivDoc::DoCmdPrint(int16_t command) {
     if (command == 32305)
         return CreerFonction(command, command, 32305);
     // Page set-up and printing need a print handler, which documents do not
-    // have yet.
+    // have yet: question 8 says so.
+    if (command == 32304 || command == 32306) {
+        Question1(8);
+        return kFait;
+    }
     return kPasPourMoi;
 }

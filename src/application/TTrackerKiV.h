@@ -30,7 +30,16 @@ private:
 // drag enters (the tracker's view); the source view is where it began.
 class TDragTrackerKiV {
 public:
+    // The flavour of a drag of the selection (no data is put in it).
+    static constexpr uint32_t kFlavour = 0x4B495631;  // 'KIV1'
+
     TDragTrackerKiV(TKivDoc* document, TKiVView* source, TKiVView* view);
+
+    // Drags the selection of `source` (a nested loop until the drop); the
+    // source document's active tool's command is posted to it afterwards.
+    static void DragSelection(TKiVView* source);
+    // The view a drag of the selection started in, during the drag.
+    static TKiVView* Source();
 
     void DoDragEnter();
     void DoDragWithin(QPoint point);
@@ -49,3 +58,6 @@ private:
     bool fDepose = false;
     QPoint fDernierPoint;
 };
+
+// Makes the drawing view a drop target of drags of the selection.
+void InstallerCibleDrag(TKiVView* view);
