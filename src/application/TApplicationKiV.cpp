@@ -142,6 +142,24 @@ void TApplicationKiV::ConstruireListeFenetres() {
     }
 }
 
+bool TApplicationKiV::CommandeApplication(int32_t command) {
+    switch (command) {
+        case kCmdNouveau:
+        case kCmdNouveauLayout:
+        case kCmdOuvrir:
+        case kCmdQuitter:
+        case kCmdFermerDemarrage:
+        case kCmdDernierePagePref:
+        case 32115:
+        case 32116:
+        case 32119:
+        case 32122:
+            return true;
+        default:
+            return command >= kCmdPremiereFenetre && command < kCmdPremiereFenetre + 32;
+    }
+}
+
 bool TApplicationKiV::DoMenuCommand(int32_t command) {
     if (command >= kCmdPremiereFenetre && command < kCmdPremiereFenetre + static_cast<int32_t>(fListe.size())) {
         const EntreeFenetre& e = fListe[static_cast<size_t>(command - kCmdPremiereFenetre)];

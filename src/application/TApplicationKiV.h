@@ -59,6 +59,10 @@ public:
     std::unique_ptr<kiv::qt::TDocument> DoMakeDocument(int32_t command, const std::filesystem::path* file) override;
     bool DoMenuCommand(int32_t command) override;
     void DoSetupMenus(kiv::qt::CommandEnabler& enabler) override;
+    // The commands the application object itself takes (documents pass them
+    // on): new, open, quit, the start window, its preference pages and the
+    // window list.
+    static bool CommandeApplication(int32_t command);
 
     // The nine file types the open dialog offers.
     static std::vector<uint32_t> GetFileTypeList();

@@ -2,6 +2,7 @@
 
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVWin.h"
+#include "application/TTrackerKiV.h"
 #include "application/TKivDoc.h"
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
@@ -50,6 +51,8 @@ private:
 
 TKiVView::TKiVView() {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    InstallerCibleDrag(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     fDessin = std::make_unique<ContexteVueDessin>();
     fDessin->ITDessinDevice(this, 1, 1);
@@ -57,6 +60,8 @@ TKiVView::TKiVView() {
 }
 
 TKiVView::~TKiVView() {
+    if (OverlayView() == this)
+        KillOverlayWindow();
     if (fDessin)
         fDessin->ReleaseDrawPort(fSurface.get(), 0);
 }
@@ -194,6 +199,16 @@ void TKiVView::keyPressEvent(QKeyEvent* event) {
     if (event->text() == QStringLiteral("q")) {
         event->accept();
         return;
+    }
+    // The keys of the tools.
+    if (TKivDoc* doc = GetKivDoc()) {
+        const int key = event->key() == Qt::Key_Escape ? 27
+                        : event->text().size() == 1   ? event->text().at(0).unicode()
+                                                      : 0;
+        if (key != 0 && doc->BDoKeyDown(key) != TKivDoc::kPasPourMoi) {
+            event->accept();
+            return;
+        }
     }
     TView::keyPressEvent(event);
 }

@@ -76,6 +76,36 @@ public:
     // with a print handler, never on a printing context.
     void DrawCadreImpression(const XPoint2* centre);
 
+    // --- cursor cross and mouse tracking (TKiVViewReticule.cpp) ---
+    // Snaps the view point for the active tool and, unless `quiet`, draws
+    // its cross and rubber band on the overlay above the view.
+    void DoReticule(QPoint point, bool quiet);
+    // The active tool's feedback at a 3D point, on the overlay.
+    void DrawReticule(XPoint3& point);
+    // The overlay of the application moves to this view (when it is the
+    // target); KillOverlayWindow removes it.
+    void ResetOverlayWindow();
+    void KillOverlayWindow();
+    // The cross is drawn again where the mouse is now, before this returns.
+    void SendMouseMovedEvent();
+    // The document's point input for this view.
+    XPoint3 Saisie(QPoint point, bool moving);
+    // A press: tracked until release, or, when the button is already up, a
+    // press and a release at the point under the cross.
+    void DoMouseCommand(QPoint where, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    // The point lies in the view and under no floating palette.
+    bool PointUtilisable(QPoint point) const;
+
+    QPoint fDernierPointReticule;  // last cross point (pixels)
+    QPoint fPointPresse;           // press point
+    bool fPresseEnAttente = false;
+    XPoint3 fPointSaisi;           // snapped point
+    bool fPointSaisiValide = false;
+    bool fReticuleMontre = false;
+    // The overlay of the application and the view that owns it.
+    static QWidget* OverlayWindow();
+    static TKiVView* OverlayView();
+
     // ProprietaireDessin
     PreferenceDoc* GetPreference() override;
     void Focus() override {}
@@ -88,6 +118,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     class SurfaceVue;
@@ -100,6 +132,9 @@ private:
     bool fForcedRedraw = true;
     int32_t fNbTraces = 0;
 };
+
+// The snapped point before the current one.
+extern XPoint3 gPreviousRetPt;
 
 // The page outlines of the print frame: nx columns and ny rows of pages of
 // W x H view units around the centre, scaled by (sx, sy) to database units.

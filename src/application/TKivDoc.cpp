@@ -7,6 +7,10 @@
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
+#include "database/UndoBDD.h"
+#include "application/InterfaceFonction.h"
+#include "application/MenusKiV.h"
+#include "foundation/TMemo.h"
 #include "database/KbArret.h"
 #include "elements/BddListe.h"
 #include "foundation/Alerte.h"
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -142,6 +147,14 @@ void TKivDoc::RemplacerPreferences(const char* file) {
 }
 
 TKivDoc::~TKivDoc() {
+    // The tools hear that the document closes, while it is whole.
+    if (fRepetitive)
+        fRepetitive->DoBeforeDelete(0);
+    if (fUnique)
+        fUnique->DoBeforeDelete(0);
+    fActive = nullptr;
+    fUnique.reset();
+    fRepetitive.reset();
     kiv::qt::CommandQueue::Get().ForgetContext(this);
     for (TWindow* w : Windows())
         kiv::qt::CommandQueue::Get().ForgetContext(w);
@@ -206,8 +219,9 @@ void TKivDoc::DoPostMakeViews(bool forPrinting) {
     queue.Post(std::make_unique<TCommandKiV>(kCmdPaletteCoordonnees, this));
     if (!IsLayout())
         queue.Post(std::make_unique<TCommandKiV>(kCmdPalette1015, this));
-    queue.Post(std::make_unique<TCommandMessageKiV>(this, kMessageBienvenue));
     queue.Post(std::make_unique<TCommandKiV>(kCmdFocusDessin, this));
+    // Last, so that no command's message hides it.
+    queue.Post(std::make_unique<TCommandMessageKiV>(this, kMessageBienvenue));
 }
 
 TWindow* TKivDoc::GetKiVWin() const {
@@ -290,19 +304,12 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
     // Changes wait no longer than the automatic save allows.
     if (command != kCmdEnregistrer)
         AutoSave();
+    // The commands of the application object (new, open, quit, the window
+    // list, its preference pages) go on to it.
+    if (TApplicationKiV::CommandeApplication(command))
+        return false;
+    // The framework's own document commands.
     switch (command) {
-        case kCmdPaletteOutils:
-            CreatePalTool();
-            return true;
-        case kCmdFocusDessin:
-            if (TView* view = GetKiVView()) {
-                view->setFocus();
-                view->BecomeTarget();
-            }
-            return true;
-        case kCmdEnregistrerPreferences:
-            SaveGlobalsPrefsKiv();
-            return true;
         case kCmdEnregistrer:
             Save();
             return true;
@@ -332,8 +339,12 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
             return true;
         }
         default:
-            return false;
+            break;
     }
+    if (command < INT16_MIN || command > INT16_MAX)
+        return false;
+    const int16_t r = DoMenuChoice(static_cast<int16_t>(command));
+    return r == kFait || r == kFaitSansMessage || command < 0;
 }
 
 void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
@@ -344,6 +355,19 @@ void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
         enabler.Enable(kCmdEnregistrer);
     if (IsChanged() && !IsUntitled())
         enabler.Enable(kCmdRevenir);
+    // The commands that act at once.
+    for (int32_t c : {103, 104, 105, 106, 110, 318, 333, 334, 335, 336, 337, 338, 23005, 23006, 23007, 20007,
+                      32242})
+        enabler.Enable(c);
+    if (fBase && UndoBDD::IsUndoable(*fBase))
+        enabler.Enable(10101);
+    if (fBase && UndoBDD::IsRedoable(*fBase))
+        enabler.Enable(10102);
+    // The tools the program has, and the commands of the other libraries'
+    // handlers.
+    for (int32_t c : CommandesConnues())
+        if (CommandeDisponible(static_cast<int16_t>(c)))
+            enabler.Enable(c);
 }
 
 void TKivDoc::PostCommand(int32_t command) {

@@ -4,8 +4,11 @@
 // which differs in its preference file, its tool palette and a few answers.
 #pragma once
 
+#include "geometry/PtVecX3.h"
 #include "platform/LongRect.h"
 #include "platform/qt/TDocument.h"
+
+#include <QPoint>
 
 #include <cstdarg>
 #include <cstdint>
@@ -17,7 +20,9 @@
 #include <vector>
 
 class BaseDD;
+class InterfaceFonction;
 class PreferenceDoc;
+class TMemo;
 class TDessin;
 class TKiVView;
 
@@ -163,7 +168,81 @@ public:
     // Tool buttons of the active tool's command pressed, every other released.
     void MAJPictButton();
     // The command number of the active tool (0 without tools).
-    int32_t ActiveToolCommand() const override { return fCommandeActive; }
+    int32_t ActiveToolCommand() const override;
+
+    // --- commands and tools ---
+    // Answers of the handlers: 0 done, 2 not this handler's number, 3 done
+    // with nothing more to show, any other value a tool's refusal code.
+    static constexpr int16_t kFait = 0;
+    static constexpr int16_t kPasPourMoi = 2;
+    static constexpr int16_t kFaitSansMessage = 3;
+    // Ends the one-shot tool.
+    static constexpr int16_t kCmdFinOutil = 32767;
+    // The idle tool, the default repetitive tool.
+    static constexpr int16_t kCmdOutilRepos = 9998;
+
+    // A command of a menu, a palette button or a posted command: state
+    // commands (above 30999), the end of the one-shot tool, or a tool or
+    // action of the command families.
+    int16_t DoMenuChoice(int16_t command);
+    int16_t InitFonction(int16_t command);
+    int16_t InitFonctionEtat(int16_t command);
+    // Builds the tool of `command` (constructed with `parametre`),
+    // initialises it with `argument` and makes it active. 2 when the program
+    // has no such tool; 0 when it cannot be allocated (nothing changes).
+    int16_t CreerFonction(int16_t command, int32_t parametre, uint32_t argument = 0);
+    // A repetitive tool replaces the repetitive one, any other the one-shot
+    // one; the replaced tool hears of it first, then goes.
+    void SetNewActiveFonction(InterfaceFonction* tool);
+    InterfaceFonction* FonctionActive() const { return fActive; }
+    InterfaceFonction* FonctionRepetitive() const { return fRepetitive.get(); }
+    InterfaceFonction* FonctionUnique() const { return fUnique.get(); }
+    // The perspective display cycle 31041 -> 31042 -> 31057 -> 31041.
+    int16_t DoSelPers(int16_t command);
+    // Whether the document's handlers take `command` now (the menus).
+    bool CommandeDisponible(int16_t command) const;
+
+    // The command families.
+    int16_t DoCmdEdit(int16_t command);
+    int16_t DoCmdAcc(int16_t command);
+    int16_t DoCmdAcc2D(int16_t command);
+    int16_t DoCmdManip(int16_t command);
+    int16_t DoCmdTexte(int16_t command);
+    int16_t DoCmdCota(int16_t command);
+    int16_t DoCmdBloc(int16_t command);
+    int16_t DoCmdGreen(int16_t command);
+    int16_t DoCmdPrint(int16_t command);
+    // A step of the work plane (32220 to 32241).
+    void ChangePlanTrv(int16_t command, TDessin* dessin);
+    // The face mesh of the contour lines of the selection on the work plane.
+    void CrCourbeNiveau();
+    // Explodes the selection into drafting elements.
+    void ExploserSelection();
+
+    // The perspective result the document shows; every command but 27011
+    // and 27014 frees it.
+    void SetMemoirePers(std::unique_ptr<TMemo> memoire);
+    bool HasMemoirePers() const { return fMemoirePers != nullptr; }
+    void LibereMemoirePers();
+
+    // --- point input ---
+    // The snapped point of a view point (pixels) for the active tool;
+    // `moving` for the cursor feedback of a movement.
+    XPoint3 Saisie(TKiVView* view, QPoint point, bool moving);
+    // Press (phase 0), movement (1), release (2) at a snapped point; the view
+    // then re-snaps the cross where the mouse is.
+    void DoTrackMouse(const XPoint3& point, int phase);
+    void DoTrackMouseBegin(XPoint3 point);
+    void DoTrackMouseEnd(XPoint3 point);
+    // The typed-point dialog; its answer ('okok' replaces the point).
+    uint32_t EditClickPt(XPoint3& point, const XPoint3& reference);
+    // The keys of the tools: 'A' and 'a' switch the repetitive tool's mode,
+    // 'N' and 'n' make the cursor the reference of the next click, Escape
+    // (27) restarts the active tool (twice quickly: the selection tool).
+    // 2 when the key is not taken (the framework then handles it).
+    int16_t BDoKeyDown(int key);
+    // Where a drag of the selection started.
+    XPoint3 fDragOrigine;
 
     // --- messages ---
     // Formats into the shared message buffer and shows it in the main
@@ -204,7 +283,13 @@ private:
     std::unique_ptr<BaseDD> fBase;
     PreferenceDoc* fPrefs = nullptr;
     kiv::qt::TWindow* fMainWindow = nullptr;
-    int32_t fCommandeActive = 0;
+    std::unique_ptr<InterfaceFonction> fRepetitive;
+    std::unique_ptr<InterfaceFonction> fUnique;
+    InterfaceFonction* fActive = nullptr;
+    std::unique_ptr<TMemo> fMemoirePers;
+    // The tool, when the program has one, of a family command.
+    int16_t OutilFamille(int16_t command);
+    int16_t BibliothequeManquante(int16_t command);
 };
 
 class TKivDocLayout : public TKivDoc {
@@ -213,6 +298,10 @@ public:
     bool IsLayout() const override { return true; }
     const char* FichierPreferences() const override;
 };
+
+// Every command number the document's families and the menus know (for
+// the menus' enabling).
+const std::vector<int32_t>& CommandesConnues();
 
 // The shared buffer of message lines.
 inline constexpr size_t kTailleMessage = 512;

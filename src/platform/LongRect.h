@@ -17,7 +17,15 @@ struct LongRect {
     bool operator==(const LongRect&) const = default;
 };
 
+// A point of two 32-bit coordinates (pixels of a view).
+struct LongPoint {
+    int32_t h = 0;
+    int32_t v = 0;
+    bool operator==(const LongPoint&) const = default;
+};
+
 }  // namespace kiv::platform
 
 // The framework's name for it.
 using CLongRect_AC = kiv::platform::LongRect;
+using CLongPoint_AC = kiv::platform::LongPoint;
