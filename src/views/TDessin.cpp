@@ -648,6 +648,10 @@ void TDessin::CotePers::EndPath() {
     fD.EndPath();
 }
 
+void TDessin::CotePers::FillArea(const XPoint3* points, int32_t n) {
+    fD.FillArea(points, n);
+}
+
 // --- launch
 // ------------------------------------------------------------------------------------------------
 
