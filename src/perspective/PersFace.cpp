@@ -107,7 +107,9 @@ int32_t PersFace::GenreHachure() const {
     if (e == nullptr)
         return -1;
     auto* style = static_cast<StyleHachure*>(e);
-    return style->EstEffacable() ? -1 : style->GetGenre();
+    const int32_t genre = style->EstEffacable() ? -1 : style->GetGenre();
+    liste->Unlock();
+    return genre;
 }
 
 bool PersFace::IsContourBitMap() const {

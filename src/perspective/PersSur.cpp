@@ -129,7 +129,7 @@ void PersSur::InitContour(const XPoint3* p, int32_t n) {
     // The region inside the outline by the even-odd rule: the exclusive
     // union, over the outline's edges, of the triangles from c0 to each
     // edge. A region the outline winds round twice cancels out.
-    const XVecteur3 normale = ::GetNormal(fCoin);
+    const XVecteur3 normale = GetNormal();
     CoupFac& coup = Coupure();
     CoupFacE interieur;
     interieur.Init(kCA);
@@ -228,7 +228,10 @@ void PersSur::GetCoord(int32_t& u, int32_t& v, const XPoint3& p) const {
 }
 
 XVecteur3 PersSur::GetNormal() const {
-    return ::GetNormal(fCoin);
+    // The corners are held in the order of the parametric square; their
+    // diagonals are c0-c3 and c1-c2.
+    const XPoint3 autour[4] = {fCoin[0], fCoin[1], fCoin[3], fCoin[2]};
+    return ::GetNormal(autour);
 }
 
 // --- the cut ------------------------------------------------------------------------
