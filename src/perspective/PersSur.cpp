@@ -372,8 +372,11 @@ void PersSur::PourChaqueSegContour(Fn f) const {
     int32_t index = 0, v = 0;
     int32_t nb = c.GetFirstSegH(index, v, pieces, kPaires);
     for (int32_t garde = 0;; ++garde) {
+        // A piece of no length (a visible sub-facet reduced to a line meets
+        // the hidden row there) is no outline.
         for (int32_t i = 0; i < nb; ++i)
-            f(GetPoint(pieces[2 * i], v), GetPoint(pieces[2 * i + 1], v));
+            if (pieces[2 * i] != pieces[2 * i + 1])
+                f(GetPoint(pieces[2 * i], v), GetPoint(pieces[2 * i + 1], v));
         if (v >= F || garde > c.GetMaxCoupure())
             break;
         nb = c.GetNextSegH(index, v, pieces, kPaires);

@@ -329,6 +329,7 @@ private:
                        unsigned char saut) override;
         void EndPath() override;
         void FillArea(const XPoint3* points, int32_t n) override;
+        void DrawHachure(const XPoint3* coins, uint32_t style, BaseDD* base, bool ferme) override;
 
     private:
         TDessin& fD;

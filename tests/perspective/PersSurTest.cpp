@@ -287,6 +287,35 @@ TEST_F(SurfaceTest, PlaneMasksCutAndMergeTheVisibleRegion) {
     EXPECT_EQ(c.n, 0);
 }
 
+// Counts the outline segments handed over.
+class CompteSeg : public ProcAction {
+public:
+    int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
+        ++n;
+        return 0;
+    }
+    int n = 0;
+};
+
+TEST_F(SurfaceTest, ADegenerateSubFacetKeepsOnlyItsSides) {
+    // One ribbon: a visible sub-facet reduced to the line u = 0, the rest
+    // hidden.
+    PersFac f;
+    f.InitRectangle(kCarre);
+    const int32_t liste[] = {kVI, 0, 0, kCA, F, F, F};
+    f.Coupure().InitTable(liste, 7);
+    ASSERT_EQ(f.GetNbSousFacette(), 1);
+    EXPECT_EQ(f.GetAire(), 0);
+    CompteFac fac;
+    f.BalayageSousFac(fac);
+    EXPECT_EQ(fac.n, 0);
+    f.TraceSur(kVue, 0);
+    EXPECT_EQ(dessin.remplis, 0);
+    CompteSeg seg;
+    f.BalayageContour(seg);
+    EXPECT_EQ(seg.n, 2);
+}
+
 TEST_F(SurfaceTest, SectionLineByAPlane) {
     PersFac f;
     f.InitRectangle(kCarre);
