@@ -34,6 +34,7 @@
 #include "elements/StylesAnnexes.h"
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
+#include "perspective/AireContour.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
 #include "perspective/InitPers.h"
@@ -207,6 +208,7 @@ int16_t TKivDoc_AtLaunch() {
         return Echec("The perspective engine could not take its scratch zone: there is not enough memory.");
     InstallerPFace4();
     InstallerTestsFace4Bloc();
+    InstallerAireContour();
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -229,6 +231,7 @@ int16_t TKivDoc_AtExit() {
     ClearKeyTable();
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
+    RetirerAireContour();
     DeleteBufPers();
     RetirerBilanPers();
     BaseDD::AtExit();

@@ -13,6 +13,7 @@
 #include "geometry/PtVecX3.h"
 
 class Attribut;
+class BaseDD;
 class TDessin;
 
 class DessinPers {
@@ -39,6 +40,12 @@ public:
     virtual void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n,
                            unsigned char saut) = 0;
     virtual void EndPath() = 0;
+    // A filled polygon of n points of the database's space with the current
+    // brush, clipped and projected by the context.
+    virtual void FillArea(const XPoint3*, int32_t) {}
+    // A result face filled with a hatch style of its database (a temporary
+    // four-point contour drawn by the context).
+    virtual void DrawHachure(const XPoint3*, uint32_t, BaseDD*, bool) {}
 };
 
 using ConvertisseurDessinPers = DessinPers* (*)(TDessin* dessin);

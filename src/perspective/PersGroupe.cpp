@@ -1,5 +1,8 @@
 #include "perspective/PersGroupe.h"
 
+#include "perspective/PersFac.h"
+#include "perspective/PersFace.h"
+
 #include <new>
 
 #include "database/KbArret.h"
@@ -545,4 +548,132 @@ void PersGroupe::Intersection(PersGroupe& sortie, const XPlan& plan) const {
     }
     PourChaque([&](const PersObj& m) { m.Intersection(*s, plan); });
     sortie.AccepteSiPlein();
+}
+
+// --- facets and faces -------------------------------------------------------------
+
+PersFac* PersGroupe::GetSFac() {
+    if (IsNotTailleDispo(PersFac::EvalueTaille())) {
+        Bug(273, __LINE__);
+        return nullptr;
+    }
+    const uint32_t libre = GetTailleDispo();
+    PersFac* f = new (GetSuivant()) PersFac();
+    f->SetTaille(libre);
+    return f;
+}
+
+PersFace* PersGroupe::GetSFace() {
+    if (IsNotTailleDispo(PersFace::EvalueTaille())) {
+        Bug(787, __LINE__);
+        return nullptr;
+    }
+    const uint32_t libre = GetTailleDispo();
+    PersFace* f = new (GetSuivant()) PersFace();
+    f->SetTaille(libre);
+    return f;
+}
+
+void PersGroupe::AjouteSuivantFac(PersFac& f) {
+    if (!f.EstCoherent()) {
+        Bug(937, __LINE__);
+        return;
+    }
+    f.SetVraieTaille();
+    Compte(f);
+}
+
+void PersGroupe::AjouteSuivantFace(PersFace& f) {
+    if (!f.EstCoherent()) {
+        Bug(938, __LINE__);
+        return;
+    }
+    f.SetVraieTaille();
+    Compte(f);
+}
+
+void PersGroupe::AjouteFac(const XPoint3* quatre, const Attribut& a) {
+    PersFac* f = GetSFac();
+    if (f == nullptr) {
+        Bug(288, __LINE__);
+        return;
+    }
+    f->Init(quatre, a);
+    AjouteSuivantFac(*f);
+}
+
+void PersGroupe::AjouteFac(const PersFac& src, const CoupFac& coup) {
+    PersFac* f = GetSFac();
+    if (f == nullptr) {
+        Bug(289, __LINE__);
+        return;
+    }
+    f->Init(src, coup);
+    AjouteSuivantFac(*f);
+}
+
+void PersGroupe::AjouteFac3(const XPoint3* trois, const Attribut& a) {
+    PersFac* f = GetSFac();
+    if (f == nullptr) {
+        Bug(291, __LINE__);
+        return;
+    }
+    f->Init3(trois);
+    f->SetAttribut(a);
+    AjouteSuivantFac(*f);
+}
+
+void PersGroupe::AjouteFace(const XPoint3* quatre, const Attribut& a) {
+    PersFace* f = GetSFace();
+    if (f == nullptr) {
+        Bug(292, __LINE__);
+        return;
+    }
+    f->Init(quatre, a);
+    AjouteSuivantFace(*f);
+}
+
+void PersGroupe::AjouteFace(const XPoint3* quatre, const Attribut& a, TypePersFace type) {
+    PersFace* f = GetSFace();
+    if (f == nullptr) {
+        Bug(293, __LINE__);
+        return;
+    }
+    f->Init(quatre, a);
+    f->SetTypeFace(type);
+    AjouteSuivantFace(*f);
+}
+
+void PersGroupe::AjouteFace(const PersFace& src, const CoupFac& coup) {
+    PersFace* f = GetSFace();
+    if (f == nullptr) {
+        Bug(294, __LINE__);
+        return;
+    }
+    f->Init(src, coup);
+    AjouteSuivantFace(*f);
+}
+
+void PersGroupe::AjouteFaceT(const XPoint3* quatre, const Attribut& a, const PTexte& t) {
+    PersFace* f = GetSFace();
+    if (f == nullptr) {
+        Bug(293, __LINE__);
+        return;
+    }
+    f->Init(quatre, a);
+    f->SetTexte();
+    f->MAJTexte(t);
+    AjouteSuivantFace(*f);
+}
+
+void PersGroupe::AjouteFaceC(const XPoint3* quatre, const Attribut& a, const TMatrice4& m) {
+    PersFace* f = GetSFace();
+    if (f == nullptr) {
+        Bug(939, __LINE__);
+        return;
+    }
+    f->Init(quatre, a);
+    f->SetCotation();
+    f->MAJCotation(m);
+    AjouteSuivantFace(*f);
 }

@@ -14,8 +14,14 @@
 
 #include "perspective/PersObj.h"
 
+class CoupFac;
 class CoupSeg;
 class CoupSegE;
+class PersFac;
+class PersFace;
+class PTexte;
+class TMatrice4;
+enum TypePersFace : int32_t;
 class PersPnt;
 class PersSeg;
 
@@ -68,6 +74,22 @@ public:
     void AjouteSeg(const PersSeg& s);
     void AjouteSeg(const PersSeg& s, const CoupSeg& coup);
     void AjouteSeg(const PersSeg& s, const CoupSegE& coup);
+    // Facets and faces: openers (null, 273 or 787, without room for the
+    // smallest record), acceptors (937 or 938 for an incoherent surface,
+    // not accepted) and builders.
+    PersFac* GetSFac();
+    PersFace* GetSFace();
+    void AjouteSuivantFac(PersFac& f);
+    void AjouteSuivantFace(PersFace& f);
+    void AjouteFac(const XPoint3* quatre, const Attribut& a);
+    void AjouteFac(const PersFac& f, const CoupFac& coup);
+    void AjouteFac3(const XPoint3* trois, const Attribut& a);
+    void AjouteFace(const XPoint3* quatre, const Attribut& a);
+    void AjouteFace(const XPoint3* quatre, const Attribut& a, TypePersFace type);
+    void AjouteFace(const PersFace& f, const CoupFac& coup);
+    void AjouteFaceT(const XPoint3* quatre, const Attribut& a, const PTexte& t);
+    void AjouteFaceC(const XPoint3* quatre, const Attribut& a, const TMatrice4& m);
+
     // Points.
     void AjoutePnt(const PersPnt& p);
     void AjoutePnt(const XPoint3& p);

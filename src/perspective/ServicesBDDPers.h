@@ -43,6 +43,9 @@ public:
     // Sets the mesh's counts to 0: 0 done, -1 when the record is too small.
     virtual int32_t SetNbPSFMini(MultiFace* maillage) = 0;
     virtual void AjouterSegment(MultiFace* maillage, const XPoint3& a, const XPoint3& b) = 0;
+    // Adds a quadrilateral of four corners (a degenerate one as a
+    // triangle), merging shared corners; false when the mesh is full.
+    virtual bool AjouterFacette4(MultiFace*, const XPoint3*) { return false; }
     // Marks the mesh as made by a perspective conversion (class flag
     // 0x80000000), gives it the attribute and adds it to the database in the
     // current operation, without an undo snapshot.

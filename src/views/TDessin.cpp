@@ -7,6 +7,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ProcDessin.h"
+#include "elements/Contour.h"
 #include "foundation/Chaine.h"
 #include "geometry/Plan.h"
 #include "geometry/PtVecBDD.h"
@@ -646,6 +647,25 @@ void TDessin::CotePers::DrawSegRc(const XPoint2* debuts, const XPoint2* fins, in
 
 void TDessin::CotePers::EndPath() {
     fD.EndPath();
+}
+
+void TDessin::CotePers::FillArea(const XPoint3* points, int32_t n) {
+    fD.FillArea(points, n);
+}
+
+void TDessin::CotePers::DrawHachure(const XPoint3* coins, uint32_t style, BaseDD* base, bool ferme) {
+    // A temporary four-point contour filled with the style: shown in every
+    // view, filled, a face, without its outline.
+    Contour4 c;
+    c.FlagON(0x7E0 | Contour::kRempli | Contour::kFace);
+    c.FlagOFF(Contour::kTrace | Contour::kFerme);
+    if (ferme)
+        c.FlagON(Contour::kFerme);
+    c.SetBrosse(style);
+    c.SetBase(base);
+    c.Set4Pt(coins);
+    c.FlagON(0x1000);
+    c.Trace(&fD);
 }
 
 // --- launch

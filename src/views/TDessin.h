@@ -328,6 +328,8 @@ private:
         void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n,
                        unsigned char saut) override;
         void EndPath() override;
+        void FillArea(const XPoint3* points, int32_t n) override;
+        void DrawHachure(const XPoint3* coins, uint32_t style, BaseDD* base, bool ferme) override;
 
     private:
         TDessin& fD;

@@ -12,6 +12,7 @@
 #include "elements/StyleHachure.h"
 #include "elements/StylesAnnexes.h"
 #include "fakes/SurfaceEnregistreur.h"
+#include "perspective/DessinPers.h"
 #include "views/TDessin.h"
 
 using Op = SurfaceEnregistreur::Op;
@@ -178,6 +179,21 @@ TEST_F(DessinElements, ContoursFillByTheirStyleAndAlwaysShowTheirOutlineWhenSimp
     const auto couleurs = surface.De(Op::Couleur);
     ASSERT_FALSE(couleurs.empty());
     EXPECT_EQ(couleurs.back().couleur, 0x00FF00u);
+}
+
+TEST_F(DessinElements, APerspectiveFaceDrawsItsSubFacetsWithItsHatchStyle) {
+    // The result faces of a perspective draw through the context's side for
+    // the engine: each sub-facet a temporary contour filled with the style.
+    const uint32_t bitmap = Style(2);
+    DessinPers* d = ContextePers(dessin.get());
+    ASSERT_NE(d, nullptr);
+    const XPoint3 q[4] = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}};
+    surface.Oublier();
+    d->DrawHachure(q, bitmap, base.get(), true);
+    EXPECT_EQ(surface.Compte(Op::Polygone), 1);
+    surface.Oublier();
+    d->FillArea(q, 4);
+    EXPECT_EQ(surface.Compte(Op::Polygone), 1);
 }
 
 }  // namespace
