@@ -18,22 +18,15 @@
 #include "elements/Bloc.h"
 #include "elements/Ouv.h"
 #include "geometry/Droite.h"
+#include "geometry/PVX.h"
 #include "geometry/Plan.h"
 #include "geometry/TMatrice4.h"
 
 namespace {
 
-// Truncation of a stored real to an integer (a NaN or a value beyond 32 bits
-// counts as 0).
-int32_t Entier(double x) {
-    if (!(x > -2147483648.0 && x < 2147483648.0))
-        return 0;
-    return int32_t(x);
-}
-
 // A face or an edge: the truncated value kept to 16 bits.
 int16_t Numero(double x) {
-    return int16_t(uint16_t(uint32_t(Entier(x))));
+    return int16_t(uint16_t(uint32_t(TronqueL(x))));
 }
 
 bool FaceValide(int16_t f) {
@@ -177,7 +170,7 @@ int16_t Ouv::FCreaOuv(Historique* h) {
     h->GetParam(&mode, 5);
     if (f >= 4)
         f = 0;
-    return Percer(*static_cast<Bloc*>(e), P, f, Entier(mode), largeur, hauteur, allege);
+    return Percer(*static_cast<Bloc*>(e), P, f, TronqueL(mode), largeur, hauteur, allege);
 }
 
 int16_t Ouv::FCreaOuvHuis(Historique* h) {
@@ -236,7 +229,7 @@ int16_t Ouv::FCreaOuvHuis(Historique* h) {
     e = Element(GetIDPere());
     if (e == nullptr || e->GetType() != ElemType::kBloc)
         return -1;
-    return Percer(*static_cast<Bloc*>(e), P, f, Entier(mode), hi.x - lo.x, hi.z - lo.z, allege);
+    return Percer(*static_cast<Bloc*>(e), P, f, TronqueL(mode), hi.x - lo.x, hi.z - lo.z, allege);
 }
 
 int16_t Ouv::FCreaOuvVert(Historique* h) {
@@ -288,7 +281,7 @@ int16_t Ouv::FCreaOuvVert(Historique* h) {
     const XVecteur3 H = haut * hauteur;
     XVecteur3 a;
     XVecteur3 b;
-    GetPlan2Vec(largeur, Entier(mode), f, nF, haut, a, b);
+    GetPlan2Vec(largeur, TronqueL(mode), f, nF, haut, a, b);
     XPoint3 S = P;
     Couper(P, haut, seuil, S);
     XPoint3 bas[4];
@@ -333,7 +326,7 @@ int16_t Ouv::FCreaOuv4Pt(Historique* h) {
     XPoint3 origine;
     XVecteur3 d;
     bloc.GetPlanCN(uint32_t(f), origine, d);
-    if (Entier(vertical) == 1)
+    if (TronqueL(vertical) == 1)
         d = XVecteur3(0.0, 0.0, 1.0);
     XPoint3 bas[4];
     XPoint3 hautes[4];
@@ -398,7 +391,7 @@ int16_t Ouv::FCreaOuv2Pt(Historique* h) {
     XPoint3 origine;
     XVecteur3 d;
     bloc.GetPlanCN(uint32_t(f), origine, d);
-    if (Entier(vertical) == 1)
+    if (TronqueL(vertical) == 1)
         d = XVecteur3(0.0, 0.0, 1.0);
     XPoint3 bas[4];
     XPoint3 hautes[4];

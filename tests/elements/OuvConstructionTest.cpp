@@ -292,8 +292,12 @@ TEST_F(OuvConstruction, FourCornersCrossTheWallAlongTheFaceNormalOrVertically) {
     sansFace[0] = SurBloc(mur, {4000, 100, 500}, int32_t(0xFFFF0000));
     ExpectIntact(Ouverture(1118, mur, sansFace, {}, &code));
     EXPECT_EQ(code, -1);
-    ExpectIntact(Ouverture(1118, mur, coins, {9}, &code));
-    EXPECT_EQ(code, -1);
+    // A value beyond 32 bits is held at its bound, no face either.
+    for (double face : {9.0, 1e10}) {
+        SCOPED_TRACE(face);
+        ExpectIntact(Ouverture(1118, mur, coins, {face}, &code));
+        EXPECT_EQ(code, -1);
+    }
 
     // A slab whose top rises along x: through its top face the vertical
     // flag gives vertical sides, the face's normal leaning ones.
