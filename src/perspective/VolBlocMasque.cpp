@@ -156,8 +156,8 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t tranche) const {
 
 // The two nested lists of a block with holes or a hiding section: A hides
 // as soon as B hides; B, whose first member is the block's shadow volume,
-// shows as soon as one see-through group shows. A negative slab stands for
-// the perspective.
+// shows as soon as the shadow or one see-through group shows. A negative
+// slab stands for the perspective.
 void VolBloc::GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int32_t e) const {
     const bool coupe = tranche >= 0;
     EqListe* l = prm.GetMasque();
@@ -172,13 +172,17 @@ void VolBloc::GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int
     }
     a->SetProprio(GetProprio());
     a->AjouteFaclip(plans, e, prm.GetCacheInt());
+    // B shows what any member shows, the see-through groups inside the
+    // shadow included: no mask bounds it, so its global mask answers '__PA'
+    // (the shadow as global would answer B's default there and end the
+    // point and box queries before the see-through groups are asked).
     EqListe* b = a->GetSGroupe(prm.GetCacheExt());
     if (b == nullptr) {
         Bug(coupe ? 417 : 401, __LINE__);
         return;
     }
     b->SetProprio(GetProprio());
-    b->AjouteFaclip(plans, e, prm.GetCacheInt());
+    b->AjouteFixe(kPA);
     b->AjouteFaclip(plans, e, prm.GetCacheInt());
     PrmPers copie(prm);
     copie.SetMasque(b);

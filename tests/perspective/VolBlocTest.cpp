@@ -228,7 +228,7 @@ TEST_F(VolBlocTest, AWallWithOneOpeningGetsTwoNestedLists) {
     ASSERT_EQ(a->GetNbElem(), 2);
     const auto* bl = dynamic_cast<const EqListe*>(a->GetFirst());
     ASSERT_NE(bl, nullptr);
-    EXPECT_EQ(bl->GetNbElem(), 3);  // the shadow twice and the see-through group
+    EXPECT_EQ(bl->GetNbElem(), 3);  // a '__PA' global, the shadow and the see-through group
     // Behind the wall, from the middle of the window sideways: seen through
     // the window up to the ray past the back of the jamb, 10 * 200 / 110 from the middle.
     const XPoint3 seg[2] = {XPoint3(50, 100, 25), XPoint3(20, 100, 25)};
@@ -242,6 +242,29 @@ TEST_F(VolBlocTest, AWallWithOneOpeningGetsTwoNestedLists) {
     l.Couper(linteau, coup);
     EXPECT_EQ(coup.VisibleGlobal(), kCA);
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+TEST_F(VolBlocTest, PointQueriesSeeThroughTheWindowAsCutsDo) {
+    const VolBloc* b = Mur(1);
+    Run run(XPoint3(50, -100, 25));
+    b->CalculMasque(run.prm);
+    const EqListe& l = run.Masques();
+    const std::pair<XPoint3, int32_t> cas[] = {
+        {XPoint3(50, 100, 25), kVI},   // behind the wall, through the window
+        {XPoint3(55, 50, 30), kVI},    // the same, nearer
+        {XPoint3(20, 100, 25), kCA},   // behind the wall, beside the window
+        {XPoint3(50, 100, 60), kCA},   // behind the lintel
+        {XPoint3(50, 100, 200), kVI},  // above the wall
+    };
+    for (const auto& [p, vue] : cas) {
+        EXPECT_EQ(l.ExactVoirP(p), vue) << p.x << " " << p.y << " " << p.z;
+        const XPoint3 seg[2] = {p, p + XVecteur3(0.5, 0, 0)};
+        CoupSegE coup;
+        l.Couper(seg, coup);
+        EXPECT_EQ(coup.VisibleGlobal(), vue) << p.x << " " << p.y << " " << p.z;
+    }
+    const XPoint3 derriere[2] = {XPoint3(48, 100, 25), XPoint3(52, 100, 25)};
+    EXPECT_EQ(l.ExactVoirB(derriere), kVI);
 }
 
 TEST_F(VolBlocTest, AnObserverInTheStoneOrInTheWindow) {
