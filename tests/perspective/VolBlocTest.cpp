@@ -161,10 +161,40 @@ TEST_F(VolBlocTest, SectionFacesAndMaskSizes) {
     b->Ajoute(kDebuts, kFins);
     b->Ajoute(kDebuts, kFins);
     ASSERT_EQ(b->GetNbElem(), 2);
-    const uint32_t groupe = EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(4);
-    EXPECT_EQ(b->GetTailleMasque(), EqListe::EvalueTaille() + EqFixe::EvalueTaille() +
-                                        Faclip::EvalueTaille(VolBloc::kNbPlanMax) + 6 * groupe);
     EXPECT_EQ(b->GetTaille(), VolBloc::EvalueTaille() + 2 * VolTrou::EvalueTaille());
+}
+
+// The room a block asks for its masks covers what it adds to a run, from
+// every side, with and without openings: the see-through pyramids of a
+// window's two faces (four cut lines and four edges each) included.
+TEST_F(VolBlocTest, TheMaskEstimateCoversWhatTheMasksTake) {
+    const XPoint3 yeux[] = {{50, -100, 25}, {150, -100, 80}, {50, 100, 25}, {-50, -100, 100}, {500, -30, 25}};
+    for (int32_t ouvertures = 0; ouvertures <= 2; ++ouvertures)
+        for (const XPoint3& oeil : yeux) {
+            const VolBloc* b = Mur(ouvertures);
+            Run run(oeil);
+            const uint32_t avant = run.Masques().GetTaille();
+            b->CalculMasque(run.prm);
+            EXPECT_LE(run.Masques().GetTaille() - avant, b->GetTailleMasque())
+                << ouvertures << " openings, eye " << oeil.x << " " << oeil.y << " " << oeil.z;
+        }
+    // An opening flush with the end of the wall: three reveals, and the end
+    // face lies in the opening's region too.
+    const XPoint3 debuts[4] = {{0, 0, 10}, {20, 0, 10}, {20, 0, 40}, {0, 0, 40}};
+    const XPoint3 fins[4] = {{0, 10, 10}, {20, 10, 10}, {20, 10, 40}, {0, 10, 40}};
+    VolBloc* b = Mur();
+    BipO bips[4];
+    for (int32_t i = 0; i < 4; ++i)
+        bips[i].Init(debuts[i], fins[i]);
+    XPlan tests[6];
+    b->FaceTestTableaux(tests);
+    b->Ajoute(tests, bips, 4);
+    ASSERT_EQ(b->GetNbElem(), 1);
+    Run run(XPoint3(-100, -100, 25));
+    const uint32_t avant = run.Masques().GetTaille();
+    b->CalculMasque(run.prm);
+    EXPECT_LE(run.Masques().GetTaille() - avant, b->GetTailleMasque());
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
 TEST_F(VolBlocTest, ABoxSeenFromFrontAboveAndASide) {
