@@ -11,6 +11,7 @@
 #include "perspective/EqPers.h"
 #include "perspective/Faclip.h"
 #include "perspective/PFace4.h"
+#include "perspective/PrmPers.h"
 #include "perspective/VolTrou.h"
 
 namespace {
@@ -189,9 +190,14 @@ uint32_t VolBloc::CalculTaille() const {
 }
 
 uint32_t VolBloc::GetTailleMasque() const {
-    const uint32_t groupe = EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(4);
-    return EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(kNbPlanMax) +
-           3u * groupe * static_cast<uint32_t>(GetNbElem() > 0 ? GetNbElem() : 0);
+    const uint32_t ombre = Faclip::EvalueTaille(kNbPlanMax);
+    if (GetNbElem() <= 0)
+        return EqListe::EvalueTaille() + EqFixe::EvalueTaille() + ombre;
+    // The two nested lists: the shadow as A's global, B's constant global
+    // and the shadow again, then each hole's see-through group.
+    uint32_t t = 2 * (EqListe::EvalueTaille() + ombre) + EqFixe::EvalueTaille();
+    PourChaqueTrou([&](const VolTrou& trou) { t = AjouteSature(t, GetTailleTrou(trou)); });
+    return t;
 }
 
 bool VolBloc::EstVide() const {

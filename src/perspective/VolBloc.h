@@ -168,8 +168,9 @@ public:
     Envelope GetVolume() const override;
     void MAJ(Envelope& e) const override;
     bool EstVide() const override;
-    // A list, a fixed mask and a plane mask of kNbPlanMax planes, and three
-    // four-plane groups per hole.
+    // Without holes, a list, a fixed mask and a plane mask of kNbPlanMax
+    // planes; with holes, the two nested lists and each hole's see-through
+    // group with the pyramids of the faces its region reaches.
     uint32_t GetTailleMasque() const override;
     void CalculEqV(EqListe& l, const PVec3& obs) const override;
     void CalculAntiEq(EqListe& l, const PVec3& obs) const override;
@@ -177,6 +178,8 @@ public:
 private:
     enum class Sens { kSortant, kEntrant };
     enum class Point { kAucun, kInterieurVI, kExterieurVI, kInterieurCA, kExterieurCA };
+    // The room of one hole's see-through group.
+    uint32_t GetTailleTrou(const VolTrou& trou) const;
     // The six face planes, turned and moved as the masks ask.
     void Plans(XPlan* six, Sens sens, Point point, int32_t ecarts) const;
     void SixPlans(EqListe& l, Sens sens, Point point, int32_t ecarts, bool clip, int32_t vide,

@@ -6,6 +6,7 @@
 
 #include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/Faclip.h"
 #include "perspective/PFace4.h"
 #include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
@@ -23,6 +24,45 @@ constexpr int32_t kPyramideMax = 10;
 constexpr int32_t kRegionMax = 6;
 // Faces of the slab form: the six block faces and at most two slab faces.
 constexpr int32_t kTrancheMax = 2;
+
+// A line along which a region plane cuts a face and bounds the region on it.
+struct LigneOuv {
+    XPoint3 s;
+    XPoint3 e;
+    int32_t k;
+};
+
+// The lines along which the n region planes cut the face q, those that
+// another region plane does not leave wholly outside; their count.
+int32_t LignesOuv(const XPoint3* q, int32_t n, const XPlan* region, LigneOuv* lignes) {
+    PFace4 facette;
+    facette.Init(q);
+    int32_t c = 0;
+    for (int32_t k = 0; k < n && c < kRegionMax; ++k) {
+        XPoint3 trace[4];
+        const int32_t t = facette.Coupe(region[k], trace);
+        if (t < 2)
+            continue;
+        const XPoint3 s = trace[0];
+        const XPoint3 e = trace[t - 1];
+        bool horsRegion = false;
+        for (int32_t j = 0; j < n && !horsRegion; ++j)
+            horsRegion = j != k && region[j].Voir(s) == kVI && region[j].Voir(e) == kVI;
+        if (!horsRegion)
+            lignes[c++] = {s, e, k};
+    }
+    return c;
+}
+
+// True when no corner of the face q lies on the visible side of a region
+// plane: the face lies wholly inside the region.
+bool DansRegion(const XPoint3* q, int32_t n, const XPlan* region) {
+    for (int32_t k = 0; k < n; ++k)
+        for (int32_t j = 0; j < 4; ++j)
+            if (region[k].Voir(q[j]) == kVI)
+                return false;
+    return true;
+}
 
 }  // namespace
 
@@ -156,8 +196,8 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t tranche) const {
 
 // The two nested lists of a block with holes or a hiding section: A hides
 // as soon as B hides; B, whose first member is the block's shadow volume,
-// shows as soon as one see-through group shows. A negative slab stands for
-// the perspective.
+// shows as soon as the shadow or one see-through group shows. A negative
+// slab stands for the perspective.
 void VolBloc::GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int32_t e) const {
     const bool coupe = tranche >= 0;
     EqListe* l = prm.GetMasque();
@@ -172,13 +212,17 @@ void VolBloc::GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int
     }
     a->SetProprio(GetProprio());
     a->AjouteFaclip(plans, e, prm.GetCacheInt());
+    // B shows what any member shows, the see-through groups inside the
+    // shadow included: no mask bounds it, so its global mask answers '__PA'
+    // (the shadow as global would answer B's default there and end the
+    // point and box queries before the see-through groups are asked).
     EqListe* b = a->GetSGroupe(prm.GetCacheExt());
     if (b == nullptr) {
         Bug(coupe ? 417 : 401, __LINE__);
         return;
     }
     b->SetProprio(GetProprio());
-    b->AjouteFaclip(plans, e, prm.GetCacheInt());
+    b->AjouteFixe(kPA);
     b->AjouteFaclip(plans, e, prm.GetCacheInt());
     PrmPers copie(prm);
     copie.SetMasque(b);
@@ -197,6 +241,31 @@ void VolBloc::GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int
 }
 
 // --- see-through groups ------------------------------------------------------------------
+
+uint32_t VolBloc::GetTailleTrou(const VolTrou& trou) const {
+    if (EstVide() || trou.EstVide())
+        return 0;
+    XPlan region[VolTrou::kNbPlanMax];
+    int32_t n = trou.GetTableaux(region, *this);
+    if (n <= 0)
+        return 0;
+    if (n > kRegionMax)
+        n = kRegionMax;
+    // The see-through group and its two pyramid groups, each with its
+    // constant global, and the region.
+    uint32_t taille = 3 * (EqListe::EvalueTaille() + EqFixe::EvalueTaille()) + Faclip::EvalueTaille(n);
+    // A pyramid on every face the region reaches, whichever side it turns
+    // to the observer: a plane per cut line and per face edge.
+    for (int32_t f = 0; f < 6; ++f) {
+        XPoint3 quatre[4];
+        GetFace(quatre, f);
+        LigneOuv lignes[kRegionMax];
+        const int32_t c = LignesOuv(quatre, n, region, lignes);
+        if (c > 0 || DansRegion(quatre, n, region))
+            taille += Faclip::EvalueTaille(c + 4);
+    }
+    return taille;
+}
 
 void VolBloc::CalculMasqueB(PrmPers& prm, const VolTrou& trou) const {
     if (EstVide()) {
@@ -312,40 +381,27 @@ void VolBloc::BorOuv(const PrmPers& prm, EqListe& cible, const XPoint3* q, const
                      const XPlan* region) const {
     const PVec3 obs = prm.GetObs();
     const XVecteur3 normale = face.GetNormal();
-    PFace4 facette;
-    facette.Init(q);
+    LigneOuv lignes[kRegionMax];
+    const int32_t c = LignesOuv(q, n, region, lignes);
     XPlan pyramide[kPyramideMax];
     int32_t m = 0;
-    for (int32_t k = 0; k < n && m < kPyramideMax - 4; ++k) {
-        XPoint3 trace[4];
-        const int32_t c = facette.Coupe(region[k], trace);
-        if (c < 2)
-            continue;
-        const XPoint3 s = trace[0];
-        const XPoint3 e = trace[c - 1];
-        bool horsRegion = false;
-        for (int32_t j = 0; j < n && !horsRegion; ++j)
-            horsRegion = j != k && region[j].Voir(s) == kVI && region[j].Voir(e) == kVI;
-        if (horsRegion)
-            continue;
+    for (int32_t i = 0; i < c; ++i) {
+        const XPoint3& s = lignes[i].s;
+        const XPoint3& e = lignes[i].e;
         XPlan w;
         w.Init(s, e, obs);
         if (w.EstVide())
             continue;
         XPlan t;
         t.Init(s, e, normale);
-        t.MakeVisi(region[k].GetNormal());
+        t.MakeVisi(region[lignes[i].k].GetNormal());
         w.MakeVisi(t.GetNormal());
         w.AjusterVI(s);
         w.AjusterVI(e);
         pyramide[m++] = w;
     }
-    if (m == 0) {
-        for (int32_t k = 0; k < n; ++k)
-            for (int32_t j = 0; j < 4; ++j)
-                if (region[k].Voir(q[j]) == kVI)
-                    return;
-    }
+    if (m == 0 && !DansRegion(q, n, region))
+        return;
     for (int32_t j = 0; j < 4; ++j) {
         XPlan p;
         p.Init(q[j], q[(j + 1) & 3], obs);

@@ -161,10 +161,40 @@ TEST_F(VolBlocTest, SectionFacesAndMaskSizes) {
     b->Ajoute(kDebuts, kFins);
     b->Ajoute(kDebuts, kFins);
     ASSERT_EQ(b->GetNbElem(), 2);
-    const uint32_t groupe = EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(4);
-    EXPECT_EQ(b->GetTailleMasque(), EqListe::EvalueTaille() + EqFixe::EvalueTaille() +
-                                        Faclip::EvalueTaille(VolBloc::kNbPlanMax) + 6 * groupe);
     EXPECT_EQ(b->GetTaille(), VolBloc::EvalueTaille() + 2 * VolTrou::EvalueTaille());
+}
+
+// The room a block asks for its masks covers what it adds to a run, from
+// every side, with and without openings: the see-through pyramids of a
+// window's two faces (four cut lines and four edges each) included.
+TEST_F(VolBlocTest, TheMaskEstimateCoversWhatTheMasksTake) {
+    const XPoint3 yeux[] = {{50, -100, 25}, {150, -100, 80}, {50, 100, 25}, {-50, -100, 100}, {500, -30, 25}};
+    for (int32_t ouvertures = 0; ouvertures <= 2; ++ouvertures)
+        for (const XPoint3& oeil : yeux) {
+            const VolBloc* b = Mur(ouvertures);
+            Run run(oeil);
+            const uint32_t avant = run.Masques().GetTaille();
+            b->CalculMasque(run.prm);
+            EXPECT_LE(run.Masques().GetTaille() - avant, b->GetTailleMasque())
+                << ouvertures << " openings, eye " << oeil.x << " " << oeil.y << " " << oeil.z;
+        }
+    // An opening flush with the end of the wall: three reveals, and the end
+    // face lies in the opening's region too.
+    const XPoint3 debuts[4] = {{0, 0, 10}, {20, 0, 10}, {20, 0, 40}, {0, 0, 40}};
+    const XPoint3 fins[4] = {{0, 10, 10}, {20, 10, 10}, {20, 10, 40}, {0, 10, 40}};
+    VolBloc* b = Mur();
+    BipO bips[4];
+    for (int32_t i = 0; i < 4; ++i)
+        bips[i].Init(debuts[i], fins[i]);
+    XPlan tests[6];
+    b->FaceTestTableaux(tests);
+    b->Ajoute(tests, bips, 4);
+    ASSERT_EQ(b->GetNbElem(), 1);
+    Run run(XPoint3(-100, -100, 25));
+    const uint32_t avant = run.Masques().GetTaille();
+    b->CalculMasque(run.prm);
+    EXPECT_LE(run.Masques().GetTaille() - avant, b->GetTailleMasque());
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
 TEST_F(VolBlocTest, ABoxSeenFromFrontAboveAndASide) {
@@ -228,7 +258,7 @@ TEST_F(VolBlocTest, AWallWithOneOpeningGetsTwoNestedLists) {
     ASSERT_EQ(a->GetNbElem(), 2);
     const auto* bl = dynamic_cast<const EqListe*>(a->GetFirst());
     ASSERT_NE(bl, nullptr);
-    EXPECT_EQ(bl->GetNbElem(), 3);  // the shadow twice and the see-through group
+    EXPECT_EQ(bl->GetNbElem(), 3);  // a '__PA' global, the shadow and the see-through group
     // Behind the wall, from the middle of the window sideways: seen through
     // the window up to the ray past the back of the jamb, 10 * 200 / 110 from the middle.
     const XPoint3 seg[2] = {XPoint3(50, 100, 25), XPoint3(20, 100, 25)};
@@ -242,6 +272,29 @@ TEST_F(VolBlocTest, AWallWithOneOpeningGetsTwoNestedLists) {
     l.Couper(linteau, coup);
     EXPECT_EQ(coup.VisibleGlobal(), kCA);
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+TEST_F(VolBlocTest, PointQueriesSeeThroughTheWindowAsCutsDo) {
+    const VolBloc* b = Mur(1);
+    Run run(XPoint3(50, -100, 25));
+    b->CalculMasque(run.prm);
+    const EqListe& l = run.Masques();
+    const std::pair<XPoint3, int32_t> cas[] = {
+        {XPoint3(50, 100, 25), kVI},   // behind the wall, through the window
+        {XPoint3(55, 50, 30), kVI},    // the same, nearer
+        {XPoint3(20, 100, 25), kCA},   // behind the wall, beside the window
+        {XPoint3(50, 100, 60), kCA},   // behind the lintel
+        {XPoint3(50, 100, 200), kVI},  // above the wall
+    };
+    for (const auto& [p, vue] : cas) {
+        EXPECT_EQ(l.ExactVoirP(p), vue) << p.x << " " << p.y << " " << p.z;
+        const XPoint3 seg[2] = {p, p + XVecteur3(0.5, 0, 0)};
+        CoupSegE coup;
+        l.Couper(seg, coup);
+        EXPECT_EQ(coup.VisibleGlobal(), vue) << p.x << " " << p.y << " " << p.z;
+    }
+    const XPoint3 derriere[2] = {XPoint3(48, 100, 25), XPoint3(52, 100, 25)};
+    EXPECT_EQ(l.ExactVoirB(derriere), kVI);
 }
 
 TEST_F(VolBlocTest, AnObserverInTheStoneOrInTheWindow) {
