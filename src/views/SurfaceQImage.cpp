@@ -285,7 +285,7 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
     if (!(sinus > 1e-9) || !(ligne.etirement > 0.0))
         return;
     DessinerTraits();
-    const QString texte(reinterpret_cast<const QChar*>(ligne.texte), ligne.longueur);
+    QString texte(reinterpret_cast<const QChar*>(ligne.texte), ligne.longueur);
     const char* nom = ligne.police != nullptr ? ligne.police : "";
     if (fFacePolice != ligne.face || fNomPolice != nom) {
         fPolice = PoliceTexte(ligne.police, ligne.face);
@@ -307,17 +307,33 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
     fPainter.setTransform(t);
     fPainter.setFont(police);
     fPainter.setPen(Couleur(fCouleur));
-    const double naturelle = mesure.horizontalAdvance(texte);
     const double voulue =
         ligne.justification > 0.0 ? ligne.justification / (s * ligne.etirement) : 0.0;
-    const qsizetype blancs = texte.count(QLatin1Char(' '));
-    if (voulue > 0.0 && blancs > 0 && texte.trimmed().size() == texte.size()) {
+    // A justified line ends at its last visible character: the blanks a
+    // broken line keeps at its end are neither drawn nor spread. Blanks
+    // that start it stay with its first word.
+    qsizetype fin = texte.size();
+    qsizetype tete = 0;
+    if (voulue > 0.0) {
+        while (fin > 0 && texte[fin - 1] == QLatin1Char(' '))
+            --fin;
+        if (fin == 0) {
+            fPainter.restore();
+            return;
+        }
+        while (texte[tete] == QLatin1Char(' '))
+            ++tete;
+        texte.truncate(fin);
+    }
+    const double naturelle = mesure.horizontalAdvance(texte);
+    const qsizetype blancs = QStringView(texte).mid(tete).count(QLatin1Char(' '));
+    if (voulue > 0.0 && blancs > 0) {
         // The line is spread at its blanks (the last line of a paragraph
         // too, which Qt's own justification leaves as it is).
         const double ajout = (voulue - naturelle) / static_cast<double>(blancs);
         double x = 0.0;
         qsizetype debut = 0;
-        for (qsizetype i = 0; i <= texte.size(); ++i) {
+        for (qsizetype i = tete; i <= texte.size(); ++i) {
             if (i == texte.size() || texte[i] == QLatin1Char(' ')) {
                 const QString mot = texte.mid(debut, i - debut);
                 fPainter.drawText(QPointF(x, 0.0), mot);
