@@ -370,9 +370,9 @@ private:
     unsigned char fGreenChange = 0;
     // Scratch of projected polygons; it only grows.
     std::vector<XPoint2> fPolygone2D;
-    // The number of masks the current list had before a walk appended a
-    // caller's mask; -1 when none was appended.
-    int32_t fMasqueAjoute = -1;
+    // How many callers' masks the walks in progress appended to the current
+    // list (nested walks each append one and take it away again).
+    int32_t fMasquesAjoutes = 0;
     CoteBDD fCoteBDD{*this};
     CotePers fCotePers{*this};
     std::unique_ptr<ProcDessin> fProcEcran;

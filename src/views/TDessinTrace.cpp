@@ -668,19 +668,23 @@ bool TDessin::CoteBDD::BoiteHorsClipVol(const XPoint3& min, const XPoint3& max) 
 }
 
 bool TDessin::CoteBDD::AjouteMasque(EqListe* masque) {
-    if (fD.fMasque == nullptr || masque == nullptr || fD.fMasqueAjoute >= 0)
+    if (fD.fMasque == nullptr || masque == nullptr)
         return false;
+    // A full list takes nothing: then nothing is to be taken away after.
+    const int32_t avant = fD.fMasque->GetNbElem();
     fD.fMasque->AjouteAlias(masque);
-    fD.fMasqueAjoute = 1;
+    if (fD.fMasque->GetNbElem() != avant + 1)
+        return false;
+    ++fD.fMasquesAjoutes;
     return true;
 }
 
 void TDessin::CoteBDD::EnleveMasque() {
-    if (fD.fMasqueAjoute < 0)
+    if (fD.fMasquesAjoutes <= 0)
         return;
+    --fD.fMasquesAjoutes;
     if (fD.fMasque != nullptr)
         fD.fMasque->EnleveLeDernier();
-    fD.fMasqueAjoute = -1;
 }
 
 void TDessin::CoteBDD::MiseAJourClipVol() {

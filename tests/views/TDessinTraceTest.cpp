@@ -11,6 +11,7 @@
 #include "database/ProcDessin.h"
 #include "elements/Bloc.h"
 #include "fakes/SurfaceEnregistreur.h"
+#include "perspective/EqListe.h"
 #include "views/TDessin.h"
 
 using Op = SurfaceEnregistreur::Op;
@@ -295,6 +296,27 @@ TEST_F(TDessinTrace, TheCursorCrossSpansTheWindowOrIsAMarkerEdgeOn) {
     dessin->LineVH({0, 0, 0}, 0, "");
     EXPECT_EQ(surface.Compte(Op::Ligne), 4);  // the marker's strokes
     EXPECT_LT(Distance(D({0, 0, 0})), 4.0);
+}
+
+// Walks nest (a library drawn inside the walk that draws its accessory):
+// each appends its caller's mask to the current list and takes it away
+// again, the inner one first.
+TEST_F(TDessinTrace, NestedWalksEachAddTheirCallersMaskAndTakeItAway) {
+    Vue(0);
+    EqListe* courant = dessin->GetMasque();
+    ASSERT_NE(courant, nullptr);
+    const int32_t avant = courant->GetNbElem();
+    kiv::database::DessinBDD& c = dessin->GetDessinBDD();
+    EXPECT_TRUE(c.AjouteMasque(dessin->GetListeCoupe()));
+    EXPECT_TRUE(c.AjouteMasque(dessin->GetListeSection()));
+    EXPECT_EQ(courant->GetNbElem(), avant + 2);
+    c.EnleveMasque();
+    EXPECT_EQ(courant->GetNbElem(), avant + 1);
+    c.EnleveMasque();
+    EXPECT_EQ(courant->GetNbElem(), avant);
+    // Nothing more was added: the view's own masks stay.
+    c.EnleveMasque();
+    EXPECT_EQ(courant->GetNbElem(), avant);
 }
 
 class BlocTrace : public TDessinTrace {
