@@ -299,6 +299,7 @@ private:
         void DrawBloc(ElemBase* bloc) override;
         int16_t GetPasse() override;
         void SetPasse(int16_t passe) override;
+        void SetPers(unsigned char on) override;
         bool IsNewClip() override;
         void SetNewClip(unsigned char on) override;
         bool AMasque() override;

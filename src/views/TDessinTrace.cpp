@@ -638,6 +638,10 @@ void TDessin::CoteBDD::SetPasse(int16_t passe) {
     fD.SetPasse(passe);
 }
 
+void TDessin::CoteBDD::SetPers(unsigned char on) {
+    fD.SetPers(on);
+}
+
 bool TDessin::CoteBDD::IsNewClip() {
     return fD.IsNewClip();
 }

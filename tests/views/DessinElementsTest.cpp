@@ -182,6 +182,15 @@ TEST_F(DessinElements, ContoursFillByTheirStyleAndAlwaysShowTheirOutlineWhenSimp
     EXPECT_EQ(couleurs.back().couleur, 0x00FF00u);
 }
 
+// A redraw of the database replaces a hidden-line result the view showed.
+TEST_F(DessinElements, TheDrawingWalkClearsThePerspectiveResultMark) {
+    Segment({0, 0, 0}, {1000, 0, 0});
+    dessin->SetPers(1);
+    base->Trace(dessin.get(), nullptr, 1);
+    EXPECT_FALSE(dessin->IsPers());
+    EXPECT_EQ(surface.Compte(Op::Ligne), 1);
+}
+
 // Openings are drawn by their wall, as blocks of their own, in a view's
 // redraw.
 class DessinOuvertures : public BaseOuvertures {
