@@ -304,10 +304,15 @@ void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteu
     GetStyleTexte(&style);
     std::array<kiv::platform::LigneTexte, kMaxLignesTexte> lignes;
     const double largeur = paragraphe > 0.0 ? paragraphe / h.Norme() * kTailleReference : 0.0;
-    const int32_t n =
-        std::min(kMaxLignesTexte, kiv::platform::GetMiseEnPageTexte().Couper(
-                                      texte, longueur, style.GetPoliceName(), style.GetFace(),
-                                      kTailleReference, largeur, lignes.data(), kMaxLignesTexte));
+    // Without a paragraph width lines end only at returns: no font needs
+    // to lay the text out for that.
+    static kiv::platform::MiseEnPageAvanceFixe auxRetours;
+    kiv::platform::MiseEnPageTexte& miseEnPage =
+        largeur > 0.0 ? kiv::platform::GetMiseEnPageTexte() : auxRetours;
+    const int32_t n = std::min(
+        kMaxLignesTexte,
+        miseEnPage.Couper(texte, longueur, style.GetPoliceName(), style.GetFace(),
+                          kTailleReference, largeur, lignes.data(), kMaxLignesTexte));
     XVecteur3 pas = -h;
     pas.Normer(interligne != 0.0 ? interligne : 1.0);
     XVecteur3 v = w;
