@@ -194,7 +194,7 @@ void BM_Redessin1000000Segments(benchmark::State& state) {
 BENCHMARK(BM_Redessin1000000Segments)->Unit(benchmark::kMillisecond);
 
 // The same lines drawn straight with QPainter: device ends computed once by
-// the same view, one pen, no walk, no clipping, no projection.
+// the same view, one pen, one call, no walk, no clipping, no projection.
 void BM_QPainterBrut1000000Segments(benchmark::State& state) {
     BaseDD& base = Million();
     Vue vue(base);
@@ -213,8 +213,8 @@ void BM_QPainterBrut1000000Segments(benchmark::State& state) {
         QPainter painter(&vue.image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 1.0));
-        for (const QLineF& l : lignes)
-            painter.drawLine(l);
+        // All at once, as the screen back end draws a batch of strokes.
+        painter.drawLines(lignes.data(), static_cast<int>(lignes.size()));
         painter.end();
         benchmark::DoNotOptimize(vue.image.constBits());
     }
