@@ -41,12 +41,13 @@ bool SurBalayage(double a, double debut, double fin) {
     return Normaliser(a - debut) <= Normaliser(fin - debut) + 1e-12;
 }
 
-// Lines one text is broken into at most; the rest is not drawn.
-constexpr int32_t kMaxLignesTexte = 512;
+// Lines one text is broken into at most: one more than its characters.
+constexpr int32_t kMaxLignesTexte = 2048;
 // Size in points at which lines are broken.
 constexpr double kTailleReference = 20.0;
 // Characters of one text drawn at most.
 constexpr int32_t kMaxCaracteres = 2047;
+static_assert(kMaxLignesTexte > kMaxCaracteres);
 
 }  // namespace
 

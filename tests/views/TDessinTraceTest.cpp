@@ -218,6 +218,21 @@ TEST_F(TDessinTrace, TextLinesAreJustifiedToTheParagraphUnlessTheyEndAParagraph)
     EXPECT_NEAR(lignes[1].v[6], 500.0, 1e-9);
 }
 
+// The longest text drawn (2047 characters) may hold a line for every other
+// character: every one is drawn.
+TEST_F(TDessinTrace, EveryLineOfALongTextIsDrawn) {
+    Vue(0, 10);
+    StyleTexte style;
+    dessin->SetStyleTexte(&style);
+    std::u16string t;
+    for (int i = 0; i < 1023; ++i)
+        t += u"a\r";
+    t += u"b";
+    dessin->DrawText({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, t.data(), int32_t(t.size()));
+    ASSERT_EQ(surface.textes.size(), 1024u);
+    EXPECT_EQ(surface.textes.back(), u"b");
+}
+
 TEST_F(TDessinTrace, MirroredAndSlantedTextKeepsItsUprightSide) {
     Vue(0, 10);
     StyleTexte style;
