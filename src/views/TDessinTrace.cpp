@@ -415,26 +415,28 @@ void TDessin::DrawBloc(ElemBase& element) {
     DevPointReel faits[kMax][2];
     int nbFaits = 0;
     for (int i = 0; i < n; ++i) {
-        DevPointReel a;
-        DevPointReel b;
-        if (!SegmentDevice(debuts[i], fins[i], a, b))
-            continue;
-        bool vu = false;
-        for (int j = 0; j < nbFaits && !vu; ++j) {
-            vu = (faits[j][0].x == a.x && faits[j][0].y == a.y && faits[j][1].x == b.x &&
-                  faits[j][1].y == b.y) ||
-                 (faits[j][0].x == b.x && faits[j][0].y == b.y && faits[j][1].x == a.x &&
-                  faits[j][1].y == a.y);
-        }
-        if (vu)
-            continue;
-        faits[nbFaits][0] = a;
-        faits[nbFaits][1] = b;
-        ++nbFaits;
+        // Each segment in its own path and colour, the part the 2D layer
+        // keeps of one reaching beyond the device range included.
         TDessinDevice::SelectPen(0, 0, couleurs[i]);
         StartPath();
-        MoveToRc(a.x, a.y);
-        LineToRc(b.x, b.y);
+        DevPointReel a;
+        DevPointReel b;
+        if (SegmentDevice(debuts[i], fins[i], a, b)) {
+            bool vu = false;
+            for (int j = 0; j < nbFaits && !vu; ++j) {
+                vu = (faits[j][0].x == a.x && faits[j][0].y == a.y && faits[j][1].x == b.x &&
+                      faits[j][1].y == b.y) ||
+                     (faits[j][0].x == b.x && faits[j][0].y == b.y && faits[j][1].x == a.x &&
+                      faits[j][1].y == a.y);
+            }
+            if (!vu) {
+                faits[nbFaits][0] = a;
+                faits[nbFaits][1] = b;
+                ++nbFaits;
+                MoveToRc(a.x, a.y);
+                LineToRc(b.x, b.y);
+            }
+        }
         EndPath();
     }
     TDessinDevice::SelectPen(static_cast<int32_t>(typeAvant), epaisAvant, couleur);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -359,6 +360,39 @@ TEST_F(BlocTrace, EdgesFallingOnEachOtherAreDrawnOnce) {
     Vue(0);
     dessin->DrawBloc(bloc);
     EXPECT_EQ(surface.Compte(Op::Ligne), 4);
+}
+
+// Zoomed in, a block's long lines reach beyond the device range: the 2D
+// layer keeps their part in the window, each stroked in a path of its own in
+// the colour of its kind.
+TEST_F(TDessinTrace, ABlockLineReachingBeyondTheDeviceIsStrokedInItsColour) {
+    Vue(0, 1);
+    Bloc bloc{XPoint3(-100, -100, -100), XPoint3(100000, 100, 300)};
+    const uint32_t section = kiv::database::GetServicesTrace().CouleurPlanTravail();
+    const uint32_t aretes = 0x123456;
+    ASSERT_NE(section, aretes);
+    dessin->TDessinDevice::SelectPen(0, 0, aretes);
+    dessin->DrawBloc(bloc);
+    dessin->EndDrawing(nullptr);
+    // Long lines by the colour in force when their path was stroked; none
+    // left unstroked.
+    int longues = 0;
+    std::map<uint32_t, int> parCouleur;
+    uint32_t couleur = 0;
+    for (const auto& e : surface.entrees) {
+        if (e.op == Op::Couleur) {
+            couleur = e.couleur;
+        } else if (e.op == Op::Ligne && std::fabs(e.v[2] - e.v[0]) > 400) {
+            ++longues;
+        } else if (e.op == Op::Tracer) {
+            parCouleur[couleur] += longues;
+            longues = 0;
+        }
+    }
+    EXPECT_EQ(longues, 0);
+    // The section at the work plane, and the bottom and top rings.
+    EXPECT_EQ(parCouleur[section], 2);
+    EXPECT_EQ(parCouleur[aretes], 4);
 }
 
 }  // namespace
