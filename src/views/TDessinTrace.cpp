@@ -310,10 +310,10 @@ void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteu
     static kiv::platform::MiseEnPageAvanceFixe auxRetours;
     kiv::platform::MiseEnPageTexte& miseEnPage =
         largeur > 0.0 ? kiv::platform::GetMiseEnPageTexte() : auxRetours;
-    const int32_t n = std::min(
-        kMaxLignesTexte,
-        miseEnPage.Couper(texte, longueur, style.GetPoliceName(), style.GetFace(),
-                          kTailleReference, largeur, lignes.data(), kMaxLignesTexte));
+    const int32_t n =
+        std::min(kMaxLignesTexte,
+                 miseEnPage.Couper(texte, longueur, style.GetPoliceName(), style.GetFace(),
+                                   kTailleReference, largeur, lignes.data(), kMaxLignesTexte));
     XVecteur3 pas = -h;
     pas.Normer(interligne != 0.0 ? interligne : 1.0);
     XVecteur3 v = w;
