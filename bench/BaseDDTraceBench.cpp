@@ -1,7 +1,8 @@
 // Full redraws of a database through the drawing walk and the 3D context
 // onto a 2000 x 2000 backing image:
-//   - a plan of 100,000 elements (a third segments, a third walls, a sixth
-//     texts, a sixth contours, half of those hatched and half filled);
+//   - a plan of 100,000 elements (rooms of two walls, one with a door, two
+//     segments, a text and a contour, half of those hatched and half
+//     filled);
 //   - 1,000,000 segments, beside raw QPainter drawing the same lines into
 //     the same image (their device ends computed beforehand), so that the
 //     cost of the walk, the element operations, clipping and projection
@@ -12,14 +13,18 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
 #include "elements/Bloc.h"
 #include "elements/Contour.h"
+#include "elements/Ouv.h"
 #include "elements/Segment3.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StyleHachure.h"
@@ -32,8 +37,8 @@
 namespace {
 
 constexpr int kCote = 2000;
-// Rooms of six elements each: 100,002 elements.
-constexpr uint32_t kNbPieces = 16667;
+// Rooms of seven elements each: 100,002 elements.
+constexpr uint32_t kNbPieces = 14286;
 
 // The process-wide set-up: a GUI application for the fonts, the element
 // kinds and style lists, the text layout and the context converters.
@@ -59,9 +64,11 @@ Systeme& LeSysteme() {
     return s;
 }
 
-void Ajoute(BaseDD& base, ElemBase* e) {
+uint32_t Ajoute(BaseDD& base, ElemBase* e) {
     base.AjouterElement(e, 0, 0);
+    const uint32_t id = e->GetID();
     base.Unlock();
+    return id;
 }
 
 void Segment(BaseDD& base, const XPoint3& a, const XPoint3& b) {
@@ -70,8 +77,29 @@ void Segment(BaseDD& base, const XPoint3& a, const XPoint3& b) {
     Ajoute(base, s);
 }
 
-// A plan about 180 m square: rooms on a 1.4 m grid, each with two walls, two
-// segments, a text and a contour.
+// A door 800 wide in the wall, replayed from its history as the opening tool
+// builds it (a point on the wall's first face, width, height, sill, face).
+void Porte(BaseDD& base, uint32_t mur, const XPoint3& point) {
+    const double params[5] = {800, 2100, 0, 0, 2};
+    Ouv* o = base.Nouveau<Ouv>(1, 5);
+    o->IOuv(&base, nullptr, 0, mur);
+    Historique* h = nullptr;
+    if (o->GetNewHistorique(&h, 1100, 1, 5) != 0)
+        std::abort();
+    PntC c;
+    c.Init(&point);
+    h->SetPntC(c, 1);
+    for (uint32_t i = 0; i < 5; ++i)
+        h->SetParam(params[i], i + 1);
+    if (o->ExecuteHistos() != 0)
+        std::abort();
+    Ajoute(base, o);
+    base.GetElem(mur)->MiseAJourFamille(0);
+    base.Unlock();
+}
+
+// A plan about 170 m square: rooms on a 1.4 m grid, each with two walls, a
+// door, two segments, a text and a contour.
 std::unique_ptr<BaseDD> Plan() {
     LeSysteme();
     std::unique_ptr<BaseDD> base(new BaseDD());
@@ -99,7 +127,9 @@ std::unique_ptr<BaseDD> Plan() {
                                      bas[3] + XVecteur3(0, 0, 2500)};
             Bloc* b = base->Nouveau<Bloc>();
             b->IBloc(bas, haut, base.get(), nullptr, 9);
-            Ajoute(*base, b);
+            const uint32_t mur = Ajoute(*base, b);
+            if (m == 0)
+                Porte(*base, mur, {x + 700, y, 1000});
         }
         Segment(*base, {x + 100, y + 100, 0}, {x + 1200, y + 900, 0});
         Segment(*base, {x + 1200, y + 100, 0}, {x + 100, y + 900, 0});
@@ -194,7 +224,7 @@ void BM_Redessin1000000Segments(benchmark::State& state) {
 BENCHMARK(BM_Redessin1000000Segments)->Unit(benchmark::kMillisecond);
 
 // The same lines drawn straight with QPainter: device ends computed once by
-// the same view, one pen, no walk, no clipping, no projection.
+// the same view, one pen, one call, no walk, no clipping, no projection.
 void BM_QPainterBrut1000000Segments(benchmark::State& state) {
     BaseDD& base = Million();
     Vue vue(base);
@@ -213,8 +243,8 @@ void BM_QPainterBrut1000000Segments(benchmark::State& state) {
         QPainter painter(&vue.image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 1.0));
-        for (const QLineF& l : lignes)
-            painter.drawLine(l);
+        // All at once, as the screen back end draws a batch of strokes.
+        painter.drawLines(lignes.data(), static_cast<int>(lignes.size()));
         painter.end();
         benchmark::DoNotOptimize(vue.image.constBits());
     }

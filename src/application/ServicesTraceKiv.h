@@ -1,15 +1,13 @@
-// What the drawing of elements asks of the application: the selection and
-// work-plane colours and the selection-box switch of the application
-// preferences, a document's drawing context, and the extent of a laid-out
-// text as the drawing context measures it.
+// What the drawing of elements asks of the application: beyond the colours
+// and the selection-box switch of the application preferences (read as
+// without the application), a document's drawing context, and the extent of
+// a laid-out text as the drawing context measures it.
 #pragma once
 
 #include "database/DessinBDD.h"
 
-class ServicesTraceKiv : public kiv::database::ServicesTrace {
+class ServicesTraceKiv : public kiv::database::HeadlessServicesTrace {
 public:
-    uint32_t CouleurSelection() override;
-    bool BoiteSelection() override;
     TDessin* GetDessin(TKivDoc* document) override;
     void EncombrementText(const XPoint3& origine, const XVecteur3& hauteur,
                           const XVecteur3& largeur, double interligne, const char* texte,

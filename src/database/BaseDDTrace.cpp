@@ -120,6 +120,7 @@ void BaseDD::Trace(TDessin* dessin, EqListe* masque, unsigned char flush) {
     }
     Verrou verrou(*this);
     const int16_t passeAvant = c->GetPasse();
+    c->SetPers(0);
 
     KbArretStart(1);
     bool ajoute = false;

@@ -122,6 +122,9 @@ public:
     // The draw pass: 0 everything, 1 lines only, 2 areas only.
     virtual int16_t GetPasse() { return 0; }
     virtual void SetPasse(int16_t) {}
+    // Whether the view shows a computed hidden-line result; a walk of the
+    // database replaces it.
+    virtual void SetPers(unsigned char) {}
     // Set after any change of view, scale, window or clip: the in-window
     // marks of the elements are to be recomputed.
     virtual bool IsNewClip() { return false; }

@@ -55,6 +55,7 @@ bool SurfaceQImage::Ouvrir() {
     fPainter.setBrush(Qt::NoBrush);
     fOuverte = true;
     fPlumeAJour = false;
+    fPolicePeinte = false;
     DebutChemin();
     return true;
 }
@@ -285,15 +286,28 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
     if (!(sinus > 1e-9) || !(ligne.etirement > 0.0))
         return;
     DessinerTraits();
-    const QString texte(reinterpret_cast<const QChar*>(ligne.texte), ligne.longueur);
+    // The characters are read where the caller keeps them: pieces of the
+    // line are views on them, never copies.
+    const QChar* caracteres = reinterpret_cast<const QChar*>(ligne.texte);
+    auto morceau = [caracteres](qsizetype debut, qsizetype n) {
+        return QString::fromRawData(caracteres + debut, n);
+    };
     const char* nom = ligne.police != nullptr ? ligne.police : "";
     if (fFacePolice != ligne.face || fNomPolice != nom) {
         fPolice = PoliceTexte(ligne.police, ligne.face);
         fNomPolice = nom;
         fFacePolice = ligne.face;
+        fPolicePeinte = false;
     }
-    const QFont& police = fPolice;
-    const QFontMetricsF mesure(police);
+    if (!fPolicePeinte) {
+        fPainter.setFont(fPolice);
+        fPolicePeinte = true;
+    }
+    if (fCouleurTexte != fCouleur) {
+        fPlumeTexte = QPen(Couleur(fCouleur));
+        fCouleurTexte = fCouleur;
+    }
+    const QFontMetricsF mesure(fPolice);
 
     // Character space (x along the baseline, y down, at kTaillePolice) to
     // device: the baseline at `angle`, the upright at `angle + inclinaison`.
@@ -302,42 +316,57 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
     const QTransform t(s * ligne.etirement * std::cos(ligne.angle),
                        -s * ligne.etirement * std::sin(ligne.angle), -s * std::cos(haut) / sinus,
                        s * std::sin(haut) / sinus, ligne.x, ligne.y);
-
-    fPainter.save();
-    fPainter.setTransform(t);
-    fPainter.setFont(police);
-    fPainter.setPen(Couleur(fCouleur));
-    const double naturelle = mesure.horizontalAdvance(texte);
     const double voulue =
         ligne.justification > 0.0 ? ligne.justification / (s * ligne.etirement) : 0.0;
-    const qsizetype blancs = texte.count(QLatin1Char(' '));
-    if (voulue > 0.0 && blancs > 0 && texte.trimmed().size() == texte.size()) {
+    // A justified line ends at its last visible character: the blanks a
+    // broken line keeps at its end are neither drawn nor spread. Blanks
+    // that start it stay with its first word.
+    qsizetype fin = ligne.longueur;
+    qsizetype tete = 0;
+    if (voulue > 0.0) {
+        while (fin > 0 && caracteres[fin - 1] == QLatin1Char(' '))
+            --fin;
+        if (fin == 0)
+            return;
+        while (caracteres[tete] == QLatin1Char(' '))
+            ++tete;
+    }
+    const QString texte = morceau(0, fin);
+
+    fPainter.setTransform(t);
+    fPainter.setPen(fPlumeTexte);
+    const double naturelle = mesure.horizontalAdvance(texte);
+    const qsizetype blancs = QStringView(texte).mid(tete).count(QLatin1Char(' '));
+    if (voulue > 0.0 && blancs > 0) {
         // The line is spread at its blanks (the last line of a paragraph
         // too, which Qt's own justification leaves as it is).
         const double ajout = (voulue - naturelle) / static_cast<double>(blancs);
+        const double blanc = mesure.horizontalAdvance(QLatin1Char(' '));
         double x = 0.0;
         qsizetype debut = 0;
-        for (qsizetype i = 0; i <= texte.size(); ++i) {
-            if (i == texte.size() || texte[i] == QLatin1Char(' ')) {
-                const QString mot = texte.mid(debut, i - debut);
+        for (qsizetype i = tete; i <= fin; ++i) {
+            if (i == fin || caracteres[i] == QLatin1Char(' ')) {
+                const QString mot = morceau(debut, i - debut);
                 fPainter.drawText(QPointF(x, 0.0), mot);
                 x += mesure.horizontalAdvance(mot);
-                if (i < texte.size())
-                    x += mesure.horizontalAdvance(QLatin1Char(' ')) + ajout;
+                if (i < fin)
+                    x += blanc + ajout;
                 debut = i + 1;
             }
         }
-    } else if (voulue > 0.0 && texte.size() > 1) {
+    } else if (voulue > 0.0 && fin > 1) {
         // Without blanks, between the characters.
-        const double ajout = (voulue - naturelle) / static_cast<double>(texte.size() - 1);
+        const double ajout = (voulue - naturelle) / static_cast<double>(fin - 1);
         double x = 0.0;
-        for (qsizetype i = 0; i < texte.size(); ++i) {
-            const QString c(texte[i]);
-            fPainter.drawText(QPointF(x, 0.0), c);
-            x += mesure.horizontalAdvance(c) + ajout;
+        for (qsizetype i = 0; i < fin; ++i) {
+            fPainter.drawText(QPointF(x, 0.0), morceau(i, 1));
+            x += mesure.horizontalAdvance(caracteres[i]) + ajout;
         }
     } else {
         fPainter.drawText(QPointF(0.0, 0.0), texte);
     }
-    fPainter.restore();
+    // Back to the strokes' state.
+    fPainter.setTransform(QTransform());
+    if (fPlumeAJour)
+        fPainter.setPen(fPlume);
 }

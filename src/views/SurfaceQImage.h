@@ -86,8 +86,13 @@ private:
     std::vector<QPointF> fPolygone;
 
     // The font of the last text line, kept for the next one of the same
-    // name and face.
+    // name and face, and whether the painter has it; the pen of text in the
+    // colour it was made for. Text lines thus change no painter state that
+    // costs a copy.
     std::string fNomPolice;
     int16_t fFacePolice = -1;
     QFont fPolice;
+    bool fPolicePeinte = false;
+    QPen fPlumeTexte;
+    uint32_t fCouleurTexte = 0xFFFFFFFF;
 };

@@ -299,6 +299,7 @@ private:
         void DrawBloc(ElemBase* bloc) override;
         int16_t GetPasse() override;
         void SetPasse(int16_t passe) override;
+        void SetPers(unsigned char on) override;
         bool IsNewClip() override;
         void SetNewClip(unsigned char on) override;
         bool AMasque() override;
@@ -372,9 +373,9 @@ private:
     unsigned char fGreenChange = 0;
     // Scratch of projected polygons; it only grows.
     std::vector<XPoint2> fPolygone2D;
-    // The number of masks the current list had before a walk appended a
-    // caller's mask; -1 when none was appended.
-    int32_t fMasqueAjoute = -1;
+    // How many callers' masks the walks in progress appended to the current
+    // list (nested walks each append one and take it away again).
+    int32_t fMasquesAjoutes = 0;
     CoteBDD fCoteBDD{*this};
     CotePers fCotePers{*this};
     std::unique_ptr<ProcDessin> fProcEcran;

@@ -41,12 +41,13 @@ bool SurBalayage(double a, double debut, double fin) {
     return Normaliser(a - debut) <= Normaliser(fin - debut) + 1e-12;
 }
 
-// Lines one text is broken into at most; the rest is not drawn.
-constexpr int32_t kMaxLignesTexte = 512;
+// Lines one text is broken into at most: one more than its characters.
+constexpr int32_t kMaxLignesTexte = 2048;
 // Size in points at which lines are broken.
 constexpr double kTailleReference = 20.0;
 // Characters of one text drawn at most.
 constexpr int32_t kMaxCaracteres = 2047;
+static_assert(kMaxLignesTexte > kMaxCaracteres);
 
 }  // namespace
 
@@ -304,10 +305,15 @@ void TDessin::DrawText(const XPoint3& origine, const XVecteur3& h, const XVecteu
     GetStyleTexte(&style);
     std::array<kiv::platform::LigneTexte, kMaxLignesTexte> lignes;
     const double largeur = paragraphe > 0.0 ? paragraphe / h.Norme() * kTailleReference : 0.0;
+    // Without a paragraph width lines end only at returns: no font needs
+    // to lay the text out for that.
+    static kiv::platform::MiseEnPageAvanceFixe auxRetours;
+    kiv::platform::MiseEnPageTexte& miseEnPage =
+        largeur > 0.0 ? kiv::platform::GetMiseEnPageTexte() : auxRetours;
     const int32_t n =
-        std::min(kMaxLignesTexte, kiv::platform::GetMiseEnPageTexte().Couper(
-                                      texte, longueur, style.GetPoliceName(), style.GetFace(),
-                                      kTailleReference, largeur, lignes.data(), kMaxLignesTexte));
+        std::min(kMaxLignesTexte,
+                 miseEnPage.Couper(texte, longueur, style.GetPoliceName(), style.GetFace(),
+                                   kTailleReference, largeur, lignes.data(), kMaxLignesTexte));
     XVecteur3 pas = -h;
     pas.Normer(interligne != 0.0 ? interligne : 1.0);
     XVecteur3 v = w;
@@ -409,26 +415,28 @@ void TDessin::DrawBloc(ElemBase& element) {
     DevPointReel faits[kMax][2];
     int nbFaits = 0;
     for (int i = 0; i < n; ++i) {
-        DevPointReel a;
-        DevPointReel b;
-        if (!SegmentDevice(debuts[i], fins[i], a, b))
-            continue;
-        bool vu = false;
-        for (int j = 0; j < nbFaits && !vu; ++j) {
-            vu = (faits[j][0].x == a.x && faits[j][0].y == a.y && faits[j][1].x == b.x &&
-                  faits[j][1].y == b.y) ||
-                 (faits[j][0].x == b.x && faits[j][0].y == b.y && faits[j][1].x == a.x &&
-                  faits[j][1].y == a.y);
-        }
-        if (vu)
-            continue;
-        faits[nbFaits][0] = a;
-        faits[nbFaits][1] = b;
-        ++nbFaits;
+        // Each segment in its own path and colour, the part the 2D layer
+        // keeps of one reaching beyond the device range included.
         TDessinDevice::SelectPen(0, 0, couleurs[i]);
         StartPath();
-        MoveToRc(a.x, a.y);
-        LineToRc(b.x, b.y);
+        DevPointReel a;
+        DevPointReel b;
+        if (SegmentDevice(debuts[i], fins[i], a, b)) {
+            bool vu = false;
+            for (int j = 0; j < nbFaits && !vu; ++j) {
+                vu = (faits[j][0].x == a.x && faits[j][0].y == a.y && faits[j][1].x == b.x &&
+                      faits[j][1].y == b.y) ||
+                     (faits[j][0].x == b.x && faits[j][0].y == b.y && faits[j][1].x == a.x &&
+                      faits[j][1].y == a.y);
+            }
+            if (!vu) {
+                faits[nbFaits][0] = a;
+                faits[nbFaits][1] = b;
+                ++nbFaits;
+                MoveToRc(a.x, a.y);
+                LineToRc(b.x, b.y);
+            }
+        }
         EndPath();
     }
     TDessinDevice::SelectPen(static_cast<int32_t>(typeAvant), epaisAvant, couleur);
@@ -638,6 +646,10 @@ void TDessin::CoteBDD::SetPasse(int16_t passe) {
     fD.SetPasse(passe);
 }
 
+void TDessin::CoteBDD::SetPers(unsigned char on) {
+    fD.SetPers(on);
+}
+
 bool TDessin::CoteBDD::IsNewClip() {
     return fD.IsNewClip();
 }
@@ -668,19 +680,23 @@ bool TDessin::CoteBDD::BoiteHorsClipVol(const XPoint3& min, const XPoint3& max) 
 }
 
 bool TDessin::CoteBDD::AjouteMasque(EqListe* masque) {
-    if (fD.fMasque == nullptr || masque == nullptr || fD.fMasqueAjoute >= 0)
+    if (fD.fMasque == nullptr || masque == nullptr)
         return false;
+    // A full list takes nothing: then nothing is to be taken away after.
+    const int32_t avant = fD.fMasque->GetNbElem();
     fD.fMasque->AjouteAlias(masque);
-    fD.fMasqueAjoute = 1;
+    if (fD.fMasque->GetNbElem() != avant + 1)
+        return false;
+    ++fD.fMasquesAjoutes;
     return true;
 }
 
 void TDessin::CoteBDD::EnleveMasque() {
-    if (fD.fMasqueAjoute < 0)
+    if (fD.fMasquesAjoutes <= 0)
         return;
+    --fD.fMasquesAjoutes;
     if (fD.fMasque != nullptr)
         fD.fMasque->EnleveLeDernier();
-    fD.fMasqueAjoute = -1;
 }
 
 void TDessin::CoteBDD::MiseAJourClipVol() {

@@ -1,4 +1,4 @@
-// A small fixed document (two walls, segments, an arc and a circle, a
+// A small fixed document (two walls, a window and a door, segments, an arc and a circle, a
 // hatched room outline, a solid area, texts) drawn by the database walk
 // through the 3D context onto the screen back end, in plan, axonometric and
 // conic views, compared with the pictures kept in tests/views/data/.
@@ -14,9 +14,11 @@
 #include <QImage>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "elements/BaseContours.h"
 #include "elements/Bloc.h"
+#include "elements/Ouv.h"
 #include "elements/StyleTexte.h"
 #include "elements/Texte.h"
 #include "fakes/QtTestApplication.h"
@@ -66,6 +68,24 @@ protected:
         EXPECT_EQ(code, 0);
         return id;
     }
+    // An opening of the wall, replayed from its history as the opening tool
+    // builds it: a point on the wall's face, then width, height, sill and
+    // face.
+    void Ouverture(uint32_t mur, XPoint3 point, std::vector<double> params) {
+        Ouv* o = base->Nouveau<Ouv>(1, uint32_t(params.size()));
+        ASSERT_NE(o, nullptr);
+        o->IOuv(base.get(), nullptr, 0, mur);
+        Historique* h = nullptr;
+        ASSERT_EQ(o->GetNewHistorique(&h, 1100, 1, uint32_t(params.size())), 0);
+        h->SetPntC(Pnt::Libre(point).Construire(), 1);
+        for (size_t i = 0; i < params.size(); ++i)
+            h->SetParam(params[i], uint32_t(i + 1));
+        EXPECT_EQ(o->ExecuteHistos(), 0);
+        ASSERT_EQ(base->AjouterElement(o, 0, 0), 0);
+        base->Unlock();
+        base->GetElem(mur)->MiseAJourFamille(0);
+        base->Unlock();
+    }
     uint32_t StyleHachures() {
         auto* liste = static_cast<SHachureListe*>(base->GetListeHachure());
         const double reels[6] = {500, 500, 0, 0, 500, 500};
@@ -96,12 +116,14 @@ protected:
         return Ajoute(t);
     }
 
-    // Walls round the corner of a room, the room's hatched outline, a solid
-    // area, segments, an arc, a circle and two texts, one a justified
-    // paragraph.
+    // Walls round the corner of a room, one with a window and a door, the
+    // room's hatched outline, a solid area, segments, an arc, a circle and
+    // two texts, one a justified paragraph.
     void Document() {
-        Mur({0, 0, 0}, {6000, 0, 0});
+        const uint32_t mur = Mur({0, 0, 0}, {6000, 0, 0});
         Mur({0, 0, 0}, {0, 4000, 0});
+        Ouverture(mur, {2000, 100, 1000}, {1200, 1200, 900, 0, 2});
+        Ouverture(mur, {4700, 100, 1000}, {900, 2150, 0, 0, 2});
         const uint32_t piece =
             Libre({{100, 100, 0}, {3000, 100, 0}, {3000, 2500, 0}, {100, 2500, 0}},
                   Contour::kFerme | Contour::kTrace | Contour::kRempli);

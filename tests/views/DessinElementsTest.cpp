@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "elements/BaseElements.h"
+#include "elements/BaseOuvertures.h"
 #include "elements/Contour.h"
 #include "elements/MultiFace.h"
 #include "elements/StyleHachure.h"
@@ -194,6 +196,77 @@ TEST_F(DessinElements, APerspectiveFaceDrawsItsSubFacetsWithItsHatchStyle) {
     surface.Oublier();
     d->FillArea(q, 4);
     EXPECT_EQ(surface.Compte(Op::Polygone), 1);
+}
+
+// A redraw of the database replaces a hidden-line result the view showed.
+TEST_F(DessinElements, TheDrawingWalkClearsThePerspectiveResultMark) {
+    Segment({0, 0, 0}, {1000, 0, 0});
+    dessin->SetPers(1);
+    base->Trace(dessin.get(), nullptr, 1);
+    EXPECT_FALSE(dessin->IsPers());
+    EXPECT_EQ(surface.Compte(Op::Ligne), 1);
+}
+
+// Openings are drawn by their wall, as blocks of their own, in a view's
+// redraw.
+class DessinOuvertures : public BaseOuvertures {
+protected:
+    void SetUp() override {
+        BaseOuvertures::SetUp();
+        kiv::views::InstallerDessin();
+        dessin = std::make_unique<TDessin>();
+        ASSERT_EQ(dessin->ITDessinDevice(&vue, 0, 0), 0);
+        dessin->SetDrawArea(1000, 800);
+        dessin->GetDrawPort(&surface, 0);
+        Photo p = dessin->GetPhoto(0);
+        p.SetCible(XPoint3(0, 0, 0));
+        p.SetEchelle(1, 100);
+        p.SetOrigine(XPoint2(0, 0));
+        dessin->SelectPhoto(0, p);
+        dessin->BeginDrawing(0);
+    }
+    void TearDown() override {
+        dessin->EndDrawing(nullptr);
+        dessin.reset();
+        kiv::views::RetirerDessin();
+        BaseOuvertures::TearDown();
+    }
+    // Whether a device line joins the device points of a and b.
+    bool Trait(const XPoint3& a, const XPoint3& b) {
+        DevPointReel da;
+        DevPointReel db;
+        dessin->User3ToDeviceCoord(&a, &da, 1);
+        dessin->User3ToDeviceCoord(&b, &db, 1);
+        auto pres = [](double u, double v) { return std::fabs(u - v) <= 1.0; };
+        for (const auto& e : surface.De(Op::Ligne)) {
+            if ((pres(e.v[0], da.x) && pres(e.v[1], da.y) && pres(e.v[2], db.x) &&
+                 pres(e.v[3], db.y)) ||
+                (pres(e.v[0], db.x) && pres(e.v[1], db.y) && pres(e.v[2], da.x) &&
+                 pres(e.v[3], da.y)))
+                return true;
+        }
+        return false;
+    }
+
+    VueFake vue;
+    SurfaceEnregistreur surface;
+    std::unique_ptr<TDessin> dessin;
+};
+
+TEST_F(DessinOuvertures, AWallShowsTheJambsOfItsOpeningInPlan) {
+    const uint32_t mur = Mur({-5000, 0, 0}, {5000, 0, 0});
+    base->Trace(dessin.get(), nullptr, 1);
+    EXPECT_TRUE(Trait({-5000, 100, 0}, {-5000, -100, 0}));
+    EXPECT_FALSE(Trait({-450, 100, 0}, {-450, -100, 0}));
+    // A door 900 wide centred at x = 0.
+    int16_t code = 99;
+    Ouverture(1100, mur, {Pnt::Libre({0, 100, 1000})}, {900, 2150, 0, 0, 2}, &code);
+    ASSERT_EQ(code, 0);
+    surface.Oublier();
+    dessin->MakeNewClip();
+    base->Trace(dessin.get(), nullptr, 1);
+    EXPECT_TRUE(Trait({-450, 100, 0}, {-450, -100, 0}));
+    EXPECT_TRUE(Trait({450, 100, 0}, {450, -100, 0}));
 }
 
 }  // namespace

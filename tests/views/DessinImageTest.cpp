@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "fakes/QtTestApplication.h"
+#include "views/SurfaceDessin.h"
 #include "views/SurfaceQImage.h"
 #include "views/TDessin2D.h"
 
@@ -319,6 +321,43 @@ TEST_F(DessinImageTest, TheImageFollowsTheDevicePixelRatio) {
     std::vector<int> runs = Traits(RangeeLaPlus(kBleu), 0, 200, kBleu);
     runs.resize(3);
     EXPECT_EQ(runs, (std::vector<int>{20, 20, 20}));
+}
+
+// A line justified to a width is spread at its blanks between words; the
+// blanks that end a broken line (the layout leaves them at its end) take no
+// part, so the line looks the same with or without them.
+TEST_F(DessinImageTest, AJustifiedLineSpreadsAtItsInnerBlanksOnly) {
+    TestQApplication();
+    auto dessiner = [&](const std::u16string& texte) {
+        Preparer(300, 60, 1.0);
+        dessin.BeginDrawing(1);
+        dessin.SelectPen(0, 0, kRouge);
+        LigneTexteDevice ligne;
+        ligne.x = 20;
+        ligne.y = 40;
+        ligne.taille = 20;
+        ligne.justification = 240;
+        ligne.texte = texte.data();
+        ligne.longueur = static_cast<int32_t>(texte.size());
+        dessin.DrawTextRc(ligne);
+        dessin.EndDrawing(nullptr);
+        return image.copy();
+    };
+    const QImage sansBlanc = dessiner(u"ab cd");
+    const QImage avecBlancs = dessiner(u"ab cd  ");
+    // The two words at either end, nothing in between.
+    int gauche = image.width(), droite = -1, milieu = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (Pixel(x, y) == kRouge) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+                milieu += x > 80 && x < 200;
+            }
+    EXPECT_LE(std::abs(gauche - 20), 4);
+    EXPECT_LE(std::abs(droite - 260), 4);
+    EXPECT_EQ(milieu, 0);
+    EXPECT_TRUE(sansBlanc == avecBlancs);
 }
 
 }  // namespace

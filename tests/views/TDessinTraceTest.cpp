@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "database/ProcDessin.h"
 #include "elements/Bloc.h"
 #include "fakes/SurfaceEnregistreur.h"
+#include "perspective/EqListe.h"
 #include "views/TDessin.h"
 
 using Op = SurfaceEnregistreur::Op;
@@ -217,6 +219,21 @@ TEST_F(TDessinTrace, TextLinesAreJustifiedToTheParagraphUnlessTheyEndAParagraph)
     EXPECT_NEAR(lignes[1].v[6], 500.0, 1e-9);
 }
 
+// The longest text drawn (2047 characters) may hold a line for every other
+// character: every one is drawn.
+TEST_F(TDessinTrace, EveryLineOfALongTextIsDrawn) {
+    Vue(0, 10);
+    StyleTexte style;
+    dessin->SetStyleTexte(&style);
+    std::u16string t;
+    for (int i = 0; i < 1023; ++i)
+        t += u"a\r";
+    t += u"b";
+    dessin->DrawText({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, t.data(), int32_t(t.size()));
+    ASSERT_EQ(surface.textes.size(), 1024u);
+    EXPECT_EQ(surface.textes.back(), u"b");
+}
+
 TEST_F(TDessinTrace, MirroredAndSlantedTextKeepsItsUprightSide) {
     Vue(0, 10);
     StyleTexte style;
@@ -297,6 +314,27 @@ TEST_F(TDessinTrace, TheCursorCrossSpansTheWindowOrIsAMarkerEdgeOn) {
     EXPECT_LT(Distance(D({0, 0, 0})), 4.0);
 }
 
+// Walks nest (a library drawn inside the walk that draws its accessory):
+// each appends its caller's mask to the current list and takes it away
+// again, the inner one first.
+TEST_F(TDessinTrace, NestedWalksEachAddTheirCallersMaskAndTakeItAway) {
+    Vue(0);
+    EqListe* courant = dessin->GetMasque();
+    ASSERT_NE(courant, nullptr);
+    const int32_t avant = courant->GetNbElem();
+    kiv::database::DessinBDD& c = dessin->GetDessinBDD();
+    EXPECT_TRUE(c.AjouteMasque(dessin->GetListeCoupe()));
+    EXPECT_TRUE(c.AjouteMasque(dessin->GetListeSection()));
+    EXPECT_EQ(courant->GetNbElem(), avant + 2);
+    c.EnleveMasque();
+    EXPECT_EQ(courant->GetNbElem(), avant + 1);
+    c.EnleveMasque();
+    EXPECT_EQ(courant->GetNbElem(), avant);
+    // Nothing more was added: the view's own masks stay.
+    c.EnleveMasque();
+    EXPECT_EQ(courant->GetNbElem(), avant);
+}
+
 class BlocTrace : public TDessinTrace {
 protected:
     // A block the work plane z = 0 cuts through.
@@ -322,6 +360,39 @@ TEST_F(BlocTrace, EdgesFallingOnEachOtherAreDrawnOnce) {
     Vue(0);
     dessin->DrawBloc(bloc);
     EXPECT_EQ(surface.Compte(Op::Ligne), 4);
+}
+
+// Zoomed in, a block's long lines reach beyond the device range: the 2D
+// layer keeps their part in the window, each stroked in a path of its own in
+// the colour of its kind.
+TEST_F(TDessinTrace, ABlockLineReachingBeyondTheDeviceIsStrokedInItsColour) {
+    Vue(0, 1);
+    Bloc bloc{XPoint3(-100, -100, -100), XPoint3(100000, 100, 300)};
+    const uint32_t section = kiv::database::GetServicesTrace().CouleurPlanTravail();
+    const uint32_t aretes = 0x123456;
+    ASSERT_NE(section, aretes);
+    dessin->TDessinDevice::SelectPen(0, 0, aretes);
+    dessin->DrawBloc(bloc);
+    dessin->EndDrawing(nullptr);
+    // Long lines by the colour in force when their path was stroked; none
+    // left unstroked.
+    int longues = 0;
+    std::map<uint32_t, int> parCouleur;
+    uint32_t couleur = 0;
+    for (const auto& e : surface.entrees) {
+        if (e.op == Op::Couleur) {
+            couleur = e.couleur;
+        } else if (e.op == Op::Ligne && std::fabs(e.v[2] - e.v[0]) > 400) {
+            ++longues;
+        } else if (e.op == Op::Tracer) {
+            parCouleur[couleur] += longues;
+            longues = 0;
+        }
+    }
+    EXPECT_EQ(longues, 0);
+    // The section at the work plane, and the bottom and top rings.
+    EXPECT_EQ(parCouleur[section], 2);
+    EXPECT_EQ(parCouleur[aretes], 4);
 }
 
 }  // namespace
