@@ -100,7 +100,7 @@ int16_t Accessoire3D::Write(TKivFile* file) {
 }
 
 void Accessoire3D::DoNeedDiskSpace(int32_t& size) {
-    Accessoire::DoNeedDiskSpace(size);
+    Element3D::DoNeedDiskSpace(size);
     size += kTailleDisque3D;
 }
 

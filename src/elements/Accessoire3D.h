@@ -20,7 +20,8 @@ class Accessoire3D : public Accessoire {
 public:
     // The original 32-bit record size, written as the record's size word.
     static constexpr uint32_t kTailleOrigine = 540;
-    // Bytes the 3D accessory adds behind the accessory part on file.
+    // Bytes the 3D accessory adds to the Element3D part on file, the
+    // accessory's own 28 included.
     static constexpr int32_t kTailleDisque3D = 194;
 
     // Element flags.
