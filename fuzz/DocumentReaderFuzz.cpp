@@ -3,8 +3,10 @@
 // element records of test kinds, of the segments and circles, of the blocks
 // and their openings, of the face meshes (current and old layout, their
 // counts checked against the record), of the texts (the older text record
-// too) and of the contours and rooms (older layouts included), with their
-// histories (constrained crossings included). Whatever the bytes, reading
+// too), of the contours and rooms (older layouts included) and of the 3D
+// accessories and frames, with their histories (constrained crossings
+// included), and the accessory library lists, whose libraries are never
+// read here (no document services: every entry reads as missing). Whatever the bytes, reading
 // must end with a code, never a crash, an overrun or an endless loop; a
 // refused file leaves the database's elements as they were; a file that reads
 // replays its histories (a block copying whatever element its history names,
@@ -24,6 +26,7 @@
 #include "database/FileEntete.h"
 #include "database/Regeneration.h"
 #include "database/ServicesBDD.h"
+#include "elements/BddListeGenre.h"
 #include "elements/ServicesElementsKiv.h"
 #include "values/PreferenceDoc.h"
 
@@ -44,6 +47,7 @@ std::filesystem::path Scratch(const char* what) {
 bool Init() {
     EnregistrerTout();
     EnregistrerListes();
+    EnregistrerBddListes();
     kiv::elements::InstallerElements();
     gPrefs = new PreferenceDoc();
     gPrefs->InitPreference(nullptr);
