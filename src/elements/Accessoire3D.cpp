@@ -6,10 +6,12 @@
 #include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "database/ListeAnnexe.h"
+#include "database/ProcExplose.h"
 #include "elements/BddListe.h"
 #include "elements/Bloc.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TAngle.h"
+#include "values/ElemParam.h"
 
 namespace {
 
@@ -217,18 +219,53 @@ void Accessoire3D::AfterLoop(EtatBoucle& etat) {
     etat.bib->Unlock();
 }
 
+// --- parameters and visitors ---
+
+void Accessoire3D::GetVElemParam(ElemParam* params) {
+    if (params == nullptr)
+        return;
+    if (params->fGenre == ElemParam::kGenreAcc3) {
+        auto* p = static_cast<Acc3Param*>(params);
+        p->fDilX.Set(fDirX.Norme() / 1000.0);
+        p->fDilY.Set(fDirY.Norme() / 1000.0);
+        p->fDilZ.Set(fDirZ.Norme() / 1000.0);
+        p->fPasX.Set(fPasX.Norme());
+        p->fPasY.Set(fPasY.Norme());
+        p->fAngle.Set(fOrientation);
+        p->fPointInsertion.Set(fInsertType);
+        p->fAccessoire.Set(fBib);
+    }
+    GetElemParam(params);
+}
+
+int16_t Accessoire3D::DoExplosion(ProcAction& visitor) {
+    EtatBoucle etat;
+    if (!BeforeLoop(etat))
+        return 0;
+    const uint32_t nx = GetNbRepXBorne(), ny = GetNbRepYBorne();
+    for (uint32_t i = 0; i < nx; ++i) {
+        for (uint32_t j = 0; j < ny; ++j) {
+            InLoop(etat, int32_t(i), int32_t(j));
+            kiv::database::Do(etat.bib, visitor);
+        }
+    }
+    AfterLoop(etat);
+    return 0;
+}
+
 // --- box and picking ---
 
 int16_t Accessoire3D::CalculEncombrement() {
     EtatBoucle etat;
     if (!BeforeLoop(etat))
         return 0;
-    const uint32_t pasI = fNbRepX > 1 ? fNbRepX - 1 : 1;
-    const uint32_t pasJ = fNbRepY > 1 ? fNbRepY - 1 : 1;
+    const uint32_t nx = GetNbRepXBorne(), ny = GetNbRepYBorne();
+    const uint32_t pasI = nx > 1 ? nx - 1 : 1;
+    const uint32_t pasJ = ny > 1 ? ny - 1 : 1;
     bool trouve = false;
     XPoint3 min, max;
-    for (uint32_t i = 0; i < fNbRepX; i += pasI) {
-        for (uint32_t j = 0; j < fNbRepY; j += pasJ) {
+    for (uint32_t i = 0; i < nx; i += pasI) {
+        for (uint32_t j = 0; j < ny; j += pasJ) {
             InLoop(etat, int32_t(i), int32_t(j));
             if (etat.bib->GetNbElem() == 0)
                 continue;

@@ -59,6 +59,12 @@ public:
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
     void DoNeedDiskSpace(int32_t& size) override;
+    // The scales, steps, orientation, insertion point and library entry
+    // into 3D accessory parameters, then the common ones.
+    void GetVElemParam(ElemParam* params) override;
+    // Per copy, the library database runs the visitor over its elements
+    // placed for that copy; nothing without a library. 0.
+    int16_t DoExplosion(ProcAction& visitor) override;
     // The box of every corner repetition of the library's box: 1 when one
     // was found, 0 (the stored box kept) without a library.
     int16_t CalculEncombrement() override;
@@ -98,6 +104,11 @@ public:
     uint32_t GetNbRepX() const { return fNbRepX; }
     uint32_t GetNbRepY() const { return fNbRepY; }
     uint32_t GetNbRepZ() const { return fNbRepZ; }
+    // The counts the copies are made for: as stored, but at most what a
+    // construction gives, so that a damaged record cannot ask for billions
+    // of copies.
+    uint32_t GetNbRepXBorne() const { return fNbRepX < kMaxRepetitions ? fNbRepX : kMaxRepetitions; }
+    uint32_t GetNbRepYBorne() const { return fNbRepY < kMaxRepetitions ? fNbRepY : kMaxRepetitions; }
     void SetNbRep(uint32_t x, uint32_t y) {
         fNbRepX = x;
         fNbRepY = y;

@@ -340,12 +340,12 @@ BaseDD* ServicesAccessoireKiv::GetAccBase(ElemBase* accessoire) {
 
 int32_t ServicesAccessoireKiv::GetNbRepX(ElemBase* accessoire) {
     Accessoire3D* a = EnAccessoire3D(accessoire);
-    return a != nullptr ? static_cast<int32_t>(std::min<uint32_t>(a->GetNbRepX(), INT32_MAX)) : 0;
+    return a != nullptr ? static_cast<int32_t>(a->GetNbRepXBorne()) : 0;
 }
 
 int32_t ServicesAccessoireKiv::GetNbRepY(ElemBase* accessoire) {
     Accessoire3D* a = EnAccessoire3D(accessoire);
-    return a != nullptr ? static_cast<int32_t>(std::min<uint32_t>(a->GetNbRepY(), INT32_MAX)) : 0;
+    return a != nullptr ? static_cast<int32_t>(a->GetNbRepYBorne()) : 0;
 }
 
 void ServicesAccessoireKiv::GetMatriceTrans(ElemBase* accessoire, TMatrice4* m, int32_t i, int32_t j,

@@ -9,6 +9,7 @@
 #include "BaseOuvertures.h"
 #include "database/ElemFabrique.h"
 #include "elements/Accessoire3D.h"
+#include "database/ProcAction.h"
 #include "fakes/ScratchKivFile.h"
 #include "foundation/TKivFile.h"
 
@@ -237,6 +238,45 @@ TEST_F(Accessoires, BoxComesFromTheFourCornerCopiesAndAMissingLibraryKeepsIt) {
     EXPECT_EQ(a->CalculEncombrement(), 0);
     a->GetEncombrement(&min, &max);
     ExpectPt(max, {2100, 1100, 100});
+    base->Unlock();
+}
+
+// The segments a visitor receives.
+struct Segments : ProcAction {
+    int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+        debuts.push_back(a);
+        fins.push_back(b);
+        return 0;
+    }
+    std::vector<XPoint3> debuts, fins;
+};
+
+TEST_F(Accessoires, ExplosionGivesEveryCopyPlacedAndADamagedCountIsBounded) {
+    Segment3* s = bib->Nouveau<Segment3>();
+    s->ISegment3({0, 0, 0}, {100, 0, 0}, bib.get(), nullptr);
+    ASSERT_EQ(bib->AjouterElement(s, 0, 0), 0);
+    bib->Unlock();
+    auto* a = base->Nouveau<Accessoire3D>();
+    a->IAccessoire(base.get(), nullptr, 1);
+    ASSERT_EQ(base->AjouterElement(a, 0, 0), 0);
+    a->SetInsertPtType(-1);
+    a->SetOrigine({0, 0, 500});
+    a->SetDirX({0, 2000, 0});
+    a->SetNbRep(3, 2);
+    a->SetPasX({1000, 0, 0});
+    a->SetPasY({0, 0, 3000});
+    Segments v;
+    EXPECT_EQ(a->DoExplosion(v), 0);
+    ASSERT_EQ(v.debuts.size(), 6u);
+    ExpectPt(v.debuts[0], {0, 0, 500});
+    ExpectPt(v.fins[0], {0, 200, 500});
+    ExpectPt(v.debuts[5], {2000, 0, 3500});  // copy (2, 1)
+    EXPECT_FALSE(bib->UseMatrice());
+    // Counts no construction gives, as a damaged record may hold.
+    a->SetNbRep(0xFFFFFFFF, 0xFFFFFFFF);
+    Segments w;
+    a->DoExplosion(w);
+    EXPECT_EQ(w.debuts.size(), 100u * 100u);
     base->Unlock();
 }
 
