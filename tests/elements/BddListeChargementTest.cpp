@@ -11,6 +11,7 @@
 #include "BaseElements.h"
 #include "database/DocumentBDD.h"
 #include "database/ListeAnnexe.h"
+#include "elements/Accessoire3D.h"
 #include "elements/BddListe.h"
 #include "elements/BddListeGenre.h"
 #include "fakes/ScratchFile.h"
@@ -171,6 +172,51 @@ TEST_F(BddListeChargement, ACopiedListLoadsItsOwnDatabases) {
     // Each list deletes only its own.
     copie.reset();
     EXPECT_EQ(source->GetAccBase(1), premiere);
+}
+
+TEST_F(BddListeChargement, AnAccessoryMovedToAnotherDatabaseTakesItsLibraryAlong) {
+    auto entree = [&](BaseDD& b, const char* nom, bool cadre) {
+        auto* l = static_cast<BddListe*>(cadre ? b.GetHuiListe() : b.GetAcc3Liste());
+        ElemBddListe* e = l->Construire<ElemBddListe>();
+        e->IElemBddListe(Ref(Chemin(nom)), ElemBddListe::kAbsolu, l->GetType());
+        const uint32_t id = l->AjouterNouveau();
+        l->Unlock();
+        return id;
+    };
+    BaseDD source;
+    ASSERT_EQ(source.IBaseDD(nullptr, 0, 1), 0);
+    entree(source, "chaise.kiv", false);
+    ASSERT_EQ(entree(source, "table.kiv", false), 2u);
+    ASSERT_EQ(entree(source, "porte.kiv", true), 1u);
+    // The lists came after the fixture's database: a target of its own.
+    BaseDD cible;
+    ASSERT_EQ(cible.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(entree(cible, "table.kiv", false), 1u);
+
+    struct Cas {
+        uint32_t bib;
+        bool cadre;
+        uint32_t attendu;
+    };
+    // The same library is found again; a frame goes to the frame list; an
+    // entry the source lacks becomes entry 1.
+    for (const Cas& c : {Cas{2, false, 1}, Cas{1, true, 1}, Cas{9, false, 1}}) {
+        auto* a = cible.Nouveau<Accessoire3D>();
+        a->IAccessoire(&cible, nullptr, c.bib);
+        a->SetFlag(Accessoire::kCadre, c.cadre);
+        ASSERT_EQ(cible.AjouterElement(a, 0, 0), 0);
+        a->MajListeAnnexe(&source);
+        EXPECT_EQ(a->GetBibID(), c.attendu) << c.bib;
+        cible.Unlock();
+    }
+    auto* acc = static_cast<BddListe*>(cible.GetAcc3Liste());
+    auto* hui = static_cast<BddListe*>(cible.GetHuiListe());
+    EXPECT_EQ(acc->GetNbElem(), 1u);
+    EXPECT_EQ(hui->GetNbElem(), 1u);
+    char nom[kTailleNomElem] = {};
+    hui->GetEntree(1)->GetFullName(nom);
+    hui->Unlock();
+    EXPECT_EQ(std::string(nom), kiv::platform::FromPosixPath(Chemin("porte.kiv")));
 }
 
 }  // namespace
