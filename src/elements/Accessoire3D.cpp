@@ -181,11 +181,15 @@ bool Accessoire3D::BeforeLoop(EtatBoucle& etat) {
     if (fBase != nullptr) {
         etat.bib->SetCouleurForcee(fBase->CouleurForcee() ? 1 : 0, fBase->GetCouleurForcee());
         if (Is(kCouleurPropre)) {
+            // A frame in an opening of a block takes the block's colour.
             uint32_t couleur = GetCouleur(0);
+            const bool verrouillee = fBase->IsLocked();
             if (ElemBase* pere = GetIDPere() != 0 ? fBase->GetElem(GetIDPere()) : nullptr) {
                 if (ElemBase* grandPere = pere->GetIDPere() != 0 ? fBase->GetElem(pere->GetIDPere()) : nullptr)
                     couleur = grandPere->GetCouleur(0);
             }
+            if (!verrouillee)
+                fBase->Unlock();
             etat.bib->SetCouleurForcee(1, couleur);
         }
     }
@@ -368,8 +372,12 @@ int16_t Accessoire3D::ModifierElem(TMatrice4* m, unsigned char force) {
 
 void Accessoire3D::EffaceHist(uint32_t op) {
     if (fBase != nullptr && GetIDPere() != 0) {
+        const bool verrouillee = fBase->IsLocked();
         ElemBase* pere = fBase->GetElem(GetIDPere());
-        if (pere != nullptr && pere->GetType() == ElemType::kOuv)
+        const bool dansOuverture = pere != nullptr && pere->GetType() == ElemType::kOuv;
+        if (!verrouillee)
+            fBase->Unlock();
+        if (dansOuverture)
             return;
     }
     ElemBase::EffaceHist(op);

@@ -340,12 +340,12 @@ bool Accessoire3D::TailleBibliotheque(XVecteur3& taille) {
         return false;
     taille = bib->boiteAccMax - bib->boiteAccMin;
     if (taille.EstVide()) {
+        Verrou verrou(bib);
         XPoint3 min, max;
         bib->CalculEncombrement(true);
         bib->GetEncombrement(&min, &max);
         taille = max - min;
     }
-    bib->Unlock();
     return true;
 }
 

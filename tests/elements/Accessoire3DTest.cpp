@@ -398,6 +398,19 @@ TEST_F(Accessoires, FrameFillsItsOpeningOnTheFlaggedAxes) {
     ExpectVec(a->GetDirY(), 0, 1000, 0);
     ExpectVec(a->GetDirZ(), 0, 0, 1050);
     base->Unlock();
+
+    // Without a defined box the library's content gives its size.
+    Boite({0, 0, 0}, {0, 0, 0});
+    Segment3* s = bib->Nouveau<Segment3>();
+    s->ISegment3({0, 0, 0}, {450, 100, 700}, bib.get(), nullptr);
+    ASSERT_EQ(bib->AjouterElement(s, 0, 0), 0);
+    bib->Unlock();
+    a = static_cast<Accessoire3D*>(base->GetElem(a->GetID()));
+    a->CalculVecteurDirAuto();
+    ExpectVec(a->GetDirX(), 2000, 0, 0);
+    ExpectVec(a->GetDirZ(), 0, 0, 3000);
+    EXPECT_FALSE(bib->IsLocked());
+    base->Unlock();
 }
 
 TEST_F(Accessoires, FrameHistoryNeedsAnOpening) {
