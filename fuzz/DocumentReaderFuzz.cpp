@@ -5,8 +5,10 @@
 // counts checked against the record), of the texts (the older text record
 // too), of the contours and rooms (older layouts included), of the linear
 // dimensions (their sub-dimension counts checked against the record), the
-// angular dimensions and the construction points, with their histories
-// (constrained crossings included). Whatever the bytes, reading
+// angular dimensions, the construction points and the 3D accessories and
+// frames, with their histories (constrained crossings included), and the
+// accessory library lists, whose libraries are never read here (no document
+// services: every entry reads as missing). Whatever the bytes, reading
 // must end with a code, never a crash, an overrun or an endless loop; a
 // refused file leaves the database's elements as they were; a file that reads
 // replays its histories (a block copying whatever element its history names,
@@ -26,6 +28,7 @@
 #include "database/FileEntete.h"
 #include "database/Regeneration.h"
 #include "database/ServicesBDD.h"
+#include "elements/BddListeGenre.h"
 #include "elements/ServicesElementsKiv.h"
 #include "values/PreferenceDoc.h"
 
@@ -46,6 +49,7 @@ std::filesystem::path Scratch(const char* what) {
 bool Init() {
     EnregistrerTout();
     EnregistrerListes();
+    EnregistrerBddListes();
     kiv::elements::InstallerElements();
     gPrefs = new PreferenceDoc();
     gPrefs->InitPreference(nullptr);

@@ -29,6 +29,7 @@
 #include "database/Groupe.h"
 #include "database/Regeneration.h"
 #include "elements/BddListeGenre.h"
+#include "application/ServicesBddListeKiv.h"
 #include "elements/Fontes.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StylesAnnexes.h"
@@ -190,6 +191,7 @@ int16_t TKivDoc_AtLaunch() {
     kiv::elements::InstallerElements();
     kiv::elements::InstallerTextes();
     EnregistrerBddListes();
+    SetBddListeServices(&GetServicesBddListeKiv());
     EnregistrerCoupeListe();
     EnregistrerListesVues();
     EnregistrerGenresFamilles();
@@ -237,6 +239,7 @@ int16_t TKivDoc_AtExit() {
     BaseDD::AtExit();
     ElemBase::AtExit();
     kiv::elements::RetirerTextes();
+    SetBddListeServices(nullptr);
     kiv::elements::RetirerElements();
     kiv::elements::RetirerListesStyles();
     RetirerListesVues();

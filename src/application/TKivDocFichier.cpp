@@ -132,6 +132,8 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
     fBase->Vider();
     int16_t err = 0;
     Lu lu = Lu::Echec;
+    // The libraries this document names cannot read the document again.
+    DocumentBDD::LectureEnCours enCours(file);
     {
         SuiviLectureDocument suivi(file.filename().string());
         TKivFile f(kTypeDessin, FourCharCode("KIV1"));

@@ -134,6 +134,7 @@ ServicesAccessoire* gAccessoires = nullptr;
 }  // namespace
 
 void SetServicesAccessoire(ServicesAccessoire* services) { gAccessoires = services; }
+ServicesAccessoire* GetServicesAccessoire() { return gAccessoires; }
 
 int16_t ExploseAcc3D(BaseDD* base, uint32_t id) {
     if (base == nullptr || gAccessoires == nullptr || id == 0 || id > base->GetNbElem()) return -1;

@@ -63,6 +63,7 @@ public:
                                  const XVecteur3& echelle) = 0;
 };
 void SetServicesAccessoire(ServicesAccessoire* services);
+ServicesAccessoire* GetServicesAccessoire();
 
 // Replaces the 3D accessory `id` by one set of copies of its library's
 // elements per repetition, each on the accessory's layer and in its named

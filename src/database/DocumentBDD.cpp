@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
@@ -675,6 +677,67 @@ int16_t DocumentBDD::OpenDocument(BaseDD& base, const std::filesystem::path& pat
     err = ReadDocument(base, &file, document);
     file.CloseDataFork();
     return err;
+}
+
+// ---------------------------------------------------------------------------
+// Library documents.
+
+namespace {
+
+std::vector<std::filesystem::path>& DocumentsEnLecture() {
+    static std::vector<std::filesystem::path> chemins;
+    return chemins;
+}
+
+}  // namespace
+
+bool DocumentBDD::LectureEnCours::EnCours(const std::filesystem::path& canonique) {
+    const auto& v = DocumentsEnLecture();
+    return std::find(v.begin(), v.end(), canonique) != v.end();
+}
+
+DocumentBDD::LectureEnCours::LectureEnCours(const std::filesystem::path& chemin) {
+    std::error_code ec;
+    std::filesystem::path canonique = std::filesystem::canonical(chemin, ec);
+    if (ec)
+        return;
+    fDeja = EnCours(canonique);
+    if (!fDeja) {
+        DocumentsEnLecture().push_back(std::move(canonique));
+        fMarque = true;
+    }
+}
+
+DocumentBDD::LectureEnCours::~LectureEnCours() {
+    if (fMarque)
+        DocumentsEnLecture().pop_back();
+}
+
+int16_t DocumentBDD::LireBaseDetachee(const std::filesystem::path& path, BaseDD** out) {
+    if (out == nullptr)
+        return -1;
+    *out = nullptr;
+    std::error_code ec;
+    const std::filesystem::path canonique = std::filesystem::canonical(path, ec);
+    if (ec)
+        return ec == std::errc::no_such_file_or_directory ? pf::fnfErr : int16_t(-1);
+    if (!std::filesystem::is_regular_file(canonique, ec) || ec)
+        return -1;
+    const uintmax_t taille = std::filesystem::file_size(canonique, ec);
+    if (ec || taille > kTailleMaxBibliotheque)
+        return -1;
+    LectureEnCours lecture(canonique);
+    if (lecture.DejaEnCours())
+        return -1;
+    auto base = std::make_unique<BaseDD>();
+    int16_t err = base->IBaseDD(nullptr, 0, 1);
+    if (err == 0)
+        err = OpenDocument(*base, canonique, nullptr);
+    if (err != 0)
+        return err;
+    base->Unlock();
+    *out = base.release();
+    return 0;
 }
 
 int16_t DocumentBDD::SaveDocument(BaseDD& base, const std::filesystem::path& path, bool layout) {

@@ -105,6 +105,38 @@ public:
     static int16_t ReadDocument(BaseDD& base, TKivFile* file, TKivDoc* document);
     static int16_t OpenDocument(BaseDD& base, const std::filesystem::path& path, TKivDoc* document);
 
+    // --- library documents ---
+    // Library paths come from documents: a library is read only when its
+    // path leads (links followed) to a regular file of at most this size.
+    static constexpr uintmax_t kTailleMaxBibliotheque = uintmax_t(1) << 30;
+    // Reads the native document `path` into a new database that belongs to
+    // no document and hands it over in *out: 0; -43 when the file does not
+    // exist; -1 when it is not a regular file, is too large, or is being
+    // read already (a library that names itself, directly or through other
+    // libraries); else the open or read error, and then nothing is handed
+    // over: a document read only in part is never taken for a library.
+    static int16_t LireBaseDetachee(const std::filesystem::path& path, BaseDD** out);
+
+    // Marks a document as being read for the time of its reading, so that
+    // the libraries it names cannot read it again; the document window
+    // brackets its own reads with it.
+    class LectureEnCours {
+    public:
+        // `chemin` is canonicalised; a path that cannot be is not marked.
+        explicit LectureEnCours(const std::filesystem::path& chemin);
+        ~LectureEnCours();
+        LectureEnCours(const LectureEnCours&) = delete;
+        LectureEnCours& operator=(const LectureEnCours&) = delete;
+        // True when that document was being read already.
+        bool DejaEnCours() const { return fDeja; }
+        // True when the canonical path lies among those being read.
+        static bool EnCours(const std::filesystem::path& canonique);
+
+    private:
+        bool fMarque = false;
+        bool fDeja = false;
+    };
+
     // --- following a long read ---
     // Told after each element record read: the records read so far and the
     // chunk's count. Answering false stops the read, which then fails with

@@ -32,10 +32,10 @@ class ElemBddListe;
 class BddListeServices {
 public:
     virtual ~BddListeServices() = default;
-    // Reads the library document `file` as a hidden document (the nesting
-    // depth is already raised) and hands over its database in *base: 0, or
-    // the open error (-43 when the file does not exist). A read that
-    // reports errors inside the file still answers 0 with what it read.
+    // Reads the library document `file` into a database of its own (the
+    // nesting depth is already raised) and hands it over in *base: 0; -43
+    // when the file does not exist; else the failure of the reader, and
+    // then nothing is handed over (a library read in part is no library).
     virtual int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) = 0;
     // The ':' full path of the document a save is writing: the final file
     // when the save goes through a temporary file, else the file written.
@@ -102,7 +102,8 @@ public:
 
     // Loads the library (the kind, when not 0, becomes the entry's kind):
     // 0; -1 when nested too deep, without file or without a document
-    // reader; -43 when the file does not exist; else the open error.
+    // reader; -43 when the file does not exist; else the reader's error
+    // (the entry is then left without database).
     int16_t IElemBddListe(uint32_t quoi);
     // Copies kind, path kind and both file names of another entry; counter
     // 0, nothing loaded. 0.

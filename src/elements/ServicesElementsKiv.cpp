@@ -4,6 +4,7 @@
 
 #include "database/BaseDD.h"
 #include "database/CopieBDD.h"
+#include "elements/Accessoire3D.h"
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
 #include "database/Recherche.h"
@@ -304,6 +305,10 @@ void EnregistrerGenresElements() {
     ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Texte*>(e)->Read240905(file); };
     ElemFabrique::Enregistrer(ancien);
     EnregistrerGenresContour();
+    GenreElem accessoire{ElemType::kAccessoire3D, sizeof(Accessoire3D), Accessoire3D::kTailleOrigine,
+                         &ElemFabrique::Construire<Accessoire3D>};
+    accessoire.bibliotheque = [](ElemBase* e) { return static_cast<Accessoire3D*>(e)->GetBibID(); };
+    ElemFabrique::Enregistrer(accessoire);
     EnregistrerGenresCotation();
 }
 
@@ -341,6 +346,7 @@ void RetirerGenresElements() {
     ElemFabrique::Retirer(Texte::kTypeAncien);
     RetirerGenresContour();
     RetirerGenresCotation();
+    ElemFabrique::Retirer(ElemType::kAccessoire3D);
 }
 
 namespace {
@@ -362,6 +368,40 @@ void RetirerTextes() {
     SetMesurePolice(nullptr);
 }
 
+namespace {
+
+Accessoire3D* EnAccessoire3D(ElemBase* e) {
+    return e != nullptr && e->GetType() == ElemType::kAccessoire3D ? static_cast<Accessoire3D*>(e) : nullptr;
+}
+
+}  // namespace
+
+BaseDD* ServicesAccessoireKiv::GetAccBase(ElemBase* accessoire) {
+    Accessoire3D* a = EnAccessoire3D(accessoire);
+    return a != nullptr ? a->GetAccBase() : nullptr;
+}
+
+int32_t ServicesAccessoireKiv::GetNbRepX(ElemBase* accessoire) {
+    Accessoire3D* a = EnAccessoire3D(accessoire);
+    return a != nullptr ? static_cast<int32_t>(a->GetNbRepXBorne()) : 0;
+}
+
+int32_t ServicesAccessoireKiv::GetNbRepY(ElemBase* accessoire) {
+    Accessoire3D* a = EnAccessoire3D(accessoire);
+    return a != nullptr ? static_cast<int32_t>(a->GetNbRepYBorne()) : 0;
+}
+
+void ServicesAccessoireKiv::GetMatriceTrans(ElemBase* accessoire, TMatrice4* m, int32_t i, int32_t j,
+                                            const XVecteur3& echelle) {
+    if (Accessoire3D* a = EnAccessoire3D(accessoire))
+        a->GetMatriceTrans(m, i, j, echelle);
+}
+
+ServicesAccessoireKiv& GetServicesAccessoireKiv() {
+    static ServicesAccessoireKiv services;
+    return services;
+}
+
 ServicesElementsKiv& GetServicesElementsKiv() {
     static ServicesElementsKiv services;
     return services;
@@ -379,9 +419,11 @@ void InstallerElements() {
     SetIntersectionElement(&IntersectionElement);
     SetServicesCotationL(&GetServicesCotationLKiv());
     SetCopieCotationProjetee(&CopieCotationProjeteeKiv);
+    SetServicesAccessoire(&GetServicesAccessoireKiv());
 }
 
 void RetirerElements() {
+    SetServicesAccessoire(nullptr);
     SetCopieCotationProjetee(nullptr);
     SetServicesCotationL(nullptr);
     SetIntersectionElement(nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/CleanUp.h"
+#include "database/CopieBDD.h"
 #include "database/ServicesElements.h"
 
 namespace kiv::elements {
@@ -69,6 +70,16 @@ public:
     bool OuvertureHorsBloc(ElemBase* ouverture, ElemBase* bloc) override;
 };
 
+// 3D accessories: what replacing one by copies of its library needs.
+class ServicesAccessoireKiv : public ServicesAccessoire {
+public:
+    BaseDD* GetAccBase(ElemBase* accessoire) override;
+    int32_t GetNbRepX(ElemBase* accessoire) override;
+    int32_t GetNbRepY(ElemBase* accessoire) override;
+    void GetMatriceTrans(ElemBase* accessoire, TMatrice4* m, int32_t i, int32_t j,
+                         const XVecteur3& echelle) override;
+};
+
 // The kinds of this library in the database's element registry.
 void EnregistrerGenresElements();
 void RetirerGenresElements();
@@ -92,5 +103,6 @@ void RetirerTextes();
 // The objects InstallerElements installs.
 ServicesElementsKiv& GetServicesElementsKiv();
 VerificationsCleanUpKiv& GetVerificationsCleanUpKiv();
+ServicesAccessoireKiv& GetServicesAccessoireKiv();
 
 }  // namespace kiv::elements

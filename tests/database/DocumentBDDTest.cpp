@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -881,6 +882,72 @@ TEST_F(DocumentBDDTest, TheBodyHoldsItsChunksInOrder) {
                                            FourCC("ACC1"), FourCC("HUI1"), FourCC("AC21"), FourCC("CAL1"),
                                            FourCC("STX1"), FourCC("SCO1"), FourCC("RCAL"), FourCC("DLS5"),
                                            FourCC("HAC1"), FourCC("DATA"), FourCC("FINI")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentBDDTest, ALibraryIsReadWholeIntoADatabaseOfItsOwn) {
+    auto source = NouvelleBase();
+    Remplir(*source);
+    Sauver(*source, "lib.kiv");
+    BaseDD* lue = nullptr;
+    ASSERT_EQ(DocumentBDD::LireBaseDetachee(Chemin("lib.kiv"), &lue), 0);
+    ASSERT_NE(lue, nullptr);
+    std::unique_ptr<BaseDD> garde(lue);
+    EXPECT_EQ(lue->GetNbElem(), source->GetNbElem());
+    EXPECT_EQ(lue->boiteAccMax, XPoint3(4, 5, 6));
+    EXPECT_FALSE(lue->IsLocked());
+}
+
+TEST_F(DocumentBDDTest, ALibraryPathIsCheckedBeforeItIsRead) {
+    auto source = NouvelleBase();
+    Remplir(*source);
+    const Octets octets = Sauver(*source, "lib.kiv");
+    // A truncated library is a failure, not a partial database.
+    {
+        std::ofstream f(Chemin("court.kiv"), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size() / 2));
+    }
+    // A sparse file over the size limit.
+    {
+        std::ofstream f(Chemin("enorme.kiv"), std::ios::binary);
+    }
+    std::filesystem::resize_file(Chemin("enorme.kiv"), DocumentBDD::kTailleMaxBibliotheque + 1);
+    std::filesystem::create_directory(Chemin("dossier.kiv"));
+    struct Cas {
+        const char* nom;
+        int16_t code;  // 1: any failure
+    };
+    const Cas cas[] = {{"absent.kiv", -43}, {"dossier.kiv", -1}, {"enorme.kiv", -1}, {"court.kiv", 1}};
+    for (const Cas& c : cas) {
+        BaseDD* lue = reinterpret_cast<BaseDD*>(&gDocumentFactice);
+        const int16_t code = DocumentBDD::LireBaseDetachee(Chemin(c.nom), &lue);
+        if (c.code == 1)
+            EXPECT_NE(code, 0) << c.nom;
+        else
+            EXPECT_EQ(code, c.code) << c.nom;
+        EXPECT_EQ(lue, nullptr) << c.nom;
+    }
+}
+
+TEST_F(DocumentBDDTest, ALibraryBeingReadCannotBeReadAgainThroughAnyPath) {
+    auto source = NouvelleBase();
+    Sauver(*source, "lib.kiv");
+    std::filesystem::create_symlink(Chemin("lib.kiv"), Chemin("lien.kiv"));
+    BaseDD* lue = nullptr;
+    {
+        DocumentBDD::LectureEnCours enCours(Chemin("lib.kiv"));
+        EXPECT_FALSE(enCours.DejaEnCours());
+        EXPECT_EQ(DocumentBDD::LireBaseDetachee(Chemin("lien.kiv"), &lue), -1);
+        EXPECT_EQ(lue, nullptr);
+        DocumentBDD::LectureEnCours encore(Chemin("lien.kiv"));
+        EXPECT_TRUE(encore.DejaEnCours());
+    }
+    // Once that read is over the library reads again.
+    ASSERT_EQ(DocumentBDD::LireBaseDetachee(Chemin("lien.kiv"), &lue), 0);
+    delete lue;
 }
 
 }  // namespace

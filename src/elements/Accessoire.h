@@ -1,0 +1,53 @@
+// An accessory places the content of a library document into the drawing
+// without copying it: the element keeps only the number of its entry in one
+// of the owning database's library lists and its placement. Every use sets
+// the placement matrix of the library's database for the time of the
+// operation and lets that database do the work.
+#pragma once
+
+#include <cstdint>
+
+#include "database/Element3D.h"
+
+class ElemParam;
+
+class Accessoire : public Element3D {
+public:
+    // Bytes the accessory adds to the Element3D part on file.
+    static constexpr int32_t kTailleDisquePropre = 28;
+    // The frame flag: the entry comes from the frame list.
+    static constexpr uint32_t kCadre = 0x80000000;
+
+    Accessoire();
+
+    // Element-base initialisation, then the library entry.
+    int16_t IAccessoire(BaseDD* base, ElemParam* params, uint32_t bib);
+
+    uint32_t GetBibID() const { return fBib; }
+    void SetBibID(uint32_t id) { fBib = id; }
+    // Stored unchanged.
+    void SetOrigine(const XPoint3& p) { fOrigine = p; }
+    const XPoint3& GetOrigineStockee() const { return fOrigine; }
+
+    int16_t Read(TKivFile* file) override;
+    int16_t Write(TKivFile* file) override;
+    void DoNeedDiskSpace(int32_t& size) override;
+    // The origin through the owning database's transform.
+    void GetOrigine(XPoint3* out) override;
+
+    virtual double GetOrientation() = 0;
+    // The library's database: the frame list's entry for a frame, else the
+    // 3D object list's; null when the entry is missing or cannot be loaded.
+    virtual BaseDD* GetAccBase();
+
+    // Element n of the library database (its lock count raised); null
+    // without a library.
+    ElemBase* GetElem(uint32_t n);
+    uint32_t GetNbElem();
+    // Releases the library database's locks.
+    void Libere();
+
+protected:
+    uint32_t fBib;
+    XPoint3 fOrigine;
+};

@@ -1,0 +1,222 @@
+// Library documents read for real: the tests write the library documents
+// themselves, chain them, and read them through the database's detached
+// reader as the program does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "BaseElements.h"
+#include "database/DocumentBDD.h"
+#include "database/ListeAnnexe.h"
+#include "elements/Accessoire3D.h"
+#include "elements/BddListe.h"
+#include "elements/BddListeGenre.h"
+#include "fakes/ScratchFile.h"
+#include "platform/PosixPath.h"
+
+namespace fs = std::filesystem;
+using namespace elemtest;
+
+namespace {
+
+// The document side of the lists: libraries are read by the database's
+// detached reader; every read is counted.
+struct ServicesLecture : BddListeServices {
+    int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) override {
+        ++lectures;
+        return DocumentBDD::LireBaseDetachee(file.GetPosixPath(), base);
+    }
+    bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
+    int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
+    BaseDD* GetBaseDocument(TKivDoc*) override { return nullptr; }
+    void MiseAJourPalette(TKivDoc*, int16_t, int32_t) override {}
+    void RetourOutilRepos(TKivDoc*) override {}
+    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t) override {}
+    void Tracer(TKivDoc*, int16_t) override {}
+    uint32_t QuestionEntree(TKivDoc*, const char*, const char*) override { return 0; }
+    int16_t OuvrirDocument(const TFileName&) override { return 0; }
+    int lectures = 0;
+};
+
+class BddListeChargement : public BaseElements, protected ScratchFile {
+protected:
+    BddListeChargement() : ScratchFile("kiv-bib", "doc.kiv") {}
+    void SetUp() override {
+        BaseElements::SetUp();
+        EnregistrerBddListes();
+        SetBddListeServices(&services);
+        gProfondeurBibliotheque = 0;
+    }
+    void TearDown() override {
+        SetBddListeServices(nullptr);
+        ListeAnnexe::Retirer(Annexe::kAcc3);
+        ListeAnnexe::Retirer(Annexe::kHui);
+        ListeAnnexe::Retirer(Annexe::kAcc2);
+        BaseElements::TearDown();
+    }
+
+    fs::path Chemin(const std::string& nom) { return dir / nom; }
+    static TFileName Ref(const fs::path& p) {
+        TFileName f;
+        f.IFileName(kiv::platform::FromPosixPath(p).c_str(), 0, 0);
+        return f;
+    }
+    // Writes the library document `nom`, whose 3D object list names the
+    // document `suivant` (none when empty) by its full path.
+    void Document(const std::string& nom, const std::string& suivant) {
+        BaseDD b;
+        ASSERT_EQ(b.IBaseDD(nullptr, 0, 1), 0);
+        if (!suivant.empty()) {
+            auto* l = static_cast<BddListe*>(b.GetAcc3Liste());
+            ElemBddListe* e = l->Construire<ElemBddListe>();
+            e->IElemBddListe(Ref(Chemin(suivant)), ElemBddListe::kAbsolu, BddListe::kAcc3);
+            ASSERT_EQ(l->AjouterNouveau(), 1u);
+            l->Unlock();
+        }
+        ASSERT_EQ(DocumentBDD::SaveDocument(b, Chemin(nom), false), 0);
+    }
+    static ElemBddListe* Entree(BaseDD* b) {
+        auto* l = static_cast<BddListe*>(b->GetAcc3Liste());
+        ElemBddListe* e = l->GetNbElem() >= 1 ? l->GetEntree(1) : nullptr;
+        l->Unlock();
+        return e;
+    }
+    std::unique_ptr<BaseDD> Lire(const std::string& nom) {
+        BaseDD* b = nullptr;
+        EXPECT_EQ(DocumentBDD::LireBaseDetachee(Chemin(nom), &b), 0);
+        return std::unique_ptr<BaseDD>(b);
+    }
+
+    ServicesLecture services;
+};
+
+TEST_F(BddListeChargement, NestedLibrariesLoadFourLevelsBelowTheDocument) {
+    for (int n = 0; n < 6; ++n)
+        Document("L" + std::to_string(n) + ".kiv", n < 5 ? "L" + std::to_string(n + 1) + ".kiv" : "");
+    std::unique_ptr<BaseDD> doc = Lire("L0.kiv");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(gProfondeurBibliotheque, 0);
+    BaseDD* b = doc.get();
+    for (int niveau = 1; niveau <= 4; ++niveau) {
+        ElemBddListe* e = Entree(b);
+        ASSERT_NE(e, nullptr) << niveau;
+        EXPECT_TRUE(e->IsCharge()) << niveau;
+        b = static_cast<BddListe*>(b->GetAcc3Liste())->GetAccBase(1);
+        ASSERT_NE(b, nullptr) << niveau;
+    }
+    // The fourth level's library names a fifth that was not read.
+    ElemBddListe* e = Entree(b);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->IsCharge());
+    EXPECT_EQ(services.lectures, 4);
+}
+
+TEST_F(BddListeChargement, ALibraryThatNamesItselfIsRefusedWhileItIsRead) {
+    Document("A.kiv", "B.kiv");
+    Document("B.kiv", "A.kiv");
+    Document("C.kiv", "C.kiv");
+    std::unique_ptr<BaseDD> a = Lire("A.kiv");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(Entree(a.get())->IsCharge());
+    BaseDD* b = static_cast<BddListe*>(a->GetAcc3Liste())->GetAccBase(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(Entree(b)->IsCharge());  // A again: refused, not read a second time
+    EXPECT_EQ(services.lectures, 2);
+
+    std::unique_ptr<BaseDD> c = Lire("C.kiv");
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(Entree(c.get())->IsCharge());
+    EXPECT_EQ(services.lectures, 3);
+}
+
+TEST_F(BddListeChargement, AFailingReadIsReportedAndTriedAgainAtTheNextRequest) {
+    Document("lib.kiv", "");
+    std::vector<char> octets(fs::file_size(Chemin("lib.kiv")));
+    std::ifstream(Chemin("lib.kiv"), std::ios::binary).read(octets.data(), std::streamsize(octets.size()));
+    std::ofstream(Chemin("court.kiv"), std::ios::binary).write(octets.data(), std::streamsize(octets.size() - 6));
+
+    BddListe l(BddListe::kAcc3);
+    ElemBddListe* e = l.Construire<ElemBddListe>();
+    e->IElemBddListe(Ref(Chemin("court.kiv")), ElemBddListe::kAbsolu, BddListe::kAcc3);
+    ASSERT_EQ(l.AjouterNouveau(), 1u);
+    e = l.GetEntree(1);
+    EXPECT_NE(e->IElemBddListe(0u), 0);
+    EXPECT_FALSE(e->IsCharge());
+    l.Unlock();
+    EXPECT_EQ(l.GetAccBase(1), nullptr);
+    EXPECT_EQ(l.GetAccBase(1), nullptr);
+    EXPECT_EQ(services.lectures, 3);
+    // Once the file is whole again the next request loads it.
+    fs::copy_file(Chemin("lib.kiv"), Chemin("court.kiv"), fs::copy_options::overwrite_existing);
+    EXPECT_NE(l.GetAccBase(1), nullptr);
+}
+
+TEST_F(BddListeChargement, ACopiedListLoadsItsOwnDatabases) {
+    Document("lib.kiv", "");
+    auto source = std::make_unique<BddListe>(BddListe::kAcc3);
+    ElemBddListe* e = source->Construire<ElemBddListe>();
+    e->IElemBddListe(Ref(Chemin("lib.kiv")), ElemBddListe::kAbsolu, BddListe::kAcc3);
+    ASSERT_EQ(source->AjouterNouveau(), 1u);
+    source->Unlock();
+    BaseDD* premiere = source->GetAccBase(1);
+    ASSERT_NE(premiere, nullptr);
+    auto copie = std::make_unique<BddListe>(source.get());
+    EXPECT_FALSE(copie->GetEntree(1)->IsCharge());
+    copie->Unlock();
+    BaseDD* seconde = copie->GetAccBase(1);
+    ASSERT_NE(seconde, nullptr);
+    EXPECT_NE(seconde, premiere);
+    // Each list deletes only its own.
+    copie.reset();
+    EXPECT_EQ(source->GetAccBase(1), premiere);
+}
+
+TEST_F(BddListeChargement, AnAccessoryMovedToAnotherDatabaseTakesItsLibraryAlong) {
+    auto entree = [&](BaseDD& b, const char* nom, bool cadre) {
+        auto* l = static_cast<BddListe*>(cadre ? b.GetHuiListe() : b.GetAcc3Liste());
+        ElemBddListe* e = l->Construire<ElemBddListe>();
+        e->IElemBddListe(Ref(Chemin(nom)), ElemBddListe::kAbsolu, l->GetType());
+        const uint32_t id = l->AjouterNouveau();
+        l->Unlock();
+        return id;
+    };
+    BaseDD source;
+    ASSERT_EQ(source.IBaseDD(nullptr, 0, 1), 0);
+    entree(source, "chaise.kiv", false);
+    ASSERT_EQ(entree(source, "table.kiv", false), 2u);
+    ASSERT_EQ(entree(source, "porte.kiv", true), 1u);
+    // The lists came after the fixture's database: a target of its own.
+    BaseDD cible;
+    ASSERT_EQ(cible.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(entree(cible, "table.kiv", false), 1u);
+
+    struct Cas {
+        uint32_t bib;
+        bool cadre;
+        uint32_t attendu;
+    };
+    // The same library is found again; a frame goes to the frame list; an
+    // entry the source lacks becomes entry 1.
+    for (const Cas& c : {Cas{2, false, 1}, Cas{1, true, 1}, Cas{9, false, 1}}) {
+        auto* a = cible.Nouveau<Accessoire3D>();
+        a->IAccessoire(&cible, nullptr, c.bib);
+        a->SetFlag(Accessoire::kCadre, c.cadre);
+        ASSERT_EQ(cible.AjouterElement(a, 0, 0), 0);
+        a->MajListeAnnexe(&source);
+        EXPECT_EQ(a->GetBibID(), c.attendu) << c.bib;
+        cible.Unlock();
+    }
+    auto* acc = static_cast<BddListe*>(cible.GetAcc3Liste());
+    auto* hui = static_cast<BddListe*>(cible.GetHuiListe());
+    EXPECT_EQ(acc->GetNbElem(), 1u);
+    EXPECT_EQ(hui->GetNbElem(), 1u);
+    char nom[kTailleNomElem] = {};
+    hui->GetEntree(1)->GetFullName(nom);
+    hui->Unlock();
+    EXPECT_EQ(std::string(nom), kiv::platform::FromPosixPath(Chemin("porte.kiv")));
+}
+
+}  // namespace
