@@ -17,6 +17,7 @@
 #include "database/KbArret.h"
 #include "elements/Segment3.h"
 #include "fakes/FichierOctets.h"
+#include "foundation/Alerte.h"
 #include "foundation/TFileName.h"
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
@@ -90,6 +91,40 @@ TEST_F(DocumentFiles, SaveAsThenOpenThenSave) {
     TKivDoc* relu = Ouvrir(path);
     ASSERT_NE(relu, nullptr);
     EXPECT_EQ(relu->ElementCount(), 5);
+}
+
+// A native file whose side lists hold records of another layout (saved view
+// states of 36 bytes where the program keeps 198) is refused whole, by the
+// open command and from the command line alike, and the user is told why
+// in words: no question of the reading path is empty.
+TEST_F(DocumentFiles, AFileItCannotReadIsRefusedWithAQuestionThatSaysSo) {
+    const auto etranger = std::filesystem::path(KIV_TEST_DATA_DIR) / "foreign-side-lists.kiv";
+    ASSERT_TRUE(Natif(etranger));
+    const size_t avant = app->Documents().size();
+    for (bool commande : {true, false}) {
+        SCOPED_TRACE(commande ? "open command" : "command line");
+        User().questions.clear();
+        if (commande)
+            User().ScriptOpen(etranger);
+        User().ScriptQuestion(kCommandOK);  // 176
+        User().ScriptQuestion(kCommandOK);  // the list of what could not be opened
+        if (commande) {
+            (*driver)->Command(kCmdOuvrir);
+            (*driver)->Drain();
+        } else {
+            EXPECT_EQ(app->OuvrirDocuments({etranger}), 0);
+        }
+        EXPECT_EQ(app->Documents().size(), avant);
+        ASSERT_EQ(User().questions.size(), 2u);
+        EXPECT_EQ(User().questions[0].text, GetKivMessage(176));
+        EXPECT_NE(User().questions[1].text.find("foreign-side-lists.kiv"), std::string::npos);
+    }
+
+    // Every message the reading and saving of documents may show has words.
+    for (int16_t n : {176, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 213, 216, 217, 218, 223, 423}) {
+        SCOPED_TRACE(n);
+        EXPECT_STRNE(GetKivMessage(n), "");
+    }
 }
 
 // A save that fails leaves the file on the disk as it was, and the
