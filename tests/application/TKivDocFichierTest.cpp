@@ -15,6 +15,7 @@
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
 #include "database/KbArret.h"
+#include "elements/Bloc.h"
 #include "elements/Segment3.h"
 #include "fakes/FichierOctets.h"
 #include "foundation/Alerte.h"
@@ -22,6 +23,10 @@
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
 #include "values/PreferenceApp.h"
+#include "views/DListe.h"
+#include "views/ElemD.h"
+#include "views/EnvListe.h"
+#include "views/EnvironnementTrv.h"
 
 namespace {
 
@@ -91,6 +96,49 @@ TEST_F(DocumentFiles, SaveAsThenOpenThenSave) {
     TKivDoc* relu = Ouvrir(path);
     ASSERT_NE(relu, nullptr);
     EXPECT_EQ(relu->ElementCount(), 5);
+}
+
+// What the program writes it opens again through the open command: walls
+// and segments with a saved view state and a named drawing of its own
+// kinds beside them.
+TEST_F(DocumentFiles, ADocumentWithItsSideListsOpensAgain) {
+    TKivDoc* doc = New();
+    BaseDD* base = doc->GetBase();
+    for (int i = 0; i < 2; ++i) {
+        const double y = 500000.0 * i;
+        const XPoint3 bas[4] = {{0, y + 10000, 0}, {1000000, y + 10000, 0}, {1000000, y - 10000, 0}, {0, y - 10000, 0}};
+        const XPoint3 haut[4] = {{0, y + 10000, 250000},
+                                 {1000000, y + 10000, 250000},
+                                 {1000000, y - 10000, 250000},
+                                 {0, y - 10000, 250000}};
+        Bloc* b = base->Nouveau<Bloc>();
+        ASSERT_NE(b, nullptr);
+        b->IBloc(bas, haut, base, nullptr, 0);
+        ASSERT_EQ(base->AjouterElement(b, 0, 0), 0);
+        base->Unlock();
+    }
+    Ajouter(doc, 3);
+    auto* etats = dynamic_cast<EnvListe*>(base->GetListeEnvTrv());
+    auto* dessins = dynamic_cast<DListe*>(base->GetDrawingListe());
+    ASSERT_NE(etats, nullptr);
+    ASSERT_NE(dessins, nullptr);
+    EnvironnementTrv etat;
+    etat.IEnvironnementTrv(doc->GetDessin(), "plan");
+    ASSERT_NE(etats->AjouterEnv(etat), 0u);
+    ElemD dessin;
+    dessin.IElemD(doc);
+    dessin.IElemD("ground floor");
+    ASSERT_NE(dessins->AjouterDessin(dessin), 0u);
+    const uint32_t nbDessins = dessins->GetNbElem();
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+
+    TKivDoc* lu = Ouvrir(path);
+    ASSERT_NE(lu, nullptr);
+    EXPECT_TRUE(User().questions.empty());
+    EXPECT_EQ(lu->ElementCount(), 5);
+    EXPECT_EQ(lu->GetBase()->GetListeEnvTrv()->GetNbElem(), 1u);
+    EXPECT_EQ(lu->GetBase()->GetDrawingListe()->GetNbElem(), nbDessins);
 }
 
 // A native file whose side lists hold records of another layout (saved view
