@@ -152,6 +152,10 @@ public:
     int16_t SaveGlobalsPrefsKiv();
     void RestoreGlobalsPrefsKiv();
     void SetPalPrefsKiv();
+    // The view the document shows goes into its database before a write:
+    // viewpoint index and viewpoint (eye, target, scale, window origin) and
+    // work plane of the main window's drawing context. Nothing without one.
+    void SetAnnexparam();
     // The palette `number`: brought to the front when it exists, else made
     // from its template and placed at `frame` when none of its values is 0
     // (with `keepSize`, only its top-left corner). Throws std::bad_alloc when

@@ -23,6 +23,7 @@
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
+#include "views/TDessin.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -223,6 +224,7 @@ std::string TKivDoc::NomPropose(int16_t format) const {
 int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
     if (!fBase)
         return -1;
+    SetAnnexparam();
     SetPalPrefsKiv();
     switch (format) {
         case kFormatNatif:
@@ -231,6 +233,24 @@ int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
             // The exports have their own writers, not part of the program yet.
             return kFormatIndisponible;
     }
+}
+
+void TKivDoc::SetAnnexparam() {
+    TDessin* dessin = fBase ? GetDessin() : nullptr;
+    if (dessin == nullptr)
+        return;
+    ContexteVue& vue = *dessin;
+    fBase->indexPhoto = vue.GetIndexPhoto();
+    // The viewpoint as the view has it now: the projection plane's origin,
+    // the observer of picking, and the scale and window in use.
+    XVecteur3 normale;
+    vue.GetPlanProj(fBase->photo.cible, normale);
+    fBase->photo.oeil = vue.GetObsClic();
+    XPoint2 origine;
+    vue.GetEchelle(origine, fBase->photo.numerateur, fBase->photo.denominateur);
+    fBase->photo.origineX = origine.x;
+    fBase->photo.origineY = origine.y;
+    vue.GetPlanTravail(fBase->origineTravail, fBase->normaleTravail);
 }
 
 namespace {

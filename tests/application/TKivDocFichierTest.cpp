@@ -27,6 +27,8 @@
 #include "views/ElemD.h"
 #include "views/EnvListe.h"
 #include "views/EnvironnementTrv.h"
+#include "views/TDessin.h"
+#include "views/TDessin.h"
 
 namespace {
 
@@ -195,6 +197,30 @@ TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
     User().ScriptSave(std::nullopt);
     EXPECT_FALSE(doc->SaveAs());
     EXPECT_EQ(doc->File(), path);
+}
+
+// A save keeps the view the document shows: its scale, window origin and
+// work plane are in the file.
+TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 1);
+    TDessin* dessin = doc->GetDessin();
+    ASSERT_NE(dessin, nullptr);
+    ContexteVue& vue = *dessin;
+    ASSERT_EQ(vue.SetScale(XPoint2(1234.0, -567.0), 1, 200, 0), 0);
+    vue.SetPlanTravail(XPoint3(0, 0, 250), XVecteur3(0, 0, 1));
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+
+    TKivDoc* lu = Ouvrir(path);
+    ASSERT_NE(lu, nullptr);
+    const BaseDD& b = *lu->GetBase();
+    EXPECT_EQ(b.photo.numerateur, 1);
+    EXPECT_EQ(b.photo.denominateur, 200);
+    EXPECT_DOUBLE_EQ(b.photo.origineX, 1234.0);
+    EXPECT_DOUBLE_EQ(b.photo.origineY, -567.0);
+    EXPECT_DOUBLE_EQ(b.origineTravail.z, 250.0);
+    EXPECT_EQ(b.indexPhoto, vue.GetIndexPhoto());
 }
 
 // Revert reads the saved file back: the changes since are gone.
