@@ -156,6 +156,11 @@ public:
     // viewpoint index and viewpoint (eye, target, scale, window origin) and
     // work plane of the main window's drawing context. Nothing without one.
     void SetAnnexparam();
+    // The main window's drawing context takes the stored view back: work
+    // plane, scale and window origin. A viewpoint never stored (eye and
+    // target the same), a scale that is not a positive quotient or an origin
+    // that is not finite is left out.
+    void RestaurerVue();
     // The palette `number`: brought to the front when it exists, else made
     // from its template and placed at `frame` when none of its values is 0
     // (with `keepSize`, only its top-left corner). Throws std::bad_alloc when
@@ -187,6 +192,8 @@ public:
 
     // Cleared while the document is read as a library.
     uint8_t fRememberLastOpen = 1;
+    // Read from a native file: the views open on the view it was saved with.
+    bool fVueStockee = false;
     int32_t fLibraryDepth = 0;
     uint32_t fDessinCourant = 0;
 

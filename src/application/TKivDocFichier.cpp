@@ -5,6 +5,7 @@
 
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
+#include "application/TKiVView.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace pf = kiv::platform;
@@ -203,6 +205,7 @@ void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
         l->Trier(tri.fTriCalques);
     if (ListeTrier* l = fBase->GetCoupeListe())
         l->Trier(tri.fTriCoupes);
+    fVueStockee = natif;
     if (!natif) {
         // Bound to no file: a save asks where, and never writes a native
         // document over the picture or drawing that was read.
@@ -251,6 +254,25 @@ void TKivDoc::SetAnnexparam() {
     fBase->photo.origineX = origine.x;
     fBase->photo.origineY = origine.y;
     vue.GetPlanTravail(fBase->origineTravail, fBase->normaleTravail);
+}
+
+void TKivDoc::RestaurerVue() {
+    TDessin* dessin = fBase ? GetDessin() : nullptr;
+    auto* view = dynamic_cast<TKiVView*>(GetKiVView());
+    if (dessin == nullptr || view == nullptr)
+        return;
+    ContexteVue& vue = *dessin;
+    const XVecteur3& n = fBase->normaleTravail;
+    if (std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) && (n.x != 0 || n.y != 0 || n.z != 0))
+        vue.SetPlanTravail(fBase->origineTravail, n);
+    // A viewpoint whose eye is its target was never stored (the database's
+    // default): the view keeps the scale of the preferences.
+    const PhotoBDD& p = fBase->photo;
+    const bool stockee = p.oeil.x != p.cible.x || p.oeil.y != p.cible.y || p.oeil.z != p.cible.z;
+    if (stockee && p.numerateur > 0 && p.denominateur > 0 && std::isfinite(p.origineX) && std::isfinite(p.origineY))
+        vue.SetScale(XPoint2(p.origineX, p.origineY), p.numerateur, p.denominateur, 0);
+    // Scroll bars and a redraw for the window now in use.
+    view->SetDrawArea(false);
 }
 
 namespace {

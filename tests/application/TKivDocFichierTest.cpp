@@ -23,6 +23,7 @@
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
 #include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
 #include "views/DListe.h"
 #include "views/ElemD.h"
 #include "views/EnvListe.h"
@@ -200,7 +201,7 @@ TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
 }
 
 // A save keeps the view the document shows: its scale, window origin and
-// work plane are in the file.
+// work plane are in the file, and the document opens on them.
 TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
     TKivDoc* doc = New();
     Ajouter(doc, 1);
@@ -221,6 +222,29 @@ TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
     EXPECT_DOUBLE_EQ(b.photo.origineY, -567.0);
     EXPECT_DOUBLE_EQ(b.origineTravail.z, 250.0);
     EXPECT_EQ(b.indexPhoto, vue.GetIndexPhoto());
+    // ...and the document opens on it again.
+    XPoint2 o;
+    int32_t num = 0, den = 0;
+    lu->GetDessin()->GetEchelle(o, num, den);
+    EXPECT_EQ(std::tie(num, den), std::make_tuple(1, 200));
+    EXPECT_DOUBLE_EQ(o.x, 1234.0);
+    EXPECT_DOUBLE_EQ(o.y, -567.0);
+    XPoint3 plan;
+    XVecteur3 normale;
+    lu->GetDessin()->GetPlanTravail(plan, normale);
+    EXPECT_DOUBLE_EQ(plan.z, 250.0);
+    // A new document, and one whose file holds no view (the database's
+    // default viewpoint), keep the scale of their preferences.
+    const auto prefs = std::make_tuple(doc->GetPreferences()->fEchelleNum, doc->GetPreferences()->fEchelleDen);
+    New()->GetDessin()->GetEchelle(o, num, den);
+    EXPECT_EQ(std::tie(num, den), prefs);
+    BaseDD sansVue;
+    ASSERT_EQ(sansVue.IBaseDD(nullptr, 1, 1), 0);
+    ASSERT_EQ(DocumentBDD::SaveDocument(sansVue, dir / "sans-vue.kiv", false), 0);
+    TKivDoc* ancien = Ouvrir(dir / "sans-vue.kiv");
+    ASSERT_NE(ancien, nullptr);
+    ancien->GetDessin()->GetEchelle(o, num, den);
+    EXPECT_EQ(std::tie(num, den), prefs);
 }
 
 // Revert reads the saved file back: the changes since are gone.
