@@ -207,6 +207,8 @@ private:
     // After a read into the database: preferences, the last document read,
     // sorting, the file kept only for a native document, the redraw.
     void FinLecture(const std::filesystem::path& file, bool natif);
+    // After a read: the user is told which kinds of libraries were missing.
+    void SignalerBibliothequesManquantes();
     // The main window's close box closes the document (or only the window,
     // while the document has others).
     void SurveillerFermeture(kiv::qt::TWindow* window);

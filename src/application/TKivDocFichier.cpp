@@ -46,6 +46,12 @@ TKivDoc::Importateur gPontDWG = nullptr;
 int64_t gDernierAutoSave = 0;
 
 constexpr int16_t kQuestionIlisible = 176;
+// Libraries the document names that could not be found.
+constexpr int16_t kQuestionAccHuiManquants = 213;
+constexpr int16_t kQuestionAccManquants = 216;
+constexpr int16_t kQuestionHuiManquants = 217;
+constexpr int16_t kQuestionAcc2Manquants = 218;
+constexpr int16_t kQuestionManquantsDansBibliotheques = 223;
 constexpr int kSwitchAutoSave = 5;  // 'asav'
 constexpr int64_t kTicksAutoSave = 600;
 
@@ -131,6 +137,8 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
     WriteJournalES(file.string().c_str(), "Read");
     gNiveau = gNiveauBuf = gNiveauMax = 0;
     std::fill(std::begin(gElemBddListeNotFound), std::end(gElemBddListeNotFound), 0);
+    for (int32_t* manquants : {gAccessoireNotFound, gHuisserieNotFound, gAccessoire2NotFound})
+        manquants[0] = manquants[1] = 0;
 
     fBase->Vider();
     int16_t err = 0;
@@ -180,7 +188,23 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         return false;
     }
     FinLecture(file, lu == Lu::Natif);
+    SignalerBibliothequesManquantes();
     return true;
+}
+
+void TKivDoc::SignalerBibliothequesManquantes() {
+    // They only inform: the document is read all the same.
+    const bool acc3 = gAccessoireNotFound[0] > 0, hui = gHuisserieNotFound[0] > 0;
+    if (acc3 && hui)
+        Question1(kQuestionAccHuiManquants);
+    else if (acc3)
+        Question1(kQuestionAccManquants);
+    else if (hui)
+        Question1(kQuestionHuiManquants);
+    if (gAccessoire2NotFound[0] > 0)
+        Question1(kQuestionAcc2Manquants);
+    if (gAccessoireNotFound[1] > 0 || gHuisserieNotFound[1] > 0 || gAccessoire2NotFound[1] > 0)
+        Question1(kQuestionManquantsDansBibliotheques);
 }
 
 void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {

@@ -16,11 +16,13 @@
 #include "database/DocumentBDD.h"
 #include "database/KbArret.h"
 #include "elements/Bloc.h"
+#include "elements/BddListe.h"
 #include "elements/Segment3.h"
 #include "fakes/FichierOctets.h"
 #include "foundation/Alerte.h"
 #include "foundation/TFileName.h"
 #include "platform/Keyboard.h"
+#include "platform/PosixPath.h"
 #include "platform/UserInteraction.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
@@ -245,6 +247,62 @@ TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
     ASSERT_NE(ancien, nullptr);
     ancien->GetDessin()->GetEchelle(o, num, den);
     EXPECT_EQ(std::tie(num, den), prefs);
+}
+
+// Libraries the document names that are gone: the document opens all the
+// same, and the user is told which kinds are missing.
+TEST_F(DocumentFiles, MissingLibrariesAreToldByKindAndTheDocumentOpens) {
+    const struct {
+        std::vector<uint32_t> genres;
+        std::vector<int> questions;
+    } cas[] = {
+        {{BddListe::kAcc3}, {216}},
+        {{BddListe::kHui3}, {217}},
+        {{BddListe::kAcc3, BddListe::kHui3}, {213}},
+        {{BddListe::kAcc2}, {218}},
+        {{BddListe::kHui3, BddListe::kAcc2}, {217, 218}},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(n);
+        TKivDoc* doc = New();
+        Ajouter(doc, 1);
+        const auto bibliotheque = dir / ("bibliotheque" + std::to_string(n) + ".kiv");
+        EcrireOctets(bibliotheque, {'x'});
+        for (uint32_t genre : c.genres) {
+            BaseDD* base = doc->GetBase();
+            auto* liste = dynamic_cast<BddListe*>(genre == BddListe::kAcc3   ? base->GetAcc3Liste()
+                                                  : genre == BddListe::kHui3 ? base->GetHuiListe()
+                                                                             : base->GetAcc2Liste());
+            ASSERT_NE(liste, nullptr);
+            TFileName nom;
+            nom.IFileName(kiv::platform::FromPosixPath(bibliotheque).c_str(), 0, 0);
+            ElemBddListe* e = liste->Construire<ElemBddListe>();
+            e->IElemBddListe(nom, ElemBddListe::kAbsolu, genre);
+            ASSERT_NE(liste->AjouterNouveau(), 0u);
+            liste->Unlock();
+        }
+        const auto fichier = dir / ("plan" + std::to_string(n++) + ".kiv");
+        User().ScriptSave(fichier);
+        ASSERT_TRUE(doc->SaveAs());
+        std::filesystem::remove(bibliotheque);
+        User().questions.clear();
+        User().ScriptOpen(fichier);
+        for (size_t i = 0; i < c.questions.size(); ++i)
+            User().ScriptQuestion(kCommandOK);
+        (*driver)->Command(kCmdOuvrir);
+        (*driver)->Drain();
+        auto* lu = dynamic_cast<TKivDoc*>(app->Documents().back());
+        ASSERT_NE(lu, nullptr);
+        EXPECT_EQ(lu->File(), fichier);
+        EXPECT_EQ(lu->ElementCount(), 1);
+        std::vector<std::string> attendues, vues;
+        for (int q : c.questions)
+            attendues.push_back(GetKivMessage(static_cast<int16_t>(q)));
+        for (const auto& q : User().questions)
+            vues.push_back(q.text);
+        EXPECT_EQ(vues, attendues);
+    }
 }
 
 // Revert reads the saved file back: the changes since are gone.
