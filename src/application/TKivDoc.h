@@ -154,7 +154,8 @@ public:
     void SetPalPrefsKiv();
     // The view the document shows goes into its database before a write:
     // viewpoint index and viewpoint (eye, target, scale, window origin) and
-    // work plane of the main window's drawing context. Nothing without one.
+    // work plane of the main window's drawing context (nothing of them
+    // without one), and the command of the active tool.
     void SetAnnexparam();
     // The main window's drawing context takes the stored view back: work
     // plane, scale and window origin. A viewpoint never stored (eye and

@@ -189,6 +189,10 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
     }
     FinLecture(file, lu == Lu::Natif);
     SignalerBibliothequesManquantes();
+    // The tool that was active when the document was saved becomes active
+    // again.
+    if (lu == Lu::Natif && fBase->commandeActive != 0)
+        PostCommand(fBase->commandeActive);
     return true;
 }
 
@@ -263,7 +267,10 @@ int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
 }
 
 void TKivDoc::SetAnnexparam() {
-    TDessin* dessin = fBase ? GetDessin() : nullptr;
+    if (!fBase)
+        return;
+    fBase->commandeActive = fCommandeActive;
+    TDessin* dessin = GetDessin();
     if (dessin == nullptr)
         return;
     ContexteVue& vue = *dessin;

@@ -305,6 +305,28 @@ TEST_F(DocumentFiles, MissingLibrariesAreToldByKindAndTheDocumentOpens) {
     }
 }
 
+// The tool that was active when the document was saved is asked for again
+// once it is open: its command is posted for the document.
+TEST_F(DocumentFiles, TheToolActiveAtSaveIsPostedWhenTheDocumentOpens) {
+    for (int32_t commande : {0, 1100}) {
+        SCOPED_TRACE(commande);
+        BaseDD base;
+        ASSERT_EQ(base.IBaseDD(nullptr, 1, 1), 0);
+        base.commandeActive = commande;
+        ASSERT_EQ(DocumentBDD::SaveDocument(base, path, false), 0);
+        kiv::qt::CommandQueue::Get().Clear();
+        auto* doc = dynamic_cast<TKivDoc*>((*driver)->OpenDocument(path));
+        ASSERT_NE(doc, nullptr);
+        const size_t pendantes = kiv::qt::CommandQueue::Get().Pending();
+        kiv::qt::CommandQueue::Get().Clear();
+        base.commandeActive = 0;
+        ASSERT_EQ(DocumentBDD::SaveDocument(base, path, false), 0);
+        ASSERT_NE((*driver)->OpenDocument(path), nullptr);
+        EXPECT_EQ(pendantes - kiv::qt::CommandQueue::Get().Pending(), commande != 0 ? 1u : 0u);
+        kiv::qt::CommandQueue::Get().Clear();
+    }
+}
+
 // Revert reads the saved file back: the changes since are gone.
 TEST_F(DocumentFiles, RevertReadsTheSavedDocumentBack) {
     TKivDoc* doc = New();
