@@ -294,8 +294,11 @@ void TKivDoc::RestaurerVue() {
         return;
     ContexteVue& vue = *dessin;
     const XVecteur3& n = fBase->normaleTravail;
-    if (std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) && (n.x != 0 || n.y != 0 || n.z != 0))
-        vue.SetPlanTravail(fBase->origineTravail, n);
+    const XPoint3& o = fBase->origineTravail;
+    const bool fini = std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) && std::isfinite(o.x) &&
+                      std::isfinite(o.y) && std::isfinite(o.z);
+    if (fini && (n.x != 0 || n.y != 0 || n.z != 0))
+        vue.SetPlanTravail(o, n);
     // A viewpoint whose eye is its target was never stored (the database's
     // default): the view keeps the scale of the preferences.
     const PhotoBDD& p = fBase->photo;

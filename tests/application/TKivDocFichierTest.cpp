@@ -7,8 +7,10 @@
 #include <QProgressDialog>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "application/DocumentFixture.h"
@@ -240,13 +242,37 @@ TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
     const auto prefs = std::make_tuple(doc->GetPreferences()->fEchelleNum, doc->GetPreferences()->fEchelleDen);
     New()->GetDessin()->GetEchelle(o, num, den);
     EXPECT_EQ(std::tie(num, den), prefs);
-    BaseDD sansVue;
-    ASSERT_EQ(sansVue.IBaseDD(nullptr, 1, 1), 0);
-    ASSERT_EQ(DocumentBDD::SaveDocument(sansVue, dir / "sans-vue.kiv", false), 0);
-    TKivDoc* ancien = Ouvrir(dir / "sans-vue.kiv");
-    ASSERT_NE(ancien, nullptr);
-    ancien->GetDessin()->GetEchelle(o, num, den);
-    EXPECT_EQ(std::tie(num, den), prefs);
+    // So does one whose stored view is not a view: an origin or a work
+    // plane that is not a number, a scale that is not a positive quotient.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int cas = 0; cas < 4; ++cas) {
+        SCOPED_TRACE(cas);
+        BaseDD sansVue;
+        ASSERT_EQ(sansVue.IBaseDD(nullptr, 1, 1), 0);
+        if (cas > 0) {
+            sansVue.photo.oeil = XPoint3(0, 0, 1000);
+            sansVue.photo.denominateur = 200;
+        }
+        if (cas == 1)
+            sansVue.photo.origineX = nan;
+        if (cas == 2)
+            sansVue.photo.denominateur = -200;
+        if (cas == 3) {
+            sansVue.photo.numerateur = 0;
+            sansVue.origineTravail = XPoint3(nan, 0, 0);
+            sansVue.normaleTravail = XVecteur3(0, 0, 0);
+        }
+        const auto fichier = dir / ("sans-vue" + std::to_string(cas) + ".kiv");
+        ASSERT_EQ(DocumentBDD::SaveDocument(sansVue, fichier, false), 0);
+        TKivDoc* ancien = Ouvrir(fichier);
+        ASSERT_NE(ancien, nullptr);
+        ancien->GetDessin()->GetEchelle(o, num, den);
+        EXPECT_EQ(std::tie(num, den), prefs);
+        EXPECT_TRUE(std::isfinite(o.x) && std::isfinite(o.y));
+        ancien->GetDessin()->GetPlanTravail(plan, normale);
+        EXPECT_TRUE(std::isfinite(plan.x));
+        EXPECT_NE(normale.z, 0.0);
+    }
 }
 
 // Libraries the document names that are gone: the document opens all the
