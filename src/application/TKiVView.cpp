@@ -221,7 +221,7 @@ void TKiVView::wheelEvent(QWheelEvent* event) {
         TView::wheelEvent(event);
         return;
     }
-    w->ZoomMolette(delta, event->position().toPoint());
+    w->Molette(delta, event->position().toPoint());
     event->accept();
 }
 

@@ -164,6 +164,24 @@ void TKiVWin::ZoomMolette(int delta, QPoint ou) {
     view->repaint();
 }
 
+void TKiVWin::Molette(int delta, QPoint ou) {
+    constexpr int kCran = 120;
+    if (delta >= kCran || delta <= -kCran) {
+        fResteMolette = 0;
+        ZoomMolette(delta, ou);
+        return;
+    }
+    // A turn back drops what was gathered the other way.
+    if ((fResteMolette > 0 && delta < 0) || (fResteMolette < 0 && delta > 0))
+        fResteMolette = 0;
+    fResteMolette += delta;
+    if (fResteMolette >= kCran || fResteMolette <= -kCran) {
+        const int cran = fResteMolette;
+        fResteMolette = 0;
+        ZoomMolette(cran, ou);
+    }
+}
+
 void TKiVWin::wheelEvent(QWheelEvent* event) {
     TKiVView* view = GetKiVView();
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
@@ -172,6 +190,6 @@ void TKiVWin::wheelEvent(QWheelEvent* event) {
         return;
     }
     const QPoint ou = view->mapFrom(this, event->position().toPoint());
-    ZoomMolette(delta, ou);
+    Molette(delta, ou);
     event->accept();
 }

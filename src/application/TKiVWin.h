@@ -34,6 +34,11 @@ public:
     // One wheel step on the drawing at view point `ou`: forward (delta >= 0)
     // zooms in by a tenth about it, backward zooms out.
     void ZoomMolette(int delta, QPoint ou);
+    // A wheel event of `delta` eighths of a degree at view point `ou`: a
+    // notch (120) makes one step; the finer deltas of touchpads and
+    // high-resolution wheels add up to a notch first, so that a gesture
+    // zooms as far as the same turn of a wheel.
+    void Molette(int delta, QPoint ou);
     // The integer scale after one wheel step from num/den.
     static void PasMolette(int32_t num, int32_t den, bool avant, int32_t& numOut, int32_t& denOut);
 
@@ -50,4 +55,5 @@ protected:
 private:
     void Disposer(int dH, int dV);
     QSize fTaille;
+    int fResteMolette = 0;
 };

@@ -212,6 +212,8 @@ void TKivDoc::DoPostMakeViews(bool forPrinting) {
     fMainWindow = GetLastWindowByIdentifier(kiv::qt::kMainWindow);
     if (fMainWindow == nullptr)
         return;
+    if (fVueStockee)
+        RestaurerVue();
     if (!forPrinting)
         fMainWindow->Select();
     kiv::qt::CommandQueue& queue = kiv::qt::CommandQueue::Get();

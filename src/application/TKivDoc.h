@@ -157,6 +157,16 @@ public:
     int16_t SaveGlobalsPrefsKiv();
     void RestoreGlobalsPrefsKiv();
     void SetPalPrefsKiv();
+    // The view the document shows goes into its database before a write:
+    // viewpoint index and viewpoint (eye, target, scale, window origin) and
+    // work plane of the main window's drawing context (nothing of them
+    // without one), and the command of the active tool.
+    void SetAnnexparam();
+    // The main window's drawing context takes the stored view back: work
+    // plane, scale and window origin. A viewpoint never stored (eye and
+    // target the same), a scale that is not a positive quotient or an origin
+    // that is not finite is left out.
+    void RestaurerVue();
     // The palette `number`: brought to the front when it exists, else made
     // from its template and placed at `frame` when none of its values is 0
     // (with `keepSize`, only its top-left corner). Throws std::bad_alloc when
@@ -262,6 +272,8 @@ public:
 
     // Cleared while the document is read as a library.
     uint8_t fRememberLastOpen = 1;
+    // Read from a native file: the views open on the view it was saved with.
+    bool fVueStockee = false;
     int32_t fLibraryDepth = 0;
     uint32_t fDessinCourant = 0;
 
@@ -275,6 +287,8 @@ private:
     // After a read into the database: preferences, the last document read,
     // sorting, the file kept only for a native document, the redraw.
     void FinLecture(const std::filesystem::path& file, bool natif);
+    // After a read: the user is told which kinds of libraries were missing.
+    void SignalerBibliothequesManquantes();
     // The main window's close box closes the document (or only the window,
     // while the document has others).
     void SurveillerFermeture(kiv::qt::TWindow* window);

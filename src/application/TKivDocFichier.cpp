@@ -5,6 +5,7 @@
 
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
+#include "application/TKiVView.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
@@ -23,12 +24,14 @@
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
+#include "views/TDessin.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace pf = kiv::platform;
@@ -43,6 +46,12 @@ TKivDoc::Importateur gPontDWG = nullptr;
 int64_t gDernierAutoSave = 0;
 
 constexpr int16_t kQuestionIlisible = 176;
+// Libraries the document names that could not be found.
+constexpr int16_t kQuestionAccHuiManquants = 213;
+constexpr int16_t kQuestionAccManquants = 216;
+constexpr int16_t kQuestionHuiManquants = 217;
+constexpr int16_t kQuestionAcc2Manquants = 218;
+constexpr int16_t kQuestionManquantsDansBibliotheques = 223;
 constexpr int kSwitchAutoSave = 5;  // 'asav'
 constexpr int64_t kTicksAutoSave = 600;
 
@@ -128,6 +137,8 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
     WriteJournalES(file.string().c_str(), "Read");
     gNiveau = gNiveauBuf = gNiveauMax = 0;
     std::fill(std::begin(gElemBddListeNotFound), std::end(gElemBddListeNotFound), 0);
+    for (int32_t* manquants : {gAccessoireNotFound, gHuisserieNotFound, gAccessoire2NotFound})
+        manquants[0] = manquants[1] = 0;
 
     fBase->Vider();
     int16_t err = 0;
@@ -179,7 +190,27 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         return false;
     }
     FinLecture(file, lu == Lu::Natif);
+    SignalerBibliothequesManquantes();
+    // The tool that was active when the document was saved becomes active
+    // again.
+    if (lu == Lu::Natif && fBase->commandeActive != 0)
+        PostCommand(fBase->commandeActive);
     return true;
+}
+
+void TKivDoc::SignalerBibliothequesManquantes() {
+    // They only inform: the document is read all the same.
+    const bool acc3 = gAccessoireNotFound[0] > 0, hui = gHuisserieNotFound[0] > 0;
+    if (acc3 && hui)
+        Question1(kQuestionAccHuiManquants);
+    else if (acc3)
+        Question1(kQuestionAccManquants);
+    else if (hui)
+        Question1(kQuestionHuiManquants);
+    if (gAccessoire2NotFound[0] > 0)
+        Question1(kQuestionAcc2Manquants);
+    if (gAccessoireNotFound[1] > 0 || gHuisserieNotFound[1] > 0 || gAccessoire2NotFound[1] > 0)
+        Question1(kQuestionManquantsDansBibliotheques);
 }
 
 void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
@@ -204,6 +235,7 @@ void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
         l->Trier(tri.fTriCalques);
     if (ListeTrier* l = fBase->GetCoupeListe())
         l->Trier(tri.fTriCoupes);
+    fVueStockee = natif;
     if (!natif) {
         // Bound to no file: a save asks where, and never writes a native
         // document over the picture or drawing that was read.
@@ -225,6 +257,7 @@ std::string TKivDoc::NomPropose(int16_t format) const {
 int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
     if (!fBase)
         return -1;
+    SetAnnexparam();
     SetPalPrefsKiv();
     switch (format) {
         case kFormatNatif:
@@ -233,6 +266,49 @@ int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
             // The exports have their own writers, not part of the program yet.
             return kFormatIndisponible;
     }
+}
+
+void TKivDoc::SetAnnexparam() {
+    if (!fBase)
+        return;
+    fBase->commandeActive = fCommandeActive;
+    TDessin* dessin = GetDessin();
+    if (dessin == nullptr)
+        return;
+    ContexteVue& vue = *dessin;
+    fBase->indexPhoto = vue.GetIndexPhoto();
+    // The viewpoint as the view has it now: the projection plane's origin,
+    // the observer of picking, and the scale and window in use.
+    XVecteur3 normale;
+    vue.GetPlanProj(fBase->photo.cible, normale);
+    fBase->photo.oeil = vue.GetObsClic();
+    XPoint2 origine;
+    vue.GetEchelle(origine, fBase->photo.numerateur, fBase->photo.denominateur);
+    fBase->photo.origineX = origine.x;
+    fBase->photo.origineY = origine.y;
+    vue.GetPlanTravail(fBase->origineTravail, fBase->normaleTravail);
+}
+
+void TKivDoc::RestaurerVue() {
+    TDessin* dessin = fBase ? GetDessin() : nullptr;
+    auto* view = dynamic_cast<TKiVView*>(GetKiVView());
+    if (dessin == nullptr || view == nullptr)
+        return;
+    ContexteVue& vue = *dessin;
+    const XVecteur3& n = fBase->normaleTravail;
+    const XPoint3& o = fBase->origineTravail;
+    const bool fini = std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) && std::isfinite(o.x) &&
+                      std::isfinite(o.y) && std::isfinite(o.z);
+    if (fini && (n.x != 0 || n.y != 0 || n.z != 0))
+        vue.SetPlanTravail(o, n);
+    // A viewpoint whose eye is its target was never stored (the database's
+    // default): the view keeps the scale of the preferences.
+    const PhotoBDD& p = fBase->photo;
+    const bool stockee = p.oeil.x != p.cible.x || p.oeil.y != p.cible.y || p.oeil.z != p.cible.z;
+    if (stockee && p.numerateur > 0 && p.denominateur > 0 && std::isfinite(p.origineX) && std::isfinite(p.origineY))
+        vue.SetScale(XPoint2(p.origineX, p.origineY), p.numerateur, p.denominateur, 0);
+    // Scroll bars and a redraw for the window now in use.
+    view->SetDrawArea(false);
 }
 
 namespace {

@@ -18,6 +18,9 @@
 
 int16_t gProfondeurBibliotheque = 0;
 int32_t gElemBddListeNotFound[kNbNiveauxBibliotheque] = {};
+int32_t gAccessoireNotFound[2] = {};
+int32_t gHuisserieNotFound[2] = {};
+int32_t gAccessoire2NotFound[2] = {};
 
 namespace {
 
@@ -800,8 +803,15 @@ int16_t BddListe::ReadListe(TKivFile* file) {
         int16_t code = e->Read(file);
         if (code == 0 && !DansChunk(file, entete))
             code = kiv::platform::eofErr;
-        if (code == 1 && !e->EstEffacable())
+        if (code == 1 && !e->EstEffacable()) {
             ++gElemBddListeNotFound[niveau];
+            int32_t* parGenre = GetType() == BddListe::kAcc3   ? gAccessoireNotFound
+                                : GetType() == BddListe::kHui3 ? gHuisserieNotFound
+                                : GetType() == BddListe::kAcc2 ? gAccessoire2NotFound
+                                                               : nullptr;
+            if (parGenre != nullptr)
+                ++parGenre[niveau == 0 ? 0 : 1];
+        }
         if ((code == 0 || code == 1) && result == 0) {
             if (AjouterNouveau() == 0) {
                 e->~ElemBddListe();

@@ -83,6 +83,13 @@ inline constexpr int16_t kProfondeurMaxBibliotheque = 3;
 // Missing libraries met while reading, per nesting level.
 inline constexpr int kNbNiveauxBibliotheque = kProfondeurMaxBibliotheque + 2;
 extern int32_t gElemBddListeNotFound[kNbNiveauxBibliotheque];
+// The same by kind of library (3D accessories, door and window frames, 2D
+// accessories): [0] those the document itself names, [1] those named by the
+// libraries it loads. The reader of a document clears them and tells the
+// user.
+extern int32_t gAccessoireNotFound[2];
+extern int32_t gHuisserieNotFound[2];
+extern int32_t gAccessoire2NotFound[2];
 
 class ElemBddListe : public SElemListe {
 public:

@@ -176,6 +176,19 @@ TEST_F(DrawingView, TheWheelZoomsAboutTheCursor) {
     EXPECT_EQ(view->NbTraces(), traces + 1);
     (*driver)->Wheel(view, ou, -120);
     EXPECT_EQ((*driver)->Scale(doc), std::make_pair(int32_t(1), int32_t(5050)));
+
+    // A touchpad's small deltas make one step once they add up to a notch;
+    // turning back starts the count again.
+    const auto echelle = (*driver)->Scale(doc);
+    for (int i = 0; i < 7; ++i)
+        (*driver)->Wheel(view, ou, 15);
+    EXPECT_EQ((*driver)->Scale(doc), echelle);
+    (*driver)->Wheel(view, ou, -15);
+    for (int i = 0; i < 7; ++i)
+        (*driver)->Wheel(view, ou, 15);
+    EXPECT_EQ((*driver)->Scale(doc), echelle);
+    (*driver)->Wheel(view, ou, 15);
+    EXPECT_EQ((*driver)->Scale(doc), std::make_pair(int32_t(1), int32_t(4590)));
 }
 
 // The bars' values: origin in view units within 16 bits, page step 90 % of

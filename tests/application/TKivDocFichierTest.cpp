@@ -7,20 +7,33 @@
 #include <QProgressDialog>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
 #include "database/KbArret.h"
+#include "elements/Bloc.h"
+#include "elements/BddListe.h"
 #include "elements/Segment3.h"
 #include "fakes/FichierOctets.h"
+#include "foundation/Alerte.h"
 #include "foundation/TFileName.h"
 #include "platform/Keyboard.h"
+#include "platform/PosixPath.h"
 #include "platform/UserInteraction.h"
 #include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
+#include "views/DListe.h"
+#include "views/ElemD.h"
+#include "views/EnvListe.h"
+#include "views/EnvironnementTrv.h"
+#include "views/TDessin.h"
+#include "views/TDessin.h"
 
 namespace {
 
@@ -92,6 +105,83 @@ TEST_F(DocumentFiles, SaveAsThenOpenThenSave) {
     EXPECT_EQ(relu->ElementCount(), 5);
 }
 
+// What the program writes it opens again through the open command: walls
+// and segments with a saved view state and a named drawing of its own
+// kinds beside them.
+TEST_F(DocumentFiles, ADocumentWithItsSideListsOpensAgain) {
+    TKivDoc* doc = New();
+    BaseDD* base = doc->GetBase();
+    for (int i = 0; i < 2; ++i) {
+        const double y = 500000.0 * i;
+        const XPoint3 bas[4] = {{0, y + 10000, 0}, {1000000, y + 10000, 0}, {1000000, y - 10000, 0}, {0, y - 10000, 0}};
+        const XPoint3 haut[4] = {{0, y + 10000, 250000},
+                                 {1000000, y + 10000, 250000},
+                                 {1000000, y - 10000, 250000},
+                                 {0, y - 10000, 250000}};
+        Bloc* b = base->Nouveau<Bloc>();
+        ASSERT_NE(b, nullptr);
+        b->IBloc(bas, haut, base, nullptr, 0);
+        ASSERT_EQ(base->AjouterElement(b, 0, 0), 0);
+        base->Unlock();
+    }
+    Ajouter(doc, 3);
+    auto* etats = dynamic_cast<EnvListe*>(base->GetListeEnvTrv());
+    auto* dessins = dynamic_cast<DListe*>(base->GetDrawingListe());
+    ASSERT_NE(etats, nullptr);
+    ASSERT_NE(dessins, nullptr);
+    EnvironnementTrv etat;
+    etat.IEnvironnementTrv(doc->GetDessin(), "plan");
+    ASSERT_NE(etats->AjouterEnv(etat), 0u);
+    ElemD dessin;
+    dessin.IElemD(doc);
+    dessin.IElemD("ground floor");
+    ASSERT_NE(dessins->AjouterDessin(dessin), 0u);
+    const uint32_t nbDessins = dessins->GetNbElem();
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+
+    TKivDoc* lu = Ouvrir(path);
+    ASSERT_NE(lu, nullptr);
+    EXPECT_TRUE(User().questions.empty());
+    EXPECT_EQ(lu->ElementCount(), 5);
+    EXPECT_EQ(lu->GetBase()->GetListeEnvTrv()->GetNbElem(), 1u);
+    EXPECT_EQ(lu->GetBase()->GetDrawingListe()->GetNbElem(), nbDessins);
+}
+
+// A native file whose side lists hold records of another layout (saved view
+// states of 36 bytes where the program keeps 198) is refused whole, by the
+// open command and from the command line alike, and the user is told why
+// in words: no question of the reading path is empty.
+TEST_F(DocumentFiles, AFileItCannotReadIsRefusedWithAQuestionThatSaysSo) {
+    const auto etranger = std::filesystem::path(KIV_TEST_DATA_DIR) / "foreign-side-lists.kiv";
+    ASSERT_TRUE(Natif(etranger));
+    const size_t avant = app->Documents().size();
+    for (bool commande : {true, false}) {
+        SCOPED_TRACE(commande ? "open command" : "command line");
+        User().questions.clear();
+        if (commande)
+            User().ScriptOpen(etranger);
+        User().ScriptQuestion(kCommandOK);  // 176
+        User().ScriptQuestion(kCommandOK);  // the list of what could not be opened
+        if (commande) {
+            (*driver)->Command(kCmdOuvrir);
+            (*driver)->Drain();
+        } else {
+            EXPECT_EQ(app->OuvrirDocuments({etranger}), 0);
+        }
+        EXPECT_EQ(app->Documents().size(), avant);
+        ASSERT_EQ(User().questions.size(), 2u);
+        EXPECT_EQ(User().questions[0].text, GetKivMessage(176));
+        EXPECT_NE(User().questions[1].text.find("foreign-side-lists.kiv"), std::string::npos);
+    }
+
+    // Every message the reading and saving of documents may show has words.
+    for (int16_t n : {176, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 213, 216, 217, 218, 223, 423}) {
+        SCOPED_TRACE(n);
+        EXPECT_STRNE(GetKivMessage(n), "");
+    }
+}
+
 // A save that fails leaves the file on the disk as it was, and the
 // document keeps its changes.
 TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
@@ -112,6 +202,155 @@ TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
     User().ScriptSave(std::nullopt);
     EXPECT_FALSE(doc->SaveAs());
     EXPECT_EQ(doc->File(), path);
+}
+
+// A save keeps the view the document shows: its scale, window origin and
+// work plane are in the file, and the document opens on them.
+TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 1);
+    TDessin* dessin = doc->GetDessin();
+    ASSERT_NE(dessin, nullptr);
+    ContexteVue& vue = *dessin;
+    ASSERT_EQ(vue.SetScale(XPoint2(1234.0, -567.0), 1, 200, 0), 0);
+    vue.SetPlanTravail(XPoint3(0, 0, 250), XVecteur3(0, 0, 1));
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+
+    TKivDoc* lu = Ouvrir(path);
+    ASSERT_NE(lu, nullptr);
+    const BaseDD& b = *lu->GetBase();
+    EXPECT_EQ(b.photo.numerateur, 1);
+    EXPECT_EQ(b.photo.denominateur, 200);
+    EXPECT_DOUBLE_EQ(b.photo.origineX, 1234.0);
+    EXPECT_DOUBLE_EQ(b.photo.origineY, -567.0);
+    EXPECT_DOUBLE_EQ(b.origineTravail.z, 250.0);
+    EXPECT_EQ(b.indexPhoto, vue.GetIndexPhoto());
+    // ...and the document opens on it again.
+    XPoint2 o;
+    int32_t num = 0, den = 0;
+    lu->GetDessin()->GetEchelle(o, num, den);
+    EXPECT_EQ(std::tie(num, den), std::make_tuple(1, 200));
+    EXPECT_DOUBLE_EQ(o.x, 1234.0);
+    EXPECT_DOUBLE_EQ(o.y, -567.0);
+    XPoint3 plan;
+    XVecteur3 normale;
+    lu->GetDessin()->GetPlanTravail(plan, normale);
+    EXPECT_DOUBLE_EQ(plan.z, 250.0);
+    // A new document, and one whose file holds no view (the database's
+    // default viewpoint), keep the scale of their preferences.
+    const auto prefs = std::make_tuple(doc->GetPreferences()->fEchelleNum, doc->GetPreferences()->fEchelleDen);
+    New()->GetDessin()->GetEchelle(o, num, den);
+    EXPECT_EQ(std::tie(num, den), prefs);
+    // So does one whose stored view is not a view: an origin or a work
+    // plane that is not a number, a scale that is not a positive quotient.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int cas = 0; cas < 4; ++cas) {
+        SCOPED_TRACE(cas);
+        BaseDD sansVue;
+        ASSERT_EQ(sansVue.IBaseDD(nullptr, 1, 1), 0);
+        if (cas > 0) {
+            sansVue.photo.oeil = XPoint3(0, 0, 1000);
+            sansVue.photo.denominateur = 200;
+        }
+        if (cas == 1)
+            sansVue.photo.origineX = nan;
+        if (cas == 2)
+            sansVue.photo.denominateur = -200;
+        if (cas == 3) {
+            sansVue.photo.numerateur = 0;
+            sansVue.origineTravail = XPoint3(nan, 0, 0);
+            sansVue.normaleTravail = XVecteur3(0, 0, 0);
+        }
+        const auto fichier = dir / ("sans-vue" + std::to_string(cas) + ".kiv");
+        ASSERT_EQ(DocumentBDD::SaveDocument(sansVue, fichier, false), 0);
+        TKivDoc* ancien = Ouvrir(fichier);
+        ASSERT_NE(ancien, nullptr);
+        ancien->GetDessin()->GetEchelle(o, num, den);
+        EXPECT_EQ(std::tie(num, den), prefs);
+        EXPECT_TRUE(std::isfinite(o.x) && std::isfinite(o.y));
+        ancien->GetDessin()->GetPlanTravail(plan, normale);
+        EXPECT_TRUE(std::isfinite(plan.x));
+        EXPECT_NE(normale.z, 0.0);
+    }
+}
+
+// Libraries the document names that are gone: the document opens all the
+// same, and the user is told which kinds are missing.
+TEST_F(DocumentFiles, MissingLibrariesAreToldByKindAndTheDocumentOpens) {
+    const struct {
+        std::vector<uint32_t> genres;
+        std::vector<int> questions;
+    } cas[] = {
+        {{BddListe::kAcc3}, {216}},
+        {{BddListe::kHui3}, {217}},
+        {{BddListe::kAcc3, BddListe::kHui3}, {213}},
+        {{BddListe::kAcc2}, {218}},
+        {{BddListe::kHui3, BddListe::kAcc2}, {217, 218}},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(n);
+        TKivDoc* doc = New();
+        Ajouter(doc, 1);
+        const auto bibliotheque = dir / ("bibliotheque" + std::to_string(n) + ".kiv");
+        EcrireOctets(bibliotheque, {'x'});
+        for (uint32_t genre : c.genres) {
+            BaseDD* base = doc->GetBase();
+            auto* liste = dynamic_cast<BddListe*>(genre == BddListe::kAcc3   ? base->GetAcc3Liste()
+                                                  : genre == BddListe::kHui3 ? base->GetHuiListe()
+                                                                             : base->GetAcc2Liste());
+            ASSERT_NE(liste, nullptr);
+            TFileName nom;
+            nom.IFileName(kiv::platform::FromPosixPath(bibliotheque).c_str(), 0, 0);
+            ElemBddListe* e = liste->Construire<ElemBddListe>();
+            e->IElemBddListe(nom, ElemBddListe::kAbsolu, genre);
+            ASSERT_NE(liste->AjouterNouveau(), 0u);
+            liste->Unlock();
+        }
+        const auto fichier = dir / ("plan" + std::to_string(n++) + ".kiv");
+        User().ScriptSave(fichier);
+        ASSERT_TRUE(doc->SaveAs());
+        std::filesystem::remove(bibliotheque);
+        User().questions.clear();
+        User().ScriptOpen(fichier);
+        for (size_t i = 0; i < c.questions.size(); ++i)
+            User().ScriptQuestion(kCommandOK);
+        (*driver)->Command(kCmdOuvrir);
+        (*driver)->Drain();
+        auto* lu = dynamic_cast<TKivDoc*>(app->Documents().back());
+        ASSERT_NE(lu, nullptr);
+        EXPECT_EQ(lu->File(), fichier);
+        EXPECT_EQ(lu->ElementCount(), 1);
+        std::vector<std::string> attendues, vues;
+        for (int q : c.questions)
+            attendues.push_back(GetKivMessage(static_cast<int16_t>(q)));
+        for (const auto& q : User().questions)
+            vues.push_back(q.text);
+        EXPECT_EQ(vues, attendues);
+    }
+}
+
+// The tool that was active when the document was saved is asked for again
+// once it is open: its command is posted for the document.
+TEST_F(DocumentFiles, TheToolActiveAtSaveIsPostedWhenTheDocumentOpens) {
+    for (int32_t commande : {0, 1100}) {
+        SCOPED_TRACE(commande);
+        BaseDD base;
+        ASSERT_EQ(base.IBaseDD(nullptr, 1, 1), 0);
+        base.commandeActive = commande;
+        ASSERT_EQ(DocumentBDD::SaveDocument(base, path, false), 0);
+        kiv::qt::CommandQueue::Get().Clear();
+        auto* doc = dynamic_cast<TKivDoc*>((*driver)->OpenDocument(path));
+        ASSERT_NE(doc, nullptr);
+        const size_t pendantes = kiv::qt::CommandQueue::Get().Pending();
+        kiv::qt::CommandQueue::Get().Clear();
+        base.commandeActive = 0;
+        ASSERT_EQ(DocumentBDD::SaveDocument(base, path, false), 0);
+        ASSERT_NE((*driver)->OpenDocument(path), nullptr);
+        EXPECT_EQ(pendantes - kiv::qt::CommandQueue::Get().Pending(), commande != 0 ? 1u : 0u);
+        kiv::qt::CommandQueue::Get().Clear();
+    }
 }
 
 // Revert reads the saved file back: the changes since are gone.

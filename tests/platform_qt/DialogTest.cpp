@@ -4,6 +4,7 @@
 #include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QTimer>
@@ -37,6 +38,34 @@ TEST(Dialogs, AScriptedDialogAnswersAfterItsControlsAreSet) {
 
 // Alerts 129 and 1000 are alert layouts, not window templates: neither
 // poses the document window 1000.
+// A text longer than the dialog's box wraps, and the dialog grows so that
+// all of it shows above the buttons.
+TEST(Dialogs, ALongTextShowsWholeAboveTheButtons) {
+    DrivenTest driver;
+    QtUserInteraction ui;
+    const std::string texte(40, 'w');
+    std::string long_;
+    for (int i = 0; i < 12; ++i)
+        long_ += "Some door and window frame libraries could not be found. ";
+    for (const std::string& t : {texte, long_}) {
+        bool vu = false;
+        driver->Dialogs().Script(kQuestionTextTemplate, kCommandOK, [&](TWindow& w) {
+            auto* stat = dynamic_cast<TStaticText*>(w.FindSubView(FourCharCode("stat")));
+            ASSERT_NE(stat, nullptr);
+            QLabel* l = stat->Label();
+            EXPECT_TRUE(l->wordWrap());
+            EXPECT_GE(stat->height(), l->heightForWidth(stat->width()));
+            const QWidget* ok = w.FindSubView(kButtonOK);
+            EXPECT_GT(ok->geometry().top(), stat->geometry().bottom());
+            EXPECT_LE(ok->geometry().bottom(), w.height());
+            vu = true;
+        });
+        kiv::platform::DialogLocation closedAt;
+        EXPECT_EQ(ui.Question(kQuestionTextTemplate, t, std::nullopt, closedAt), kCommandOK);
+        EXPECT_TRUE(vu);
+    }
+}
+
 TEST(Dialogs, AnAlertIsTheOneButtonMessageDialog) {
     test_shell::Application app;
     DrivenTest driver;

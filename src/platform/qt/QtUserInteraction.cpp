@@ -3,12 +3,14 @@
 #include "platform/FourCharCode.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/TApplication.h"
+#include "platform/qt/TControl.h"
 #include "platform/qt/TDocument.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <memory>
@@ -16,6 +18,25 @@
 namespace kiv::qt {
 
 namespace {
+
+// The text wraps at the width of its box; a text longer than the box makes
+// the box and the dialog taller, and moves what lies below it down, so that
+// every word of it shows.
+void MontrerTout(TWindow& window, TStaticText& texte) {
+    QLabel* label = texte.Label();
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int besoin = label->heightForWidth(texte.width());
+    const int plus = besoin - texte.height();
+    if (plus <= 0)
+        return;
+    const int bas = texte.geometry().bottom();
+    for (QObject* o : window.children())
+        if (auto* w = qobject_cast<QWidget*>(o); w != nullptr && w != &texte && w->geometry().top() > bas)
+            w->move(w->x(), w->y() + plus);
+    texte.resize(texte.width(), besoin);
+    window.resize(window.width(), window.height() + plus);
+}
 
 // Poses dialog template `templateId` with `text` in its static text 'stat'. Nothing
 // when the template cannot be made.
@@ -25,8 +46,11 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
     std::unique_ptr<TWindow> window(TWindow::MakeFromTemplate(templateId, nullptr));
     if (!window)
         return std::nullopt;
-    if (TView* stat = window->FindSubView(kDialogText))
+    if (TView* stat = window->FindSubView(kDialogText)) {
         stat->SetText(text);
+        if (auto* texte = dynamic_cast<TStaticText*>(stat))
+            MontrerTout(*window, *texte);
+    }
     if (where)
         window->move(where->h, where->v);
     const uint32_t answer = window->PoseModally();
