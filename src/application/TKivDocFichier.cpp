@@ -7,6 +7,7 @@
 #include "application/TCommandKiV.h"
 #include "application/TKiVView.h"
 #include "application/TKivDoc.h"
+#include "application/InterfaceFonction.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
 #include "database/KbArret.h"
@@ -30,6 +31,7 @@
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -193,8 +195,13 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
     SignalerBibliothequesManquantes();
     // The tool that was active when the document was saved becomes active
     // again.
-    if (lu == Lu::Natif && fBase->commandeActive != 0)
-        PostCommand(fBase->commandeActive);
+    // The tool active when the file was saved comes back; the number comes
+    // from the file, so only a command the program has a tool for is posted.
+    const int32_t outil = fBase->commandeActive;
+    FabriqueFonctions* fabrique = GetFabriqueFonctions();
+    if (lu == Lu::Natif && outil > 0 && outil <= INT16_MAX && fabrique != nullptr &&
+        fabrique->Connait(static_cast<int16_t>(outil)))
+        PostCommand(outil);
     return true;
 }
 
@@ -271,7 +278,7 @@ int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
 void TKivDoc::SetAnnexparam() {
     if (!fBase)
         return;
-    fBase->commandeActive = fCommandeActive;
+    fBase->commandeActive = ActiveToolCommand();
     TDessin* dessin = GetDessin();
     if (dessin == nullptr)
         return;

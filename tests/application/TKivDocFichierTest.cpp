@@ -3,6 +3,8 @@
 // automatic save; a long read stopped with Escape.
 #include <gtest/gtest.h>
 
+#include "fakes/FonctionFake.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -332,9 +334,20 @@ TEST_F(DocumentFiles, MissingLibrariesAreToldByKindAndTheDocumentOpens) {
 }
 
 // The tool that was active when the document was saved is asked for again
-// once it is open: its command is posted for the document.
+// once it is open: its command is posted for the document. The number comes
+// from the file, so a command the program has no tool for (quit, a state
+// command, nonsense) is not posted.
 TEST_F(DocumentFiles, TheToolActiveAtSaveIsPostedWhenTheDocumentOpens) {
-    for (int32_t commande : {0, 1100}) {
+    FabriqueFake fabrique;
+    fabrique.fRepetitif[1100] = true;
+    FabriqueFonctions* avant = GetFabriqueFonctions();
+    SetFabriqueFonctions(&fabrique);
+    struct Cas {
+        int32_t commande;
+        bool postee;
+    };
+    for (const Cas c : {Cas{0, false}, Cas{1100, true}, Cas{1200, false}, Cas{-5, false}, Cas{70000, false}}) {
+        const int32_t commande = c.commande;
         SCOPED_TRACE(commande);
         BaseDD base;
         ASSERT_EQ(base.IBaseDD(nullptr, 1, 1), 0);
@@ -348,9 +361,10 @@ TEST_F(DocumentFiles, TheToolActiveAtSaveIsPostedWhenTheDocumentOpens) {
         base.commandeActive = 0;
         ASSERT_EQ(DocumentBDD::SaveDocument(base, path, false), 0);
         ASSERT_NE((*driver)->OpenDocument(path), nullptr);
-        EXPECT_EQ(pendantes - kiv::qt::CommandQueue::Get().Pending(), commande != 0 ? 1u : 0u);
+        EXPECT_EQ(pendantes - kiv::qt::CommandQueue::Get().Pending(), c.postee ? 1u : 0u);
         kiv::qt::CommandQueue::Get().Clear();
     }
+    SetFabriqueFonctions(avant);
 }
 
 // Revert reads the saved file back: the changes since are gone.
