@@ -336,3 +336,20 @@ TEST_F(Commandes, EveryKnownCommandRunsWithoutHarm) {
 }
 
 }  // namespace
+
+// Every state-command number, sent through the document's handler chain (so
+// that what the document leaves goes on to the application) in an empty
+// document: each ends, none loops between the two.
+TEST_F(Commandes, EveryStateNumberThroughTheChainEnds) {
+    fabrique.fTous = true;
+    TKivDoc* doc = New();
+    for (int32_t c = 31000; c <= 32767; ++c) {
+        if (TApplicationKiV::CommandeApplication(c)) continue;
+        // Page set-up and printing with no print handler say so.
+        if (c == 32304 || c == 32306) (*driver)->User().ScriptQuestion(kiv::platform::kCommandOK);
+        (*driver)->PostCommand(c, doc);
+        (*driver)->Drain();
+    }
+    app->FermerDocument(doc);
+    (*driver)->Drain();
+}
