@@ -185,8 +185,10 @@ bool TApplicationKiV::DoMenuCommand(int32_t command) {
             return true;  // no start window is shown
         case kCmdAfficherPalettes:
         case kCmdFermerPalettes:
+            // The front document alone: its handler chain ends here, so a
+            // document that doesn't take them would hand them back for ever.
             if (kiv::qt::TDocument* doc = FrontDocument())
-                doc->HandleMenuCommand(command);
+                doc->DoMenuCommand(command);
             return true;
         case kCmdNouveau:
         case kCmdNouveauLayout:

@@ -276,6 +276,25 @@ TEST_F(Commandes, WorkPlaneStepOfZeroKeepsThePlane) {
     EXPECT_NEAR(o1.z - o0.z, 250.0 * n0.z / norme, 1e-6);
 }
 
+// The palette commands go from the application to the front document; a
+// document that doesn't take them must not hand them back for ever.
+TEST_F(Commandes, PaletteCommandsThroughTheHandlerChainEnd) {
+    for (int32_t c : {31004, 31005}) {
+        (*driver)->PostCommand(c);
+        (*driver)->Drain();
+        EXPECT_TRUE(app->DoMenuCommand(c));
+    }
+    TKivDoc* doc = New();
+    for (int32_t c : {31004, 31005}) {
+        (*driver)->PostCommand(c, doc);
+        (*driver)->Drain();
+        (*driver)->PostCommand(c);
+        (*driver)->Drain();
+        (*driver)->Command(c);
+        EXPECT_TRUE(app->DoMenuCommand(c));
+    }
+}
+
 // Every number the menus and palettes know, posted in an empty document and
 // in one with a selection, with and without the tools: nothing crashes or
 // hangs. The application's own commands (new, open, quit, save dialogs)
@@ -317,3 +336,20 @@ TEST_F(Commandes, EveryKnownCommandRunsWithoutHarm) {
 }
 
 }  // namespace
+
+// Every state-command number, sent through the document's handler chain (so
+// that what the document leaves goes on to the application) in an empty
+// document: each ends, none loops between the two.
+TEST_F(Commandes, EveryStateNumberThroughTheChainEnds) {
+    fabrique.fTous = true;
+    TKivDoc* doc = New();
+    for (int32_t c = 31000; c <= 32767; ++c) {
+        if (TApplicationKiV::CommandeApplication(c)) continue;
+        // Page set-up and printing with no print handler say so.
+        if (c == 32304 || c == 32306) (*driver)->User().ScriptQuestion(kiv::platform::kCommandOK);
+        (*driver)->PostCommand(c, doc);
+        (*driver)->Drain();
+    }
+    app->FermerDocument(doc);
+    (*driver)->Drain();
+}
