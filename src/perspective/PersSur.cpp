@@ -1,6 +1,8 @@
 #include "perspective/PersSur.h"
 
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "database/ProcAction.h"
 #include "geometry/PVX.h"
@@ -126,39 +128,20 @@ void PersSur::InitContour(const XPoint3* p, int32_t n) {
     if (n < 3 || !face.InitFaceEnglobante(p, n))
         return;
     InitRectangle(face);
-    // The region inside the outline by the even-odd rule: the exclusive
-    // union, over the outline's edges, of the triangles from c0 to each
-    // edge. A region the outline winds round twice cancels out.
-    const XVecteur3 normale = GetNormal();
-    CoupFac& coup = Coupure();
-    CoupFacE interieur;
-    interieur.Init(kCA);
-    CoupFacE triangle;
-    CoupFac demi;
-    const XPoint3& o = fCoin[0];
-    for (int32_t i = 0; i < n; ++i) {
-        const XPoint3& a = p[i];
-        const XPoint3& b = p[(i + 1) % n];
-        const XPoint3 t[3] = {o, a, b};
-        if (((a - o) ^ (b - o)).Norme() <= 1e-9 * (1.0 + (a - o).Norme() * (b - o).Norme()))
-            continue;
-        triangle.Init(kVI);
-        for (int k = 0; k < 3; ++k) {
-            const XPoint3& e0 = t[k];
-            const XPoint3& e1 = t[(k + 1) % 3];
-            const XPoint3& autre = t[(k + 2) % 3];
-            XVecteur3 n3 = normale ^ (e1 - e0);
-            if ((autre - e0) * n3 < 0)
-                n3 = -n3;
-            demi.InitCoup(fCoin, XPlan(e0, n3));
-            if (demi.VisibleGlobal() != kVI)
-                triangle.AjouterCA(demi);
-        }
-        if (triangle.VisibleGlobal() == kCA)
-            continue;
-        interieur.AjouterConcave(triangle);
-    }
-    coup.Init(interieur);
+    // What lies outside the outline is cut away by a temporary mask: a
+    // constant partial answer and the outline as a concave clip, whose
+    // pieces answer by parity (a region wound twice is not inside). The
+    // list's room is kept from one outline to the next.
+    static std::vector<uint64_t> place;
+    const size_t mots = (size_t{8192} + size_t{1024} * static_cast<size_t>(n)) / 8;
+    if (place.size() < mots)
+        place.resize(mots);
+    EqListe* masque = new (place.data()) EqListe();
+    masque->Init(static_cast<uint32_t>(place.size() * 8), kCA);
+    masque->AjouteFixe(kPA);
+    masque->AjouteClipConcave(n, p);
+    PartVisible(*masque);
+    masque->~EqListe();
     OublieTaille();
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <new>
 #include <string>
@@ -239,6 +241,22 @@ TEST_F(SurfaceTest, OutlineFacetsFollowTheEvenOddRule) {
                               P(25, 25), P(25, 75), P(75, 75),   P(75, 25), P(25, 25)};
     f.Init(trou, 10);
     EXPECT_NEAR(f.GetAire(), 7500, 1);
+}
+
+TEST_F(SurfaceTest, AnOutlineOfManyPointsKeepsItsArea) {
+    // Regular polygons round a circle of radius 2 m, as a room outline
+    // with its curves broken into segments gives them.
+    for (const int32_t n : {64, 500}) {
+        std::vector<XPoint3> p;
+        for (int32_t i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            p.push_back(P(200000 * std::cos(a), 200000 * std::sin(a)));
+        }
+        const double attendu = 0.5 * n * 200000.0 * 200000.0 * std::sin(2 * M_PI / n);
+        PersFac f;
+        f.Init(p.data(), n);
+        EXPECT_NEAR(f.GetAire(), attendu, 1e-4 * attendu) << n;
+    }
 }
 
 TEST_F(SurfaceTest, PlaneMasksCutAndMergeTheVisibleRegion) {
