@@ -287,6 +287,7 @@ private:
 
         // Element drawing and the drawing walk.
         void DrawSegment3(const XPoint3& a, const XPoint3& b) override;
+        void DrawPntB(const XPoint3& p, double force) override;
         void DrawContour(ElemBase& contour, TDessin* dessin) override;
         void SelectStyleTexte(StyleTexte& style) override;
         XVecteur3 NormaleProjection() override;

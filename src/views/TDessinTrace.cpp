@@ -588,6 +588,12 @@ void TDessin::CoteBDD::DrawSegment3(const XPoint3& a, const XPoint3& b) {
     DessinBDD::DrawSegment3(a, b);
 }
 
+// A construction point as the context draws it: a square of half-side
+// force, or a dot when the force is below a pixel.
+void TDessin::CoteBDD::DrawPntB(const XPoint3& p, double force) {
+    fD.DrawPntB(p, force);
+}
+
 void TDessin::CoteBDD::DrawContour(ElemBase& contour, TDessin*) {
     fD.DrawContour(contour);
 }

@@ -2,6 +2,7 @@
 // device receives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -333,6 +334,38 @@ TEST_F(TDessinTrace, NestedWalksEachAddTheirCallersMaskAndTakeItAway) {
     // Nothing more was added: the view's own masks stay.
     c.EnleveMasque();
     EXPECT_EQ(courant->GetNbElem(), avant);
+}
+
+// The database draws a construction point through the context: a square
+// around it when its force spans more than a pixel, a dot otherwise, never
+// the generic marker.
+TEST_F(TDessinTrace, AConstructionPointIsASquareOrADot) {
+    Vue(0);
+    kiv::database::DessinBDD& c = dessin->GetDessinBDD();
+    c.DrawPntB(XPoint3(0, 0, 0), 20000.0);
+    const auto carre = surface.De(Op::Ligne);
+    ASSERT_EQ(carre.size(), 6u);
+    const DevPointReel o = D({0, 0, 0});
+    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+    for (const auto& l : carre)
+        for (int k = 0; k < 4; k += 2) {
+            xmin = std::min(xmin, l.v[k]);
+            xmax = std::max(xmax, l.v[k]);
+            ymin = std::min(ymin, l.v[k + 1]);
+            ymax = std::max(ymax, l.v[k + 1]);
+        }
+    // Centred on the point, as wide as high.
+    EXPECT_NEAR((xmin + xmax) / 2, o.x, 1e-6);
+    EXPECT_NEAR((ymin + ymax) / 2, o.y, 1e-6);
+    EXPECT_GT(xmax - xmin, 4.0);
+    EXPECT_NEAR(xmax - xmin, ymax - ymin, 1e-6);
+
+    surface.Oublier();
+    c.DrawPntB(XPoint3(0, 0, 0), 0.0);
+    const auto point = surface.De(Op::Ligne);
+    ASSERT_EQ(point.size(), 1u);
+    EXPECT_NEAR(point[0].v[0], point[0].v[2], 1e-9);
+    EXPECT_NEAR(point[0].v[1], point[0].v[3], 1e-9);
 }
 
 class BlocTrace : public TDessinTrace {
