@@ -330,3 +330,47 @@ TEST_F(VolFacTest, ConeSeenFromAnEyeHidesBehindItsFacetedSurface) {
 }
 
 }  // namespace
+
+// --- the conical clip of a perspective ---------------------------------------------
+
+namespace {
+
+class ClipConiqueTest : public MoteurPersTest {};
+
+TEST_F(ClipConiqueTest, AViewStraightDownUsesTheYAndXAxes) {
+    XPoint3 c[4];
+    PrmPers::GetCarreConique(XPoint3(0, 0, 1000), XPoint3(0, 0, 0), std::numbers::pi / 2, c);
+    ExpectP(c[0], XPoint3(1000, 1000, 0));
+    ExpectP(c[1], XPoint3(-1000, 1000, 0));
+    ExpectP(c[2], XPoint3(-1000, -1000, 0));
+    ExpectP(c[3], XPoint3(1000, -1000, 0));
+}
+
+TEST_F(ClipConiqueTest, ANinetyDegreeConeAtADistanceOfAThousandHasHalfSideAThousand) {
+    const XPoint3 cible(0, 0, 0);
+    XPoint3 c[4];
+    PrmPers::GetCarreConique(XPoint3(-1000, 0, 0), cible, std::numbers::pi / 2, c);
+    // u = z x d = (0, 1000, 0) direction, w = u x d = (0, 0, -1) direction.
+    ExpectP(c[0], XPoint3(0, 1000, -1000));
+    ExpectP(c[2], XPoint3(0, -1000, 1000));
+    EXPECT_NEAR((c[0] - cible).Norme(), 1000 * std::sqrt(2.0), 1e-6);
+}
+
+TEST_F(ClipConiqueTest, TheClipHidesWhatLiesOutsideThePyramid) {
+    PrmPers prm;
+    prm.InitClipConique(XPoint3(-1000, 0, 0), XPoint3(0, 0, 0), std::numbers::pi / 2);
+    EqListe* l = prm.GetClipConique();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->GetNbElem(), 2);
+    EXPECT_EQ(static_cast<const Faclip*>(l->GetFirst())->GetNbEq(), 4);
+    EXPECT_EQ(l->ExactVoirP(XPoint3(500, 100, 100)), kVI);
+    EXPECT_EQ(l->ExactVoirP(XPoint3(0, 1500, 0)), kCA);
+    EXPECT_EQ(l->ExactVoirP(XPoint3(0, 0, 1500)), kCA);
+
+    // A parallel view: only the fixed global mask, which clips nothing.
+    prm.InitClipConique();
+    EXPECT_EQ(prm.GetClipConique()->GetNbElem(), 1);
+    EXPECT_EQ(prm.GetClipConique()->GetGlobal()->VoirP(XPoint3(1e6, 0, 0)), kPA);
+}
+
+}  // namespace
