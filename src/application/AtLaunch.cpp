@@ -1,4 +1,5 @@
 #include "application/AtLaunch.h"
+#include "application/CoupeListeDocumentKiv.h"
 
 #include "application/KivKey.h"
 #include "application/ServicesTraceKiv.h"
@@ -221,10 +222,14 @@ int16_t TKivDoc_AtLaunch() {
     }
     kiv::views::InstallerDessin();
     kiv::database::SetServicesTrace(&gServicesTrace);
+    // The document's side of the named cuts: its settings and the dialog.
+    SetCoupeListeDocument(&GetCoupeListeDocumentKiv());
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    if (GetCoupeListeDocument() == &GetCoupeListeDocumentKiv())
+        SetCoupeListeDocument(nullptr);
     if (&kiv::database::GetServicesTrace() == &gServicesTrace)
         kiv::database::SetServicesTrace(nullptr);
     kiv::views::RetirerDessin();

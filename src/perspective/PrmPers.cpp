@@ -1,6 +1,7 @@
 #include "perspective/PrmPers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "foundation/TMemo.h"
@@ -9,6 +10,7 @@
 #include "perspective/EqListe.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/TabFacM.h"
+#include "perspective/VolClip.h"
 #include "perspective/VolGroupe.h"
 #include "values/EValue.h"
 #include "values/ParamServices.h"
@@ -556,6 +558,44 @@ void PrmPers::AppliqueClipping() {
         return;
     }
     fObjet->PartVisible(*fClip);
+}
+
+void PrmPers::InitClipConique() {
+    EqListe* l = new (fZoneConique) EqListe();
+    l->Init();
+    l->SetTaille(kTailleZoneConique);
+    l->AjouteFixe(kPA);
+    fClipConique = l;
+}
+
+void PrmPers::GetCarreConique(const XPoint3& oeil, const XPoint3& cible, double angle,
+                              XPoint3* coins) {
+    const XVecteur3 d = cible - oeil;
+    XVecteur3 u(0, 1, 0);
+    XVecteur3 w(1, 0, 0);
+    if (d.x != 0.0 || d.y != 0.0) {
+        u = XVecteur3(0, 0, 1) ^ d;
+        w = u ^ d;
+    }
+    const double r = d.Norme() * std::tan(angle * 0.5);
+    u.Normer(r);
+    w.Normer(r);
+    coins[0] = cible + u + w;
+    coins[1] = cible + u - w;
+    coins[2] = cible - u - w;
+    coins[3] = cible - u + w;
+}
+
+void PrmPers::InitClipConique(const XPoint3& oeil, const XPoint3& cible, double angle) {
+    InitClipConique();
+    XPoint3 coins[4];
+    GetCarreConique(oeil, cible, angle, coins);
+    VolClip clip;
+    clip.Init(coins, 4);
+    clip.SetClip();
+    PVec3 obs;
+    obs.Init(oeil);
+    clip.CalculEqV(*fClipConique, obs);
 }
 
 void PrmPers::AppliqueClippingConique() {

@@ -475,6 +475,16 @@ public:
     void SetClipConique(EqListe* l) { fClipConique = l; }
     // The area the conical clip list is built in.
     char* GetZoneClipConique() { return fZoneConique; }
+    // A fresh conical clip list in the block's own area, holding only its
+    // '__PA' global mask: it clips nothing.
+    void InitClipConique();
+    // The conical clip of a perspective: what lies outside the pyramid from
+    // the eye through the square around the target that the view angle (in
+    // radians) spans is hidden.
+    void InitClipConique(const XPoint3& oeil, const XPoint3& cible, double angle);
+    // The four corners of that square, in the order the clip takes them.
+    static void GetCarreConique(const XPoint3& oeil, const XPoint3& cible, double angle,
+                                XPoint3* coins);
     void SetGrisaille() { fGrisaille.InitGrisaille(); }
     void SetGrisaille(const ModifAttribut& m) { fGrisaille = m; }
     // Every property variable but both colours, fixed to the given one.

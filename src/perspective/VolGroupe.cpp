@@ -7,6 +7,7 @@
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/PrmPers.h"
+#include "perspective/VolFac3.h"
 
 VolGroupe* VolPers::fAuxil = nullptr;
 
@@ -53,6 +54,34 @@ void VolGroupe::AjouteLeSuivant() {
         return;
     }
     r->MAJ(fBoite);
+}
+
+void VolGroupe::AjouteFac3(const XPoint3* trois) {
+    if (IsNotTailleDispo(VolFac3::EvalueTaille())) {
+        Bug(330, __LINE__);
+        return;
+    }
+    VolFac3* f = new (GetSuivant()) VolFac3();
+    f->Init(trois);
+    if (!AccepteSuivant()) {
+        Bug(331, __LINE__);
+        return;
+    }
+    f->MAJ(fBoite);
+}
+
+void VolGroupe::AjouteFac4(const XPoint3* quatre) {
+    if (IsNotTailleDispo(VolFac4::EvalueTaille())) {
+        Bug(332, __LINE__);
+        return;
+    }
+    VolFac4* f = new (GetSuivant()) VolFac4();
+    f->Init(quatre);
+    if (!AccepteSuivant()) {
+        Bug(333, __LINE__);
+        return;
+    }
+    f->MAJ(fBoite);
 }
 
 uint32_t VolGroupe::GetTailleMasque() const {

@@ -32,6 +32,10 @@ public:
     // Accepts the record built at the end as the next member; anomaly 329
     // and nothing changes when it does not fit.
     void AjouteLeSuivant();
+    // A triangle or quadrilateral face volume built at the end and accepted,
+    // edge flags cleared; anomaly 330 or 332 without room.
+    void AjouteFac3(const XPoint3* trois);
+    void AjouteFac4(const XPoint3* quatre);
 
     uint32_t CalculTaille() const override;
     uint32_t GetTailleMini() const override { return EvalueTaille(); }
