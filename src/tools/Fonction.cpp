@@ -135,18 +135,20 @@ const char* Fonction::GetTexte(uint32_t commande, int32_t etape) {
     static char tampon[256];
     std::snprintf(tampon, sizeof tampon, "?");
     if (commande == 0) return tampon;
+    // An entry is the command, a colon, the step, a colon and the text, with
+    // blanks allowed around the numbers and the colons.
+    char motif[64];
+    std::snprintf(motif, sizeof motif, "%ld : %d : %%255s", static_cast<long>(commande), static_cast<int>(etape));
     const int16_t nb = GetKivNbFoncMessage();
     for (int16_t i = 1; i <= nb; ++i) {
         const char* entree = GetKivFoncMessage(i);
         if (entree == nullptr || entree[0] == 0) continue;
-        long c = 0;
-        int e = 0, fin = -1;
-        // The command, a colon, the step and a colon, blanks allowed around them.
-        if (std::sscanf(entree, " %ld : %d :%n", &c, &e, &fin) != 2 || fin < 0) continue;
-        if (c != static_cast<long>(commande) || e != etape) continue;
-        const char* texte = entree + fin;
-        if (*texte == 0) continue;
-        std::snprintf(tampon, sizeof tampon, "%s", texte);
+        char mot[256];
+        if (std::sscanf(entree, motif, mot) != 1) continue;
+        const char* deux = std::strchr(entree, ':');
+        if (deux != nullptr) deux = std::strchr(deux + 1, ':');
+        if (deux == nullptr) continue;
+        std::snprintf(tampon, sizeof tampon, "%s", deux + 1);
         break;
     }
     return tampon;

@@ -265,7 +265,7 @@ public:
 };
 
 TEST(GetTexte, LooksUpCommandAndStep) {
-    Catalogue noms({"", "garbage", "1600:0: Segment", " 1600 : 1 :  first end", "1600:2:", "1601:1:x"});
+    Catalogue noms({"", "garbage", "1600:0: Segment", "1600 : 1 :  first end", " 1600:3:leading blank", "1600:2:", "1600:4:   ", "01601:1:y", "1601:1:x"});
     SetKivStringLists(nullptr, &noms);
     struct Cas {
         uint32_t commande;
@@ -273,7 +273,7 @@ TEST(GetTexte, LooksUpCommandAndStep) {
         const char* texte;
     };
     for (const Cas& c : {Cas{0, 0, "?"}, Cas{0, 5, "?"}, Cas{1600, 0, " Segment"}, Cas{1600, 1, "  first end"},
-                         Cas{1600, 2, "?"}, Cas{1600, 3, "?"}, Cas{9999, 0, "?"}, Cas{1601, 1, "x"}})
+                         Cas{1600, 2, "?"}, Cas{1600, 3, "?"}, Cas{1600, 4, "?"}, Cas{9999, 0, "?"}, Cas{1601, 1, "x"}})
         EXPECT_STREQ(Fonction::GetTexte(c.commande, c.etape), c.texte) << c.commande << ":" << c.etape;
     SetKivStringLists(nullptr, nullptr);
     EXPECT_STREQ(Fonction::GetTexte(1600, 0), "?");

@@ -8,7 +8,12 @@
 #include "database/PntC.h"
 #include "elements/Segment3.h"
 #include "tools/LectureCoord.h"
+#include "platform/FourCharCode.h"
+#include "platform/qt/TControl.h"
+#include "platform/qt/TWindow.h"
+#include "tools/FonctionT.h"
 #include "tools/OutilHarness.h"
+#include "views/TDessin.h"
 
 namespace {
 
@@ -81,6 +86,59 @@ TEST_F(Etiquette, ByKindOfSnap) {
         EXPECT_STREQ(t, c.texte) << int(c.type);
         EXPECT_FALSE(base->IsLocked());
     }
+}
+
+// The window's fields, relative to the last click or absolute; a tool's own
+// plane serves for the read-out only and the work plane comes back.
+TEST_F(Etiquette, WindowFieldsAndTheToolsOwnPlane) {
+    struct Outil : FonctionT {
+        bool UseAutreGreen(XPoint3& o, XVecteur3& n) override {
+            if (!fAutre) return false;
+            o = XPoint3(0, 0, 0);
+            n = XVecteur3(1, 0, 0);
+            return true;
+        }
+        bool fAutre = false;
+    };
+    auto* outil = new Outil;
+    fabrique.faire = [outil] { return outil; };
+    doc = New();
+    ASSERT_TRUE((*driver)->Command(1600));
+    (*driver)->Drain();
+    ASSERT_EQ(doc->FonctionActive(), outil);
+    kiv::qt::TWindow fenetre;
+    auto* abs = new kiv::qt::TCheckBox(&fenetre);
+    abs->SetIdentifier(kiv::platform::FourCharCode("abs-"));
+    auto champ = [&](uint32_t id) {
+        auto* t = new kiv::qt::TStaticText(&fenetre);
+        t->SetIdentifier(id);
+        return t;
+    };
+    auto* x3 = champ(kiv::platform::FourCharCode("3xxx"));
+    auto* d = champ(kiv::platform::FourCharCode("dddd"));
+    auto* z2 = champ(kiv::platform::FourCharCode("2zzz"));
+    TDessin* dessin = doc->GetDessin();
+    const XPoint3 ref(1000, 2000, 0), p(1300, 2400, 0);
+    PntC c;
+    c.Init(&ref);
+    outil->SetLastPntS(XPoint2(), c, doc->GetBase(), nullptr);
+    outil->ChangeLastClickPt();
+    EcrireLectureCoord(*outil, *doc, *dessin, p, fenetre);
+    const std::string relatif = d->Text();
+    EXPECT_NE(relatif, "");
+    abs->SetChecked(true);
+    EcrireLectureCoord(*outil, *doc, *dessin, p, fenetre);
+    EXPECT_NE(d->Text(), relatif);
+    EXPECT_NE(x3->Text(), "");
+    XPoint3 o0, o1;
+    XVecteur3 n0, n1;
+    dessin->GetPlanTravail(o0, n0);
+    outil->fAutre = true;
+    EcrireLectureCoord(*outil, *doc, *dessin, p, fenetre);
+    dessin->GetPlanTravail(o1, n1);
+    EXPECT_EQ(o1, o0);
+    EXPECT_EQ(n1, n0);
+    EXPECT_NE(z2->Text(), "");
 }
 
 }  // namespace
