@@ -10,9 +10,11 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "foundation/Alerte.h"
+#include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
 #include "tools/LectureCoord.h"
 #include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
 #include "values/Trame.h"
 #include "views/Couleur.h"
 #include "views/TDessin.h"
@@ -161,6 +163,30 @@ void Fonction::Reticule(XPoint3& curseur) {
     char etiquette[kTailleEtiquette] = "";
     if (fBase != nullptr) EtiquetteSnap(fLastPntS.fPntC, fBase, etiquette, sizeof etiquette);
     d->LineVH(curseur, g, etiquette[0] != 0 ? etiquette : nullptr);
+}
+
+void Fonction::InitLasso(const XPoint3& a, const XPoint3& b, XPoint3* bas, XPoint3* haut) {
+    TDessin* dessin = GetDessin();
+    if (dessin == nullptr || fDoc == nullptr || fDoc->GetPreferences() == nullptr) return;
+    PreferenceDoc& prefs = *fDoc->GetPreferences();
+    const double g = prefs.fTrame->fAngle.Get();
+    PlanProj plan;
+    dessin->GetPlanTravail(plan);
+    auto unite = [](XVecteur3 v) {
+        const double l = v.Norme();
+        return l > 0 ? v * (1.0 / l) : v;
+    };
+    const XVecteur3 n = unite(plan.GetZ()), x = unite(plan.GetX()), y = unite(plan.GetY());
+    const XVecteur3 d = x * std::cos(g) + y * std::sin(g);
+    bas[0] = a;
+    bas[1] = b - d * ((b - a) * d);
+    bas[2] = b;
+    bas[3] = a - d * ((a - b) * d);
+    const double s = prefs.fSelectParam->fSlsb.Get(), h = prefs.fSelectParam->fSlsh.Get();
+    for (int i = 0; i < 4; ++i) {
+        haut[i] = bas[i] + n * (s + h);
+        bas[i] = bas[i] + n * s;
+    }
 }
 
 void Fonction::RAZReticule() {

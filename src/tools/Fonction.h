@@ -90,6 +90,10 @@ public:
     // The prompt of a command step from the tool-name catalogue ("?" when
     // there is none); in one shared buffer, valid until the next call.
     static const char* GetTexte(uint32_t commande, int32_t etape);
+    // The lasso box of opposite corners a and b: a rectangle whose sides follow
+    // the grid's directions, from the selection's low setting to its height
+    // along the work-plane normal; four corners each.
+    void InitLasso(const XPoint3& a, const XPoint3& b, XPoint3* bas, XPoint3* haut);
 
     int32_t fNbClics = 0;        // clicks of the current operation
     int32_t fNbClicsVoulus = 2;  // clicks after which Do runs

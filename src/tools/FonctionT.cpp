@@ -2,6 +2,7 @@
 
 #include "database/BaseDD.h"
 #include "database/Recherche.h"
+#include "views/TDessin.h"
 
 FonctionT::FonctionT() {
     const XPoint3 origine(0, 0, 0);
@@ -48,4 +49,20 @@ PntC FonctionT::GetPntC(int16_t n) const { return n >= 2 && n <= 5 ? fSlots[n - 
 
 void FonctionT::DecalePntC() {
     for (int i = 0; i < 4; ++i) fSlots[i] = fSlots[i + 1];
+}
+
+XVecteur3 FonctionT::CalculNewVecNormal(TDessin* dessin, const XPoint2& a, const XPoint2& b) {
+    XPoint3 o;
+    XVecteur3 N, V;
+    dessin->GetPlanTravail(o, N);
+    dessin->GetPlanProj(o, V);
+    const double nv = N * V;
+    if ((b.x - a.x) + (b.y - a.y) >= 0) {
+        if (nv < 0) N = N * -1.0;
+    } else {
+        if (nv > 0) N = N * -1.0;
+        // A normal lying in the projection plane turns as well.
+        else if (nv == 0) N = N * -1.0;
+    }
+    return N;
 }

@@ -32,6 +32,9 @@ public:
     PntC GetLastClickPntC() const { return fDernierClicPntC; }
     // Drops slot 1: each slot takes the next one's point; slot 5 keeps its own.
     void DecalePntC();
+    // The work plane's normal, turned towards the viewer for a move from a to
+    // b with dx + dy >= 0 and away from it otherwise.
+    static XVecteur3 CalculNewVecNormal(TDessin* dessin, const XPoint2& a, const XPoint2& b);
 
     int32_t fNbPntHist = 0;  // snapped points written into the built element's history
     int32_t fNbValHist = 0;  // values written there

@@ -16,6 +16,7 @@
 #include "tools/OutilHarness.h"
 #include "values/PreferenceDoc.h"
 #include "values/PrefSnap.h"
+#include "values/ProjParam.h"
 #include "values/Trame.h"
 #include "views/TDessin.h"
 
@@ -253,6 +254,65 @@ TEST_F(Outils, TemporaryToolHandsBack) {
     ASSERT_EQ(doc->FonctionActive(), etat);
     Cliquer({80, 80});
     EXPECT_EQ(doc->FonctionActive(), rep);
+}
+
+// The lasso box follows the grid's directions: corners along one axis give
+// a flat box; the box reaches from the low setting to its height.
+TEST_F(Outils, LassoBox) {
+    auto* outil = Choisir(new OutilSegment);
+    TDessin* d = doc->GetDessin();
+    Projection* P = d->GetProj();
+    SelectParam& sel = *doc->GetPreferences()->fSelectParam;
+    const double s = sel.fSlsb.Get(), h = sel.fSlsh.Get();
+    const XPoint3 a = P->Trav2ToTrav3(XPoint2(0, 0));
+    struct Cas {
+        XPoint2 b;
+        int egalA, egalB;  // the corners that fall on a and on b
+    };
+    for (const Cas& c : {Cas{XPoint2(500, 0), 1, 3}, Cas{XPoint2(0, 500), 3, 1}}) {
+        const XPoint3 b = P->Trav2ToTrav3(c.b);
+        XPoint3 bas[4], haut[4];
+        outil->InitLasso(a, b, bas, haut);
+        const XVecteur3 n = (haut[0] - bas[0]) * (1.0 / h);
+        const XVecteur3 decale = n * s;
+        EXPECT_NEAR(((bas[c.egalA] - decale) - a).Norme(), 0, 1e-6);
+        EXPECT_NEAR(((bas[c.egalB] - decale) - b).Norme(), 0, 1e-6);
+        EXPECT_NEAR(((bas[0] - decale) - a).Norme(), 0, 1e-6);
+        EXPECT_NEAR(((bas[2] - decale) - b).Norme(), 0, 1e-6);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR((haut[i] - bas[i]).Norme(), std::fabs(h), 1e-6);
+    }
+    // A general rectangle: the other two corners lie off the diagonal.
+    XPoint3 bas[4], haut[4];
+    outil->InitLasso(a, P->Trav2ToTrav3(XPoint2(300, 400)), bas, haut);
+    const XPoint2 c1 = P->Trav3ToTrav2(bas[1]), c3 = P->Trav3ToTrav2(bas[3]);
+    EXPECT_NEAR(c1.x, 0, 1e-6);
+    EXPECT_NEAR(c1.y, 400, 1e-6);
+    EXPECT_NEAR(c3.x, 300, 1e-6);
+    EXPECT_NEAR(c3.y, 0, 1e-6);
+}
+
+// The height direction of a move: towards the viewer for dx + dy >= 0; a
+// normal in the projection plane is kept, or reversed for the other way.
+TEST_F(Outils, HeightDirectionFromAMove) {
+    Choisir(new OutilSegment);
+    TDessin* d = doc->GetDessin();
+    XPoint3 o;
+    XVecteur3 V, N0;
+    d->GetPlanProj(o, V);
+    d->GetPlanTravail(o, N0);
+    EXPECT_GE(FonctionT::CalculNewVecNormal(d, XPoint2(0, 0), XPoint2(5, -5)) * V, 0);
+    EXPECT_LE(FonctionT::CalculNewVecNormal(d, XPoint2(0, 0), XPoint2(-5, 1)) * V, 0);
+    // A normal across the view direction.
+    XVecteur3 travers(V.y, -V.x, 0);
+    if (travers.Norme() == 0) travers = XVecteur3(1, 0, 0);
+    d->SetPlanTravail(o, travers);
+    XPoint3 o2;
+    XVecteur3 N;
+    d->GetPlanTravail(o2, N);
+    ASSERT_EQ(N * V, 0);
+    EXPECT_EQ(FonctionT::CalculNewVecNormal(d, XPoint2(0, 0), XPoint2(1, 0)), N);
+    EXPECT_EQ(FonctionT::CalculNewVecNormal(d, XPoint2(0, 0), XPoint2(-1, 0)), N * -1.0);
+    d->SetPlanTravail(o, N0);
 }
 
 // The prompt of a command step from the tool-name catalogue.
