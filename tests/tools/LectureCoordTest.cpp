@@ -1,0 +1,144 @@
+// The coordinate read-out and the snap label beside the cursor cross.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "database/BaseDD.h"
+#include "database/PntC.h"
+#include "elements/Segment3.h"
+#include "tools/LectureCoord.h"
+#include "platform/FourCharCode.h"
+#include "platform/qt/TControl.h"
+#include "platform/qt/TWindow.h"
+#include "tools/FonctionT.h"
+#include "tools/OutilHarness.h"
+#include "views/TDessin.h"
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+// Work plane z = 0 along x and y: the plane coordinates are x and y.
+LectureCoord Lire(const XPoint3& p, const XPoint3& ref, double grille = 0.0, bool layout = false) {
+    return CalculLectureCoord(p, ref, grille, XPoint2(p.x, p.y), XPoint2(ref.x, ref.y), p.z, 1, 50, nullptr, layout);
+}
+
+TEST(LectureCoord, RelativeMoveDistanceAndDirection) {
+    const XPoint3 ref(1000, 2000, 0), p(1300, 2400, 0);
+    const LectureCoord l = Lire(p, ref);
+    EXPECT_EQ(l.x3, "300");
+    EXPECT_EQ(l.y3, "400");
+    EXPECT_EQ(l.z3, "0");
+    EXPECT_EQ(l.x2, "300");
+    EXPECT_EQ(l.y2, "400");
+    EXPECT_EQ(l.d, "500");
+    EXPECT_EQ(l.a, "53.1");
+    EXPECT_EQ(l.zoom, "1 / 50");
+    // The grid angle turns the plane axes, not the direction.
+    const LectureCoord t = Lire(p, ref, 90 * kDeg);
+    EXPECT_EQ(t.x2, "400");
+    EXPECT_EQ(t.y2, "-300");
+    EXPECT_EQ(t.a, "53.1");
+    EXPECT_EQ(Lire(ref, ref).a, "0");
+}
+
+TEST(LectureCoord, HeightLayoutAndHugeValues) {
+    EXPECT_EQ(Lire(XPoint3(0, 0, 250), XPoint3()).z2, "250");
+    EXPECT_EQ(Lire(XPoint3(0, 0, -250), XPoint3()).z2, "-250");
+    const LectureCoord l = Lire(XPoint3(10, 20, 30), XPoint3(), 0, true);
+    EXPECT_EQ(l.x2, " ");
+    EXPECT_EQ(l.y2, " ");
+    EXPECT_EQ(l.z2, " ");
+    EXPECT_EQ(l.x3, "10");
+    const LectureCoord g = Lire(XPoint3(2e20, 0, 0), XPoint3());
+    EXPECT_EQ(g.x3, "********");
+    EXPECT_EQ(g.d, "********");
+    EXPECT_EQ(g.y3, "0");
+}
+
+class Etiquette : public OutilHarness {};
+
+// The label names the snap's kind and its elements; an element that is gone
+// gives no label; the database is left unlocked.
+TEST_F(Etiquette, ByKindOfSnap) {
+    doc = New();
+    BaseDD* base = doc->GetBase();
+    Segment3* s = base->Nouveau<Segment3>();
+    s->ISegment3(XPoint3(0, 0, 0), XPoint3(100, 0, 0), base, nullptr);
+    base->AjouterElement(s, 0, 0);
+    const uint32_t id = s->GetID();
+    base->Unlock();
+    struct Cas {
+        PntCType type;
+        uint32_t id1, id2;
+        const char* texte;
+    };
+    const XPoint3 o;
+    for (const Cas& c : {Cas{eALaVole, 0, 0, ""}, Cas{eSurElement, id, 0, "R"}, Cas{ePointNumero, id, 0, "E Segment"},
+                         Cas{eIntersection, id, id, "X Segment Segment"}, Cas{eIntersection, id, 999999, ""},
+                         Cas{ePointProche, 999999, 0, ""}, Cas{eCoinProche, id, 0, "EA Segment"},
+                         Cas{eSurFace, id, 0, "D2 Segment"}}) {
+        PntC p;
+        p.Init(c.type, &o, c.id1, 0, c.id2, 0, nullptr, 0, 0);
+        char t[kTailleEtiquette];
+        EtiquetteSnap(p, base, t, sizeof t);
+        EXPECT_STREQ(t, c.texte) << int(c.type);
+        EXPECT_FALSE(base->IsLocked());
+    }
+}
+
+// The window's fields, relative to the last click or absolute; a tool's own
+// plane serves for the read-out only and the work plane comes back.
+TEST_F(Etiquette, WindowFieldsAndTheToolsOwnPlane) {
+    struct Outil : FonctionT {
+        bool UseAutreGreen(XPoint3& o, XVecteur3& n) override {
+            if (!fAutre) return false;
+            o = XPoint3(0, 0, 0);
+            n = XVecteur3(1, 0, 0);
+            return true;
+        }
+        bool fAutre = false;
+    };
+    auto* outil = new Outil;
+    fabrique.faire = [outil] { return outil; };
+    doc = New();
+    ASSERT_TRUE((*driver)->Command(1600));
+    (*driver)->Drain();
+    ASSERT_EQ(doc->FonctionActive(), outil);
+    kiv::qt::TWindow fenetre;
+    auto* abs = new kiv::qt::TCheckBox(&fenetre);
+    abs->SetIdentifier(kiv::platform::FourCharCode("abs-"));
+    auto champ = [&](uint32_t id) {
+        auto* t = new kiv::qt::TStaticText(&fenetre);
+        t->SetIdentifier(id);
+        return t;
+    };
+    auto* x3 = champ(kiv::platform::FourCharCode("3xxx"));
+    auto* d = champ(kiv::platform::FourCharCode("dddd"));
+    auto* z2 = champ(kiv::platform::FourCharCode("2zzz"));
+    TDessin* dessin = doc->GetDessin();
+    const XPoint3 ref(1000, 2000, 0), p(1300, 2400, 0);
+    PntC c;
+    c.Init(&ref);
+    outil->SetLastPntS(XPoint2(), c, doc->GetBase(), nullptr);
+    outil->ChangeLastClickPt();
+    EcrireLectureCoord(*outil, *doc, *dessin, p, fenetre);
+    const std::string relatif = d->Text();
+    EXPECT_NE(relatif, "");
+    abs->SetChecked(true);
+    EcrireLectureCoord(*outil, *doc, *dessin, p, fenetre);
+    EXPECT_NE(d->Text(), relatif);
+    EXPECT_NE(x3->Text(), "");
+    XPoint3 o0, o1;
+    XVecteur3 n0, n1;
+    dessin->GetPlanTravail(o0, n0);
+    outil->fAutre = true;
+    EcrireLectureCoord(*outil, *doc, *dessin, p, fenetre);
+    dessin->GetPlanTravail(o1, n1);
+    EXPECT_EQ(o1, o0);
+    EXPECT_EQ(n1, n0);
+    EXPECT_NE(z2->Text(), "");
+}
+
+}  // namespace
