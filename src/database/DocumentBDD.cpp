@@ -692,8 +692,14 @@ std::vector<std::filesystem::path>& DocumentsEnLecture() {
 }  // namespace
 
 bool DocumentBDD::LectureEnCours::EnCours(const std::filesystem::path& canonique) {
-    const auto& v = DocumentsEnLecture();
-    return std::find(v.begin(), v.end(), canonique) != v.end();
+    // The same file may be reached by more than one canonical path (hard
+    // links): compare the files themselves too.
+    for (const std::filesystem::path& p : DocumentsEnLecture()) {
+        std::error_code ec;
+        if (p == canonique || std::filesystem::equivalent(p, canonique, ec))
+            return true;
+    }
+    return false;
 }
 
 DocumentBDD::LectureEnCours::LectureEnCours(const std::filesystem::path& chemin) {

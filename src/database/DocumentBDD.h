@@ -129,7 +129,7 @@ public:
         LectureEnCours& operator=(const LectureEnCours&) = delete;
         // True when that document was being read already.
         bool DejaEnCours() const { return fDeja; }
-        // True when the canonical path lies among those being read.
+        // True when the canonical path leads to a document being read.
         static bool EnCours(const std::filesystem::path& canonique);
 
     private:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -206,7 +207,12 @@ int16_t ElemBddListe::IElemBddListe(uint32_t quoi) {
         return -1;
     BaseDD* base = nullptr;
     ++gProfondeurBibliotheque;
-    err = services->ChargerBibliotheque(fichier, &base);
+    try {
+        err = services->ChargerBibliotheque(fichier, &base);
+    } catch (const std::exception&) {
+        // A read that throws is a failed load; the depth goes back down.
+        err = -1;
+    }
     --gProfondeurBibliotheque;
     if (err != 0 || base == nullptr) {
         delete base;

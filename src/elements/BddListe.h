@@ -109,8 +109,8 @@ public:
 
     // Loads the library (the kind, when not 0, becomes the entry's kind):
     // 0; -1 when nested too deep, without file or without a document
-    // reader; -43 when the file does not exist; else the reader's error
-    // (the entry is then left without database).
+    // reader or when the read throws; -43 when the file does not exist;
+    // else the reader's error (the entry is then left without database).
     int16_t IElemBddListe(uint32_t quoi);
     // Copies kind, path kind and both file names of another entry; counter
     // 0, nothing loaded. 0.

@@ -950,4 +950,16 @@ TEST_F(DocumentBDDTest, ALibraryBeingReadCannotBeReadAgainThroughAnyPath) {
     delete lue;
 }
 
+TEST_F(DocumentBDDTest, ALibraryBeingReadIsKnownUnderAnotherNameForTheSameFile) {
+    auto source = NouvelleBase();
+    Sauver(*source, "lib.kiv");
+    // A hard link is another canonical path to the same file.
+    std::filesystem::create_hard_link(Chemin("lib.kiv"), Chemin("double.kiv"));
+    DocumentBDD::LectureEnCours enCours(Chemin("lib.kiv"));
+    BaseDD* lue = nullptr;
+    EXPECT_EQ(DocumentBDD::LireBaseDetachee(Chemin("double.kiv"), &lue), -1);
+    EXPECT_EQ(lue, nullptr);
+    delete lue;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "BaseElements.h"
@@ -27,6 +28,8 @@ namespace {
 struct ServicesLecture : BddListeServices {
     int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) override {
         ++lectures;
+        if (lever)
+            throw std::bad_alloc();
         return DocumentBDD::LireBaseDetachee(file.GetPosixPath(), base);
     }
     bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
@@ -39,6 +42,7 @@ struct ServicesLecture : BddListeServices {
     uint32_t QuestionEntree(TKivDoc*, const char*, const char*) override { return 0; }
     int16_t OuvrirDocument(const TFileName&) override { return 0; }
     int lectures = 0;
+    bool lever = false;  // the read throws
 };
 
 class BddListeChargement : public BaseElements, protected ScratchFile {
@@ -151,6 +155,21 @@ TEST_F(BddListeChargement, AFailingReadIsReportedAndTriedAgainAtTheNextRequest) 
     EXPECT_EQ(services.lectures, 3);
     // Once the file is whole again the next request loads it.
     fs::copy_file(Chemin("lib.kiv"), Chemin("court.kiv"), fs::copy_options::overwrite_existing);
+    EXPECT_NE(l.GetAccBase(1), nullptr);
+}
+
+TEST_F(BddListeChargement, AReadThatThrowsIsAFailedLoadAndLeavesTheDepthAsItWas) {
+    Document("lib.kiv", "");
+    BddListe l(BddListe::kAcc3);
+    ElemBddListe* e = l.Construire<ElemBddListe>();
+    e->IElemBddListe(Ref(Chemin("lib.kiv")), ElemBddListe::kAbsolu, BddListe::kAcc3);
+    ASSERT_EQ(l.AjouterNouveau(), 1u);
+    l.Unlock();
+    services.lever = true;
+    EXPECT_EQ(l.GetAccBase(1), nullptr);
+    EXPECT_EQ(gProfondeurBibliotheque, 0);
+    // With the depth back where it was, the next request loads the library.
+    services.lever = false;
     EXPECT_NE(l.GetAccBase(1), nullptr);
 }
 
