@@ -81,8 +81,10 @@ LectureCoord CalculLectureCoord(const XPoint3& p, const XPoint3& ref, double ang
     double u = std::rint(travP.x - travRef.x), v = std::rint(travP.y - travRef.y);
     const double h = std::rint(hauteur);
     const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    // The direction is measured from the work plane's own first axis.
-    const double a = std::atan2(v, u);
+    // The direction is measured from the work plane's own first axis. A move
+    // that rounds to nothing has no direction: atan2 would turn the sign of
+    // a rounded -0 into 180 degrees.
+    const double a = u == 0.0 && v == 0.0 ? 0.0 : std::atan2(v, u);
     if (angleTrame != 0.0) {
         const double c = std::cos(angleTrame), s = std::sin(angleTrame);
         const double u2 = u * c + v * s;

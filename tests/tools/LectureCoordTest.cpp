@@ -47,6 +47,12 @@ TEST(LectureCoord, RelativeMoveDistanceAndDirection) {
     EXPECT_EQ(t.y2, "-300");
     EXPECT_EQ(t.a, "53.1");
     EXPECT_EQ(Lire(ref, ref).a, "0");
+    // Less than half a unit away, below the reference: still no direction.
+    for (const XPoint3& d : {XPoint3(-0.3, 0.2, 0), XPoint3(-0.3, -0.2, 0), XPoint3(0.2, -0.4, 0)}) {
+        const LectureCoord z = Lire(ref + XVecteur3(d.x, d.y, d.z), ref);
+        EXPECT_EQ(z.a, "0") << d.x << " " << d.y;
+        EXPECT_EQ(z.d, "0");
+    }
 }
 
 TEST(LectureCoord, HeightLayoutAndHugeValues) {
