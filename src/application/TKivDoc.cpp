@@ -350,8 +350,8 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
 }
 
 void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
-    for (int32_t c : {kCmdPaletteOutils, kCmdEnregistrerPreferences, kCmdFermer, kCmdEnregistrerSous,
-                      kCmdEnregistrerCopie})
+    for (int32_t c : {kCmdPaletteOutils, kCmdPaletteCoordonnees, kCmdEnregistrerPreferences, kCmdFermer,
+                      kCmdEnregistrerSous, kCmdEnregistrerCopie})
         enabler.Enable(c);
     if (IsChanged() || IsUntitled())
         enabler.Enable(kCmdEnregistrer);
@@ -458,6 +458,15 @@ TWindow* TKivDoc::CreatePalTool() {
     TWindow* w = CreatePalWin(number, &fPrefs->fWindowParam->fCadres[kCadreOutils], false);
     if (TView* snak = w->FindSubView(FourCharCode("SNAK")))
         snak->setEnabled(false);
+    return w;
+}
+
+TWindow* TKivDoc::CreatePalCoord() {
+    TWindow* w = CreatePalWin(kPalCoordonnees, &fPrefs->fWindowParam->fCadres[kCadre1002], true);
+    for (uint32_t id : {FourCharCode("xxxx"), FourCharCode("yyyy"), FourCharCode("zzzz"), FourCharCode("zooN"),
+                        FourCharCode("zooD"), FourCharCode("gxxx"), FourCharCode("gyyy")})
+        if (TView* v = w->FindSubView(id))
+            v->setEnabled(false);
     return w;
 }
 

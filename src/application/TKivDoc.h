@@ -173,6 +173,8 @@ public:
     // its template cannot be made.
     kiv::qt::TWindow* CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize);
     kiv::qt::TWindow* CreatePalTool();
+    // The coordinate read-out palette, at its stored top-left corner.
+    kiv::qt::TWindow* CreatePalCoord();
     // Every state button `code` of the document shown pressed or released.
     void UpdatePictButtonState(uint32_t code, bool pressed);
     // Tool buttons of the active tool's command pressed, every other released.

@@ -247,6 +247,9 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
         case kCmdPaletteOutils:
             CreatePalTool();
             return kFait;
+        case kCmdPaletteCoordonnees:
+            CreatePalCoord();
+            return kFait;
         case kCmdEnregistrerPreferences:
             SaveGlobalsPrefsKiv();
             return kFait;

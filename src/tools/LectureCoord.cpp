@@ -9,9 +9,9 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/PntC.h"
-#include "platform/FourCharCode.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
 #include "geometry/Projection.h"
 #include "tools/Fonction.h"
 #include "values/PreferenceDoc.h"
@@ -19,7 +19,6 @@
 #include "values/Unite.h"
 #include "views/TDessin.h"
 
-using kiv::platform::FourCharCode;
 
 namespace {
 
@@ -82,8 +81,10 @@ LectureCoord CalculLectureCoord(const XPoint3& p, const XPoint3& ref, double ang
     double u = std::rint(travP.x - travRef.x), v = std::rint(travP.y - travRef.y);
     const double h = std::rint(hauteur);
     const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    // The direction is measured from the work plane's own first axis.
-    const double a = std::atan2(v, u);
+    // The direction is measured from the work plane's own first axis. A move
+    // that rounds to nothing has no direction: atan2 would turn the sign of
+    // a rounded -0 into 180 degrees.
+    const double a = u == 0.0 && v == 0.0 ? 0.0 : std::atan2(v, u);
     if (angleTrame != 0.0) {
         const double c = std::cos(angleTrame), s = std::sin(angleTrame);
         const double u2 = u * c + v * s;
@@ -114,7 +115,7 @@ LectureCoord CalculLectureCoord(const XPoint3& p, const XPoint3& ref, double ang
 }
 
 void EcrireLectureCoord(Fonction& T, TKivDoc& doc, TDessin& dessin, const XPoint3& p, kiv::qt::TWindow& fenetre) {
-    auto* abs = dynamic_cast<kiv::qt::TCheckBox*>(fenetre.FindSubView(FourCharCode("abs-")));
+    auto* abs = dynamic_cast<kiv::qt::TCheckBox*>(fenetre.FindSubView(kiv::qt::kCoordAbsolute));
     const XPoint3 ref = abs != nullptr && abs->Checked() ? XPoint3(0, 0, 0) : T.LastClickPt();
     Projection* P = dessin.GetProj();
     if (P == nullptr) return;
@@ -160,13 +161,13 @@ void EcrireLectureCoord(Fonction& T, TKivDoc& doc, TDessin& dessin, const XPoint
     auto ecrire = [&](uint32_t id, const std::string& texte) {
         if (kiv::qt::TView* v = fenetre.FindSubView(id)) v->SetText(texte);
     };
-    ecrire(FourCharCode("3xxx"), l.x3);
-    ecrire(FourCharCode("3yyy"), l.y3);
-    ecrire(FourCharCode("3zzz"), l.z3);
-    ecrire(FourCharCode("zoom"), l.zoom);
-    ecrire(FourCharCode("2xxx"), l.x2);
-    ecrire(FourCharCode("2yyy"), l.y2);
-    ecrire(FourCharCode("2zzz"), l.z2);
-    ecrire(FourCharCode("dddd"), l.d);
-    ecrire(FourCharCode("aaaa"), l.a);
+    ecrire(kiv::qt::kCoordX3, l.x3);
+    ecrire(kiv::qt::kCoordY3, l.y3);
+    ecrire(kiv::qt::kCoordZ3, l.z3);
+    ecrire(kiv::qt::kCoordZoom, l.zoom);
+    ecrire(kiv::qt::kCoordU, l.x2);
+    ecrire(kiv::qt::kCoordV, l.y2);
+    ecrire(kiv::qt::kCoordH, l.z2);
+    ecrire(kiv::qt::kCoordDistance, l.d);
+    ecrire(kiv::qt::kCoordAngle, l.a);
 }

@@ -435,9 +435,9 @@ TEST_F(Shell, TheMenusOfferOnlyCommandsThatAreCarriedOut) {
     ASSERT_NE(doc, nullptr);
     kiv::qt::CommandEnabler enabler;
     app->SetupMenus(enabler);
-    for (const int32_t c : {kCmdPaletteOutils, kCmdFermer, kCmdQuitter, kCmdNouveauLayout})
+    for (const int32_t c : {kCmdPaletteOutils, kCmdPaletteCoordonnees, kCmdFermer, kCmdQuitter, kCmdNouveauLayout})
         EXPECT_TRUE(enabler.IsEnabled(c)) << c;
-    for (const int32_t c : {kCmdAfficherPalettes, kCmdFermerPalettes, kCmdPaletteCoordonnees}) {
+    for (const int32_t c : {kCmdAfficherPalettes, kCmdFermerPalettes}) {
         EXPECT_FALSE(enabler.IsEnabled(c)) << c;
         EXPECT_FALSE(doc->DoMenuCommand(c)) << c;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "database/BaseDD.h"
@@ -13,6 +14,11 @@
 #include "platform/qt/TWindow.h"
 #include "tools/FonctionT.h"
 #include "tools/OutilHarness.h"
+#include "application/TKivDoc.h"
+#include "geometry/Projection.h"
+#include "platform/qt/WindowIds.h"
+#include "values/PrefSnap.h"
+#include "values/PreferenceDoc.h"
 #include "views/TDessin.h"
 
 namespace {
@@ -41,6 +47,12 @@ TEST(LectureCoord, RelativeMoveDistanceAndDirection) {
     EXPECT_EQ(t.y2, "-300");
     EXPECT_EQ(t.a, "53.1");
     EXPECT_EQ(Lire(ref, ref).a, "0");
+    // Less than half a unit away, below the reference: still no direction.
+    for (const XPoint3& d : {XPoint3(-0.3, 0.2, 0), XPoint3(-0.3, -0.2, 0), XPoint3(0.2, -0.4, 0)}) {
+        const LectureCoord z = Lire(ref + XVecteur3(d.x, d.y, d.z), ref);
+        EXPECT_EQ(z.a, "0") << d.x << " " << d.y;
+        EXPECT_EQ(z.d, "0");
+    }
 }
 
 TEST(LectureCoord, HeightLayoutAndHugeValues) {
@@ -141,4 +153,49 @@ TEST_F(Etiquette, WindowFieldsAndTheToolsOwnPlane) {
     EXPECT_NE(z2->Text(), "");
 }
 
+// A real document opens its read-out palette; moving the cursor of a tool
+// fills it from the template's own fields, relative to the last click.
+TEST_F(Etiquette, MovingTheCursorFillsTheDocumentsReadOut) {
+    struct Outil : FonctionT {
+        Outil() { fNbClicsVoulus = 3; }
+    };
+    auto* outil = Choisir(new Outil);
+    for (uint8_t& b : doc->GetPreferences()->fPrefSnap->fSwitch) b = 0;
+    kiv::qt::TWindow* palette = doc->GetPal(kPalCoordonnees);
+    ASSERT_NE(palette, nullptr);
+    auto texte = [&](uint32_t id) {
+        kiv::qt::TView* v = palette->FindSubView(id);
+        EXPECT_NE(v, nullptr);
+        return v != nullptr ? v->Text() : std::string("missing");
+    };
+    using namespace kiv::qt;
+    Cliquer({40, 40});
+    Bouger({160, 100});
+    const XPoint3 ref = outil->LastClickPt(), p = outil->GetLastPnt3();
+    ASSERT_NE(ref, p);
+    Projection* P = doc->GetDessin()->GetProj();
+    const XPoint2 r = P->Trav3ToTrav2(ref), c = P->Trav3ToTrav2(p);
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%.1f",
+                  std::atan2(std::rint(c.y - r.y), std::rint(c.x - r.x)) * 180.0 / std::numbers::pi);
+    EXPECT_EQ(texte(kCoordAngle), angle);
+    for (uint32_t id : {kCoordX3, kCoordY3, kCoordZ3, kCoordZoom, kCoordU, kCoordV, kCoordH, kCoordDistance})
+        EXPECT_NE(texte(id), "") << kiv::platform::FourCharText(id);
+    const std::string relatif = texte(kCoordX3);
+
+    // Absolute values measure from the origin.
+    auto* abs = dynamic_cast<TCheckBox*>(palette->FindSubView(kCoordAbsolute));
+    ASSERT_NE(abs, nullptr);
+    abs->SetChecked(true);
+    Bouger({160, 100});
+    EXPECT_EQ(std::rint(p.x) == std::rint(p.x - ref.x), texte(kCoordX3) == relatif);
+    abs->SetChecked(false);
+
+    // Back on the last click: no distance and no direction.
+    Bouger({40, 40});
+    EXPECT_EQ(texte(kCoordAngle), "0");
+    EXPECT_EQ(texte(kCoordDistance), texte(kCoordZ3));
+}
+
 }  // namespace
+

@@ -14,6 +14,7 @@ using platform::FourCharCode;
 
 // Templates.
 inline constexpr int16_t kDocumentWindowTemplate = 1000;
+inline constexpr int16_t kCoordinatesTemplate = 1002;
 inline constexpr int16_t kQuestionTemplate = 1055;
 inline constexpr int16_t kQuestionTextTemplate = 1056;
 inline constexpr int16_t kQuestionYesNoTemplate = 1057;
@@ -35,6 +36,19 @@ inline constexpr uint32_t kButtonCancel = FourCharCode("cncl");
 inline constexpr uint32_t kButtonNo = FourCharCode("nono");
 inline constexpr uint32_t kButtonYes = FourCharCode("yes-");
 
+// Coordinate read-out palette: the absolute switch and the texts the tools
+// fill while the cursor moves.
+inline constexpr uint32_t kCoordAbsolute = FourCharCode("abs-");
+inline constexpr uint32_t kCoordX3 = FourCharCode("3xxx");
+inline constexpr uint32_t kCoordY3 = FourCharCode("3yyy");
+inline constexpr uint32_t kCoordZ3 = FourCharCode("3zzz");
+inline constexpr uint32_t kCoordZoom = FourCharCode("zoom");
+inline constexpr uint32_t kCoordU = FourCharCode("2xxx");
+inline constexpr uint32_t kCoordV = FourCharCode("2yyy");
+inline constexpr uint32_t kCoordH = FourCharCode("2zzz");
+inline constexpr uint32_t kCoordDistance = FourCharCode("dddd");
+inline constexpr uint32_t kCoordAngle = FourCharCode("aaaa");
+
 struct LookedUpId {
     int16_t templateNumber;
     uint32_t id;
@@ -54,6 +68,16 @@ inline constexpr LookedUpId kLookedUpIds[] = {
     {kDocumentWindowTemplate, FourCharCode("DRWG")},
     {kDocumentWindowTemplate, FourCharCode("PERS")},
     {kDocumentWindowTemplate, FourCharCode("PIPE")},
+    {kCoordinatesTemplate, kCoordAbsolute},
+    {kCoordinatesTemplate, kCoordX3},
+    {kCoordinatesTemplate, kCoordY3},
+    {kCoordinatesTemplate, kCoordZ3},
+    {kCoordinatesTemplate, kCoordZoom},
+    {kCoordinatesTemplate, kCoordU},
+    {kCoordinatesTemplate, kCoordV},
+    {kCoordinatesTemplate, kCoordH},
+    {kCoordinatesTemplate, kCoordDistance},
+    {kCoordinatesTemplate, kCoordAngle},
     {kQuestionTemplate, kDialogText},
     {kQuestionTemplate, kButtonOK},
     {kQuestionTextTemplate, kDialogText},
