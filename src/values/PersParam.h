@@ -25,6 +25,12 @@ public:
     // The sun's date and time: year, month, day, hour - 1, minute - 1, second 0.
     BDate GetDateHeliodon() const;
 
+    // The plane-reversal switch ('sens'): the section plane taken from a saved
+    // view state is used with its normal reversed.
+    static constexpr int kOptionSens = 1;
+    uint8_t GetInverseNormale() const { return fOptionsFin[kOptionSens]; }
+    void SetInverseNormale(uint8_t b) { fOptionsFin[kOptionSens] = b; }
+
     uint8_t fSegm;            // 'segm'
     uint8_t fOption2;
     uint8_t fOption3;

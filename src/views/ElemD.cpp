@@ -15,9 +15,6 @@
 
 namespace {
 ElemDDocument* gElemDDocument = nullptr;
-// The perspective settings' plane-reversal switch ('sens') among their
-// closing option bytes.
-constexpr int kOptionSens = 1;
 }
 
 ElemDDocument* GetElemDDocument() {
@@ -89,7 +86,7 @@ int16_t ElemD::IElemD(TKivDoc* document) {
     if (prefs != nullptr && prefs->fPersParam != nullptr) {
         const PersParam& p = *prefs->fPersParam;
         fPlanEnv = p.fPlan.Get();
-        fPlanInverse = p.fOptionsFin[kOptionSens];
+        fPlanInverse = p.GetInverseNormale();
         if (p.fStig.Get() != 0)
             fCoupe = p.fStig.Get();
     }
@@ -129,7 +126,7 @@ void ElemD::Reset(ContexteVue* context, TKivDoc* document) {
     if (prefs != nullptr && prefs->fPersParam != nullptr) {
         PersParam& p = *prefs->fPersParam;
         p.fPlan.Set(fPlanEnv);
-        p.fOptionsFin[kOptionSens] = fPlanInverse;
+        p.SetInverseNormale(fPlanInverse);
         p.fStig.Set(fCoupe);
     }
     if (context != nullptr)

@@ -288,6 +288,8 @@ int16_t TDessin::ConstruitMasques() {
                               XPoint2(v.xMax, v.yMax), XPoint2(v.xMin, v.yMax)};
     for (int i = 0; i < 4; ++i)
         fCoinsFenetre[i] = fProj->DeProjette(coins[i]);
+    fClipVol.Init(fCoinsFenetre, 4);
+    const PVec3 obs = fProj->GetObs();
 
     for (EqListe* l : fListes) {
         l->Init(kTailleListe, kCA);
@@ -305,6 +307,11 @@ int16_t TDessin::ConstruitMasques() {
     fListes[kListeCoupe]->AjouteFac(1, &dessus);
     fListes[kListeSection]->AjouteFac(1, &dessus);
     fListes[kListeSection]->AjouteFac(1, &dessous);
+
+    // What lies outside the window's volume is hidden in the plain and the cut views.
+    fClipVol.SetClip();
+    fClipVol.CalculEqV(*fListes[kListeClipVol], obs);
+    fClipVol.CalculEqV(*fListes[kListeCoupe], obs);
 
     fMasque = fTypeClip == kClipCoupe     ? fListes[kListeCoupe]
               : fTypeClip == kClipSection ? fListes[kListeSection]

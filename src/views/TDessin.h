@@ -30,6 +30,7 @@
 #include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
 #include "perspective/DessinPers.h"
+#include "perspective/VolClip.h"
 #include "views/ContexteVue.h"
 #include "views/Photo.h"
 #include "views/TDessin2D.h"
@@ -106,6 +107,7 @@ public:
     // The corners of the visible window on the projection plane, in database
     // space, as the last SetScale that reached them set them.
     const XPoint3* GetCoinsFenetre() const { return fCoinsFenetre; }
+    const VolClip& GetClipVol() const { return fClipVol; }
 
     // The perspective run parameters of the view: made on first use, then
     // their section reset and set from the clip type (2 a cut, 3 a section)
@@ -365,6 +367,7 @@ private:
     EqListe* fListes[kNbListes] = {};
     alignas(std::max_align_t) unsigned char fStockage[kNbListes][kTailleListe];
     XPoint3 fCoinsFenetre[4];
+    VolClip fClipVol;
     unsigned char fNewClip = 0;
     int16_t fTypeClip = kClipAucun;
     uint32_t fIndexPhoto = 0;

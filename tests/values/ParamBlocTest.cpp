@@ -218,6 +218,17 @@ TEST_F(ParamBlocTest, PersParamLayoutEnd) {
     EXPECT_EQ(Lit32(o, 180), 0x80000000u);  // flag 128 on
 }
 
+TEST_F(ParamBlocTest, PersParamPlaneReversalIsTheSecondClosingOptionByte) {
+    PersParam p;
+    p.SetInverseNormale(1);
+    const std::vector<uint8_t> o = Ecrit(p);
+    const size_t premier = 4 + 24 + 4 + 30 + 24 + 12 + 48 + 12;  // first closing option byte
+    const uint8_t attendus[6] = {0, 1, 0, 0, 0, 1};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(o.at(premier + i), attendus[i]) << i;
+    EXPECT_EQ(p.GetInverseNormale(), 1);
+}
+
 // ------------------------------------------------------------ defaults and bounds
 
 TEST_F(ParamBlocTest, ElementDefaults) {

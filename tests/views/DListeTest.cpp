@@ -223,7 +223,7 @@ struct FakeDocument : ElemDDocument {
         prefs.InitPreference(nullptr);
         prefs.fEchelleDen = 250;
         prefs.fPersParam->fPlan.Set(3);
-        prefs.fPersParam->fOptionsFin[1] = 1;
+        prefs.fPersParam->SetInverseNormale(1);
         prefs.fPersParam->fStig.Set(5);
         contexte.slot = 2;
         contexte.photo = Photo(XPoint3(1, 2, 3), XPoint3(4, 5, 6), 1, 75, XPoint2(0, 0));
@@ -502,7 +502,7 @@ TEST_F(DListeDialAdd, ApplyingADrawingSetsTheViewAndTheDocument) {
     EXPECT_EQ(doc.courant, 2u);
     EXPECT_EQ(doc.prefs.fPersParam->fStig.Get(), 4);
     EXPECT_EQ(doc.prefs.fPersParam->fPlan.Get(), 1);
-    EXPECT_EQ(doc.prefs.fPersParam->fOptionsFin[1], 0);
+    EXPECT_EQ(doc.prefs.fPersParam->GetInverseNormale(), 0);
     // A state that no longer exists clears the drawing's work plane.
     d->SetPlanEnv(7);
     ContexteVueFake c2;

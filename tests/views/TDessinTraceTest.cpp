@@ -368,6 +368,37 @@ TEST_F(TDessinTrace, AConstructionPointIsASquareOrADot) {
     EXPECT_NEAR(point[0].v[1], point[0].v[3], 1e-9);
 }
 
+// The window's volume hides, in a perspective, what lies behind the eye and
+// what lies beside the window, even where the device could still show it.
+TEST_F(TDessinTrace, AConicViewDrawsNothingBehindTheEyeOrOutsideTheWindow) {
+    const XPoint3 oeil(30000, -50000, 40000);
+    Vue(2, 100, oeil);
+    auto cube = [](const XPoint3& c) {
+        return Bloc{XPoint3(c.x - 500, c.y - 500, c.z - 500), XPoint3(c.x + 500, c.y + 500, c.z + 500)};
+    };
+    auto lignes = [&](const XPoint3& c) {
+        surface.Oublier();
+        Bloc b = cube(c);
+        dessin->DrawBloc(b);
+        return surface.Compte(Op::Ligne);
+    };
+    // In front, about the target: drawn.
+    EXPECT_EQ(lignes(XPoint3(0, 0, 0)), 16);  // twelve edges and the section
+    // As far behind the eye as the target is in front of it.
+    EXPECT_EQ(lignes(XPoint3(2 * oeil.x, 2 * oeil.y, 2 * oeil.z)), 0);
+    // Level with the target, beside the window but well inside the device range.
+    const XVecteur3 cote(50000, 30000, 0);  // horizontal, square to the sight line
+    const double x0 = D(XPoint3(0, 0, 0)).x;
+    const double pas = D(XPoint3(cote.x, cote.y, 0)).x - x0;
+    ASSERT_GT(std::fabs(pas), 1.0);
+    const double k = (x0 + 3000.0 * (pas > 0 ? 1 : -1) - x0) / pas;  // three windows away
+    const XPoint3 dehors(k * cote.x, k * cote.y, 0);
+    const DevPointReel d = D(dehors);
+    ASSERT_GT(std::fabs(d.x), 2000.0);
+    ASSERT_LT(std::fabs(d.x), 10000.0);
+    EXPECT_EQ(lignes(dehors), 0);
+}
+
 class BlocTrace : public TDessinTrace {
 protected:
     // A block the work plane z = 0 cuts through.
@@ -395,11 +426,12 @@ TEST_F(BlocTrace, EdgesFallingOnEachOtherAreDrawnOnce) {
     EXPECT_EQ(surface.Compte(Op::Ligne), 4);
 }
 
-// Zoomed in, a block's long lines reach beyond the device range: the 2D
-// layer keeps their part in the window, each stroked in a path of its own in
-// the colour of its kind.
+// Zoomed in, a block's long lines reach beyond the device range: their part
+// inside the window is kept, up to the window's edge, each stroked in a path
+// of its own in the colour of its kind.
 TEST_F(TDessinTrace, ABlockLineReachingBeyondTheDeviceIsStrokedInItsColour) {
-    Vue(0, 1);
+    // At an angle, so that the rings and the section do not fall on each other.
+    Vue(1, 1);
     Bloc bloc{XPoint3(-100, -100, -100), XPoint3(100000, 100, 300)};
     const uint32_t section = kiv::database::GetServicesTrace().CouleurPlanTravail();
     const uint32_t aretes = 0x123456;
@@ -417,6 +449,8 @@ TEST_F(TDessinTrace, ABlockLineReachingBeyondTheDeviceIsStrokedInItsColour) {
             couleur = e.couleur;
         } else if (e.op == Op::Ligne && std::fabs(e.v[2] - e.v[0]) > 400) {
             ++longues;
+            // Cut at the window's right edge, the device width.
+            EXPECT_TRUE(e.v[0] == 1000 || e.v[2] == 1000) << e.v[0] << " " << e.v[2];
         } else if (e.op == Op::Tracer) {
             parCouleur[couleur] += longues;
             longues = 0;
