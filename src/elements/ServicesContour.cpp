@@ -4,7 +4,7 @@
 
 #include "database/ElemFabrique.h"
 #include "elements/Contour.h"
-#include "elements/ContourPiece.h"
+#include "elements/ContourSalle.h"
 
 namespace kiv::elements {
 

@@ -6,7 +6,7 @@
 #include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
-#include "elements/ContourPiece.h"
+#include "elements/ContourSalle.h"
 #include "elements/StyleTexte.h"
 #include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"

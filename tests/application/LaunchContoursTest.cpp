@@ -5,7 +5,7 @@
 #include "LaunchFixture.h"
 #include "database/ElemFabrique.h"
 #include "elements/Contour.h"
-#include "elements/ContourPiece.h"
+#include "elements/ContourSalle.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "BaseElements.h"
 #include "database/ProcAction.h"
 #include "elements/Contour.h"
-#include "elements/ContourPiece.h"
+#include "elements/ContourSalle.h"
 #include "elements/ServicesContour.h"
 #include "elements/StyleHachure.h"
 #include "elements/StylesAnnexes.h"

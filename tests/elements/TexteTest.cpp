@@ -10,7 +10,7 @@
 
 #include "BaseTextes.h"
 #include "database/ServicesElements.h"
-#include "elements/ContourPiece.h"
+#include "elements/ContourSalle.h"
 #include "elements/IndexStyles.h"
 #include "fakes/FichierOctets.h"
 #include "fakes/ScratchKivFile.h"

@@ -1,4 +1,4 @@
-#include "elements/ContourPiece.h"
+#include "elements/ContourSalle.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// The room element, class ContourPiece ("salle": the room of a plan).
 // The room: a closed contour that stands for a room of the building plan,
 // drawn or found round a clicked point, with an average height and a label
 // template whose placeholders ^S, ^V and ^L take the room's area, volume and
