@@ -27,4 +27,34 @@ int32_t CentiemesEntiers(double value);
 // short of room for a record answers -1.
 int16_t LireChunkStyles(TKivFile* file, const std::function<int16_t()>& lireRecords);
 
+// Puts a style edited in a dialog into its list: a new record when no erased
+// style is free (`efface` 0), else the erased style's place, whose
+// identifier and sizes are kept. Answers the style's identifier, 0 when it
+// could not be stored.
+template <class S, class L>
+uint32_t PlacerStyleEdite(L& liste, const S& edite, uint32_t efface) {
+    if (efface == 0) {
+        S* s = liste.template Construire<S>();
+        if (s == nullptr)
+            return 0;
+        *s = edite;
+        s->SetTaille(sizeof(S));
+        s->SetTailleMax(sizeof(S));
+        const uint32_t id = liste.AjouterNouveau();
+        if (id == 0)
+            s->~S();
+        return id;
+    }
+    S* s = liste.GetStyle(efface);
+    if (s == nullptr)
+        return 0;
+    const uint32_t taille = s->GetTaille();
+    const uint32_t tailleMax = s->GetTailleMax();
+    *s = edite;
+    s->SetID(efface);
+    s->SetTaille(taille);
+    s->SetTailleMax(tailleMax);
+    return efface;
+}
+
 }  // namespace kiv::elements

@@ -257,33 +257,9 @@ uint32_t SCotListe::DialAdd(TKivDoc* document) {
         Question1(222);
         return fin(0);
     }
-    uint32_t id = 0;
-    if (efface == 0) {
-        StyleCotation* s = Construire<StyleCotation>();
-        if (s == nullptr)
-            return fin(0);
-        *s = travail;
-        s->SetTaille(sizeof(StyleCotation));
-        s->SetTailleMax(sizeof(StyleCotation));
-        id = AjouterNouveau();
-        if (id == 0) {
-            s->~StyleCotation();
-            return fin(0);
-        }
-    } else {
-        StyleCotation* s = GetStyle(efface);
-        if (s == nullptr)
-            return fin(0);
-        // The erased style's place, its identifier and sizes kept; no longer
-        // erased.
-        const uint32_t taille = s->GetTaille();
-        const uint32_t tailleMax = s->GetTailleMax();
-        *s = travail;
-        s->SetID(efface);
-        s->SetTaille(taille);
-        s->SetTailleMax(tailleMax);
-        id = efface;
-    }
+    const uint32_t id = kiv::elements::PlacerStyleEdite(*this, travail, efface);
+    if (id == 0)
+        return fin(0);
     Modified(1);
     Trier(3);
     return fin(id);

@@ -402,32 +402,9 @@ uint32_t STxtListe::DialAdd(TKivDoc* document) {
         Question1(222);
         return fin(0);
     }
-    uint32_t id = 0;
-    if (efface == 0) {
-        StyleTexte* s = Construire<StyleTexte>();
-        if (s == nullptr)
-            return fin(0);
-        *s = travail;
-        s->SetTaille(sizeof(StyleTexte));
-        s->SetTailleMax(sizeof(StyleTexte));
-        id = AjouterNouveau();
-        if (id == 0) {
-            s->~StyleTexte();
-            return fin(0);
-        }
-    } else {
-        StyleTexte* s = GetStyle(efface);
-        if (s == nullptr)
-            return fin(0);
-        // The erased style's place, its identifier and sizes kept.
-        const uint32_t taille = s->GetTaille();
-        const uint32_t tailleMax = s->GetTailleMax();
-        *s = travail;
-        s->SetID(efface);
-        s->SetTaille(taille);
-        s->SetTailleMax(tailleMax);
-        id = efface;
-    }
+    const uint32_t id = kiv::elements::PlacerStyleEdite(*this, travail, efface);
+    if (id == 0)
+        return fin(0);
     Modified(1);
     Trier(3);
     return fin(id);
