@@ -191,6 +191,11 @@ private:
                 const XPlan* region) const;
     void GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int32_t e) const;
     int32_t Silhouette(XPlan* plans, int32_t n, const int32_t* vues, const PVec3& obs, int32_t voulu) const;
+    // The face planes (built as `sens`, `point`) whose answer for `obs` is
+    // not `exclu`, followed by the silhouette planes that answer `exclu`
+    // ('__CA' for the block's own mask, '__VI' for its anti-mask); their
+    // number.
+    int32_t PlansVisibles(XPlan* plans, Sens sens, Point point, int32_t exclu, const PVec3& obs) const;
     template <class F>
     void PourChaqueTrou(F f) const {
         const VolTrou* t = GetFirst();

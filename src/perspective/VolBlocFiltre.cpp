@@ -272,31 +272,27 @@ int32_t VolBloc::Silhouette(XPlan* plans, int32_t n, const int32_t* vues, const 
     return n;
 }
 
-void VolBloc::CalculVEq(EqListe& l, const PVec3& obs) const {
+int32_t VolBloc::PlansVisibles(XPlan* plans, Sens sens, Point point, int32_t exclu, const PVec3& obs) const {
     XPlan six[6];
-    Plans(six, Sens::kSortant, Point::kInterieurVI, 0);
+    Plans(six, sens, point, 0);
     int32_t vues[6];
     CalculViFace(six, vues, obs);
-    XPlan plans[kNbPlanMax];
     int32_t n = 0;
     for (int32_t i = 0; i < 6; ++i)
-        if (vues[i] != kCA)
+        if (vues[i] != exclu)
             plans[n++] = six[i];
-    n = Silhouette(plans, n, vues, obs, kCA);
+    return Silhouette(plans, n, vues, obs, exclu);
+}
+
+void VolBloc::CalculVEq(EqListe& l, const PVec3& obs) const {
+    XPlan plans[kNbPlanMax];
+    const int32_t n = PlansVisibles(plans, Sens::kSortant, Point::kInterieurVI, kCA, obs);
     l.AjouteFac(n, plans);
 }
 
 void VolBloc::CalculAntiEqS(EqListe& l, const PVec3& obs) const {
-    XPlan six[6];
-    Plans(six, Sens::kEntrant, Point::kExterieurVI, 0);
-    int32_t vues[6];
-    CalculViFace(six, vues, obs);
     XPlan plans[kNbPlanMax];
-    int32_t n = 0;
-    for (int32_t i = 0; i < 6; ++i)
-        if (vues[i] != kVI)
-            plans[n++] = six[i];
-    n = Silhouette(plans, n, vues, obs, kVI);
+    const int32_t n = PlansVisibles(plans, Sens::kEntrant, Point::kExterieurVI, kVI, obs);
     l.AjouteClip(n, plans);
 }
 
