@@ -94,19 +94,19 @@ void ElemBase::MAJTaillesC(PrmPers& prm) {
 }
 
 int32_t ElemBase::GetTailleSeg() {
-    return 0;
+    return Pers(OpPers::kGetTailleSeg, *this, nullptr);
 }
 
 int32_t ElemBase::GetTailleFac() {
-    return 0;
+    return Pers(OpPers::kGetTailleFac, *this, nullptr);
 }
 
 int32_t ElemBase::GetTailleCer() {
-    return 0;
+    return Pers(OpPers::kGetTailleCer, *this, nullptr);
 }
 
 int32_t ElemBase::GetTaillePnt() {
-    return 0;
+    return Pers(OpPers::kGetTaillePnt, *this, nullptr);
 }
 
 int32_t ElemBase::GetTailleObj(PrmPers& prm) {
@@ -118,31 +118,31 @@ int32_t ElemBase::GetTailleObjCoupe(PrmPers& prm) {
 }
 
 int32_t ElemBase::GetTailleVolume() {
-    return 0;
+    return Pers(OpPers::kGetTailleVolume, *this, nullptr);
 }
 
 int32_t ElemBase::GetTailleMasque() {
-    return 0;
+    return Pers(OpPers::kGetTailleMasque, *this, nullptr);
 }
 
-int32_t ElemBase::GetTailleMasqueCoupe(PrmPers&) {
-    return 0;
+int32_t ElemBase::GetTailleMasqueCoupe(PrmPers& prm) {
+    return Pers(OpPers::kGetTailleMasqueCoupe, *this, &prm);
 }
 
-int16_t ElemBase::CreeSeg(PrmPers&) {
-    return 0;
+int16_t ElemBase::CreeSeg(PrmPers& prm) {
+    return Pers16(OpPers::kCreeSeg, *this, &prm);
 }
 
-int16_t ElemBase::CreeFac(PrmPers&) {
-    return 0;
+int16_t ElemBase::CreeFac(PrmPers& prm) {
+    return Pers16(OpPers::kCreeFac, *this, &prm);
 }
 
-int16_t ElemBase::CreeCer(PrmPers&) {
-    return 0;
+int16_t ElemBase::CreeCer(PrmPers& prm) {
+    return Pers16(OpPers::kCreeCer, *this, &prm);
 }
 
-int16_t ElemBase::CreePnt(PrmPers&) {
-    return 0;
+int16_t ElemBase::CreePnt(PrmPers& prm) {
+    return Pers16(OpPers::kCreePnt, *this, &prm);
 }
 
 int16_t ElemBase::CreeObj(PrmPers& prm) {
@@ -153,8 +153,8 @@ int16_t ElemBase::CreeObjOrient(PrmPers& prm) {
     return Pers16(OpPers::kCreeObjOrient, *this, &prm);
 }
 
-int16_t ElemBase::CreeVolume(PrmPers&) {
-    return 0;
+int16_t ElemBase::CreeVolume(PrmPers& prm) {
+    return Pers16(OpPers::kCreeVolume, *this, &prm);
 }
 
 int16_t ElemBase::CreeMasque(PrmPers& prm) {

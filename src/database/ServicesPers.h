@@ -40,6 +40,19 @@ enum class OpPers : int {
     kFCreeObjMasqueCoupe,
     kFCreeObjCoupe,
     kFCreeMasqueGlobal,
+    // The primitives and sizes each kind gives of itself; by default none.
+    kGetTailleSeg,
+    kGetTailleFac,
+    kGetTailleCer,
+    kGetTaillePnt,
+    kGetTailleVolume,
+    kGetTailleMasque,
+    kGetTailleMasqueCoupe,
+    kCreeSeg,
+    kCreeFac,
+    kCreeCer,
+    kCreePnt,
+    kCreeVolume,
 };
 
 class ServicesPers {

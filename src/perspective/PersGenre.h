@@ -1,0 +1,55 @@
+// The perspective operations of the element kinds.
+//
+// An element answers a run's requests (its sizes, primitives, volume and
+// masks) through the operations of the element base; those the element base
+// cannot answer alone come here through the database's perspective services.
+// Each element kind whose behaviour in a run needs the run's own classes
+// registers one PersGenre for its type code; its Operation handles what the
+// kind does itself and hands everything else to the behaviour shared by every
+// kind (OperationGenerique). The registrations are made once, by the
+// perspective's launch set-up, and hold objects with static lifetime.
+#pragma once
+
+#include <cstdint>
+
+#include "database/ServicesPers.h"
+
+class ElemBase;
+class EqListe;
+class PrmPers;
+
+namespace kiv::perspective {
+
+using kiv::database::OpPers;
+
+// The behaviour every element kind shares unless it gives its own: the
+// element base's side of the run.
+int32_t OperationGenerique(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg);
+
+class PersGenre {
+public:
+    virtual ~PersGenre() = default;
+    // Operation `op` on `element`, whose type code is the one this object is
+    // registered for. The arguments are those of ServicesPers::Defaut. By
+    // default the shared behaviour.
+    virtual int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) {
+        return OperationGenerique(op, element, prm, masks, arg);
+    }
+};
+
+// Registers `genre` for `type` (nullptr removes it); false when the table of
+// kinds is full.
+bool SetPersGenre(int32_t type, PersGenre* genre);
+// The registered operations of `type`, or nullptr.
+PersGenre* GetPersGenre(int32_t type);
+
+// The database's perspective services: each operation goes to the element's
+// kind, or to the shared behaviour when its kind registered nothing.
+class ServicesPersKiv : public kiv::database::ServicesPers {
+public:
+    int32_t Defaut(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
+};
+
+ServicesPersKiv& GetServicesPersKiv();
+
+}  // namespace kiv::perspective
