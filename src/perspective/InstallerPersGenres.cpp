@@ -1,0 +1,34 @@
+#include "perspective/InstallerPersGenres.h"
+
+#include "database/ElemBase.h"
+#include "perspective/PersGenre.h"
+
+namespace kiv::perspective {
+
+namespace {
+
+// One line per element kind: its type code and its operations.
+struct Inscription {
+    int32_t type;
+    PersGenre* (*genre)();
+};
+
+constexpr Inscription kGenres[] = {
+    {0, nullptr},  // keeps the table non-empty
+};
+
+}  // namespace
+
+void InstallerPersGenres() {
+    for (const auto& i : kGenres)
+        if (i.genre != nullptr)
+            SetPersGenre(i.type, i.genre());
+}
+
+void RetirerPersGenres() {
+    for (const auto& i : kGenres)
+        if (i.genre != nullptr)
+            SetPersGenre(i.type, nullptr);
+}
+
+}  // namespace kiv::perspective
