@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LaunchFixture.h"
 #include "application/CoupeListeDocumentKiv.h"
@@ -19,10 +20,11 @@
 
 namespace {
 
-// The user types the given name and confirms.
+// In the named-cut dialog the user types the given name and confirms.
 struct NomTape : kiv::platform::ListDialogs {
     std::string nom;
-    bool RenameRecord(TKivDoc*, std::string& name, int) override {
+    bool RenameRecord(TKivDoc*, std::string&, int) override { return false; }
+    bool EditRecord(TKivDoc*, int16_t, std::string& name, int, std::vector<kiv::platform::DialogField>&) override {
         name = nom;
         return true;
     }
