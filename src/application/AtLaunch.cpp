@@ -42,6 +42,8 @@
 #include "perspective/InitPers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
+#include "perspective/PrmPers.h"
+#include "views/EnvListe.h"
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/KeyboardStopPump.h"
@@ -224,10 +226,14 @@ int16_t TKivDoc_AtLaunch() {
     kiv::database::SetServicesTrace(&gServicesTrace);
     // The document's side of the named cuts: its settings and the dialog.
     SetCoupeListeDocument(&GetCoupeListeDocumentKiv());
+    // A section laid on a saved view state's work plane.
+    PrmPers::SetPlanEnvTravail(&EnvListe::PlanDeTravail);
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    if (PrmPers::GetPlanEnvTravail() == &EnvListe::PlanDeTravail)
+        PrmPers::SetPlanEnvTravail(nullptr);
     if (GetCoupeListeDocument() == &GetCoupeListeDocumentKiv())
         SetCoupeListeDocument(nullptr);
     if (&kiv::database::GetServicesTrace() == &gServicesTrace)

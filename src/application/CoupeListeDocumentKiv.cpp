@@ -16,10 +16,6 @@ void CoupeListeDocumentKiv::GetCoupeCourante(TKivDoc* document, CoupeParam& sett
         numero = prefs->fPersParam->fStig.Get();
 }
 
-bool CoupeListeDocumentKiv::Editer(TKivDoc* document, ElemCoupe& cut) {
-    return cut.ElemListe::Edit(document);
-}
-
 CoupeListeDocumentKiv& GetCoupeListeDocumentKiv() {
     static CoupeListeDocumentKiv service;
     return service;

@@ -1,5 +1,5 @@
-// The document's side of the named cuts: its current section settings, the
-// named cut its perspective settings choose, and the named-cut dialog.
+// The document's side of the named cuts: its current section settings and the
+// named cut its perspective settings choose.
 #pragma once
 
 #include "perspective/CoupeListe.h"
@@ -9,9 +9,6 @@ public:
     // The document's section settings and the named cut ('stig') of its
     // perspective settings; defaults and 0 without a document.
     void GetCoupeCourante(TKivDoc* document, CoupeParam& settings, uint32_t& numero) override;
-    // The cut's name through the list records' rename dialog; true when the
-    // user confirms.
-    bool Editer(TKivDoc* document, ElemCoupe& cut) override;
 };
 
 // The one the launch installs.

@@ -9,15 +9,13 @@
 
 class TKivDoc;
 
-// What adding a named cut needs of the document and of its dialogs.
+// What adding a named cut needs of the document.
 class CoupeListeDocument {
 public:
     virtual ~CoupeListeDocument() = default;
     // The document's current section settings and the number of the named
     // cut its perspective settings choose (0 for none).
     virtual void GetCoupeCourante(TKivDoc* document, CoupeParam& settings, uint32_t& numero) = 0;
-    // The named-cut dialog on `cut`; true when the user confirms.
-    virtual bool Editer(TKivDoc* document, ElemCoupe& cut) = 0;
 };
 // Null until the document installs one; the object stays the caller's.
 CoupeListeDocument* GetCoupeListeDocument();

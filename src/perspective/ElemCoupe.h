@@ -20,9 +20,12 @@ public:
     // Sets the name and copies the settings in (defaults when null); 0.
     int16_t IElemCoupe(const char* name, const CoupeParam* settings);
 
-    // The named-cut dialog (installed with the document's side of the
-    // named cuts); true when the user confirms.
+    // The named-cut dialog: the name and a copy of the section settings in
+    // the controls of window template kTemplate; on confirmation the name
+    // (at most 31 characters) and the whole edited copy replace the cut's.
+    // False, the cut unchanged, when the user cancels.
     bool Edit(TKivDoc* document) override;
+    static constexpr int16_t kTemplate = 1075;
 
     void GetName(char* out) override;
     // At most 31 characters are kept; the field is zero-filled behind them.

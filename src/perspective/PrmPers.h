@@ -22,9 +22,13 @@
 #include "perspective/Attribut.h"
 #include "perspective/PrmCoupe.h"
 
+class BaseDD;
+class CoupeParam;
 class EqListe;
 class EqPers;
 class PersGroupe;
+class PersParam;
+class Projection;
 class VolGroupe;
 class EULong;
 
@@ -307,6 +311,35 @@ public:
     // flag.
     void Init(const PrmPers& p);
 
+    // --- set-up from the document's settings ---
+
+    // Init(), then the primitive switches, the fixed segment colour, the
+    // grey-out colour and the only-selected switch of the settings.
+    void Init(PersParam& reglages);
+    // The standard perspective: the settings, the projection's observer with
+    // the conical clip of a perspective (none for a parallel view), the
+    // standard mask switches and the three-plane section around the working
+    // plane; not hiding by the section, volume estimates not added up.
+    void InitStandard(Projection& projection, PersParam& reglages);
+    // The same, hiding by the section.
+    void InitStandardCoupe(Projection& projection, PersParam& reglages);
+    // The set-up of a run. With the settings' section switch on and section
+    // settings given, the section is the named cut the settings choose (the
+    // given settings when the database holds no such cut) laid on the
+    // working environment's plane (the projection's working plane when there
+    // is none); otherwise the standard perspective. The volume estimates
+    // then add up, and the drawing's clip mask is kept. Without projection
+    // or settings only the defaults, the clip mask and the summing are set.
+    void Init(BaseDD* base, Projection* projection, EqPers* clip, PersParam* reglages,
+              CoupeParam* coupe);
+
+    // The work plane of a saved view state of a database, found by its
+    // number; false when the database holds no such state. The drawing
+    // layer answers it; none installed: no state is found.
+    using PlanEnvTravail = bool (*)(BaseDD* base, uint32_t numero, XPlan& plan);
+    static void SetPlanEnvTravail(PlanEnvTravail f);
+    static PlanEnvTravail GetPlanEnvTravail();
+
     // --- sizing ---
 
     void RAZTailles();
@@ -522,6 +555,9 @@ public:
 private:
     // Copy of the parent with the given list, seen with '__CA'.
     void InitSp(PrmPers& p, EqListe* liste);
+    void InitStandard(Projection& projection, PersParam& reglages, unsigned char cacheCoupe);
+    // The section of a named cut's settings laid on a base plane.
+    void InitCoupeReglages(BaseDD* base, const CoupeParam& reglages, const XPlan& plan);
     void CalculVisibleCopie(const EqPers* masque, PersGroupe* sortie, int32_t refCopie);
 
     uint32_t fTailleObj = 0;

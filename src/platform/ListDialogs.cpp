@@ -15,4 +15,15 @@ void SetListDialogs(ListDialogs* dialogs) {
     gDialogs = dialogs;
 }
 
+bool ListDialogs::EditRecord(TKivDoc*, int16_t, std::string&, int, std::vector<DialogField>&) {
+    return false;
+}
+
+DialogField* FindField(std::vector<DialogField>& fields, uint32_t id) {
+    for (DialogField& f : fields)
+        if (f.id == id)
+            return &f;
+    return nullptr;
+}
+
 }  // namespace kiv::platform

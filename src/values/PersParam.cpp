@@ -10,8 +10,8 @@ using kiv::values::Radians;
 
 PersParam::PersParam()
     : fSegm(1),
-      fOption2(1),
-      fOption3(1),
+      fCercles(1),
+      fPoints(1),
       fMono(0),
       fFace(0),
       fModeOmbre(0),
@@ -50,8 +50,8 @@ PersParam::PersParam()
 template <class V>
 void PersParam::Parcourt(V& v) {
     v.Octets(&fSegm, 1);
-    v.Octets(&fOption2, 1);
-    v.Octets(&fOption3, 1);
+    v.Octets(&fCercles, 1);
+    v.Octets(&fPoints, 1);
     v.Octets(&fMono, 1);
     v.Valeur(fCouleur);
     v.Valeur(fCouleur2);

@@ -25,15 +25,48 @@ public:
     // The sun's date and time: year, month, day, hour - 1, minute - 1, second 0.
     BDate GetDateHeliodon() const;
 
+    // --- the switches a perspective run reads, by meaning ---
+    //
+    // The stored block keeps most switches as plain option bytes. The run
+    // set-up reads them only through the accessors below:
+    //   segments 'segm' (1), circles (2), points (3), fixed segment colour
+    //   'mono' (4) with the colour 'coul' (5), grey-out colour (6), faces
+    //   'face' (7), only the selection 'selc' (9), view angle 'visi' (20),
+    //   working environment 'plan' (21), named cut 'stig' (22), section
+    //   switch (23), plane reversal 'sens' (24).
+    // The section switch is the option byte a named drawing copies as its
+    // section switch: the one four places before the option byte a named
+    // drawing keeps last (27); circles and points are the two option bytes
+    // after the segments switch that a named drawing copies unchanged.
+    static constexpr int kOptionCoupe = 0;
+    static constexpr int kOptionSens = 1;
+
+    uint8_t GetSegments() const { return fSegm; }
+    uint8_t GetCercles() const { return fCercles; }
+    uint8_t GetPoints() const { return fPoints; }
+    uint8_t GetFaces() const { return fFace; }
+    // The segment colour is fixed when this switch is exactly 1.
+    uint8_t GetCouleurSegFixe() const { return fMono; }
+    EULong& GetCouleurSeg() { return fCouleur; }
+    EULong& GetCouleurGrisaille() { return fCouleur2; }
+    uint8_t GetSeulementSelection() const { return fSelc; }
+    // The opening of the conical clip, in radians.
+    double GetAngleVue() const { return fVisi.Get(); }
+    // Number of the saved view state whose work plane a section uses, 0 none.
+    uint16_t GetEnvTravail() const { return fPlan.Get(); }
+    // Number of the named cut a section uses.
+    uint16_t GetCoupeNommee() const { return fStig.Get(); }
+    // 1: the run computes with the named section.
+    uint8_t GetCoupe() const { return fOptionsFin[kOptionCoupe]; }
+    void SetCoupe(uint8_t b) { fOptionsFin[kOptionCoupe] = b; }
     // The plane-reversal switch ('sens'): the section plane taken from a saved
     // view state is used with its normal reversed.
-    static constexpr int kOptionSens = 1;
     uint8_t GetInverseNormale() const { return fOptionsFin[kOptionSens]; }
     void SetInverseNormale(uint8_t b) { fOptionsFin[kOptionSens] = b; }
 
     uint8_t fSegm;            // 'segm'
-    uint8_t fOption2;
-    uint8_t fOption3;
+    uint8_t fCercles;
+    uint8_t fPoints;
     uint8_t fMono;            // 'mono'
     EULong fCouleur;          // 'coul', read without conversion
     EULong fCouleur2;         // read without conversion
@@ -53,7 +86,7 @@ public:
     EAngle fVisi;             // 'visi'
     EUShort fPlan;            // 'plan' saved viewpoint in the document's list of view states
     EUShort fStig;            // 'stig' section setting in the document's list
-    uint8_t fOptionsFin[6];   // 2nd 'sens'
+    uint8_t fOptionsFin[6];   // section switch, 'sens', four options
     int32_t fEntier;
     DFlag fDessins;           // named-drawing set: flag 128 on, flag 1 off
 

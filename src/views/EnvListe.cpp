@@ -1,6 +1,9 @@
 #include "views/EnvListe.h"
 
+#include "database/BaseDD.h"
 #include "elements/LectureListe.h"
+#include "geometry/Plan.h"
+#include "views/EnvironnementTrv.h"
 #include "foundation/Alerte.h"
 #include "platform/UserInteraction.h"
 
@@ -96,4 +99,15 @@ uint32_t EnvListe::DialAdd(TKivDoc* document) {
     }
     Unlock();
     return AjouterEnv(temp);
+}
+
+bool EnvListe::PlanDeTravail(BaseDD* base, uint32_t numero, XPlan& plan) {
+    auto* liste = base != nullptr ? static_cast<EnvListe*>(base->GetListeEnvTrv()) : nullptr;
+    if (liste == nullptr || numero == 0 || numero > liste->GetNbElem())
+        return false;
+    EnvironnementTrv* env = liste->GetEnv(numero);
+    if (env != nullptr)
+        plan.Init(env->GetOriginePlan(), env->GetNormalePlan());
+    liste->Unlock();
+    return env != nullptr;
 }

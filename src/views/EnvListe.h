@@ -27,6 +27,9 @@ void SetEnvListeDocument(EnvListeDocument* source);
 // Message naming a new saved state.
 inline constexpr int kMessageNomEnv = 404;
 
+class BaseDD;
+class XPlan;
+
 class EnvListe : public ListeTrier {
 public:
     static constexpr uint32_t kType = 0x454E5649;   // 'ENVI'
@@ -56,4 +59,9 @@ public:
     uint32_t AjouterEnv(const EnvironnementTrv& state);
     // The state of an identifier; null when none. Takes one lock.
     EnvironnementTrv* GetEnv(uint32_t id);
+
+    // The work plane of the saved state `numero` of a database's list: false
+    // when the database has no list or the list no such state. Perspective
+    // runs lay a named cut's section on it.
+    static bool PlanDeTravail(BaseDD* base, uint32_t numero, XPlan& plan);
 };

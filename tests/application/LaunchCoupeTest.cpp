@@ -5,21 +5,26 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LaunchFixture.h"
 #include "application/CoupeListeDocumentKiv.h"
 #include "application/TKivDoc.h"
+#include "database/BaseDD.h"
 #include "perspective/CoupeListe.h"
+#include "perspective/PrmPers.h"
 #include "platform/ListDialogs.h"
 #include "platform/UserInteraction.h"
 #include "values/PreferenceDoc.h"
+#include "views/EnvListe.h"
 
 namespace {
 
-// The user types the given name and confirms.
+// In the named-cut dialog the user types the given name and confirms.
 struct NomTape : kiv::platform::ListDialogs {
     std::string nom;
-    bool RenameRecord(TKivDoc*, std::string& name, int) override {
+    bool RenameRecord(TKivDoc*, std::string&, int) override { return false; }
+    bool EditRecord(TKivDoc*, int16_t, std::string& name, int, std::vector<kiv::platform::DialogField>&) override {
         name = nom;
         return true;
     }
@@ -74,6 +79,34 @@ TEST_F(LaunchCoupe, NamedCutsTakeTheDocumentsSettingsAndDialog) {
 
     EXPECT_EQ(TKivDoc_AtExit(), 0);
     EXPECT_EQ(GetCoupeListeDocument(), nullptr);
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+}
+
+// A section laid on a saved view state takes the state's work plane from
+// the database's list of saved states.
+TEST_F(Launch, SectionsFindTheWorkPlaneOfASavedViewState) {
+    ASSERT_EQ(PrmPers::GetPlanEnvTravail(), &EnvListe::PlanDeTravail);
+
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    auto* etats = static_cast<EnvListe*>(base.GetListeEnvTrv());
+    ASSERT_NE(etats, nullptr);
+    EnvironnementTrv etat;
+    etat.IEnvironnementTrv("Level 2");
+    etat.SetPlanTravail(XPoint3(0, 0, 300000), XVecteur3(0, 0, 1000));
+    const uint32_t id = etats->AjouterEnv(etat);
+    ASSERT_NE(id, 0u);
+
+    XPlan plan;
+    ASSERT_TRUE(PrmPers::GetPlanEnvTravail()(&base, id, plan));
+    EXPECT_DOUBLE_EQ(plan.GetOrigine().z, 300000);
+    EXPECT_GT(plan.GetNormal().z, 0);
+    EXPECT_FALSE(etats->IsLocked());
+    EXPECT_FALSE(PrmPers::GetPlanEnvTravail()(&base, id + 1, plan));
+    EXPECT_FALSE(PrmPers::GetPlanEnvTravail()(nullptr, id, plan));
+
+    EXPECT_EQ(TKivDoc_AtExit(), 0);
+    EXPECT_EQ(PrmPers::GetPlanEnvTravail(), nullptr);
     ASSERT_EQ(TKivDoc_AtLaunch(), 0);
 }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fakes/FichierChunk.h"
 #include "fakes/ScriptedUser.h"
+#include "platform/FourCharCode.h"
+#include "platform/ListDialogs.h"
 
 namespace {
 
@@ -125,36 +129,64 @@ TEST_F(CoupeListeTest, CopyHoldsTheSameCuts) {
     EXPECT_EQ(c.GetType(), CoupeListe::kType);
 }
 
-// The document's side of adding a cut: its current settings and the dialog.
-struct FakeDocument : CoupeListeDocument {
+using kiv::platform::DialogField;
+using kiv::platform::FourCharCode;
+
+// The document's side of adding a cut (its current settings), and the
+// named-cut dialog the user answers.
+struct FakeDocument : CoupeListeDocument, kiv::platform::ListDialogs {
     void GetCoupeCourante(TKivDoc*, CoupeParam& settings, uint32_t& numero) override {
         settings = courant;
         numero = numeroCourant;
     }
-    bool Editer(TKivDoc*, ElemCoupe& cut) override {
+    bool RenameRecord(TKivDoc*, std::string&, int) override { return false; }
+    bool EditRecord(TKivDoc*, int16_t modele, std::string& name, int longueur,
+                    std::vector<DialogField>& champs) override {
         ++editions;
-        vu = cut.GetParam().fNbPlans.Get();
+        gabarit = modele;
+        longueurMax = longueur;
+        vu = kiv::platform::FindField(champs, FourCharCode("nbpl"))->value;
+        affiches.clear();
+        for (const DialogField& f : champs)
+            if (f.shown)
+                affiches.push_back(f.id);
         if (nom != nullptr)
-            cut.SetName(nom);
+            name = nom;
+        if (remplir)
+            remplir(champs);
         return confirme;
+    }
+    bool Affiche(uint32_t id) const {
+        for (uint32_t a : affiches)
+            if (a == id)
+                return true;
+        return false;
     }
     CoupeParam courant = Reglage(2, 0);
     uint32_t numeroCourant = 0;
     const char* nom = nullptr;
     bool confirme = true;
     int editions = 0;
-    int16_t vu = 0;
+    int32_t vu = 0;
+    int16_t gabarit = 0;
+    int longueurMax = 0;
+    std::vector<uint32_t> affiches;
+    std::function<void(std::vector<DialogField>&)> remplir;
 };
 
 class CoupeListeDialAdd : public ::testing::Test {
 protected:
     void SetUp() override {
         SetCoupeListeDocument(&doc);
+        kiv::platform::SetListDialogs(&doc);
         CoupeParam trois = Reglage(3, 0);
         l.AddCoupeListe("Standard", nullptr);
         l.AddCoupeListe("Trois", &trois);
     }
-    void TearDown() override { SetCoupeListeDocument(nullptr); }
+    void TearDown() override {
+        SetCoupeListeDocument(nullptr);
+        kiv::platform::SetListDialogs(nullptr);
+    }
     FakeDocument doc;
     CoupeListe l;
 };
@@ -208,6 +240,79 @@ TEST_F(CoupeListeDialAdd, DeletedCutsNameIsFree) {
     doc.nom = "Trois";
     EXPECT_EQ(l.DialAdd(nullptr), 3u);  // no question asked
     EXPECT_EQ(l.GetNbElem(), 3u);
+}
+
+// The section part of the dialog: the plane and line rows in use are shown,
+// and what the user sets replaces the cut's settings only on OK.
+TEST_F(CoupeListeDialAdd, TheDialogEditsTheSectionSettingsOfACopy) {
+    ElemCoupe* c = l.GetCoupe(2);
+    ASSERT_NE(c, nullptr);
+    doc.remplir = [](std::vector<DialogField>& champs) {
+        auto champ = [&](uint32_t id) { return kiv::platform::FindField(champs, id); };
+        champ(FourCharCode("nbpl"))->value = 2;
+        // 2500 hundredths of a millimetre, as the length unit shows them.
+        ELBDD distance(2500.0);
+        char texte[64] = {};
+        distance.Get(texte, sizeof texte);
+        champ(FourCharCode("ofs1"))->text = texte;
+        champ(FourCharCode("cop1"))->value = 0x00FF00;
+        champ(FourCharCode("cop1"))->automatic = true;
+        champ(FourCharCode("lmn0"))->value = 0;  // "No Fill"
+        champ(FourCharCode("hid1"))->value = 0;
+        champ(FourCharCode("epi2"))->value = 4;
+        champ(FourCharCode("epi2"))->automatic = true;
+        // Row 2's mode: the third radio button.
+        champ(20)->value = 0;
+        champ(22)->value = 1;
+    };
+    doc.nom = "A name well beyond the thirty-one characters";
+
+    // Cancelled: nothing changes.
+    doc.confirme = false;
+    EXPECT_FALSE(c->Edit(nullptr));
+    EXPECT_EQ(doc.gabarit, ElemCoupe::kTemplate);
+    EXPECT_EQ(doc.longueurMax, 31);
+    EXPECT_EQ(doc.vu, 3);
+    // Three planes in use: every plane and line row shown.
+    EXPECT_TRUE(doc.Affiche(FourCharCode("ofs2")));
+    EXPECT_TRUE(doc.Affiche(FourCharCode("coi3")));
+    EXPECT_TRUE(doc.Affiche(32));
+    EXPECT_EQ(c->GetParam().fNbPlans.Get(), 3);
+    EXPECT_EQ(c->GetParam().fPlans[2].fCache, 0);
+    char nom[kTailleNomElem] = {};
+    c->GetName(nom);
+    EXPECT_STREQ(nom, "Trois");
+
+    doc.confirme = true;
+    EXPECT_TRUE(c->Edit(nullptr));
+    const CoupeParam& p = c->GetParam();
+    EXPECT_EQ(p.fNbPlans.Get(), 2);
+    EXPECT_DOUBLE_EQ(p.fPlans[1].fDistance.Get(), 2500);
+    EXPECT_EQ(p.fPlans[1].fCouleur.Get(), 0x00FF00u);
+    EXPECT_EQ(p.fPlans[1].fAvecCouleur, 1);
+    EXPECT_EQ(p.fPlans[0].fAvecHachure, 0);
+    EXPECT_EQ(p.fPlans[0].fHachure.Get(), 0u);
+    EXPECT_EQ(p.fPlans[1].fCache, 0);
+    EXPECT_EQ(p.fCategories[2].fEpaisseur.Get(), 4);
+    EXPECT_EQ(p.fCategories[2].fAvecEpaisseur, 1);
+    EXPECT_EQ(p.fCategories[2].fMode, 3);
+    EXPECT_EQ(p.fCategories[1].fMode, CoupeParam().fCategories[1].fMode);
+    // Untouched controls give back what they showed.
+    EXPECT_DOUBLE_EQ(p.fPlans[2].fDistance.Get(), CoupeParam().fPlans[2].fDistance.Get());
+    EXPECT_EQ(p.fPlans[2].fCache, 0);
+    c->GetName(nom);
+    EXPECT_EQ(std::string(nom), std::string(doc.nom).substr(0, 31));
+
+    // With two planes the third plane's row and line row 3 are hidden.
+    doc.confirme = false;
+    doc.remplir = nullptr;
+    c->Edit(nullptr);
+    EXPECT_TRUE(doc.Affiche(FourCharCode("ofs1")));
+    EXPECT_FALSE(doc.Affiche(FourCharCode("ofs2")));
+    EXPECT_TRUE(doc.Affiche(FourCharCode("coi2")));
+    EXPECT_FALSE(doc.Affiche(FourCharCode("coi3")));
+    EXPECT_FALSE(doc.Affiche(31));
+    l.Unlock();
 }
 
 }  // namespace
