@@ -537,7 +537,9 @@ PersGroupe* Light::CalculClipOmbre(const PersGroupe& source, PersGroupe& destina
             BugLight(0, __LINE__);
             return nullptr;
         }
-        source.PartieVisibleCache(*hors, *groupe, *GetClip());
+        // The clip list leaves visible what lies within the light's reach:
+        // that part goes on to the shadows, the rest takes the clip rule.
+        source.PartieVisibleCache(*groupe, *hors, *GetClip());
         hors->Colorer(fClip);
         destination.AjouteLeSuivant();
     }
