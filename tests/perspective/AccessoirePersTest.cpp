@@ -280,3 +280,21 @@ TEST_F(AccessoirePersTest, AFailedSubRecordBuildsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccessoirePersTest, AnAccessoryWithAChildHeadsAFamilyWhateverItsFather) {
+    Accessoire3D* a = Acc();
+    const uint32_t enfant = Elem(0);
+    a->SetIDPere(enfant);
+    EXPECT_FALSE(a->IsChefDeFamille());
+    a->SetIDFils(enfant);
+    ASSERT_FALSE(base->IsLocked());
+    EXPECT_TRUE(a->IsChefDeFamille());
+    // The database's records are left unlocked as they were.
+    EXPECT_FALSE(base->IsLocked());
+    a->SetIDFils(0);
+    a->SetIDPere(0);
+}
+
+}  // namespace
