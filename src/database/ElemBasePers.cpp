@@ -41,8 +41,9 @@ int32_t ElemBase::VisibleGlobal(EqListe& masks) {
     return Pers(OpPers::kVisibleGlobal, *this, nullptr, &masks);
 }
 
-int32_t ElemBase::ExactVisibleGlobal(EqListe&) {
-    return kPA;
+int32_t ElemBase::ExactVisibleGlobal(EqListe& masks) {
+    const int32_t r = Pers(OpPers::kExactVisibleGlobal, *this, nullptr, &masks);
+    return r != 0 ? r : kPA;
 }
 
 int32_t ElemBase::InterBip(XPoint3&, XPoint3&, double*, int32_t) {

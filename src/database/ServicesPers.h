@@ -53,6 +53,9 @@ enum class OpPers : int {
     kCreeCer,
     kCreePnt,
     kCreeVolume,
+    // The exact global visibility against a mask list; 0 leaves the
+    // element base's answer ('__PA').
+    kExactVisibleGlobal,
 };
 
 class ServicesPers {

@@ -223,6 +223,16 @@ void Accessoire3D::AfterLoop(EtatBoucle& etat) {
     etat.bib->Unlock();
 }
 
+bool Accessoire3D::IsChefDeFamille() {
+    if (fBase == nullptr)
+        return false;
+    const bool verrouillee = fBase->IsLocked();
+    const bool chef = GetFirstEnfant() != nullptr;
+    if (!verrouillee)
+        fBase->Unlock();
+    return chef;
+}
+
 // --- parameters and visitors ---
 
 void Accessoire3D::GetVElemParam(ElemParam* params) {

@@ -86,6 +86,9 @@ public:
     // Carries the library entry over into this database's list.
     void MajListeAnnexe(BaseDD* source) override;
     double GetOrientation() override { return fOrientation; }
+    // In a perspective run an accessory with a child heads a family, whatever
+    // its own father (a frame lies in its opening).
+    bool IsChefDeFamille() override;
 
     // --- fields ---
     XVecteur3 GetDirX() const { return fDirX; }

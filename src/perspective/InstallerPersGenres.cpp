@@ -1,6 +1,7 @@
 #include "perspective/InstallerPersGenres.h"
 
 #include "database/ElemBase.h"
+#include "perspective/AccessoirePers.h"
 #include "perspective/PersGenre.h"
 
 namespace kiv::perspective {
@@ -15,6 +16,7 @@ struct Inscription {
 
 constexpr Inscription kGenres[] = {
     {0, nullptr},  // keeps the table non-empty
+    {ElemType::kAccessoire3D, GetAccessoirePers},
 };
 
 }  // namespace

@@ -348,6 +348,9 @@ void PersGroupe::ModifierSegFixe(const ModifAttribut& x) {
 void PersGroupe::LumiereSimple() {
     PourChaque([&](PersObj& m) { m.LumiereSimple(); });
 }
+void PersGroupe::Colorer(const ColorLight& regle) {
+    PourChaque([&](PersObj& m) { m.Colorer(regle); });
+}
 void PersGroupe::KillPetitSeg() {
     PourChaque([&](PersObj& m) { m.KillPetitSeg(); });
 }

@@ -131,6 +131,7 @@ public:
     void ModifierSeg(const ModifAttribut& m) override;
     void ModifierSegFixe(const ModifAttribut& m) override;
     void LumiereSimple() override;
+    void Colorer(const ColorLight& regle) override;
     void KillPetitSeg() override;
 
     void CacherTout() override;

@@ -20,6 +20,7 @@
 #include "perspective/PersElem.h"
 
 class BaseDD;
+class ColorLight;
 class EqPers;
 class PersGroupe;
 class Projection;
@@ -97,6 +98,8 @@ public:
     virtual void ModifierSegFixe(const ModifAttribut& m) { m.Modifier(fAttribut); }
     // Lit colours from the attribute.
     virtual void LumiereSimple() {}
+    // Lit colours by a light's shading rule, vertex by vertex.
+    virtual void Colorer(const ColorLight&) {}
     // Hides tiny visible pieces.
     virtual void KillPetitSeg() {}
 

@@ -46,6 +46,7 @@ public:
     void Vider() override { fCoupe = kCA; }
     int32_t VisibleGlobal() const override { return fCoupe; }
     void LumiereSimple() override { fCouleur = GetAttribut().GetCouleurSeg(); }
+    void Colorer(const ColorLight& regle) override;
 
     void CacherTout() override { fCoupe = kCA; }
     void PartVisible(const EqPers& masque) override;

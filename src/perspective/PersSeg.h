@@ -105,6 +105,8 @@ public:
     void ModifierSeg(const ModifAttribut& m) override { m.Modifier(GetAttribut()); }
     void ModifierSegFixe(const ModifAttribut& m) override;
     void LumiereSimple() override;
+    // Each end's lit colour, with the segment colour as the own colour.
+    void Colorer(const ColorLight& regle) override;
     void KillPetitSeg() override;
 
     void CacherTout() override;

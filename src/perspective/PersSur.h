@@ -114,6 +114,8 @@ public:
     void Vider() override;
     int32_t VisibleGlobal() const override { return EstVide() ? kCA : Coupure().VisibleGlobal(); }
     void LumiereSimple() override { InitLum(GetAttribut().GetCouleurFac()); }
+    // Each corner's lit colour, with the face colour as the own colour.
+    void Colorer(const ColorLight& regle) override;
     void CacherTout() override { SetCoupe(kCA); }
     void PartVisible(const EqPers& masque) override;
     void PartieVisible(PersGroupe& sortie, const EqPers& masque) const override;
