@@ -18,7 +18,7 @@ FoncCrSegPerPar::FoncCrSegPerPar(int16_t commande) : FoncCrSeg(commande) {
 
 Segment3* FoncCrSegPerPar::CalculnewSegment(const PntC& dernier) {
     const PntC points[3] = {fReference, GetPntC(2), dernier};
-    return ConstruireSegmentReference(*this, fBase, GetSegParam(), AvecHistorique(), uint32_t(fCommande), points, 3);
+    return ConstruireSegmentReference(fBase, GetSegParam(), AvecHistorique(), uint32_t(fCommande), points, 3);
 }
 
 int16_t FoncCrSegPerPar::Do() {

@@ -10,7 +10,7 @@
 #include "values/ProjParam.h"
 #include "views/TDessin.h"
 
-Segment3* ConstruireSegmentReference(FoncCrSeg&, BaseDD* base, SegParam* p, bool garderHisto, uint32_t fonction,
+Segment3* ConstruireSegmentReference(BaseDD* base, SegParam* p, bool garderHisto, uint32_t fonction,
                                      const PntC* points, uint32_t nbPoints) {
     if (base == nullptr) return nullptr;
     Segment3* s = base->Nouveau<Segment3>(nbPoints, 0);
@@ -47,7 +47,7 @@ FoncCrSegTang::FoncCrSegTang(int16_t commande) : FoncCrSeg(commande) {
 
 Segment3* FoncCrSegTang::CalculnewSegment(const PntC& dernier) {
     const PntC points[2] = {fReference, dernier};
-    return ConstruireSegmentReference(*this, fBase, GetSegParam(), AvecHistorique(), uint32_t(fCommande), points, 2);
+    return ConstruireSegmentReference(fBase, GetSegParam(), AvecHistorique(), uint32_t(fCommande), points, 2);
 }
 
 int16_t FoncCrSegTang::Do() {

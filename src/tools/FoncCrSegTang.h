@@ -25,5 +25,5 @@ public:
 // Builds a segment of function `fonction` with the history points given, the
 // segment settings and the document's history toggle; not registered, the
 // database left locked. Null (unlocked) when it cannot be built.
-Segment3* ConstruireSegmentReference(FoncCrSeg& outil, BaseDD* base, SegParam* param, bool garderHisto,
+Segment3* ConstruireSegmentReference(BaseDD* base, SegParam* param, bool garderHisto,
                                      uint32_t fonction, const PntC* points, uint32_t nbPoints);

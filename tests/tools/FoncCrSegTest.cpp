@@ -296,7 +296,7 @@ TEST_F(OutilsSegment, TangentToAPickedCircle) {
 TEST_F(OutilsSegment, PerpendicularAndParallelToAPickedSegment) {
     Historiques(true);
     for (const int16_t commande : {1202, 1203}) {
-        const uint32_t ref = Segment({0, 0, 0}, {1000, 0, 0});
+        Segment({0, 0, 0}, {1000, 0, 0});
         auto* outil = Outil<FoncCrSegPerPar>(commande);
         EXPECT_EQ(Clic(XPoint3(0, 4e6, 0)), -1);
         EXPECT_EQ(Clic(XPoint3(500, 0, 0)), 0);
@@ -309,9 +309,8 @@ TEST_F(OutilsSegment, PerpendicularAndParallelToAPickedSegment) {
             ExpectPt(s.b, commande == 1202 ? XPoint3(x, 900, 0) : XPoint3(x + 500, 300, 0));
             EXPECT_EQ(outil->GetNbClics(), 1);
         }
-        // Both built segments follow the reference.
+        // The reference and the two built segments.
         EXPECT_EQ(Segments().size(), 3u);
-        (void)ref;
         Annuler();
         Annuler();
         Annuler();
@@ -330,18 +329,59 @@ TEST_F(OutilsSegment, KeyACyclesTheAlignment) {
     EXPECT_EQ(vus, (std::vector<int32_t>{1, 2, 3}));
 }
 
-// Every command of the segment handler makes its own tool; 1209 is not one.
+// Every command of the segment handler is available, makes its own tool
+// and shows its prompt; 1209 is not one.
 TEST_F(OutilsSegment, EveryCommandMakesItsTool) {
     for (int16_t c = 1200; c <= 1215; ++c) {
         if (c == 1209) continue;
+        EXPECT_TRUE(doc->CommandeDisponible(c)) << c;
         EXPECT_TRUE((*driver)->Command(c)) << c;
         (*driver)->Drain();
         EXPECT_EQ(doc->ActiveToolCommand(), c);
         EXPECT_TRUE(doc->FonctionActive()->EstRepetitive()) << c;
+        const std::string ligne = (*driver)->MessageLine(doc);
+        EXPECT_EQ(ligne.find('?'), std::string::npos) << ligne;
+        EXPECT_NE(ligne.find(std::to_string(c)), std::string::npos) << ligne;
     }
+    EXPECT_FALSE(doc->CommandeDisponible(1209));
     (*driver)->Command(1209);
     (*driver)->Drain();
     EXPECT_EQ(doc->ActiveToolCommand(), 1215);
+}
+
+// The rubber bands of every drawing and editing tool, once its first clicks
+// are taken, preview without adding anything and leave the database
+// unlocked.
+TEST_F(OutilsSegment, RubberBandsAddNothing) {
+    Historiques(true);
+    Cercle1000(base);
+    const uint32_t s = Segment({0, -2000, 0}, {3000, -2000, 0});
+    Params().fNombre.Set(3u);
+    struct Cas {
+        int16_t commande;
+        std::vector<XPoint3> clics;
+    } cas[] = {
+        {1200, {{0, 0, 0}}},
+        {1205, {{0, 0, 0}}},
+        {1206, {{0, 0, 0}}},
+        {1201, {{0, 0, 0}, {500, 500, 0}}},
+        {1204, {{1000, 0, 0}}},
+        {1202, {{1000, -2000, 0}, {100, 100, 0}}},
+        {1212, {{2900, -2000, 0}}},
+        {1213, {{2900, -2000, 0}}},
+    };
+    for (const Cas& c : cas) {
+        Outil<FonctionT>(c.commande);
+        for (const XPoint3& p : c.clics) EXPECT_EQ(Clic(p), 0) << c.commande;
+        const uint32_t avant = base->GetNbElem();
+        Bouger({120, 80});
+        Bouger({60, 30});
+        EXPECT_EQ(base->GetNbElem(), avant) << c.commande;
+        EXPECT_FALSE(base->IsLocked()) << c.commande;
+    }
+    // The deformed segment is whole again once the tool is replaced.
+    Outil<FonctionT>(1200);
+    EXPECT_EQ(Segments().front().id, s);
 }
 
 }  // namespace
