@@ -384,4 +384,14 @@ TEST_F(OutilsSegment, RubberBandsAddNothing) {
     EXPECT_EQ(Segments().front().id, s);
 }
 
+// A document closed while a chain is open: the tool hears of it while the
+// document is still whole.
+TEST_F(OutilsSegment, ClosingWithAnOpenChain) {
+    Outil<FoncCrSegCh>(1201);
+    Cliquer({40, 120});
+    Cliquer({150, 120});
+    Cliquer({150, 40});
+    Bouger({100, 100});
+}
+
 }  // namespace
