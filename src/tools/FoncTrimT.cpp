@@ -87,6 +87,11 @@ int16_t FoncTrimT::Do() {
     fBase->Unlock();
 
     fBase->ReserveData();
+    // Room for both pieces and both junctions before anything changes.
+    const uint32_t place = 2 * uint32_t(sizeof(Segment3)) + 2 * TailleAvecHistorique(sizeof(Action), 0, 2);
+    const bool assez = fBase->GetNouveau(place) != nullptr;
+    fBase->Unlock();
+    if (!assez) return -1;
     const XVecteur3 d = G - F;
     XPoint3 X1, X2;
     if (!kiv::database::CoupeDroitePlan(F, d, P1, d, X1) || !kiv::database::CoupeDroitePlan(F, d, P2, d, X2))
