@@ -10,6 +10,7 @@
 
 #include "application/AtLaunch.h"
 #include "application/TApplicationKiV.h"
+#include "tools/OutilsAtLaunch.h"
 #include "views/TDessinDevice.h"
 
 int main(int argc, char* argv[]) {
@@ -28,6 +29,9 @@ int main(int argc, char* argv[]) {
         TDessinDevice::ReleaseDessinSystem();
         return 1;
     }
+    // The tools sit above the application: their factory and command
+    // handlers are installed once the document launch has run.
+    TOutils_AtLaunch();
     int code = 0;
     {
         TApplicationKiV application;
@@ -44,6 +48,7 @@ int main(int argc, char* argv[]) {
         idle.start(100);
         code = QApplication::exec();
     }
+    TOutils_AtExit();
     TKivDoc_AtExit();
     TDessinDevice::ReleaseDessinSystem();
     return code;

@@ -1,0 +1,72 @@
+#include "tools/FabriqueFonctionsKiv.h"
+
+#include <new>
+
+#include "application/TKivDoc.h"
+#include "tools/FoncCrSeg.h"
+#include "tools/FoncCrSegCh.h"
+#include "tools/FoncCrSegPerPar.h"
+#include "tools/FoncCrSegTang.h"
+#include "tools/FoncDeformerSeg.h"
+#include "tools/FoncRaccordSeg.h"
+#include "tools/FoncTrimT.h"
+#include "tools/FonctionT.h"
+
+namespace {
+
+// The idle tool: takes two clicks, marks them and does nothing else.
+constexpr int16_t kCmdOutilRepos = 9998;
+
+}  // namespace
+
+bool EstCommandeSegment(int16_t c) { return c >= 1200 && c <= 1215 && c != 1209; }
+
+bool FabriqueFonctionsKiv::Connait(int16_t c) const { return c == kCmdOutilRepos || EstCommandeSegment(c); }
+
+InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
+    switch (c) {
+        case kCmdOutilRepos: {
+            auto* outil = new (std::nothrow) FonctionT;
+            if (outil != nullptr) outil->fCommande = kCmdOutilRepos;
+            return outil;
+        }
+        case 1200:
+        case 1205:
+        case 1206:
+        case 1207:
+        case 1208:
+            return new (std::nothrow) FoncCrSeg(c);
+        case 1201:
+            return new (std::nothrow) FoncCrSegCh(c);
+        case 1202:
+        case 1203:
+            return new (std::nothrow) FoncCrSegPerPar(c);
+        case 1204:
+            return new (std::nothrow) FoncCrSegTang(c);
+        case 1210:
+        case 1211:
+            return new (std::nothrow) FoncRaccordSeg(c);
+        case 1212:
+        case 1213:
+        case 1214:
+            return new (std::nothrow) FoncDeformerSeg(c);
+        case 1215:
+            return new (std::nothrow) FoncTrimT(c);
+        default:
+            return nullptr;
+    }
+}
+
+const char* FabriqueFonctionsKiv::GetTexte(int32_t commande, int32_t etape) {
+    return Fonction::GetTexte(commande < 0 ? 0u : uint32_t(commande), etape);
+}
+
+FabriqueFonctionsKiv& GetFabriqueFonctionsKiv() {
+    static FabriqueFonctionsKiv fabrique;
+    return fabrique;
+}
+
+int16_t DoCmdSegment(TKivDoc& doc, int16_t commande) {
+    if (!EstCommandeSegment(commande)) return TKivDoc::kPasPourMoi;
+    return doc.CreerFonction(commande, commande);
+}

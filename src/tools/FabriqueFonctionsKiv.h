@@ -1,0 +1,21 @@
+// The program's tool factory: which tools exist and a new one for a command,
+// with the prompts of their steps. The document asks it through the
+// application library's FabriqueFonctions.
+#pragma once
+
+#include "application/InterfaceFonction.h"
+
+class FabriqueFonctionsKiv : public FabriqueFonctions {
+public:
+    bool Connait(int16_t commande) const override;
+    InterfaceFonction* Creer(int16_t commande) override;
+    const char* GetTexte(int32_t commande, int32_t etape) override;
+};
+
+FabriqueFonctionsKiv& GetFabriqueFonctionsKiv();
+
+// The segment commands (1200 to 1215 but 1209).
+bool EstCommandeSegment(int16_t commande);
+// The document's segment command handler: builds, initialises and activates
+// the tool of a segment command; 2 for any other number.
+int16_t DoCmdSegment(TKivDoc& doc, int16_t commande);

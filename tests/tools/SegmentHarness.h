@@ -1,0 +1,139 @@
+// The segment tools as the program has them: the real tool factory and
+// segment command handler installed over the harness, a new document with
+// snapping off, clicks given as snapped points, and the segments of the
+// database read back.
+#pragma once
+
+#include <vector>
+
+#include "database/Action.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "elements/Segment3.h"
+#include "tools/OutilHarness.h"
+#include "tools/OutilsAtLaunch.h"
+#include "values/ElemParam.h"
+#include "values/PrefSnap.h"
+#include "values/PreferenceDoc.h"
+
+class SegmentHarness : public OutilHarness {
+protected:
+    struct Seg {
+        uint32_t id;
+        XPoint3 a, b;
+        uint32_t fonction;  // of its history, 0 without one
+    };
+
+    void SetUp() override {
+        OutilHarness::SetUp();
+        TOutils_AtLaunch();
+        doc = New();
+        ASSERT_NE(doc, nullptr);
+        base = doc->GetBase();
+        prefs = doc->GetPreferences();
+        for (uint8_t& b : prefs->fPrefSnap->fSwitch) b = 0;
+    }
+    void TearDown() override {
+        TOutils_AtExit();
+        OutilHarness::TearDown();
+    }
+
+    void Historiques(bool oui) { prefs->fPrefSnap->fSwitch[PrefSnap::kHist] = oui ? 1 : 0; }
+    SegParam& Params() { return *prefs->fSegParam; }
+
+    // The tool of `commande`, chosen from the menu.
+    template <class T>
+    T* Outil(int16_t commande) {
+        EXPECT_TRUE((*driver)->Command(commande));
+        (*driver)->Drain();
+        EXPECT_EQ(doc->ActiveToolCommand(), commande);
+        auto* t = dynamic_cast<T*>(doc->FonctionActive());
+        EXPECT_NE(t, nullptr) << commande;
+        return t;
+    }
+
+    // A press of the active tool at constrained point c; `memePixel` presses
+    // on the pixel of the previous click (a double click).
+    int16_t Clic(const PntC& c, bool memePixel = false) {
+        InterfaceFonction* t = doc->FonctionActive();
+        if (!memePixel) fPixel += 7;
+        XPoint3 p = c.GetPtStocke();
+        c.GetPt(&p, base);
+        base->Unlock();
+        t->fPointVue = {fPixel, fPixel};
+        t->SetLastPntS(XPoint2(fPixel, fPixel), c, base, nullptr);
+        t->fPointCourant = p;
+        t->fClicPrecedent = t->fDernierClic;
+        t->fDernierClic = p;
+        t->fClicPrecedentVue = t->fDernierClicVue;
+        t->fDernierClicVue = t->fPointVue;
+        return t->DoMouseDown();
+    }
+    int16_t Clic(const XPoint3& p, bool memePixel = false) {
+        PntC c;
+        c.Init(&p);
+        return Clic(c, memePixel);
+    }
+    // A click snapped onto numbered point n of element id.
+    int16_t ClicPoint(uint32_t id, int32_t n) {
+        PntC c;
+        XPoint3 p;
+        if (ElemBase* e = base->GetElem(id)) e->GetPt(&p, uint32_t(n));
+        base->Unlock();
+        c.Init(ePointNumero, &p, id, n, 0, 0, nullptr, 0, 0);
+        return Clic(c);
+    }
+
+    // A segment from a to b drawn with command 1200; its identifier.
+    uint32_t Segment(const XPoint3& a, const XPoint3& b) {
+        const uint32_t nombre = Params().fNombre.Get();
+        Params().fNombre.Set(1u);
+        Outil<FonctionT>(1200);
+        Clic(a);
+        Clic(b);
+        Params().fNombre.Set(nombre);
+        const std::vector<struct Seg> s = Segments();
+        return s.empty() ? 0 : s.back().id;
+    }
+
+    // The live segments, in identifier order.
+    std::vector<struct Seg> Segments() {
+        std::vector<struct Seg> out;
+        for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+            ElemBase* e = base->GetElem(id);
+            if (e == nullptr || e->Is(ElemFlag::kMort) || e->GetType() != ElemType::kSegment3) continue;
+            auto* s = static_cast<Segment3*>(e);
+            Historique* h = nullptr;
+            const uint32_t f = s->HasHistorique() && s->GetHistorique(&h) == 0 ? h->GetNumFonction() : 0;
+            out.push_back({id, s->GetPt1(), s->GetPt2(), f});
+        }
+        base->Unlock();
+        return out;
+    }
+    // The live replay elements.
+    std::vector<uint32_t> Actions() {
+        std::vector<uint32_t> out;
+        for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+            ElemBase* e = base->GetElem(id);
+            if (e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == ElemType::kAction) out.push_back(id);
+        }
+        base->Unlock();
+        return out;
+    }
+    void Annuler() {
+        EXPECT_TRUE((*driver)->Command(10101));
+        (*driver)->Drain();
+    }
+
+    BaseDD* base = nullptr;
+    PreferenceDoc* prefs = nullptr;
+    int32_t fPixel = 10;
+};
+
+inline void ExpectPt(const XPoint3& p, const XPoint3& q, double tol = 1e-6) {
+    EXPECT_NEAR(p.x, q.x, tol);
+    EXPECT_NEAR(p.y, q.y, tol);
+    EXPECT_NEAR(p.z, q.z, tol);
+}
