@@ -1,6 +1,8 @@
 #include "perspective/InstallerPersGenres.h"
 
 #include "database/ElemBase.h"
+#include "perspective/BlocPers.h"
+#include "perspective/MultiFacePers.h"
 #include "perspective/PersGenre.h"
 
 namespace kiv::perspective {
@@ -15,6 +17,8 @@ struct Inscription {
 
 constexpr Inscription kGenres[] = {
     {0, nullptr},  // keeps the table non-empty
+    {ElemType::kBloc, &GenreBlocPers},
+    {ElemType::kMultiFace, &GenreMultiFacePers},
 };
 
 }  // namespace
