@@ -621,8 +621,7 @@ int16_t BlocPers::FCreeObjMasque(Bloc& b, PrmPers& prm, EqPers* clip, unsigned c
     }
     b.CreeMasqueGlobal(p2);
     Famille(p2);
-    p2.AjouteSousObjMasque();
-    prm.AjouteSousObjet();
+    prm.AjouteSousObjMasque();
     prm.SetObsInStone(p2);
     return 0;
 }

@@ -366,7 +366,7 @@ int16_t Masques(MultiFace& m, PrmPers& prm, int32_t refObs, int32_t refListe, Ma
             v.Init(q);
             m4(v, sous);
         });
-    sous.AjouteSousMasque();
+    prm.AjouteSousMasque();
     return 0;
 }
 
