@@ -3,6 +3,7 @@
 #include <new>
 
 #include "database/BaseDD.h"
+#include "database/ProcAction.h"
 #include "elements/MultiFace.h"
 #include "elements/Ouv.h"
 #include "geometry/BipO.h"
@@ -10,6 +11,7 @@
 #include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
+#include "perspective/MultiFacePers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PersFac.h"
 #include "perspective/PersGroupe.h"
@@ -1131,8 +1133,136 @@ PersGenre* GenreBlocPers() {
 
 // --- the services to the element library ------------------------------------------------
 
-int16_t ServicesBlocPersKiv::DoSegFac34(Bloc&, ProcAction&) {
-    return 0;
+namespace {
+
+XVecteur3 Unitaire(const XVecteur3& v) {
+    const double n = v.Norme();
+    return n > 0 ? XVecteur3(v.x / n, v.y / n, v.z / n) : v;
+}
+
+// The outline of a facet, cut by the list, piece by piece to the visitor.
+void ContourFiltre(const PersFac& f, const EqListe& l, ProcAction& action) {
+    PersGroupe* g = PersObj::fAuxil;
+    if (g == nullptr)
+        return;
+    g->Init();
+    f.GetSegContour(*g, &l);
+    const PersObj* m = g->GetFirst();
+    for (int32_t i = 0; i < g->GetNbElem(); ++i, m = g->GetNext(m))
+        if (m->GetType() == kPersSeg && !m->EstVide())
+            static_cast<const PersSeg*>(m)->Balayage(action);
+    g->Init();
+}
+
+}  // namespace
+
+void BlocPers::DecomposeAretes(Bloc& b, const EqListe& l, ProcAction& action) {
+    PersSeg s;
+    s.SetTailleMini();
+    s.Init(XPoint3(), XPoint3(), AttributPers(b));
+    XPoint3 c[8];
+    for (uint32_t i = 0; i < 8; ++i)
+        b.GetPt(&c[i], i);
+    XVecteur3 normales[6];
+    for (uint32_t f = 0; f < 6; ++f) {
+        XPlan plan;
+        b.GetPlan(plan, f);
+        normales[f] = Unitaire(plan.GetNormal());
+    }
+    for (uint32_t e = 0; e < 12; ++e) {
+        const Arete& ar = kAretes[e];
+        if (!b.VisibiliteIs(ar.bit))
+            continue;
+        // The element's number of the edge: 0..3 bottom, 4..7 verticals,
+        // 8..11 top.
+        const uint32_t numero = e < 4 ? e : (e < 8 ? e + 4 : e - 4);
+        uint32_t faces[2] = {0, 0};
+        BlocGeo::GetFaceLateralSeg(numero, faces);
+        action.ActionNormal(Unitaire(normales[faces[0]] + normales[faces[1]]));
+        s.SetContour(c[ar.debut], c[ar.fin]);
+        s.PartVisible(l);
+        if (!s.EstVide())
+            s.Balayage(action);
+    }
+}
+
+void BlocPers::DecomposeFaces(Bloc& b, const EqListe& l, const EqListe& l2, ProcAction& action) {
+    Attribut a = AttributPers(b);
+    const auto Envoie = [&](PersFac& f, const XVecteur3& normale) {
+        f.PartVisible(l);
+        action.ActionNormal(normale);
+        f.BalayageSousFac(action);
+        if (action.GetMode() != 2)
+            ContourFiltre(f, l2, action);
+    };
+    for (int32_t n = 0; n < 6; ++n) {
+        const int16_t k = FaceElement(n);
+        if (b.GetEnfantMultiFace(k) != nullptr)
+            continue;
+        a.SetSousId(k);
+        PFace4 face;
+        Contour1Face(b, face, n);
+        const XVecteur3 normale = b.GetNormal(uint32_t(k));
+        if (face.EstCoplanaire()) {
+            PersFac f;
+            f.SetTailleMini();
+            f.Init(face, a);
+            Envoie(f, normale);
+            continue;
+        }
+        Bug2(1030, 981);
+        for (int32_t j = 0; j < 4; ++j) {
+            const XPoint3 trois[3] = {face.GetPoint(j), face.GetPoint(j + 1), face.GetPoint(j + 2)};
+            PersFac f;
+            f.SetTailleMini();
+            f.Init3(trois);
+            f.SetAttribut(a);
+            Envoie(f, normale);
+        }
+    }
+}
+
+int16_t ServicesBlocPersKiv::DoSegFac34(Bloc& b, ProcAction& action) {
+    EqListe* aux = EqPers::fAuxil;
+    if (aux == nullptr)
+        return 0;
+    EqListe* g = aux->GetSGroupe(kVI, kPA);
+    if (g == nullptr)
+        return 0;
+    EqListe* listes[3] = {nullptr, nullptr, nullptr};
+    for (int32_t i = 0; i < 3; ++i) {
+        EqListe* s = g->GetSGroupe(kVI, kPA);
+        if (s == nullptr)
+            return 0;
+        if (i == 0)
+            BlocPers::CreeMasqueArete(b, *s);
+        else if (i == 1)
+            BlocPers::CreeMasqueFace(b, *s);
+        else
+            BlocPers::CreeMasqueExt(b, *s);
+        g->AjouteLeSuivant();
+    }
+    aux->AjouteLeSuivant();
+    // The three lists in order behind the group's global mask.
+    const EqPers* m = g->GetFirst();
+    for (int32_t i = 0; i < 3 && m != nullptr; ++i, m = g->GetNext(m))
+        listes[i] = const_cast<EqListe*>(static_cast<const EqListe*>(m));
+    int16_t r = 0;
+    if (listes[2] != nullptr && listes[0] != nullptr) {
+        if (action.GetMode() != 2)
+            BlocPers::DecomposeAretes(b, *listes[2], action);
+        if (!b.IsTransparent())
+            BlocPers::DecomposeFaces(b, *listes[2], *listes[0], action);
+    }
+    PourEnfants(b, [&](ElemBase* c) {
+        if (c->GetType() != ElemType::kMultiFace)
+            return;
+        const int16_t v = MultiFacePers::DoSegFac34(*static_cast<MultiFace*>(c), action);
+        if (v != 0)
+            r = v;
+    });
+    aux->EnleveLeDernier();
+    return r;
 }
 
 int16_t ServicesBlocPersKiv::DoGreenSegFac34(Bloc&, ProcAction&, XPlan&) {

@@ -24,6 +24,7 @@ class EqListe;
 class EqPers;
 class Ouv;
 class PersFac;
+class ProcAction;
 class PFace4;
 class PrmCoupe;
 class PrmPers;
@@ -127,6 +128,14 @@ public:
     // '__PA' on a boundary. Every call is tallied (217).
     static int32_t IsInStone(Bloc& b, const XPoint3& p);
     static bool IsTableau(Bloc& b, const XPoint3* quatre);
+
+    // --- the block's primitives for a visitor (explosion, exports) ---
+    // The visible pieces of the edges whose bit is set, each after the
+    // normal of its two faces; the visible parts of the faces left to no
+    // face mesh, each after its normal, with its outline filtered by l2
+    // (not in walk mode 2). A warped face goes as four triangles (1030).
+    static void DecomposeAretes(Bloc& b, const EqListe& l, ProcAction& action);
+    static void DecomposeFaces(Bloc& b, const EqListe& l, const EqListe& l2, ProcAction& action);
 
     // --- sizes ---
     static uint32_t GetTailleVolume(Bloc& b);

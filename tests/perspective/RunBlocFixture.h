@@ -1,10 +1,8 @@
 // Runs over real blocks, openings and face meshes: the element kinds and
 // the block and mesh run operations installed, the engine's scratch zone
 // taken, and run parameters asking for segments of every element seen from
-// nowhere yet. Where a run needs an element's masks, the shared behaviour
-// of the element base is stood in by its minimal form here: the element's
-// volume built in the auxiliary volume group and that group's masks added
-// to the run's mask list, and a family's global mask a constant '__PA'.
+// nowhere yet. The element base's shared mask behaviour is stood in by
+// ServicesPersMasque.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 
 #include "MoteurPers.h"
 #include "RunPersFixture.h"
+#include "ServicesPersMasque.h"
 #include "database/BaseDD.h"
 #include "database/KbArret.h"
 #include "database/ServicesPers.h"
@@ -30,34 +29,6 @@
 #include "perspective/PersSeg.h"
 #include "perspective/PrmPers.h"
 #include "perspective/VolGroupe.h"
-
-class ServicesPersMasque : public kiv::database::ServicesPers {
-public:
-    int32_t Defaut(kiv::database::OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks, int32_t arg) override {
-        if (op == kiv::database::OpPers::kCreeMasque && prm != nullptr && VolPers::fAuxil != nullptr &&
-            kiv::perspective::GetPersGenre(e.GetType()) == &kiv::perspective::GetBlocPers()) {
-            PrmPers copie(*prm);
-            copie.SetVolume(VolPers::fAuxil);
-            e.CreeVolume(copie);
-            copie.CalculMasque();
-            VolPers::fAuxil->Init();
-            if (copie.IsObsInStone())
-                prm->SetObsInStone();
-            return 0;
-        }
-        // A family's global mask: a constant '__PA', which leaves every
-        // question to the members.
-        if ((op == kiv::database::OpPers::kFCreeMasqueGlobal || op == kiv::database::OpPers::kCreeMasqueGlobal) &&
-            prm != nullptr && prm->GetMasque() != nullptr) {
-            prm->GetMasque()->AjouteFixe(kPA);
-            return 0;
-        }
-        return kiv::perspective::GetServicesPersKiv().Defaut(op, e, prm, masks, arg);
-    }
-    int32_t Requete(kiv::database::OpPers op, ElemBase& e, kiv::database::RequetePers& q) override {
-        return kiv::perspective::GetServicesPersKiv().Requete(op, e, q);
-    }
-};
 
 class RunBlocTest : public MoteurPersTest {
 protected:
