@@ -309,3 +309,43 @@ TEST_F(RunBlocTest, AFilterOfADegenerateBlockIsReported) {
     ASSERT_FALSE(l->EstVide());
     EXPECT_EQ(l->GetFirst()->GetProprio(), int32_t(mur));
 }
+
+// The window's outline comes from its reveals: their depth edges and the
+// lines where they meet the wall's faces, each kept to the hole.
+TEST_F(RunBlocTest, TheRevealsOutlineTheWindowOnBothFaces) {
+    const uint32_t mur = Boite({0, 0, 0}, {4000, 200, 2500});
+    Fenetre(mur, 1000, 2000, 800, 1800, 0, 200);
+    PrmPers p;
+    Buffer(p);
+    p.SetAll(1, 0, 0, 0);
+    p.SetObs(XPoint3(-5000, -3000, 1300));
+    BlocPers::CreeObj(*B(mur), p);
+    const auto segs = Segments(p.GetObjet());
+    ASSERT_GT(segs.size(), 12u);
+    // The wall's own edges come first; everything after lies on the hole.
+    double longueur = 0;
+    for (size_t i = 12; i < segs.size(); ++i)
+        for (int32_t k = 0; k < segs[i]->GetNbSousElement(); ++k) {
+            const XPoint3 a = segs[i]->GetDebutSousElement(k);
+            const XPoint3 b = segs[i]->GetFinSousElement(k);
+            for (const XPoint3& q : {a, b}) {
+                EXPECT_GE(q.x, 999);
+                EXPECT_LE(q.x, 2001);
+                EXPECT_GE(q.z, 799);
+                EXPECT_LE(q.z, 1801);
+            }
+            longueur += (b - a).Norme();
+        }
+    // Each jamb meets both faces along its height, sill and head along the
+    // width; each depth edge is drawn by the two reveals sharing it.
+    EXPECT_NEAR(longueur, 2 * (2 * 1000 + 2 * 1000) + 8 * 200, 10);
+    for (const double x : {1000.0, 2000.0})
+        for (const double y : {0.0, 200.0}) {
+            const PersSeg* s = Trouve(segs, {x, y, 0}, {x, y, 2500});
+            ASSERT_NE(s, nullptr);
+            const auto v = Pieces(*s, 2);
+            ASSERT_EQ(v.size(), 1u);
+            EXPECT_NEAR(v[0].debut, 800, 1);
+            EXPECT_NEAR(v[0].fin, 1800, 1);
+        }
+}
