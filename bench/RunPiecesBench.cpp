@@ -28,9 +28,9 @@
 namespace {
 
 constexpr int kNbPieces = 16;
-constexpr double kPiece = 400000.0;    // 4 m
+constexpr double kPiece = 400000.0;     // 4 m
 constexpr double kEpaisseur = 20000.0;  // 20 cm
-constexpr double kHauteur = 250000.0;  // 2.5 m
+constexpr double kHauteur = 250000.0;   // 2.5 m
 
 template <class K>
 K* Nouveau(BaseDD& base, uint32_t fonction, uint32_t nbPntC, uint32_t nbParam, Historique** h) {
@@ -71,7 +71,8 @@ void MurFenetre(BaseDD& base, const XPoint3& p1, const XVecteur3& u, const XVect
     Params(h, {kEpaisseur, 0, kHauteur, 2, 0, 1, 0});
     const uint32_t mur = Ajouter(base, b);
 
-    const XPoint3 clic = p1 + u * (kPiece / 2) + n * (kEpaisseur / 2) + XVecteur3(0.0, 0.0, 150000.0);
+    const XPoint3 clic =
+        p1 + u * (kPiece / 2) + n * (kEpaisseur / 2) + XVecteur3(0.0, 0.0, 150000.0);
     // The initialiser first: it starts the element afresh.
     Ouv* fenetre = base.Nouveau<Ouv>(1, 5);
     fenetre->IOuv(&base, nullptr, 0, mur);
@@ -95,7 +96,10 @@ void Remplit(BaseDD& base) {
     // The slab under the rooms.
     const double l = kNbPieces * kPiece;
     const double m = kEpaisseur / 2;
-    const XPoint3 bas[4] = {{-m, -m, -kEpaisseur}, {l + m, -m, -kEpaisseur}, {l + m, l + m, -kEpaisseur}, {-m, l + m, -kEpaisseur}};
+    const XPoint3 bas[4] = {{-m, -m, -kEpaisseur},
+                            {l + m, -m, -kEpaisseur},
+                            {l + m, l + m, -kEpaisseur},
+                            {-m, l + m, -kEpaisseur}};
     const XPoint3 dessus[4] = {{-m, -m, 0}, {l + m, -m, 0}, {l + m, l + m, 0}, {-m, l + m, 0}};
     Bloc* dalle = base.Nouveau<Bloc>();
     dalle->IBloc(bas, dessus, &base, nullptr, 0);

@@ -38,7 +38,8 @@ template <class F>
 void PourEnfants(Bloc& b, F f) {
     BaseDD* base = b.GetBase();
     uint32_t garde = base != nullptr ? base->GetNbElem() : 0;
-    for (ElemBase* c = b.GetFirstEnfant(); c != nullptr && garde > 0; c = b.GetNextEnfant(c), --garde)
+    for (ElemBase* c = b.GetFirstEnfant(); c != nullptr && garde > 0;
+         c = b.GetNextEnfant(c), --garde)
         f(c);
 }
 template <class F>
@@ -215,7 +216,8 @@ uint32_t BlocPers::GetNbFacPers(Bloc& b) {
             continue;
         PFace4 face;
         Contour1Face(b, face, f);
-        n += uint32_t(face.GetNbSousFaceH(kPasFacette)) * uint32_t(face.GetNbSousFaceV(kPasFacette));
+        n +=
+            uint32_t(face.GetNbSousFaceH(kPasFacette)) * uint32_t(face.GetNbSousFaceV(kPasFacette));
     }
     return n;
 }
@@ -381,8 +383,9 @@ void BlocPers::Trouer(Bloc& b, const XPlan* tests, PersFac& f, PrmPers& prm, Ouv
     ViderAuxil();
 }
 
-bool BlocPers::TableauObj(Bloc& b, const XPlan* tests, PrmPers& prm, const XPoint3* quatre, const Attribut& fac,
-                          const Attribut& seg, Ouv& ouv, const EqListe* filtre, const EqListe* autres) {
+bool BlocPers::TableauObj(Bloc& b, const XPlan* tests, PrmPers& prm, const XPoint3* quatre,
+                          const Attribut& fac, const Attribut& seg, Ouv& ouv, const EqListe* filtre,
+                          const EqListe* autres) {
     if (!VolBloc::IsTableau(tests, quatre))
         return false;
     PersFac f;
@@ -403,8 +406,8 @@ bool BlocPers::TableauObj(Bloc& b, const XPlan* tests, PrmPers& prm, const XPoin
     return true;
 }
 
-void BlocPers::CreeObjPourUneOuv(Bloc& b, Ouv& ouv, const EqListe* filtre, const Attribut& fac, const Attribut& seg,
-                                 PrmPers& prm, const XPlan* tests) {
+void BlocPers::CreeObjPourUneOuv(Bloc& b, Ouv& ouv, const EqListe* filtre, const Attribut& fac,
+                                 const Attribut& seg, PrmPers& prm, const XPlan* tests) {
     PrmPers p2;
     if (p2.InitSousObjet(prm) == 0) {
         Bug2(220, 1535);
@@ -726,7 +729,8 @@ void BlocPers::CreeVolOuvCoupe(Bloc& b, VolBloc& v, const PrmCoupe& coupe) {
     });
 }
 
-void BlocPers::CreeVolOuvCoupeBis(Bloc& b, VolBloc& v, const PrmCoupe& coupe, EqPers* clip, unsigned char tous) {
+void BlocPers::CreeVolOuvCoupeBis(Bloc& b, VolBloc& v, const PrmCoupe& coupe, EqPers* clip,
+                                  unsigned char tous) {
     Percer(
         b, v, [&](Ouv& o) { return o.IsChildForPers(clip, tous); },
         [&](Ouv& o, const XPlan* t) {
@@ -738,7 +742,8 @@ void BlocPers::CreeVolOuvCoupeBis(Bloc& b, VolBloc& v, const PrmCoupe& coupe, Eq
 
 namespace {
 
-int16_t Volume(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous, int32_t reference, int32_t ligne) {
+int16_t Volume(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous, int32_t reference,
+               int32_t ligne) {
     VolGroupe* g = prm.GetVolume();
     if (g == nullptr)
         return 0;
@@ -795,7 +800,8 @@ void BlocPers::CreeMasqueSansCoupeBis(Bloc& b, PrmPers& prm, EqPers* clip, unsig
     });
 }
 
-void BlocPers::CreeMasqueInterCoupeBis(Bloc& b, PrmPers& prm, int32_t tranche, EqPers* clip, unsigned char tous) {
+void BlocPers::CreeMasqueInterCoupeBis(Bloc& b, PrmPers& prm, int32_t tranche, EqPers* clip,
+                                       unsigned char tous) {
     MasquesPropres(b, prm, clip, tous, [&](PrmPers& p) { p.CalculMasqueInterCoupe(tranche); });
 }
 
@@ -991,7 +997,8 @@ uint32_t BlocPers::GetTailleVolume(Bloc& b) {
 }
 
 uint32_t BlocPers::GetTailleSeg(Bloc& b) {
-    return AjouteSature(PersGroupe::EvalueTaille(), Fois(12ull * (b.GetNbOuverture() + 1ull), PersSeg::EvalueTaille()));
+    return AjouteSature(PersGroupe::EvalueTaille(),
+                        Fois(12ull * (b.GetNbOuverture() + 1ull), PersSeg::EvalueTaille()));
 }
 
 uint32_t BlocPers::GetTailleFac(Bloc& b) {
@@ -1012,7 +1019,8 @@ uint32_t BlocPers::GetTailleMasque(Bloc& b) {
     const uint64_t n = b.GetNbOuverture();
     if (n == 0)
         return TailleFaclip(11);
-    const uint32_t parOuv = TailleFaclip(6) + 6 * TailleFaclip(8) + 3 * EqFixe::EvalueTaille() + 3 * EqListe::EvalueTaille();
+    const uint32_t parOuv = TailleFaclip(6) + 6 * TailleFaclip(8) + 3 * EqFixe::EvalueTaille() +
+                            3 * EqListe::EvalueTaille();
     return AjouteSature(3 * TailleFaclip(11) + 2 * EqListe::EvalueTaille(), Fois(n, parOuv));
 }
 
@@ -1042,11 +1050,13 @@ uint32_t BlocPers::GetTailleMasqueCoupe(Bloc& b, PrmPers& prm) {
     const int32_t d = prm.IsCacheSansCoupe() ? 1 : prm.GetCoupe().GetNbDomaine3D(Boite(b));
     if (d <= 0)
         return 0;
-    const uint32_t base = AjouteSature(GetTailleMasque(b), 3 * (EqListe::EvalueTaille() + EqFixe::EvalueTaille()) +
-                                                               6 * TailleFaclip(8) + TailleFaclip(6));
+    const uint32_t base =
+        AjouteSature(GetTailleMasque(b), 3 * (EqListe::EvalueTaille() + EqFixe::EvalueTaille()) +
+                                             6 * TailleFaclip(8) + TailleFaclip(6));
     if (d <= 1)
         return base;
-    const uint32_t tranche = EqListe::EvalueTaille() + EqFixe::EvalueTaille() + TailleFaclip(2) + 2 * TailleFaclip(9);
+    const uint32_t tranche =
+        EqListe::EvalueTaille() + EqFixe::EvalueTaille() + TailleFaclip(2) + 2 * TailleFaclip(9);
     return AjouteSature(Fois(uint64_t(d), base), Fois(2ull * uint64_t(d), tranche));
 }
 
@@ -1054,11 +1064,13 @@ void BlocPers::MAJTailles(Bloc& b, PrmPers& prm) {
     uint32_t masque = GetTailleMasque(b);
     const int32_t m = GetMultiCoupeMasque(b, prm);
     if (m > 1)
-        masque = AjouteSature(masque, Fois(3ull * uint64_t(m), EqListe::EvalueTaille() + EqFixe::EvalueTaille() +
-                                                                   TailleFaclip(2)));
-    const uint32_t obj = AjouteSature(Fois(uint64_t(GetMultiCoupeObj(b, prm) < 0 ? 0 : GetMultiCoupeObj(b, prm)),
-                                           GetTailleObj(b, prm)),
-                                      PersGroupe::EvalueTaille());
+        masque = AjouteSature(
+            masque, Fois(3ull * uint64_t(m),
+                         EqListe::EvalueTaille() + EqFixe::EvalueTaille() + TailleFaclip(2)));
+    const uint32_t obj =
+        AjouteSature(Fois(uint64_t(GetMultiCoupeObj(b, prm) < 0 ? 0 : GetMultiCoupeObj(b, prm)),
+                          GetTailleObj(b, prm)),
+                     PersGroupe::EvalueTaille());
     prm.MAJTailles(GetTailleVolume(b), masque, obj);
 }
 
@@ -1072,53 +1084,54 @@ void BlocPers::MAJTaillesC(Bloc& b, PrmPers& prm) {
 
 // --- the kind ---------------------------------------------------------------------------
 
-int32_t BlocPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) {
+int32_t BlocPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
+                            int32_t arg) {
     Bloc& b = static_cast<Bloc&>(element);
     switch (op) {
-    case OpPers::kGetTailleSeg:
-        return int32_t(GetTailleSeg(b) > INT32_MAX ? INT32_MAX : GetTailleSeg(b));
-    case OpPers::kGetTailleFac:
-        return int32_t(GetTailleFac(b) > INT32_MAX ? INT32_MAX : GetTailleFac(b));
-    case OpPers::kGetTailleVolume:
-        return int32_t(GetTailleVolume(b));
-    case OpPers::kGetTailleMasque:
-        return int32_t(GetTailleMasque(b) > INT32_MAX ? INT32_MAX : GetTailleMasque(b));
-    default:
-        break;
+        case OpPers::kGetTailleSeg:
+            return int32_t(GetTailleSeg(b) > INT32_MAX ? INT32_MAX : GetTailleSeg(b));
+        case OpPers::kGetTailleFac:
+            return int32_t(GetTailleFac(b) > INT32_MAX ? INT32_MAX : GetTailleFac(b));
+        case OpPers::kGetTailleVolume:
+            return int32_t(GetTailleVolume(b));
+        case OpPers::kGetTailleMasque:
+            return int32_t(GetTailleMasque(b) > INT32_MAX ? INT32_MAX : GetTailleMasque(b));
+        default:
+            break;
     }
     if (prm == nullptr)
         return PersGenre::Operation(op, element, prm, masks, arg);
     switch (op) {
-    case OpPers::kGetTailleObj: {
-        const uint32_t t = GetTailleObj(b, *prm);
-        return int32_t(t > INT32_MAX ? INT32_MAX : t);
-    }
-    case OpPers::kGetTailleMasqueCoupe: {
-        const uint32_t t = GetTailleMasqueCoupe(b, *prm);
-        return int32_t(t > INT32_MAX ? INT32_MAX : t);
-    }
-    case OpPers::kMAJTailles:
-        MAJTailles(b, *prm);
-        return 0;
-    case OpPers::kMAJTaillesC:
-        MAJTaillesC(b, *prm);
-        return 0;
-    case OpPers::kCreeSeg:
-        return CreeSeg(b, *prm);
-    case OpPers::kCreeFac:
-        return CreeFac(b, *prm);
-    case OpPers::kCreeObj:
-        return CreeObj(b, *prm);
-    case OpPers::kCreeObjMasque:
-        return CreeObjMasque(b, *prm);
-    case OpPers::kCreeVolume:
-        return CreeVolume(b, *prm);
-    case OpPers::kFCreeObj:
-        return FCreeObj(b, *prm, static_cast<unsigned char>(arg));
-    case OpPers::kFCreeObjMasque:
-        return FCreeObjMasque(b, *prm, masks, static_cast<unsigned char>(arg));
-    default:
-        return PersGenre::Operation(op, element, prm, masks, arg);
+        case OpPers::kGetTailleObj: {
+            const uint32_t t = GetTailleObj(b, *prm);
+            return int32_t(t > INT32_MAX ? INT32_MAX : t);
+        }
+        case OpPers::kGetTailleMasqueCoupe: {
+            const uint32_t t = GetTailleMasqueCoupe(b, *prm);
+            return int32_t(t > INT32_MAX ? INT32_MAX : t);
+        }
+        case OpPers::kMAJTailles:
+            MAJTailles(b, *prm);
+            return 0;
+        case OpPers::kMAJTaillesC:
+            MAJTaillesC(b, *prm);
+            return 0;
+        case OpPers::kCreeSeg:
+            return CreeSeg(b, *prm);
+        case OpPers::kCreeFac:
+            return CreeFac(b, *prm);
+        case OpPers::kCreeObj:
+            return CreeObj(b, *prm);
+        case OpPers::kCreeObjMasque:
+            return CreeObjMasque(b, *prm);
+        case OpPers::kCreeVolume:
+            return CreeVolume(b, *prm);
+        case OpPers::kFCreeObj:
+            return FCreeObj(b, *prm, static_cast<unsigned char>(arg));
+        case OpPers::kFCreeObjMasque:
+            return FCreeObjMasque(b, *prm, masks, static_cast<unsigned char>(arg));
+        default:
+            return PersGenre::Operation(op, element, prm, masks, arg);
     }
 }
 

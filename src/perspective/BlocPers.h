@@ -70,7 +70,8 @@ public:
     // The largest side a facet keeps before it is cut in strips.
     static constexpr double kPasFacette = 500000.0;
 
-    int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
+    int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
+                      int32_t arg) override;
 
     // --- geometry ---
     static void CreeVol(Bloc& b, VolBloc& v);
@@ -85,10 +86,11 @@ public:
     static int16_t CreeFac(Bloc& b, PrmPers& prm);
     static void TableauSeg(Bloc& b, PrmPers& prm, const Attribut& a, Ouv& ouv);
     static void TableauFac(Bloc& b, PrmPers& prm, const Attribut& a, Ouv& ouv);
-    static bool TableauObj(Bloc& b, const XPlan* tests, PrmPers& prm, const XPoint3* quatre, const Attribut& fac,
-                           const Attribut& seg, Ouv& ouv, const EqListe* filtre, const EqListe* autres);
-    static void CreeObjPourUneOuv(Bloc& b, Ouv& ouv, const EqListe* filtre, const Attribut& fac, const Attribut& seg,
-                                  PrmPers& prm, const XPlan* tests);
+    static bool TableauObj(Bloc& b, const XPlan* tests, PrmPers& prm, const XPoint3* quatre,
+                           const Attribut& fac, const Attribut& seg, Ouv& ouv,
+                           const EqListe* filtre, const EqListe* autres);
+    static void CreeObjPourUneOuv(Bloc& b, Ouv& ouv, const EqListe* filtre, const Attribut& fac,
+                                  const Attribut& seg, PrmPers& prm, const XPlan* tests);
     static void Trouer(Bloc& b, const XPlan* tests, PersFac& f, PrmPers& prm, Ouv& ouv);
     static int16_t CreeObj(Bloc& b, PrmPers& prm);
     static int16_t CreeObjBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous);
@@ -109,10 +111,12 @@ public:
     static void CreeVolOuv(Bloc& b, VolBloc& v);
     static void CreeVolOuvBis(Bloc& b, VolBloc& v, EqPers* clip, unsigned char tous);
     static void CreeVolOuvCoupe(Bloc& b, VolBloc& v, const PrmCoupe& coupe);
-    static void CreeVolOuvCoupeBis(Bloc& b, VolBloc& v, const PrmCoupe& coupe, EqPers* clip, unsigned char tous);
+    static void CreeVolOuvCoupeBis(Bloc& b, VolBloc& v, const PrmCoupe& coupe, EqPers* clip,
+                                   unsigned char tous);
     static void CreeMasqueBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous);
     static void CreeMasqueSansCoupeBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous);
-    static void CreeMasqueInterCoupeBis(Bloc& b, PrmPers& prm, int32_t tranche, EqPers* clip, unsigned char tous);
+    static void CreeMasqueInterCoupeBis(Bloc& b, PrmPers& prm, int32_t tranche, EqPers* clip,
+                                        unsigned char tous);
     static void CreeMasqueCoupeBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous);
 
     // --- masks of the body and filters ---

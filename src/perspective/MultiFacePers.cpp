@@ -95,8 +95,15 @@ int32_t MultiFacePers::ExactVisibleGlobal(MultiFace& m, EqListe& l) {
             Compte(l.ExactVoirB(deux));
     });
     PourChaqueFacette(
-        m, [&](const XPoint3* p) { if (!fini) Compte(l.ExactVoirNP(3, p)); },
-        [&](const XPoint3* p) { if (!fini) Compte(l.ExactVoirNP(4, p)); });
+        m,
+        [&](const XPoint3* p) {
+            if (!fini)
+                Compte(l.ExactVoirNP(3, p));
+        },
+        [&](const XPoint3* p) {
+            if (!fini)
+                Compte(l.ExactVoirNP(4, p));
+        });
     if (r == kND) {
         Bug(172, __LINE__);
         return kVI;
@@ -104,8 +111,8 @@ int32_t MultiFacePers::ExactVisibleGlobal(MultiFace& m, EqListe& l) {
     return r;
 }
 
-int32_t MultiFacePers::Inter(MultiFace& m, const XDroite& ligne, bool borne, bool presque, bool trierToujours,
-                             double* positions, int32_t max) {
+int32_t MultiFacePers::Inter(MultiFace& m, const XDroite& ligne, bool borne, bool presque,
+                             bool trierToujours, double* positions, int32_t max) {
     if (positions == nullptr || max <= 0 || !AvecFacettes(m))
         return 0;
     alignas(8) char zone[512];
@@ -151,24 +158,27 @@ int32_t MultiFacePers::Inter(MultiFace& m, const XDroite& ligne, bool borne, boo
     return n;
 }
 
-int32_t MultiFacePers::InterBip(MultiFace& m, const XPoint3& a, const XPoint3& b, double* positions, int32_t max) {
+int32_t MultiFacePers::InterBip(MultiFace& m, const XPoint3& a, const XPoint3& b, double* positions,
+                                int32_t max) {
     XDroite d;
     d.InitFini(a, b);
     return Inter(m, d, true, true, false, positions, max);
 }
 
-int32_t MultiFacePers::InterBip2(MultiFace& m, const XDroite& ligne, double* positions, int32_t max) {
+int32_t MultiFacePers::InterBip2(MultiFace& m, const XDroite& ligne, double* positions,
+                                 int32_t max) {
     return Inter(m, ligne, true, false, true, positions, max);
 }
 
-int32_t MultiFacePers::InterDroite2(MultiFace& m, const XDroite& ligne, double* positions, int32_t max) {
+int32_t MultiFacePers::InterDroite2(MultiFace& m, const XDroite& ligne, double* positions,
+                                    int32_t max) {
     XDroite d;
     d.Init(ligne.GetPoint(), ligne.GetPoint() + ligne.GetDir());
     return Inter(m, d, false, false, true, positions, max);
 }
 
-int32_t MultiFacePers::InterDroiteCoupe(MultiFace& m, const XPoint3& a, const XPoint3& b, double* positions,
-                                        int32_t max, PrmPers* prm) {
+int32_t MultiFacePers::InterDroiteCoupe(MultiFace& m, const XPoint3& a, const XPoint3& b,
+                                        double* positions, int32_t max, PrmPers* prm) {
     XDroite d;
     d.Init(a, b);
     const int32_t n = InterDroite2(m, d, positions, max);
@@ -204,8 +214,9 @@ uint32_t MultiFacePers::GetTailleVolume(MultiFace& m) {
 uint32_t MultiFacePers::GetTailleMasque(MultiFace& m) {
     if (!AvecFacettes(m))
         return 0;
-    return AjouteSature(EqListe::EvalueTaille() + Faclip::EvalueTaille(11),
-                        Fois(uint64_t(m.GetNbFacette3()) + 2ull * m.GetNbFacette4(), Faclip::EvalueTaille(4)));
+    return AjouteSature(
+        EqListe::EvalueTaille() + Faclip::EvalueTaille(11),
+        Fois(uint64_t(m.GetNbFacette3()) + 2ull * m.GetNbFacette4(), Faclip::EvalueTaille(4)));
 }
 
 uint32_t MultiFacePers::GetTailleMasqueCoupe(MultiFace& m, PrmPers& prm) {
@@ -221,12 +232,14 @@ uint32_t MultiFacePers::GetTailleMasqueCoupe(MultiFace& m, PrmPers& prm) {
 namespace {
 
 void Segments(MultiFace& m, PersGroupe& g, const Attribut& a) {
-    MultiFacePers::PourChaqueSegment(m, [&](const XPoint3& p, const XPoint3& q) { g.AjouteSeg(p, q, a); });
+    MultiFacePers::PourChaqueSegment(
+        m, [&](const XPoint3& p, const XPoint3& q) { g.AjouteSeg(p, q, a); });
 }
 
 void Facettes(MultiFace& m, PersGroupe& g, const Attribut& a) {
     PourChaqueFacette(
-        m, [&](const XPoint3* t) { g.AjouteFac3(t, a); }, [&](const XPoint3* q) { g.AjouteFac(q, a); });
+        m, [&](const XPoint3* t) { g.AjouteFac3(t, a); },
+        [&](const XPoint3* q) { g.AjouteFac(q, a); });
 }
 
 }  // namespace
@@ -333,7 +346,8 @@ int16_t MultiFacePers::CreeVolume(MultiFace& m, PrmPers& prm) {
         return 0;
     s->SetProprio(int32_t(m.GetID()));
     PourChaqueFacette(
-        m, [&](const XPoint3* t) { s->AjouteFac3(t); }, [&](const XPoint3* q) { s->AjouteFac4(q); });
+        m, [&](const XPoint3* t) { s->AjouteFac3(t); },
+        [&](const XPoint3* q) { s->AjouteFac4(q); });
     g->AjouteLeSuivant();
     return 0;
 }
@@ -341,7 +355,8 @@ int16_t MultiFacePers::CreeVolume(MultiFace& m, PrmPers& prm) {
 namespace {
 
 template <class Masque3, class Masque4>
-int16_t Masques(MultiFace& m, PrmPers& prm, int32_t refObs, int32_t refListe, Masque3 m3, Masque4 m4) {
+int16_t Masques(MultiFace& m, PrmPers& prm, int32_t refObs, int32_t refListe, Masque3 m3,
+                Masque4 m4) {
     if (!MultiFacePers::AvecFacettes(m))
         return 0;
     if (prm.GetObs().IsNul()) {
@@ -430,11 +445,13 @@ int16_t MultiFacePers::DoSegFac34(MultiFace& m, ProcAction& action) {
         base->Unlock();
         if (pere != nullptr && pere->GetType() == ElemType::kBloc) {
             commune = true;
-            Garde(action.ActionNormal(static_cast<Bloc*>(pere)->GetNormal(uint32_t(m.GetTypeMF()))));
+            Garde(
+                action.ActionNormal(static_cast<Bloc*>(pere)->GetNormal(uint32_t(m.GetTypeMF()))));
         }
     }
     if (!commune || action.GetMode() != 2)
-        PourChaqueSegment(m, [&](const XPoint3& a, const XPoint3& b) { Garde(action.ActionSeg(a, b)); });
+        PourChaqueSegment(
+            m, [&](const XPoint3& a, const XPoint3& b) { Garde(action.ActionSeg(a, b)); });
     PourChaqueFacette(
         m,
         [&](const XPoint3* t) {
@@ -455,75 +472,79 @@ int16_t MultiFacePers::DoSegFac34(MultiFace& m, ProcAction& action) {
 
 // --- the kind ---------------------------------------------------------------------------
 
-int32_t MultiFacePers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) {
+int32_t MultiFacePers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
+                                 int32_t arg) {
     MultiFace& m = static_cast<MultiFace&>(element);
     switch (op) {
-    case OpPers::kGetTailleSeg:
-        return Borne(GetTailleSeg(m));
-    case OpPers::kGetTailleFac:
-        return Borne(GetTailleFac(m));
-    case OpPers::kGetTailleVolume:
-        return Borne(GetTailleVolume(m));
-    case OpPers::kGetTailleMasque:
-        return Borne(GetTailleMasque(m));
-    default:
-        break;
+        case OpPers::kGetTailleSeg:
+            return Borne(GetTailleSeg(m));
+        case OpPers::kGetTailleFac:
+            return Borne(GetTailleFac(m));
+        case OpPers::kGetTailleVolume:
+            return Borne(GetTailleVolume(m));
+        case OpPers::kGetTailleMasque:
+            return Borne(GetTailleMasque(m));
+        default:
+            break;
     }
     if (prm == nullptr)
         return PersGenre::Operation(op, element, prm, masks, arg);
     switch (op) {
-    case OpPers::kGetTailleMasqueCoupe:
-        return Borne(GetTailleMasqueCoupe(m, *prm));
-    case OpPers::kCreeSeg:
-        return CreeSeg(m, *prm);
-    case OpPers::kCreeFac:
-        return CreeFac(m, *prm);
-    case OpPers::kCreeVolume:
-        return CreeVolume(m, *prm);
-    case OpPers::kCreeMasque:
-        return CreeMasque(m, *prm);
-    case OpPers::kIsMasqueCoupe:
-        return IsMasqueCoupe(m, *prm) ? 1 : 0;
-    case OpPers::kCreeMasqueCoupe:
-        return CreeMasqueCoupe(m, *prm);
-    case OpPers::kCreeMasqueSansCoupe:
-        return CreeMasqueSansCoupe(m, *prm);
-    case OpPers::kCreeMasqueInterCoupe:
-        return CreeMasqueInterCoupe(m, *prm, arg);
-    case OpPers::kCreeObjCoupe:
-        return CreeObjCoupe(m, *prm);
-    case OpPers::kCreeObjSansCoupe:
-        return CreeObjSansCoupe(m, *prm);
-    case OpPers::kCreeFaceCoupeSeule:
-        return CreeFaceCoupeSeule(m, *prm, arg);
-    default:
-        return PersGenre::Operation(op, element, prm, masks, arg);
+        case OpPers::kGetTailleMasqueCoupe:
+            return Borne(GetTailleMasqueCoupe(m, *prm));
+        case OpPers::kCreeSeg:
+            return CreeSeg(m, *prm);
+        case OpPers::kCreeFac:
+            return CreeFac(m, *prm);
+        case OpPers::kCreeVolume:
+            return CreeVolume(m, *prm);
+        case OpPers::kCreeMasque:
+            return CreeMasque(m, *prm);
+        case OpPers::kIsMasqueCoupe:
+            return IsMasqueCoupe(m, *prm) ? 1 : 0;
+        case OpPers::kCreeMasqueCoupe:
+            return CreeMasqueCoupe(m, *prm);
+        case OpPers::kCreeMasqueSansCoupe:
+            return CreeMasqueSansCoupe(m, *prm);
+        case OpPers::kCreeMasqueInterCoupe:
+            return CreeMasqueInterCoupe(m, *prm, arg);
+        case OpPers::kCreeObjCoupe:
+            return CreeObjCoupe(m, *prm);
+        case OpPers::kCreeObjSansCoupe:
+            return CreeObjSansCoupe(m, *prm);
+        case OpPers::kCreeFaceCoupeSeule:
+            return CreeFaceCoupeSeule(m, *prm, arg);
+        default:
+            return PersGenre::Operation(op, element, prm, masks, arg);
     }
 }
 
 int32_t MultiFacePers::Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) {
     MultiFace& m = static_cast<MultiFace&>(element);
     switch (op) {
-    case OpPers::kExactVisibleGlobal:
-        return q.masks != nullptr ? ExactVisibleGlobal(m, *q.masks) : q.defaut;
-    case OpPers::kInterBip:
-    case OpPers::kInterBipSO:
-        return q.a != nullptr && q.b != nullptr ? InterBip(m, *q.a, *q.b, q.positions, q.max) : 0;
-    case OpPers::kInterDroite: {
-        if (q.a == nullptr || q.b == nullptr)
-            return 0;
-        XDroite d;
-        d.Init(*q.a, *q.b);
-        return InterDroite2(m, d, q.positions, q.max);
-    }
-    case OpPers::kInterDroiteCoupe:
-        return q.a != nullptr && q.b != nullptr ? InterDroiteCoupe(m, *q.a, *q.b, q.positions, q.max, q.prm) : 0;
-    case OpPers::kInterBip2:
-        return q.droite != nullptr ? InterBip2(m, *q.droite, q.positions, q.max) : 0;
-    case OpPers::kInterDroite2:
-        return q.droite != nullptr ? InterDroite2(m, *q.droite, q.positions, q.max) : 0;
-    default:
-        return PersGenre::Requete(op, element, q);
+        case OpPers::kExactVisibleGlobal:
+            return q.masks != nullptr ? ExactVisibleGlobal(m, *q.masks) : q.defaut;
+        case OpPers::kInterBip:
+        case OpPers::kInterBipSO:
+            return q.a != nullptr && q.b != nullptr ? InterBip(m, *q.a, *q.b, q.positions, q.max)
+                                                    : 0;
+        case OpPers::kInterDroite: {
+            if (q.a == nullptr || q.b == nullptr)
+                return 0;
+            XDroite d;
+            d.Init(*q.a, *q.b);
+            return InterDroite2(m, d, q.positions, q.max);
+        }
+        case OpPers::kInterDroiteCoupe:
+            return q.a != nullptr && q.b != nullptr
+                       ? InterDroiteCoupe(m, *q.a, *q.b, q.positions, q.max, q.prm)
+                       : 0;
+        case OpPers::kInterBip2:
+            return q.droite != nullptr ? InterBip2(m, *q.droite, q.positions, q.max) : 0;
+        case OpPers::kInterDroite2:
+            return q.droite != nullptr ? InterDroite2(m, *q.droite, q.positions, q.max) : 0;
+        default:
+            return PersGenre::Requete(op, element, q);
     }
 }
 

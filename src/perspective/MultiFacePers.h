@@ -23,7 +23,8 @@ inline constexpr const char* kFichierPrsMltFc = "Source/S2/Pers/S/PrsMltFc";
 
 class MultiFacePers : public PersGenre {
 public:
-    int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
+    int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
+                      int32_t arg) override;
     int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;
 
     // Calls f(a, b) for each segment whose two ends differ, in order.
@@ -38,18 +39,21 @@ public:
         }
     }
 
-    static bool AvecFacettes(MultiFace& m) { return !m.EstVide() && m.GetNbFacette3() + m.GetNbFacette4() > 0; }
+    static bool AvecFacettes(MultiFace& m) {
+        return !m.EstVide() && m.GetNbFacette3() + m.GetNbFacette4() > 0;
+    }
 
     static int32_t ExactVisibleGlobal(MultiFace& m, EqListe& l);
     // The crossings of the line with the facets: bounded (segment) or not,
     // the tolerant point test or the plain one.
-    static int32_t Inter(MultiFace& m, const XDroite& ligne, bool borne, bool presque, bool trierToujours,
-                         double* positions, int32_t max);
-    static int32_t InterBip(MultiFace& m, const XPoint3& a, const XPoint3& b, double* positions, int32_t max);
+    static int32_t Inter(MultiFace& m, const XDroite& ligne, bool borne, bool presque,
+                         bool trierToujours, double* positions, int32_t max);
+    static int32_t InterBip(MultiFace& m, const XPoint3& a, const XPoint3& b, double* positions,
+                            int32_t max);
     static int32_t InterBip2(MultiFace& m, const XDroite& ligne, double* positions, int32_t max);
     static int32_t InterDroite2(MultiFace& m, const XDroite& ligne, double* positions, int32_t max);
-    static int32_t InterDroiteCoupe(MultiFace& m, const XPoint3& a, const XPoint3& b, double* positions,
-                                    int32_t max, PrmPers* prm);
+    static int32_t InterDroiteCoupe(MultiFace& m, const XPoint3& a, const XPoint3& b,
+                                    double* positions, int32_t max, PrmPers* prm);
 
     static uint32_t GetTailleSeg(MultiFace& m);
     static uint32_t GetTailleFac(MultiFace& m);

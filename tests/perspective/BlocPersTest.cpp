@@ -48,7 +48,8 @@ TEST_F(RunBlocTest, ABoxSeenFromACornerShowsNineEdgesAndHidesTheThreeBehind) {
     EXPECT_EQ(NbVisibles(segs), 9);
     // The hidden corner is the bottom one furthest from the eye.
     const XPoint3 cache(1000, 1000, 0);
-    for (const XPoint3& autre : {XPoint3(0, 1000, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 1000)}) {
+    for (const XPoint3& autre :
+         {XPoint3(0, 1000, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 1000)}) {
         const PersSeg* s = Trouve(segs, cache, autre);
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(s->EstVide());
@@ -279,11 +280,11 @@ TEST_F(RunBlocTest, IsInStoneAnswersTheMaterialTheHolesAndTheBoundaries) {
         int32_t attendu;
     };
     const Cas cas[] = {
-        {{500, 100, 1000}, kCA},     // in the stone
-        {{1500, 100, 1300}, kVI},    // in the opening, inside the block's box
-        {{1500, -100, 1300}, kVI},   // outside
-        {{1000, 100, 1300}, kPA},    // on a reveal
-        {{4000, 100, 1000}, kPA},    // on a face of the block
+        {{500, 100, 1000}, kCA},    // in the stone
+        {{1500, 100, 1300}, kVI},   // in the opening, inside the block's box
+        {{1500, -100, 1300}, kVI},  // outside
+        {{1000, 100, 1300}, kPA},   // on a reveal
+        {{4000, 100, 1000}, kPA},   // on a face of the block
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.p.x);

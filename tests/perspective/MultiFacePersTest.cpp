@@ -51,7 +51,8 @@ protected:
     // A square in the plane x = x0 around the x axis, as a quad.
     static void Carre(Maillage& m, double x) {
         const auto n = uint32_t(m.points.size());
-        m.points.insert(m.points.end(), {{x, -100, -100}, {x, 100, -100}, {x, 100, 100}, {x, -100, 100}});
+        m.points.insert(m.points.end(),
+                        {{x, -100, -100}, {x, 100, -100}, {x, 100, 100}, {x, -100, 100}});
         m.quads.push_back({n, n + 1, n + 2, n + 3});
     }
     static void Triangle(Maillage& m, double x) {
@@ -88,10 +89,8 @@ TEST_F(MultiFacePersTest, TheGlobalAnswerOfAMaskListForTheWholeMesh) {
     degenere.points = {{5, 5, 5}, {5, 5, 5}};
     degenere.segments = {{0, 1}, {1, 0}};
     const Cas cas[] = {
-        {"empty", Maillage{}, kVI, 171},
-        {"degenerate", degenere, kVI, 172},
-        {"in front", devant, kVI, 0},
-        {"behind", derriere, kCA, 0},
+        {"empty", Maillage{}, kVI, 171}, {"degenerate", degenere, kVI, 172},
+        {"in front", devant, kVI, 0},    {"behind", derriere, kCA, 0},
         {"across", traverse, kPA, 0},
     };
     for (const Cas& c : cas) {

@@ -64,8 +64,10 @@ protected:
 
     // An axis-parallel block between two corners; its identifier.
     uint32_t Boite(const XPoint3& lo, const XPoint3& hi) {
-        const XPoint3 bas[4] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}};
-        const XPoint3 haut[4] = {{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+        const XPoint3 bas[4] = {
+            {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}};
+        const XPoint3 haut[4] = {
+            {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
         return Bloc8(bas, haut);
     }
     uint32_t Bloc8(const XPoint3* bas, const XPoint3* haut) {
@@ -80,7 +82,8 @@ protected:
     }
     // An opening of the block through a wall along x (faces y = y0 and
     // y = y1): x from x0 to x1, z from z0 to z1.
-    uint32_t Fenetre(uint32_t pere, double x0, double x1, double z0, double z1, double y0, double y1) {
+    uint32_t Fenetre(uint32_t pere, double x0, double x1, double z0, double z1, double y0,
+                     double y1) {
         const XPoint3 bas[4] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}};
         const XPoint3 haut[4] = {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
         Ouv* o = base->Nouveau<Ouv>();
@@ -115,7 +118,8 @@ protected:
     }
 
     // The segments and facets of a result group, nested groups included.
-    static void Membres(const PersGroupe* g, std::vector<const PersSeg*>& segs, std::vector<const PersFac*>& facs) {
+    static void Membres(const PersGroupe* g, std::vector<const PersSeg*>& segs,
+                        std::vector<const PersFac*>& facs) {
         if (g == nullptr)
             return;
         const PersObj* m = g->GetFirst();

@@ -14,8 +14,10 @@
 
 class ServicesPersMasque : public kiv::database::ServicesPers {
 public:
-    int32_t Defaut(kiv::database::OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks, int32_t arg) override {
-        if (op == kiv::database::OpPers::kCreeMasque && prm != nullptr && VolPers::fAuxil != nullptr &&
+    int32_t Defaut(kiv::database::OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks,
+                   int32_t arg) override {
+        if (op == kiv::database::OpPers::kCreeMasque && prm != nullptr &&
+            VolPers::fAuxil != nullptr &&
             kiv::perspective::GetPersGenre(e.GetType()) == &kiv::perspective::GetBlocPers()) {
             PrmPers copie(*prm);
             copie.SetVolume(VolPers::fAuxil);
@@ -28,7 +30,8 @@ public:
         }
         // A family's global mask: a constant '__PA', which leaves every
         // question to the members.
-        if ((op == kiv::database::OpPers::kFCreeMasqueGlobal || op == kiv::database::OpPers::kCreeMasqueGlobal) &&
+        if ((op == kiv::database::OpPers::kFCreeMasqueGlobal ||
+             op == kiv::database::OpPers::kCreeMasqueGlobal) &&
             prm != nullptr && prm->GetMasque() != nullptr) {
             prm->GetMasque()->AjouteFixe(kPA);
             return 0;
@@ -39,4 +42,3 @@ public:
         return kiv::perspective::GetServicesPersKiv().Requete(op, e, q);
     }
 };
-
