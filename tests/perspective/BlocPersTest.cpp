@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "RunBlocFixture.h"
+#include "database/ProcAction.h"
 #include "perspective/PFace4.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolTrou.h"
@@ -349,4 +350,66 @@ TEST_F(RunBlocTest, TheRevealsOutlineTheWindowOnBothFaces) {
             EXPECT_NEAR(v[0].debut, 800, 1);
             EXPECT_NEAR(v[0].fin, 1800, 1);
         }
+}
+
+// The sizing reserves what the block emits, whatever the run asks for.
+TEST_F(RunBlocTest, TheSizingCoversWhatTheBlocksEmit) {
+    struct Cas {
+        unsigned char seg, fac;
+    };
+    for (const Cas c : {Cas{1, 0}, Cas{0, 1}, Cas{1, 1}}) {
+        SCOPED_TRACE(int(c.seg) * 2 + c.fac);
+        const uint32_t mur = Boite({0, 0, 0}, {1200000, 200, 2500});
+        for (int i = 0; i < 5; ++i)
+            Fenetre(mur, 1000 + i * 200000, 2000 + i * 200000, 800, 1800, 0,
+                    i % 2 == 0 ? 200 : 120);
+        Boite({0, 3000, 0}, {6000, 3200, 2500});
+        prm.SetAll(c.seg, c.fac, 0, 0);
+        ASSERT_EQ(Run({600000, -100000, 1300}), 0);
+        EXPECT_FALSE(Segments(prm.GetObjet()).empty() && Facettes(prm.GetObjet()).empty());
+        EXPECT_EQ(NbAnomalies(691), 0);
+        EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+namespace {
+
+class Releve : public ProcAction {
+public:
+    int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
+        ++segments;
+        return 0;
+    }
+    int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
+        ++faces;
+        return 0;
+    }
+    int32_t segments = 0;
+    int32_t faces = 0;
+};
+
+}  // namespace
+
+// For a visitor: edges unless in walk mode 2, faces unless the block is
+// transparent; the auxiliary mask list is left as it was found.
+TEST_F(RunBlocTest, TheBlockFeedsAVisitorItsEdgesAndFaces) {
+    struct Cas {
+        int32_t mode;
+        bool transparent;
+        int32_t segments, faces;
+    };
+    const uint32_t id = Boite({0, 0, 0}, {1000, 1000, 1000});
+    for (const Cas c : {Cas{0, false, 12, 6}, Cas{2, false, 0, 6}, Cas{0, true, 12, 0}}) {
+        SCOPED_TRACE(c.mode);
+        B(id)->SetFlag(0x800000, c.transparent);
+        Releve r;
+        r.SetMode(c.mode);
+        const int32_t avant = EqPers::fAuxil->GetNbElem();
+        EXPECT_EQ(kiv::perspective::GetServicesBlocPersKiv().DoSegFac34(*B(id), r), 0);
+        EXPECT_EQ(r.segments, c.segments);
+        EXPECT_EQ(r.faces, c.faces);
+        EXPECT_EQ(EqPers::fAuxil->GetNbElem(), avant);
+    }
 }
