@@ -39,6 +39,7 @@
 #include "perspective/AireContour.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
+#include "perspective/BlocPers.h"
 #include "perspective/InitPers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
@@ -213,6 +214,9 @@ int16_t TKivDoc_AtLaunch() {
         return Echec("The perspective engine could not take its scratch zone: there is not enough memory.");
     InstallerPFace4();
     InstallerTestsFace4Bloc();
+    // The block's edges and faces for explosions and exports, cut by its own
+    // masks.
+    SetServicesBlocPers(&kiv::perspective::GetServicesBlocPersKiv());
     InstallerAireContour();
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
@@ -244,6 +248,8 @@ int16_t TKivDoc_AtExit() {
     ClearKeyTable();
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
+    if (&GetServicesBlocPers() == &kiv::perspective::GetServicesBlocPersKiv())
+        SetServicesBlocPers(nullptr);
     RetirerAireContour();
     DeleteBufPers();
     RetirerBilanPers();

@@ -42,32 +42,57 @@ int32_t ElemBase::VisibleGlobal(EqListe& masks) {
 }
 
 int32_t ElemBase::ExactVisibleGlobal(EqListe& masks) {
-    const int32_t r = Pers(OpPers::kExactVisibleGlobal, *this, nullptr, &masks);
-    return r != 0 ? r : kPA;
+    kiv::database::RequetePers q;
+    q.masks = &masks;
+    q.defaut = kPA;
+    return GetServicesPers().Requete(OpPers::kExactVisibleGlobal, *this, q);
 }
 
-int32_t ElemBase::InterBip(XPoint3&, XPoint3&, double*, int32_t) {
-    return 0;
+namespace {
+int32_t Ligne(OpPers op, ElemBase& e, const XPoint3& a, const XPoint3& b, double* d, int32_t max,
+              PrmPers* prm = nullptr) {
+    kiv::database::RequetePers q;
+    q.a = &a;
+    q.b = &b;
+    q.positions = d;
+    q.max = max;
+    q.prm = prm;
+    return GetServicesPers().Requete(op, e, q);
+}
+}  // namespace
+
+int32_t ElemBase::InterBip(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    return Ligne(OpPers::kInterBip, *this, a, b, d, max);
 }
 
-int32_t ElemBase::InterBipSO(XPoint3&, XPoint3&, double*, int32_t) {
-    return 0;
+int32_t ElemBase::InterBipSO(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    return Ligne(OpPers::kInterBipSO, *this, a, b, d, max);
 }
 
-int32_t ElemBase::InterDroite(XPoint3&, XPoint3&, double*, int32_t) {
-    return 0;
+int32_t ElemBase::InterDroite(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    return Ligne(OpPers::kInterDroite, *this, a, b, d, max);
 }
 
-int32_t ElemBase::InterDroiteCoupe(XPoint3&, XPoint3&, double*, int32_t, PrmPers*) {
-    return 0;
+int32_t ElemBase::InterDroiteCoupe(XPoint3& a, XPoint3& b, double* d, int32_t max, PrmPers* prm) {
+    return Ligne(OpPers::kInterDroiteCoupe, *this, a, b, d, max, prm);
 }
 
-int32_t ElemBase::InterBip2(XDroite&, double*, int32_t) {
-    return 0;
+namespace {
+int32_t Droite(OpPers op, ElemBase& e, const XDroite& line, double* d, int32_t max) {
+    kiv::database::RequetePers q;
+    q.droite = &line;
+    q.positions = d;
+    q.max = max;
+    return GetServicesPers().Requete(op, e, q);
+}
+}  // namespace
+
+int32_t ElemBase::InterBip2(XDroite& line, double* d, int32_t max) {
+    return Droite(OpPers::kInterBip2, *this, line, d, max);
 }
 
-int32_t ElemBase::InterDroite2(XDroite&, double*, int32_t) {
-    return 0;
+int32_t ElemBase::InterDroite2(XDroite& line, double* d, int32_t max) {
+    return Droite(OpPers::kInterDroite2, *this, line, d, max);
 }
 
 int32_t ElemBase::IsInSight(Viseur&) {

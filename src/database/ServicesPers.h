@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class ElemBase;
+class XDroite;
+class XPoint3;
 class EqListe;
 class PrmPers;
 
@@ -53,9 +55,31 @@ enum class OpPers : int {
     kCreeCer,
     kCreePnt,
     kCreeVolume,
-    // The exact global visibility against a mask list; 0 leaves the
-    // element base's answer ('__PA').
+    // The queries with arguments of their own (see RequetePers).
     kExactVisibleGlobal,
+    kInterBip,
+    kInterBipSO,
+    kInterDroite,
+    kInterDroiteCoupe,
+    kInterBip2,
+    kInterDroite2,
+};
+
+// The arguments of a query that the five of Defaut cannot carry: two points
+// (a segment for kInterBip and kInterBipSO, the line through them for
+// kInterDroite and kInterDroiteCoupe) or a line (kInterBip2 bounded,
+// kInterDroite2 infinite), the array of positions and
+// its capacity, the run parameters or mask list it is asked with, and the
+// answer to give when the element's kind has none of its own.
+struct RequetePers {
+    const XPoint3* a = nullptr;
+    const XPoint3* b = nullptr;
+    const XDroite* droite = nullptr;
+    double* positions = nullptr;
+    int32_t max = 0;
+    PrmPers* prm = nullptr;
+    EqListe* masks = nullptr;
+    int32_t defaut = 0;
 };
 
 class ServicesPers {
@@ -65,6 +89,8 @@ public:
     // parameters (null for the queries that take none), `masks` a mask
     // list, `arg` the operation's number or switch.
     virtual int32_t Defaut(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) = 0;
+    // A query with arguments of its own; by default its default answer.
+    virtual int32_t Requete(OpPers, ElemBase&, RequetePers& q) { return q.defaut; }
 };
 
 class HeadlessServicesPers : public ServicesPers {

@@ -307,6 +307,14 @@ void DoLoop(Accessoire3D& acc, PersAcc& action) {
 
 namespace kiv::perspective {
 
+int32_t AccessoirePers::Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) {
+    if (op == OpPers::kExactVisibleGlobal && q.masks != nullptr) {
+        const int32_t r = ExactVisibleGlobal(static_cast<Accessoire3D&>(element), *q.masks);
+        return r != 0 ? r : q.defaut;
+    }
+    return PersGenre::Requete(op, element, q);
+}
+
 int32_t AccessoirePers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
                                   int32_t arg) {
     auto& acc = static_cast<Accessoire3D&>(element);
@@ -326,8 +334,6 @@ int32_t AccessoirePers::Operation(OpPers op, ElemBase& element, PrmPers* prm, Eq
     case OpPers::kGetTailleMasque:
         return EnInt32(
             Estimation(acc, TeteMasques(), [](ElemBase& e) { return e.FGetTailleMasque(); }));
-    case OpPers::kExactVisibleGlobal:
-        return masks != nullptr ? ExactVisibleGlobal(acc, *masks) : 0;
     default: break;
     }
     if (prm == nullptr)

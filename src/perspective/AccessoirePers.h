@@ -121,6 +121,7 @@ class AccessoirePers : public PersGenre {
 public:
     int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
                       int32_t arg) override;
+    int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;
 };
 
 PersGenre* GetAccessoirePers();

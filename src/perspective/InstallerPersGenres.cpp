@@ -2,6 +2,8 @@
 
 #include "database/ElemBase.h"
 #include "perspective/AccessoirePers.h"
+#include "perspective/BlocPers.h"
+#include "perspective/MultiFacePers.h"
 #include "perspective/PersGenre.h"
 
 namespace kiv::perspective {
@@ -16,7 +18,9 @@ struct Inscription {
 
 constexpr Inscription kGenres[] = {
     {0, nullptr},  // keeps the table non-empty
+    {ElemType::kBloc, &GenreBlocPers},
     {ElemType::kAccessoire3D, GetAccessoirePers},
+    {ElemType::kMultiFace, &GenreMultiFacePers},
 };
 
 }  // namespace

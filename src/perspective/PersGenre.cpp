@@ -51,6 +51,12 @@ int32_t ServicesPersKiv::Defaut(OpPers op, ElemBase& element, PrmPers* prm, EqLi
     return OperationGenerique(op, element, prm, masks, arg);
 }
 
+int32_t ServicesPersKiv::Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) {
+    if (PersGenre* genre = GetPersGenre(element.GetType()))
+        return genre->Requete(op, element, q);
+    return q.defaut;
+}
+
 ServicesPersKiv& GetServicesPersKiv() {
     static ServicesPersKiv services;
     return services;

@@ -35,6 +35,9 @@ public:
     virtual int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) {
         return OperationGenerique(op, element, prm, masks, arg);
     }
+    // A query with arguments of its own (see RequetePers); by default its
+    // default answer.
+    virtual int32_t Requete(OpPers, ElemBase&, kiv::database::RequetePers& q) { return q.defaut; }
 };
 
 // Registers `genre` for `type` (nullptr removes it); false when the table of
@@ -48,6 +51,7 @@ PersGenre* GetPersGenre(int32_t type);
 class ServicesPersKiv : public kiv::database::ServicesPers {
 public:
     int32_t Defaut(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
+    int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;
 };
 
 ServicesPersKiv& GetServicesPersKiv();
