@@ -37,6 +37,7 @@
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
 #include "perspective/AireContour.h"
+#include "perspective/MultiFaceFiltre.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
 #include "perspective/InitPers.h"
@@ -212,6 +213,8 @@ int16_t TKivDoc_AtLaunch() {
     InstallerPFace4();
     InstallerTestsFace4Bloc();
     InstallerAireContour();
+    // Face meshes of blocks: their visible part and filtered lines.
+    SetServicesMultiFace(&kiv::perspective::GetServicesMultiFaceKiv());
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -239,6 +242,8 @@ int16_t TKivDoc_AtExit() {
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
     RetirerAireContour();
+    if (&GetServicesMultiFace() == &kiv::perspective::GetServicesMultiFaceKiv())
+        SetServicesMultiFace(nullptr);
     DeleteBufPers();
     RetirerBilanPers();
     BaseDD::AtExit();
