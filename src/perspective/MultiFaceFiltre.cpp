@@ -1,5 +1,6 @@
 #include "perspective/MultiFaceFiltre.h"
 
+#include <array>
 #include <new>
 #include <vector>
 
@@ -192,17 +193,47 @@ void CalculFiltreEnfant(EqListe* l, MultiFace& maillage, uint32_t idBloc, unsign
     });
 }
 
+namespace {
+
+// A perspective segment on the stack with room for many visible pieces: a
+// line that crosses several openings keeps every piece instead of the two
+// that a segment of the smallest size can hold.
+class SegmentCoupe {
+public:
+    static constexpr int32_t kPositions = 256;
+
+    SegmentCoupe(const XPoint3& a, const XPoint3& b) {
+        fSeg = new (fPlace.data()) PersSeg();
+        const uint32_t voulu = PersSeg::EvalueTaille(kPositions);
+        fSeg->SetTaille(voulu <= sizeof fPlace ? voulu : PersSeg::EvalueTaille());
+        fSeg->Init(a, b);
+    }
+    ~SegmentCoupe() { fSeg->~PersSeg(); }
+    SegmentCoupe(const SegmentCoupe&) = delete;
+    SegmentCoupe& operator=(const SegmentCoupe&) = delete;
+    PersSeg* operator->() { return fSeg; }
+
+    // Each visible piece appended to the mesh; their count.
+    int32_t Ajouter(MultiFace& maillage) {
+        const int32_t n = fSeg->GetNbSousElement();
+        for (int32_t i = 0; i < n; ++i)
+            maillage.AjouterSegment(fSeg->GetDebutSousElement(i), fSeg->GetFinSousElement(i));
+        return n;
+    }
+
+private:
+    std::array<uint64_t, (sizeof(PersSeg) + 4 * kPositions + 256) / 8> fPlace{};
+    PersSeg* fSeg;
+};
+
+}  // namespace
+
 int32_t AddSegFiltre(MultiFace& maillage, const XPoint3& a, const XPoint3& b, EqListe& l1, EqListe& l2) {
-    PersSeg s;
-    s.SetTailleMini();
-    s.Init(a, b);
-    s.PartVisible(l1);
-    if (s.GetNbSousElement() > 0 && !l2.EstVide())
-        s.PartVisible(l2);
-    const int32_t n = s.GetNbSousElement();
-    for (int32_t i = 0; i < n; ++i)
-        maillage.AjouterSegment(s.GetDebutSousElement(i), s.GetFinSousElement(i));
-    return n;
+    SegmentCoupe s(a, b);
+    s->PartVisible(l1);
+    if (s->GetNbSousElement() > 0 && !l2.EstVide())
+        s->PartVisible(l2);
+    return s.Ajouter(maillage);
 }
 
 int32_t ServicesMultiFaceKiv::AjoutSegmentFiltre(MultiFace& maillage, const XPoint3& a, const XPoint3& b,
@@ -211,14 +242,9 @@ int32_t ServicesMultiFaceKiv::AjoutSegmentFiltre(MultiFace& maillage, const XPoi
         maillage.AjouterSegment(a, b);
         return 1;
     }
-    PersSeg s;
-    s.SetTailleMini();
-    s.Init(a, b);
-    s.PartVisible(masques);
-    const int32_t n = s.GetNbSousElement();
-    for (int32_t i = 0; i < n; ++i)
-        maillage.AjouterSegment(s.GetDebutSousElement(i), s.GetFinSousElement(i));
-    return n;
+    SegmentCoupe s(a, b);
+    s->PartVisible(masques);
+    return s.Ajouter(maillage);
 }
 
 namespace {
