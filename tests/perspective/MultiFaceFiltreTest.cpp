@@ -2,9 +2,12 @@
 // mesh segments, and a facet's visible part written into a mesh.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 
 #include "MoteurPers.h"
+#include "database/ElemRelation.h"
+#include "elements/BaseOuvertures.h"
 #include "elements/MultiFace.h"
 #include "perspective/EqListe.h"
 #include "perspective/MultiFaceFiltre.h"
@@ -27,8 +30,8 @@ struct Maillage {
 };
 
 // A list in a buffer, decisive '__CA', with its constant '__PA' global.
-struct Liste {
-    Liste() : tampon(8192) {
+struct ListeMasques {
+    ListeMasques() : tampon(8192) {
         l = new (tampon.Debut()) EqListe();
         l->Init(8192, kCA);
         l->AjouteFixe(kPA);
@@ -46,7 +49,7 @@ class MultiFaceFiltre : public MoteurPersTest {};
 
 TEST_F(MultiFaceFiltre, AnEmptyListKeepsTheWholeSegmentAMaskSplitsIt) {
     Maillage vide;
-    Liste rien;
+    ListeMasques rien;
     EXPECT_EQ(GetServicesMultiFaceKiv().AjoutSegmentFiltre(*vide.m, {0, 0, 0}, {4000, 0, 0}, *rien.l), 1);
     EXPECT_EQ(vide.m->GetNbSegment(), 1u);
     XPoint3 a, b;
@@ -57,7 +60,7 @@ TEST_F(MultiFaceFiltre, AnEmptyListKeepsTheWholeSegmentAMaskSplitsIt) {
     // Through the mesh itself, once the engine is its service.
     SetServicesMultiFace(&GetServicesMultiFaceKiv());
     Maillage coupe;
-    Liste milieu;
+    ListeMasques milieu;
     milieu.Cache(1000, 3000);
     EXPECT_EQ(coupe.m->AjoutSegmentFiltre({0, 0, 0}, {4000, 0, 0}, *milieu.l), 2);
     SetServicesMultiFace(nullptr);
@@ -71,14 +74,14 @@ TEST_F(MultiFaceFiltre, AnEmptyListKeepsTheWholeSegmentAMaskSplitsIt) {
     EXPECT_EQ(coupe.m->GetNbPoint(), 4u);
     // Wholly hidden: nothing.
     Maillage cache;
-    Liste tout;
+    ListeMasques tout;
     tout.Cache(-10, 5000);
     EXPECT_EQ(GetServicesMultiFaceKiv().AjoutSegmentFiltre(*cache.m, {0, 0, 0}, {4000, 0, 0}, *tout.l), 0);
     EXPECT_EQ(cache.m->GetNbSegment(), 0u);
 }
 
 TEST_F(MultiFaceFiltre, TheSecondListCutsWhatTheFirstLeaves) {
-    Liste premiere, seconde, vide;
+    ListeMasques premiere, seconde, vide;
     premiere.Cache(1000, 2000);
     seconde.Cache(3000, 3500);
     Maillage deux;
@@ -97,7 +100,7 @@ TEST_F(MultiFaceFiltre, AFacetsVisiblePartBecomesQuadsAndOutline) {
     f->SetTaille(PersFac::EvalueTaille(64));
     const XPoint3 coins[4] = {{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 3000, 0}};
     f->Init(coins);
-    Liste masque, vide;
+    ListeMasques masque, vide;
     masque.Cache(1000, 3000);
     f->PartVisible(*masque.l);
     Maillage m;
@@ -121,6 +124,93 @@ TEST_F(MultiFaceFiltre, AFacetsVisiblePartBecomesQuadsAndOutline) {
     }
     EXPECT_TRUE(m.m->IsCoherent());
     f->~PersFac();
+}
+
+}  // namespace
+
+// --- junction lines of a block face ---
+
+namespace {
+
+class LignesJonction : public elemtest::BaseOuvertures {
+protected:
+    void SetUp() override {
+        BaseOuvertures::SetUp();
+        PVX::InitEpsilon(2.0);
+        XPlan::InitEcart(0.1);
+        SetServicesMultiFace(&GetServicesMultiFaceKiv());
+        // Two boxes side by side, A in y 0..200, B in y 200..400, both
+        // 1000 long and 3000 high, joined by an L junction.
+        a = Bloc8({{0, 0, 0}, {1000, 0, 0}, {1000, 200, 0}, {0, 200, 0}},
+                  {{0, 0, 3000}, {1000, 0, 3000}, {1000, 200, 3000}, {0, 200, 3000}});
+        b = Bloc8({{0, 200, 0}, {1000, 200, 0}, {1000, 400, 0}, {0, 400, 0}},
+                  {{0, 200, 3000}, {1000, 200, 3000}, {1000, 400, 3000}, {0, 400, 3000}});
+    }
+    void TearDown() override {
+        SetServicesMultiFace(nullptr);
+        BaseOuvertures::TearDown();
+    }
+    // The face of the block whose corners all satisfy `dans`.
+    template <class Fn>
+    uint32_t FaceOu(uint32_t bloc, Fn dans) {
+        for (uint32_t f = 0; f < 6; ++f) {
+            XPoint3 c[4];
+            B(bloc)->GetContourFace(f, c);
+            if (dans(c[0]) && dans(c[1]) && dans(c[2]) && dans(c[3]))
+                return f;
+        }
+        ADD_FAILURE();
+        return 0;
+    }
+    void Jonction(int16_t codeA, int16_t codeB) {
+        RaccordL* r = base->Nouveau<RaccordL>();
+        r->IRaccordL(base.get(), nullptr, a, b, codeA, codeB);
+        ASSERT_EQ(base->AjouterElement(r, 0, 0), 0);
+        base->Unlock();
+        B(a)->MiseAJourFamille(0);
+        B(b)->MiseAJourFamille(0);
+    }
+    uint32_t a = 0, b = 0;
+};
+
+TEST_F(LignesJonction, TheEdgeOnAPlaneOfEachBlockIsAJunctionLine) {
+    const auto x0 = [](const XPoint3& p) { return p.x == 0; };
+    const auto haut = [](const XPoint3& p) { return p.z == 3000; };
+    const uint32_t dessus = FaceOu(a, haut);
+    // For A: its top face, second face the end x = 0; for B: its end x = 0,
+    // second face its top. A's top edge at x = 0 lies in A's end and in B's
+    // top: one line; every other pair of planes is parallel or misses.
+    Jonction(int16_t(dessus | FaceOu(a, x0) << 8), int16_t(FaceOu(b, x0) | FaceOu(b, haut) << 8));
+
+    Maillage m;
+    m.m->IElemBase(base.get(), nullptr);
+    m.m->SetTypeMF(int16_t(dessus));
+    ListeMasques rien;
+    m.m->AjoutSegments(*rien.l, a);
+    ASSERT_EQ(m.m->GetNbSegment(), 1u);
+    XPoint3 p, q;
+    m.m->GetSegment(0, p, q);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(q.x, 0);
+    EXPECT_EQ(p.z, 3000);
+    EXPECT_EQ(std::abs(p.y - q.y), 200);
+
+    // Filtered: the part behind a mask is left out.
+    Maillage filtre;
+    filtre.m->IElemBase(base.get(), nullptr);
+    filtre.m->SetTypeMF(int16_t(dessus));
+    ListeMasques masque;
+    XPlan plans[2] = {Plan(XPoint3(0, 50, 0), XVecteur3(0, -1000, 0)), Plan(XPoint3(0, 150, 0), XVecteur3(0, 1000, 0))};
+    masque.l->AjouteFac(2, plans);
+    filtre.m->AjoutSegments(*masque.l, a);
+    EXPECT_EQ(filtre.m->GetNbSegment(), 2u);
+
+    // A face the junction does not name gets no line.
+    Maillage autre;
+    autre.m->IElemBase(base.get(), nullptr);
+    autre.m->SetTypeMF(int16_t(FaceOu(a, x0)));
+    autre.m->AjoutSegments(*rien.l, a);
+    EXPECT_EQ(autre.m->GetNbSegment(), 0u);
 }
 
 }  // namespace
