@@ -8,6 +8,7 @@
 #include "database/Historique.h"
 #include "elements/Bloc.h"
 #include "elements/MultiFace.h"
+#include "geometry/PVX.h"
 #include "geometry/Plan.h"
 #include "geometry/PtVecBDD.h"
 #include "values/ElemParam.h"
@@ -37,9 +38,23 @@ bool MultiFace::Ouvrir(uint64_t offset, uint32_t octets) {
 }
 
 uint32_t MultiFace::AjouterPoint(const XPoint3& p) {
-    for (uint32_t i = 0; i < fNbPoint; ++i)
-        if (GetPoint(i).EstProcheDe(p))
-            return i;
+    if (fBase == nullptr || fBase->TransformeIdentite()) {
+        // The stored points are the points: the same test as EstProcheDe,
+        // straight on the array (a face builds hundreds of points, each
+        // looked up against all before it).
+        const double e = PVX::epsilon;
+        const unsigned char* d = Donnees();
+        for (uint32_t i = 0; i < fNbPoint; ++i, d += kTaillePoint) {
+            double q[3];
+            std::memcpy(q, d, sizeof q);
+            if (Abs(q[0] - p.x) <= e && Abs(q[1] - p.y) <= e && Abs(q[2] - p.z) <= e)
+                return i;
+        }
+    } else {
+        for (uint32_t i = 0; i < fNbPoint; ++i)
+            if (GetPoint(i).EstProcheDe(p))
+                return i;
+    }
     if (fNbPoint >= kEchec - 1 || !Ouvrir(OffsetSegments(), kTaillePoint))
         return kEchec;
     SetPoint(fNbPoint, p);

@@ -10,6 +10,7 @@
 #include "elements/Bloc.h"
 #include "elements/MultiFace.h"
 #include "geometry/Plan.h"
+#include "geometry/TMatrice4.h"
 #include "geometry/Tolerances.h"
 
 namespace {
@@ -467,6 +468,26 @@ TEST(MultiFaceNettoyage, TheHistoryFollowsTheShrinkingArrays) {
     EXPECT_EQ(h->GetParam(&v, 1), 0);
     EXPECT_EQ(v, 42.0);
     EXPECT_EQ(m->GetTaille(), uint32_t(m->GetHistoriquePos()) + Historique::TailleMemoire(2, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MaillagesBloc, PointsOfAPlacedDatabaseMergeWhereTheyAreShown) {
+    TolerancesMoteur tolerances;
+    TMatrice4 deplacement;
+    deplacement.SetTranslate(1000, 0, 0);
+    const XVecteur3 echelle(1, 1, 1);
+    base->SetMatrice(&deplacement, &echelle);
+    base->SetUseMatrice(1);
+    MultiFace* m = Nouveau(MultiFace::kFonction1800, {}, {}, {1, 0, 0, 0}, 4000);
+    m->SetPoint(0, {0, 0, 0});
+    // Point 0 is shown at x = 1000: a point there merges with it, one at
+    // its stored place does not.
+    EXPECT_EQ(m->AjouterPoint({1001, 0, 0}), 0u);
+    EXPECT_EQ(m->AjouterPoint({0, 0, 0}), 1u);
+    base->SetUseMatrice(0);
 }
 
 }  // namespace
