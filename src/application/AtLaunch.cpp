@@ -37,6 +37,7 @@
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
 #include "perspective/AireContour.h"
+#include "perspective/MultiFaceFiltre.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
 #include "perspective/BlocPers.h"
@@ -218,6 +219,8 @@ int16_t TKivDoc_AtLaunch() {
     // masks.
     SetServicesBlocPers(&kiv::perspective::GetServicesBlocPersKiv());
     InstallerAireContour();
+    // Face meshes of blocks: their visible part and filtered lines.
+    SetServicesMultiFace(&kiv::perspective::GetServicesMultiFaceKiv());
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -251,6 +254,8 @@ int16_t TKivDoc_AtExit() {
     if (&GetServicesBlocPers() == &kiv::perspective::GetServicesBlocPersKiv())
         SetServicesBlocPers(nullptr);
     RetirerAireContour();
+    if (&GetServicesMultiFace() == &kiv::perspective::GetServicesMultiFaceKiv())
+        SetServicesMultiFace(nullptr);
     DeleteBufPers();
     RetirerBilanPers();
     BaseDD::AtExit();

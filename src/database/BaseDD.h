@@ -221,6 +221,8 @@ public:
         projActive = on;
     }
     void TransformePt(XPoint3* p);
+    // TransformePt leaves every point as it is.
+    bool TransformeIdentite() const { return useMatrice == 0 && (projActive == 0 || projection_ == nullptr); }
     void TransformeVec(XVecteur3* v);
     void TransformeLongueur(double* length);
 

@@ -26,7 +26,9 @@
 #include "database/Element3D.h"
 
 class ElemSec;
+class EqListe;
 class ProcAction;
+class XPlan;
 class ProcDessin;
 class TDessin;
 
@@ -75,6 +77,9 @@ public:
     double DistPtElem(XPoint3* p) override;
     int32_t GetHistoriquePos() override;
     int16_t ChangeTaille() override;
+    // 331 and 1899: the face of the father block; 1800: the two-slope roof;
+    // any other function number -1.
+    int16_t ExecuteHisto(Historique* history) override;
     int16_t GetPt(XPoint3* out, uint32_t n) override;
     void PointProche(XPoint3* p) override;
     uint32_t GetNbSegment() override { return fNbSegment; }
@@ -142,6 +147,55 @@ public:
     // The mean of all points; the origin without points.
     XPoint3 GetCentre() const;
 
+    // --- building; each answers the index of what it appended or found ---
+    // Answer of a building operation that appended nothing: the record has
+    // no room left, or a facet's corners merged. Distinct from every index,
+    // so that no segment or facet is ever tied to point 0 by a failure.
+    static constexpr uint32_t kEchec = UINT32_MAX;
+    // The first stored point within the point tolerance of p on every axis,
+    // else p appended as the last point.
+    uint32_t AjouterPoint(const XPoint3& p);
+    // A segment between the points of a and b (both added first); kept even
+    // when its ends merged.
+    uint32_t AjouterSegment(const XPoint3& a, const XPoint3& b);
+    // A triangle; kEchec, the points added all the same, when two corners
+    // merge.
+    uint32_t AjouterFacette3(const XPoint3& a, const XPoint3& b, const XPoint3& c);
+    // A quad; a triangle of the three others when a corner merges with a
+    // later one.
+    uint32_t AjouterFacette4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d);
+    uint32_t AjouterFacette4(const XPoint3* quatre) {
+        return AjouterFacette4(quatre[0], quatre[1], quatre[2], quatre[3]);
+    }
+
+    // The pieces of the segment a-b that the mask list leaves visible (the
+    // whole segment for an empty list), appended; the number of pieces.
+    int32_t AjoutSegmentFiltre(const XPoint3& a, const XPoint3& b, EqListe& masques);
+    // The junction lines of the face: each edge of the father block's face
+    // that lies on the meeting line of a face of the block and a face of a
+    // block joined to it by an L junction, filtered by the list.
+    void AjoutSegments(EqListe& masques, uint32_t idPere);
+    // Both points lie within 1 unit of both planes, and the planes meet.
+    static bool TestSegIntersection(const XPlan& a, const XPlan& b, const XPoint3& p1, const XPoint3& p2);
+    // The visible part of the father block's face named by the face type;
+    // -1 without father block.
+    int16_t FaceDeBloc(Historique* history);
+    // The roof over the top edges of two block faces named by the history's
+    // two constrained points, ridge raised by its value 1; the mesh is left
+    // as it was on failure.
+    int16_t Toiture2Pans(Historique* history);
+
+    // --- clean-up: each removes the later of equal items and answers the
+    // bytes the record lost (its size and capacity shrink by them) ---
+    uint32_t Optimise();
+    // Exactly equal points; the indices are renumbered.
+    uint32_t OptimisePoint();
+    // The same two points in either order.
+    uint32_t OptimiseSegment();
+    // The same indices in the same order.
+    uint32_t OptimiseFacette3();
+    uint32_t OptimiseFacette4();
+
     // --- checks and drawing ---
     // Every index of every segment, triangle and quad is below the point
     // count.
@@ -183,6 +237,18 @@ private:
     uint32_t Lit32(uint64_t offset) const;
     void Ecrit32(uint64_t offset, uint32_t v);
     void EffaceFlags();
+    // Opens `octets` bytes at array offset `offset` by moving everything
+    // behind it up, the history included; false, nothing moved, when the
+    // record would pass its capacity. The caller then raises the count.
+    bool Ouvrir(uint64_t offset, uint32_t octets);
+    // Removes `octets` bytes at array offset `offset` by moving everything
+    // behind it down, the history included; the size and the capacity shrink
+    // by what the record lost, which is answered. The caller then lowers the
+    // count.
+    uint32_t Fermer(uint64_t offset, uint32_t octets);
+    // Every index of the segments, triangles and quads through f.
+    template <class Fn>
+    void PourChaqueIndice(Fn f);
     // Cuts the quads by the view's work plane; at most five pieces.
     int32_t CoupeFacettes4(TDessin* dessin, ElemSec* pieces);
 
@@ -194,6 +260,25 @@ private:
     uint32_t fNbFacette3;
     uint32_t fNbFacette4;
 };
+
+// What the construction of a mesh needs of the perspective engine: cutting
+// segments by mask lists and finding the visible part of a block face. The
+// engine installs its own at launch; without it nothing is hidden and no
+// block face can be computed.
+class ServicesMultiFace {
+public:
+    virtual ~ServicesMultiFace() = default;
+    // Appends the pieces of a-b that the list leaves visible; their count.
+    virtual int32_t AjoutSegmentFiltre(MultiFace& maillage, const XPoint3& a, const XPoint3& b,
+                                       EqListe& masques);
+    // Fills the emptied mesh with the visible part of its father block's
+    // face (the mesh's face type), its outline and its junction lines.
+    virtual void FaceVisible(MultiFace& maillage, ElemBase& pere);
+};
+
+// nullptr puts the default back.
+void SetServicesMultiFace(ServicesMultiFace* services);
+ServicesMultiFace& GetServicesMultiFace();
 
 // The database reader's reader of the old record layout.
 int16_t LireMultiFace151099(ElemBase* element, TKivFile* file);

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "database/ProcAction.h"
+#include "elements/MultiFace.h"
 #include "geometry/PVX.h"
 #include "geometry/Projection.h"
 #include "geometry/PtVecBDD.h"
 #include "perspective/BilanPers.h"
 #include "perspective/DessinPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/MultiFaceFiltre.h"
 #include "perspective/PFace4.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersSeg.h"
@@ -348,6 +350,13 @@ void PersSur::PourChaqueSegContour(Fn f) const {
         f(q[0], q[3]);
         f(q[1], q[2]);
     });
+    PourChaqueSegH(f);
+}
+
+template <class Fn>
+void PersSur::PourChaqueSegH(Fn f) const {
+    if (EstVide())
+        return;
     // Horizontal pieces at each ribbon limit, bottom of the square first.
     constexpr int32_t kPaires = DecoupFac::kMaxValeurs;
     int32_t pieces[2 * kPaires];
@@ -395,6 +404,18 @@ double PersSur::GetPerimetre() const {
     ActionPerimetre a;
     BalayageContour(a);
     return a.fLongueur;
+}
+
+void PersSur::GetMultiFace(MultiFace* maillage, EqListe& a, EqListe& b) const {
+    if (maillage == nullptr)
+        return;
+    PourChaqueSousFacette(false, [&](const XPoint3* q, int32_t distincts) {
+        maillage->AjouterFacette4(q);
+        kiv::perspective::AddSegFiltre(*maillage, q[0], q[3], a, b);
+        if (distincts > 2)
+            kiv::perspective::AddSegFiltre(*maillage, q[1], q[2], a, b);
+    });
+    PourChaqueSegH([&](const XPoint3& p, const XPoint3& q) { kiv::perspective::AddSegFiltre(*maillage, p, q, a, b); });
 }
 
 uint32_t PersSur::GetTailleMultiFace() const {

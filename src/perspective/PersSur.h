@@ -21,6 +21,7 @@
 #include "perspective/PersObj.h"
 
 class EqListe;
+class MultiFace;
 class PFace4;
 class ProcAction;
 
@@ -90,6 +91,11 @@ public:
     void GetSegContour(PersGroupe& groupe, const EqListe* masque) const;
     double GetAire() const;
     double GetPerimetre() const;
+    // Each visible sub-facet into the mesh as a quad (a triangle when two
+    // corners merge) with its left side and, when it has more than two
+    // distinct corners, its right side; then the horizontal outline pieces.
+    // The segments go in through the two filters (AddSegFiltre).
+    void GetMultiFace(MultiFace* maillage, EqListe& a, EqListe& b) const;
     // Mesh of 4b + 2d points, 2b + d segments and b quadrilaterals.
     uint32_t GetTailleMultiFace() const;
 
@@ -132,6 +138,9 @@ protected:
     void PourChaqueSousFacette(bool grossi, Fn f) const;
     template <class Fn>
     void PourChaqueSegContour(Fn f) const;
+    // The horizontal pieces of the outline only.
+    template <class Fn>
+    void PourChaqueSegH(Fn f) const;
     void CopieSurface(const PersSur& s);
     void TraceAvecCouleur(TDessin* dessin, bool eclaire) const;
     // One mesh of b quadrilaterals, reserved at its final size, holding the
