@@ -90,6 +90,9 @@ public:
     void GetSegContour(PersGroupe& groupe, const EqListe* masque) const;
     double GetAire() const;
     double GetPerimetre() const;
+    // The outline of the visible part, chained and with collinear runs
+    // merged, as at most max corners; their count.
+    int32_t GetContourVI(XPoint3* out, int32_t max) const;
     // Mesh of 4b + 2d points, 2b + d segments and b quadrilaterals.
     uint32_t GetTailleMultiFace() const;
 
