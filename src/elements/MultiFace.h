@@ -142,6 +142,27 @@ public:
     // The mean of all points; the origin without points.
     XPoint3 GetCentre() const;
 
+    // --- building; each answers the index of what it appended or found ---
+    // Answer of a building operation that appended nothing: the record has
+    // no room left, or a facet's corners merged. Distinct from every index,
+    // so that no segment or facet is ever tied to point 0 by a failure.
+    static constexpr uint32_t kEchec = UINT32_MAX;
+    // The first stored point within the point tolerance of p on every axis,
+    // else p appended as the last point.
+    uint32_t AjouterPoint(const XPoint3& p);
+    // A segment between the points of a and b (both added first); kept even
+    // when its ends merged.
+    uint32_t AjouterSegment(const XPoint3& a, const XPoint3& b);
+    // A triangle; kEchec, the points added all the same, when two corners
+    // merge.
+    uint32_t AjouterFacette3(const XPoint3& a, const XPoint3& b, const XPoint3& c);
+    // A quad; a triangle of the three others when a corner merges with a
+    // later one.
+    uint32_t AjouterFacette4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d);
+    uint32_t AjouterFacette4(const XPoint3* quatre) {
+        return AjouterFacette4(quatre[0], quatre[1], quatre[2], quatre[3]);
+    }
+
     // --- checks and drawing ---
     // Every index of every segment, triangle and quad is below the point
     // count.
@@ -183,6 +204,10 @@ private:
     uint32_t Lit32(uint64_t offset) const;
     void Ecrit32(uint64_t offset, uint32_t v);
     void EffaceFlags();
+    // Opens `octets` bytes at array offset `offset` by moving everything
+    // behind it up, the history included; false, nothing moved, when the
+    // record would pass its capacity. The caller then raises the count.
+    bool Ouvrir(uint64_t offset, uint32_t octets);
     // Cuts the quads by the view's work plane; at most five pieces.
     int32_t CoupeFacettes4(TDessin* dessin, ElemSec* pieces);
 
