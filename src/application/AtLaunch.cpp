@@ -42,6 +42,7 @@
 #include "perspective/InitPers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
+#include "perspective/ServicesBDDPersKiv.h"
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/KeyboardStopPump.h"
@@ -212,6 +213,8 @@ int16_t TKivDoc_AtLaunch() {
     InstallerPFace4();
     InstallerTestsFace4Bloc();
     InstallerAireContour();
+    // Results back into elements, and the openings' block for snapping.
+    InstallerBDDPers();
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -238,6 +241,7 @@ int16_t TKivDoc_AtExit() {
     ClearKeyTable();
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
+    RetirerBDDPers();
     RetirerAireContour();
     DeleteBufPers();
     RetirerBilanPers();

@@ -6,6 +6,7 @@
 #include "elements/Segment3.h"
 #include "perspective/Attribut.h"
 #include "perspective/BaseDDPers.h"
+#include "perspective/BlocOuvertureKiv.h"
 #include "values/ElemParam.h"
 
 namespace {
@@ -84,9 +85,14 @@ void ServicesBDDPersKiv::AjouterMultiFace(BaseDD* base, MultiFace* maillage, con
 
 ServicesBDDPersKiv& GetServicesBDDPersKiv() { return gServices; }
 
-void InstallerBDDPers() { SetServicesBDDPers(&gServices); }
+void InstallerBDDPers() {
+    SetServicesBDDPers(&gServices);
+    SetBlocOuverture(&GetBlocOuvertureKiv());
+}
 
 void RetirerBDDPers() {
     if (GetServicesBDDPers() == &gServices)
         SetServicesBDDPers(nullptr);
+    if (GetBlocOuverture() == &GetBlocOuvertureKiv())
+        SetBlocOuverture(nullptr);
 }
