@@ -7,6 +7,7 @@
 #include "geometry/Plan.h"
 #include "geometry/PlanProj.h"
 #include "perspective/Attribut.h"
+#include "perspective/BilanPers.h"
 #include "perspective/BlocInter.h"
 #include "perspective/EqListe.h"
 #include "perspective/PFace4.h"
@@ -22,6 +23,9 @@
 namespace kiv::perspective {
 
 namespace {
+
+const char* const kFichier = "Source/S2/Pers/S/PrsBloc";
+const char* const kClasse = "Bloc (2)";
 
 // Room of the section face's cut record on the stack, in bytes.
 constexpr size_t kOctetsFace = 16384;
@@ -216,6 +220,67 @@ void CreeFaceCoupeSeuleBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attr
         s->~PersSeg();
     }
     face->~PersFace();
+}
+
+void CreeFaceCoupeBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
+                      const Attribut& attributSeg, const EqListe* filtre) {
+    if (!prm.GetCoupe().IsUtilePlan(k)) {
+        gBilanPers.SetBug(575, 2253, kFichier, kClasse);
+        return;
+    }
+    CreeFaceCoupeSeuleBis(bloc, prm, k, attributFac, attributSeg, filtre);
+}
+
+void CreeObjInterCoupeBis(const Bloc& bloc, PrmPers& prm, int32_t k, ObjetsSansCoupe objets) {
+    const PrmCoupe& coupe = prm.GetCoupe();
+    if (!coupe.IsUtileInterPlan(k)) {
+        gBilanPers.SetBug(576, 2266, kFichier, kClasse);
+        return;
+    }
+    PrmPers p2;
+    if (p2.InitSousObjet(prm) == 0) {
+        gBilanPers.SetBug(577, 2267, kFichier, kClasse);
+        return;
+    }
+    if (!coupe.IsOpaque(k))
+        p2.UnSetFac();
+    if (objets != nullptr)
+        objets(bloc, p2);
+    // Only what lies in the slab stays.
+    alignas(16) unsigned char zone[kTailleListe];
+    EqListe* l = ::new (zone) EqListe();
+    l->Init(kTailleListe, kCA);
+    l->AjouteFixe(kPA);
+    p2.SetMasque(l);
+    coupe.CreeMasqueInterPlan(p2, k);
+    p2.CalculVisible();
+    p2.SetMasque();
+    l->~EqListe();
+    ModifAttribut modif;
+    coupe.GetAttributInter(modif, k);
+    p2.ModifierObjet(modif);
+    if (prm.IsCouleurSegFixe()) {
+        modif.SetCouleurFixe(prm.GetCouleurSegFixe());
+        p2.ModifierSeg(modif);
+    }
+    prm.AjouteSousObjet();
+}
+
+void CreeObjCoupeBis(const Bloc& bloc, PrmPers& prm, const Attribut& attributFac, const Attribut& attributSeg,
+                     const EqListe* filtre, ObjetsSansCoupe objets) {
+    PrmPers p2;
+    if (p2.InitSousObjet(prm) == 0) {
+        gBilanPers.SetBug(574, 2201, kFichier, kClasse);
+        return;
+    }
+    const PrmCoupe& coupe = prm.GetCoupe();
+    for (int32_t k = 0; k < coupe.GetNbPlan(); ++k)
+        if (coupe.IsUtilePlan(k))
+            CreeFaceCoupeSeuleBis(bloc, p2, k, attributFac, attributSeg, filtre);
+    for (int32_t k = 0; k < coupe.GetNbInterPlan(); ++k)
+        if (coupe.IsUtileInterPlan(k))
+            CreeObjInterCoupeBis(bloc, p2, k, objets);
+    prm.AjouteSousObjet();
 }
 
 }  // namespace kiv::perspective

@@ -47,5 +47,21 @@ void CoupeFaceVolume(const VolBloc& volume, PersFac& face);
 // for segments of this run; `filtre` may be null or empty.
 void CreeFaceCoupeSeuleBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
                            const Attribut& attributSeg, const EqListe* filtre);
+// The same after checking that plane k is shown (575 when it is not).
+void CreeFaceCoupeBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
+                      const Attribut& attributSeg, const EqListe* filtre);
+
+// The block's ordinary objects put into a run whose section is switched
+// off (the block's run operations give it).
+using ObjetsSansCoupe = void (*)(const Bloc& bloc, PrmPers& prm);
+
+// The objects of slab k: the block's objects (no facets unless the slab is
+// opaque) kept where they lie in the slab, with the slab's override; in a
+// sub-group of the run's result (576 slab not shown, 577 no sub-group).
+void CreeObjInterCoupeBis(const Bloc& bloc, PrmPers& prm, int32_t k, ObjetsSansCoupe objets);
+// Everything of the block for all shown planes and slabs, in one sub-group
+// (574 when it cannot be had).
+void CreeObjCoupeBis(const Bloc& bloc, PrmPers& prm, const Attribut& attributFac, const Attribut& attributSeg,
+                     const EqListe* filtre, ObjetsSansCoupe objets);
 
 }  // namespace kiv::perspective

@@ -7,6 +7,7 @@
 #include "MoteurPers.h"
 #include "perspective/Attribut.h"
 #include "perspective/BlocCoupe.h"
+#include "perspective/PersFac.h"
 #include "perspective/PersFace.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersSeg.h"
@@ -59,21 +60,29 @@ protected:
     }
     // Counts of faces (hatched ones apart) and segments in the group.
     struct Compte {
-        int faces = 0, hachurees = 0, segments = 0;
-        double aire = 0;
+        int faces = 0, hachurees = 0, segments = 0, facettes = 0;
+        double aire = 0, longueur = 0;
     };
-    Compte Sortie() const {
-        Compte c;
-        const PersGroupe* g = prm.GetObjet();
+    static void Compter(const PersGroupe* g, Compte& c) {
         const PersObj* o = g->GetFirst();
         for (int32_t i = 0; i < g->GetNbElem(); ++i, o = g->GetNext(o)) {
-            if (o->GetType() == kPersSeg) {
+            if (const auto* s = dynamic_cast<const PersGroupe*>(o)) {
+                Compter(s, c);
+            } else if (const auto* seg = dynamic_cast<const PersSeg*>(o)) {
                 ++c.segments;
+                c.longueur += seg->EstVide() ? 0 : seg->GetPosFinSousElement(0) - seg->GetPosDebutSousElement(0);
             } else if (const auto* f = dynamic_cast<const PersFace*>(o)) {
                 (f->GetTypeFace() == kFaceHachure ? c.hachurees : c.faces)++;
                 c.aire += f->GetAire();
+            } else if (const auto* fac = dynamic_cast<const PersFac*>(o)) {
+                ++c.facettes;
+                c.aire += fac->GetAire();
             }
         }
+    }
+    Compte Sortie() const {
+        Compte c;
+        Compter(prm.GetObjet(), c);
         return c;
     }
 
@@ -158,6 +167,55 @@ TEST_F(BlocCoupeTest, PlaneBesideTheBlockEmitsNothing) {
     const Compte r = Sortie();
     EXPECT_EQ(r.faces + r.hachurees + r.segments, 0);
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// The block's ordinary objects in the tests: its vertical edge at the
+// origin and its face y = 0, as wanted by the run.
+void ObjetsDuMur(const Bloc&, PrmPers& p) {
+    if (p.IsSeg())
+        p.GetObjet()->AjouteSeg(XPoint3(0, 0, 0), XPoint3(0, 0, 3000), Attribut());
+    if (p.IsFac()) {
+        alignas(16) static unsigned char zone[16384];
+        PersFac* f = ::new (zone) PersFac();
+        f->SetTaille(sizeof zone);
+        const XPoint3 quatre[4] = {{0, 0, 0}, {1000, 0, 0}, {1000, 0, 3000}, {0, 0, 3000}};
+        f->Init(quatre);
+        p.GetObjet()->Ajoute(*f);
+        f->~PersFac();
+    }
+}
+
+TEST_F(BlocCoupeTest, SlabKeepsTheObjectsInsideIt) {
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque);
+        prm = PrmPers();
+        Run(Plan({0, 0, 1500}, {0, 0, 1}), 1, 1, 0);
+        prm.GetCoupe().InitCoupe(Plan({0, 0, 1500}, {0, 0, 1}));
+        ASSERT_TRUE(prm.GetCoupe().IsUtileInterPlan(1));
+        if (!opaque)
+            prm.GetCoupe().UnSetOpaque(1);
+        CreeObjInterCoupeBis(Mur(), prm, 1, &ObjetsDuMur);
+        const Compte r = Sortie();
+        EXPECT_EQ(r.segments, 1);
+        EXPECT_NEAR(r.longueur, 1500, 2);
+        EXPECT_EQ(r.facettes, opaque ? 1 : 0);
+        if (opaque) {
+            EXPECT_NEAR(r.aire, 1000.0 * 1500, 1000);
+        }
+    }
+    // A slab not shown is reported and adds nothing.
+    prm = PrmPers();
+    Run(Plan({0, 0, 1500}, {0, 0, 1}), 1, 1, 0);
+    CreeObjInterCoupeBis(Mur(), prm, 1, &ObjetsDuMur);
+    EXPECT_TRUE(Signale(576));
+    EXPECT_EQ(Sortie().segments, 0);
+}
+
+TEST_F(BlocCoupeTest, HiddenPlaneIsReported) {
+    Run(Plan({0, 0, 1500}, {0, 0, 1}), 1, 1, 0);
+    CreeFaceCoupeBis(Mur(), prm, 3, attribut, attribut, nullptr);
+    EXPECT_TRUE(Signale(575));
+    EXPECT_EQ(Sortie().segments + Sortie().faces, 0);
 }
 
 }  // namespace
