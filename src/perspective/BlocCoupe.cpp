@@ -222,6 +222,47 @@ void CreeFaceCoupeSeuleBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attr
     face->~PersFace();
 }
 
+void CreeFaceCoupeSeule(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
+                        const Attribut& attributSeg) {
+    PersGroupe* groupe = prm.GetObjet();
+    const PrmCoupe& coupe = prm.GetCoupe();
+    if (groupe == nullptr || k < 0 || k >= coupe.GetNbPlan())
+        return;
+    XPlan plan;
+    coupe.GetPlan(plan, k);
+    alignas(16) static unsigned char zoneFacette[kOctetsFace];
+    PersFac* f = ::new (zoneFacette) PersFac();
+    f->Init(static_cast<uint32_t>(sizeof zoneFacette));
+    if (GrandeFaceCoupe(bloc, *f, plan)) {
+        alignas(16) unsigned char zone[kTailleZoneInter];
+        VolBloc* v = RemplirVolBloc(bloc, zone);
+        CoupeFaceVolume(*v, *f);
+        ModifAttribut modif;
+        coupe.GetAttributPlan(modif, k);
+        if (!f->EstVide() && prm.IsFac()) {
+            f->SetAttribut(attributFac);
+            f->Modifier(modif);
+            groupe->Ajoute(*f);
+        }
+        if (!f->EstVide() && prm.IsSeg()) {
+            f->SetAttribut(attributSeg);
+            f->Modifier(modif);
+            alignas(16) unsigned char zoneListe[kTailleListe];
+            EqListe* l = ::new (zoneListe) EqListe();
+            l->Init(kTailleListe, kCA);
+            l->AjouteFixe(kPA);
+            v->MasqueFiltreRaccord(l);
+            if (l->EstVide())
+                f->GetSegContour(*groupe);
+            else
+                f->GetSegContour(*groupe, l);
+            l->~EqListe();
+        }
+        v->~VolBloc();
+    }
+    f->~PersFac();
+}
+
 void CreeFaceCoupeBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
                       const Attribut& attributSeg, const EqListe* filtre) {
     if (!prm.GetCoupe().IsUtilePlan(k)) {

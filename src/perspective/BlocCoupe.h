@@ -47,6 +47,11 @@ void CoupeFaceVolume(const VolBloc& volume, PersFac& face);
 // for segments of this run; `filtre` may be null or empty.
 void CreeFaceCoupeSeuleBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
                            const Attribut& attributSeg, const EqListe* filtre);
+// The section face of plane k as a facet, cut by the block's material,
+// and its outline filtered by the block's junctions when segments are
+// wanted.
+void CreeFaceCoupeSeule(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
+                        const Attribut& attributSeg);
 // The same after checking that plane k is shown (575 when it is not).
 void CreeFaceCoupeBis(const Bloc& bloc, PrmPers& prm, int32_t k, const Attribut& attributFac,
                       const Attribut& attributSeg, const EqListe* filtre);

@@ -211,6 +211,15 @@ TEST_F(BlocCoupeTest, SlabKeepsTheObjectsInsideIt) {
     EXPECT_EQ(Sortie().segments, 0);
 }
 
+TEST_F(BlocCoupeTest, SectionFacetAndItsOutline) {
+    Run(Plan({0, 0, 1500}, {0, 0, 1}), 1, 1, 0);
+    CreeFaceCoupeSeule(Mur(), prm, 0, attribut, attribut);
+    const Compte r = Sortie();
+    EXPECT_EQ(r.facettes, 1);
+    EXPECT_NEAR(r.aire, 1000.0 * 200, 1);
+    EXPECT_GE(r.segments, 4);
+}
+
 TEST_F(BlocCoupeTest, HiddenPlaneIsReported) {
     Run(Plan({0, 0, 1500}, {0, 0, 1}), 1, 1, 0);
     CreeFaceCoupeBis(Mur(), prm, 3, attribut, attribut, nullptr);
