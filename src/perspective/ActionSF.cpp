@@ -70,6 +70,7 @@ void ActionSFMultiFace::Enregistrer(int32_t reference, int32_t ligne) {
         gBilanPers.SetBug(reference, ligne, kFichier, reference == 816 ? "ActionSFMultiFace" : "ActionSFPMultiFace");
         return;
     }
+    fMultiFace->CalculEncombrement();
     fBase->AjouterElement(fMultiFace, 0, 0);
     fBase->Unlock();
     fMultiFace = nullptr;

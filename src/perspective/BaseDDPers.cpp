@@ -44,6 +44,7 @@ void PoserAttribut(ElemBase& e, const Attribut& a, uint32_t couleur) {
 // Registers the element built at the end of the data block in the current
 // operation and releases the record locks.
 void Enregistrer(BaseDD& base, ElemBase* e) {
+    e->CalculEncombrement();
     base.AjouterElement(e, 0, 0);
     base.Unlock();
 }
@@ -227,6 +228,7 @@ int32_t GenererRoof(BaseDD& base, const XPoint3& p, const XVecteur3& n, const XV
         return code;
     }
     const int32_t r = roof.GetToutPan(m, angle);
+    m->CalculEncombrement();
     base.AjouterElement(m, 1, 0);
     base.Unlock();
     if (r == PContourRoof::kPlein) {

@@ -79,6 +79,7 @@ void ServicesBDDPersKiv::AjouterMultiFace(BaseDD* base, MultiFace* maillage, con
     maillage->FlagON(0x80000000u);
     maillage->SetCouleur(attribut.GetCouleurFac());
     maillage->SetBrosse(attribut.GetBrosseFac());
+    maillage->CalculEncombrement();
     base->AjouterElement(maillage, 0, 0);
     base->Unlock();
 }

@@ -110,6 +110,11 @@ TEST_F(BaseDDPersTest, QuadrilateralsDropRepeatedCorners) {
         XPoint3 p;
         o->GetPt(&p, 1);
         ExpectPoint(p, 1000, 0, 0);
+        // Its box is known at once, for the searches and the redraw.
+        XPoint3 lo, hi;
+        o->GetEncombrement(&lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 1000, 2);
+        EXPECT_NEAR(hi.y - lo.y, 1000, 2);
     }
 }
 
