@@ -8,12 +8,16 @@
 #include "database/BaseDD.h"
 #include "elements/Bloc.h"
 #include "elements/ServicesElementsKiv.h"
+#include "geometry/Plan.h"
 #include "perspective/BlocInter.h"
 
 namespace {
 
 std::unique_ptr<BaseDD> Murs(uint32_t n, uint32_t& cote) {
     kiv::elements::InstallerElements();
+    // The engine's tolerances, as the launch sets them.
+    PVX::InitEpsilon(2.0);
+    XPlan::InitEcart(0.1);
     std::unique_ptr<BaseDD> base = std::make_unique<BaseDD>();
     if (base->IBaseDD(nullptr, 0, 1) != 0)
         return nullptr;
