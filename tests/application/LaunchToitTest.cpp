@@ -2,11 +2,15 @@
 // detector, and the openings' block for snapping.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "LaunchFixture.h"
 #include "database/Recherche.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
 #include "elements/Bloc.h"
+#include "elements/ContourSalle.h"
 #include "elements/Ouv.h"
 #include "elements/Segment3.h"
 #include "elements/ServicesContour.h"
@@ -58,6 +62,37 @@ TEST_F(LaunchToit, RoomDetectorFindsTheRoomRoundTheClick) {
         base.get(), {200000, 100000, 100000}, {0, 0, 1}, {1000000, 1000000, 0}, 100, pts, &aire);
     EXPECT_EQ(n, 4);
     EXPECT_NEAR(aire, 400000.0 * 300000.0, 400000.0 * 300000.0 * 1e-4);
+
+    // A room made by a click inside: its outline is the room's, and its
+    // label gives its area.
+    const uint32_t histo = Historique::TailleMemoire(3, 0);
+    const uint32_t taille = uint32_t(sizeof(ContourPiece)) + 4 + 24 * ContourPiece::kMaxPointsAuto + 4 + histo;
+    void* place = base->GetNouveau(taille);
+    ASSERT_NE(place, nullptr);
+    auto* piece = ::new (place) ContourPiece();
+    piece->SetTaille(taille);
+    piece->SetTailleMax(taille);
+    piece->IElemBase(base.get(), nullptr);
+    piece->FlagON(::Contour::kFerme | ::Contour::kTrace);
+    piece->SetTexteBase("^S");
+    Historique* h = nullptr;
+    ASSERT_EQ(piece->GetNewHistorique(&h, ContourPiece::kAuto, 3, 0), 0);
+    XVecteur3 normale(0, 0, 1);
+    XPoint3 clic(200000, 100000, 100000), autre(1200000, 1100000, 100000);
+    PntC c1, c2, c3;
+    c1.Init(&normale);
+    c2.Init(&clic);
+    c3.Init(&autre);
+    h->SetPntC(c1, 1);
+    h->SetPntC(c2, 2);
+    h->SetPntC(c3, 3);
+    ASSERT_EQ(piece->ExecuteHistos(), 0);
+    EXPECT_EQ(piece->GetNbPt(), 4);
+    EXPECT_NEAR(piece->GetSurface(nullptr), 12.0, 1e-2);
+    char label[ContourPiece::kTailleTexte] = "";
+    piece->GenererTexte(label);
+    EXPECT_NE(std::string(label).find("12"), std::string::npos) << label;
+    base->Unlock();
 }
 
 TEST_F(LaunchToit, OpeningsSnapOntoTheirBlock) {
