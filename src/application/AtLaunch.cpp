@@ -46,6 +46,7 @@
 #include "perspective/PFace4Bloc.h"
 #include "perspective/PrmPers.h"
 #include "views/EnvListe.h"
+#include "perspective/ServicesBDDPersKiv.h"
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/KeyboardStopPump.h"
@@ -221,6 +222,8 @@ int16_t TKivDoc_AtLaunch() {
     InstallerAireContour();
     // Face meshes of blocks: their visible part and filtered lines.
     SetServicesMultiFace(&kiv::perspective::GetServicesMultiFaceKiv());
+    // Results back into elements, and the openings' block for snapping.
+    InstallerBDDPers();
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -253,6 +256,7 @@ int16_t TKivDoc_AtExit() {
     RetirerTestsFace4Bloc();
     if (&GetServicesBlocPers() == &kiv::perspective::GetServicesBlocPersKiv())
         SetServicesBlocPers(nullptr);
+    RetirerBDDPers();
     RetirerAireContour();
     if (&GetServicesMultiFace() == &kiv::perspective::GetServicesMultiFaceKiv())
         SetServicesMultiFace(nullptr);

@@ -369,6 +369,7 @@ BlocOuverture* gBlocOuverture = nullptr;
 }  // namespace
 
 void SetBlocOuverture(BlocOuverture* service) { gBlocOuverture = service; }
+BlocOuverture* GetBlocOuverture() { return gBlocOuverture; }
 
 bool GetPtOnOuv(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, uint32_t* id, int32_t* face,
                 int32_t* segment, double rayon, unsigned char contenance) {

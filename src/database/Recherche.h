@@ -97,6 +97,8 @@ public:
     virtual int32_t IsInStone(ElemBase* ouverture, const XPoint3& p) = 0;
 };
 void SetBlocOuverture(BlocOuverture* service);
+// The one installed; null when none.
+BlocOuverture* GetBlocOuverture();
 
 // The nearest point of an opening under the cursor along the sight line:
 // the opening's identifier, the point, and the opening's face and segment

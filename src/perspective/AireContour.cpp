@@ -5,6 +5,7 @@
 
 #include "database/ProcAction.h"
 #include "elements/Contour.h"
+#include "perspective/BaseDDPers.h"
 #include "perspective/PersFac.h"
 
 namespace {
@@ -50,6 +51,16 @@ bool ServicesContourPers::Aire(Contour& contour, double* aire) {
         return false;
     *aire = AireContourPers(points.data(), static_cast<int32_t>(points.size()));
     return true;
+}
+
+int32_t ServicesContourPers::GenererSurface(BaseDD* base, const XPoint3& p, const XVecteur3& n, const XVecteur3& d,
+                                            int32_t max, XPoint3* out, double* aire) {
+    if (base == nullptr) {
+        if (aire != nullptr)
+            *aire = 0;
+        return 0;
+    }
+    return kiv::perspective::GenererSurface(*base, p, n, d, max, out, aire);
 }
 
 ServicesContourPers& GetServicesContourPers() {

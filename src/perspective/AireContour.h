@@ -1,5 +1,6 @@
 // AireContour: the area of a contour's outline as the perspective engine
-// measures it, installed at launch into the contours' services.
+// measures it, and the room detector, installed at launch into the
+// contours' services.
 //
 // The outline (its exploded segments, the closing one included for a closed
 // contour) becomes a facet whose visible region is the inside by the
@@ -25,10 +26,9 @@ public:
     }
     int32_t VoirBoite(void* zone, const XPoint3* coins) override { return suivants->VoirBoite(zone, coins); }
     bool Proche(Contour& c, XPoint3* p) override { return suivants->Proche(c, p); }
+    // The room detector of the engine (BaseDDPers.h).
     int32_t GenererSurface(BaseDD* base, const XPoint3& p, const XVecteur3& n, const XVecteur3& d, int32_t max,
-                           XPoint3* out, double* aire) override {
-        return suivants->GenererSurface(base, p, n, d, max, out, aire);
-    }
+                           XPoint3* out, double* aire) override;
     bool EditStyleHachure(TKivDoc* document, StyleHachure& style) override {
         return suivants->EditStyleHachure(document, style);
     }

@@ -43,6 +43,8 @@ public:
     bool IsTrigo();
     bool IsHoraire();
     int32_t GetSens() const { return fSens; }
+    // Keeps a sense already known across changes of the points.
+    void SetSens(int32_t sens) { fSens = sens; }
 
 private:
     XVecteur3 SommeAires() const;

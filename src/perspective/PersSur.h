@@ -96,6 +96,9 @@ public:
     // distinct corners, its right side; then the horizontal outline pieces.
     // The segments go in through the two filters (AddSegFiltre).
     void GetMultiFace(MultiFace* maillage, EqListe& a, EqListe& b) const;
+    // The outline of the visible part, chained and with collinear runs
+    // merged, as at most max corners; their count.
+    int32_t GetContourVI(XPoint3* out, int32_t max) const;
     // Mesh of 4b + 2d points, 2b + d segments and b quadrilaterals.
     uint32_t GetTailleMultiFace() const;
 
