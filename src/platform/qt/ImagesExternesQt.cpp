@@ -7,7 +7,7 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
-namespace kiv::platform::qt {
+namespace kiv::qt {
 
 namespace {
 
@@ -90,4 +90,4 @@ ImagesExternesQt& GetImagesExternesQt() {
     return service;
 }
 
-}  // namespace kiv::platform::qt
+}  // namespace kiv::qt

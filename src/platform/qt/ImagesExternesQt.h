@@ -7,9 +7,9 @@
 
 #include "platform/ImagesExternes.h"
 
-namespace kiv::platform::qt {
+namespace kiv::qt {
 
-class ImagesExternesQt : public ImagesExternes {
+class ImagesExternesQt : public kiv::platform::ImagesExternes {
 public:
     bool TaillePixels(const std::filesystem::path& fichier, int32_t& largeur, int32_t& hauteur) override;
     int32_t NbPagesPDF(const std::filesystem::path& fichier) override;
@@ -27,4 +27,4 @@ public:
 // The one service the launch installs.
 ImagesExternesQt& GetImagesExternesQt();
 
-}  // namespace kiv::platform::qt
+}  // namespace kiv::qt
