@@ -85,6 +85,24 @@ QImage ImagesExternesQt::PagePDF(const std::filesystem::path& fichier, int32_t p
     return vue.copy();  // the poppler image goes with this scope
 }
 
+bool ImagesExternesQt::BoitesPDF(const std::filesystem::path& fichier, int32_t page, double* crop, double* media) {
+    std::unique_ptr<poppler::document> doc = Document(fichier);
+    if (doc == nullptr || page < 1 || page > doc->pages())
+        return false;
+    std::unique_ptr<poppler::page> p(doc->create_page(page - 1));
+    if (p == nullptr)
+        return false;
+    auto boite = [](const poppler::rectf& r, double* out) {
+        out[0] = r.x();
+        out[1] = r.y();
+        out[2] = r.x() + r.width();
+        out[3] = r.y() + r.height();
+    };
+    boite(p->page_rect(poppler::crop_box), crop);
+    boite(p->page_rect(poppler::media_box), media);
+    return true;
+}
+
 ImagesExternesQt& GetImagesExternesQt() {
     static ImagesExternesQt service;
     return service;

@@ -22,6 +22,9 @@ public:
     // per inch, white paper included; a null image when there is no such
     // page or the size would be unreasonable.
     static QImage PagePDF(const std::filesystem::path& fichier, int32_t page, double resolution);
+    // The crop box and the media box of the page, each as left, bottom,
+    // right, top in PDF units; false when there is no such page.
+    static bool BoitesPDF(const std::filesystem::path& fichier, int32_t page, double* crop, double* media);
 };
 
 // The one service the launch installs.
