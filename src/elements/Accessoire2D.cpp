@@ -540,7 +540,26 @@ void Accessoire2D::MakeCln(ElemBase* dest) {
     if (dest == nullptr || dest == this || dest->GetTailleMax() < taille)
         return;
     ElemBase::MakeCln(dest);
-    fAccBase = nullptr;  // the copy has it now
+    // The copy gets a content of its own: handing this element's over would
+    // leave the original empty, and lose what it showed when its library is
+    // missing.
+    auto* copie = static_cast<Accessoire2D*>(dest);
+    copie->fAccBase = nullptr;
+    copie->fAccBase = CloneContenu();
+}
+
+BaseDD* Accessoire2D::CloneContenu() {
+    if (fAccBase == nullptr)
+        return nullptr;
+    BaseDD* clone = GetNewAccBase();
+    if (clone == nullptr)
+        return nullptr;
+    const bool verrouillee = fAccBase->IsLocked();
+    fAccBase->LClone(clone);
+    if (!verrouillee)
+        fAccBase->Unlock();
+    clone->Unlock();
+    return clone;
 }
 
 int16_t Accessoire2D::EClone(Liste* target) {
@@ -553,14 +572,7 @@ int16_t Accessoire2D::EClone(Liste* target) {
         auto* copie = static_cast<Accessoire2D*>(r);
         // The byte copy names this element's content: the clone gets its own.
         copie->fAccBase = nullptr;
-        copie->fAccBase = GetNewAccBase();
-        if (copie->fAccBase != nullptr && fAccBase != nullptr) {
-            const bool contenuVerrouille = fAccBase->IsLocked();
-            fAccBase->LClone(copie->fAccBase);
-            if (!contenuVerrouille)
-                fAccBase->Unlock();
-            copie->fAccBase->Unlock();
-        }
+        copie->fAccBase = fAccBase != nullptr ? CloneContenu() : GetNewAccBase();
     }
     if (!verrouillee)
         target->Unlock();

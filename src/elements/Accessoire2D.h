@@ -122,7 +122,7 @@ public:
     // Kills the element; its content stays with it, so that an element
     // brought back still shows what it showed.
     void Tuer(uint32_t op) override;
-    // The copy takes the content over.
+    // The copy gets a clone of the content; this element keeps its own.
     void MakeCln(ElemBase* dest) override;
     void MajListeAnnexe(BaseDD* source) override;
 
@@ -190,6 +190,9 @@ public:
     static uint32_t TailleOrigineClip(ElemBase* element);
 
 private:
+    // A new database holding a copy of the content's elements; null without
+    // content or memory.
+    BaseDD* CloneContenu();
     int16_t LireChamps(TKivFile* file, bool complet);
     int16_t LireClip(TKivFile* file);
     int16_t LireContenu(TKivFile* file);

@@ -495,7 +495,7 @@ TEST_F(Inserts, KilledInsertKeepsItsContent) {
     EXPECT_EQ(contenu->GetNbElem(), 1u);
 }
 
-TEST_F(Inserts, CopyTakesTheContentAndUndoClonesIt) {
+TEST_F(Inserts, CopiesAndUndoSnapshotsGetTheirOwnContent) {
     Accessoire2D* a = Insert(1);
     BaseDD* contenu = a->GetAccBase();
     const uint32_t id = a->GetID();
@@ -510,15 +510,41 @@ TEST_F(Inserts, CopyTakesTheContentAndUndoClonesIt) {
     EXPECT_NE(copie->GetAccBaseCourante(), contenu);
     EXPECT_EQ(copie->GetAccBaseCourante()->GetNbElem(), 1u);
 
-    // MakeCln hands the content to the copy.
-    a = static_cast<Accessoire2D*>(base->GetElem(id));
+    // A copy gets its own content and the original keeps its: with the
+    // library gone, both still show it.
+    Bibliotheque() = nullptr;
     Accessoire2D* dest = Accessoire2D::Nouveau(*base, false);
     a = static_cast<Accessoire2D*>(base->GetElem(id));
     a->MakeCln(dest);
-    EXPECT_EQ(a->GetAccBaseCourante(), nullptr);
-    EXPECT_EQ(dest->GetAccBaseCourante(), contenu);
+    EXPECT_EQ(a->GetAccBaseCourante(), contenu);
+    ASSERT_NE(dest->GetAccBaseCourante(), nullptr);
+    EXPECT_NE(dest->GetAccBaseCourante(), contenu);
+    EXPECT_EQ(dest->GetAccBaseCourante()->GetNbElem(), 1u);
     base->AjouterElement(dest, 0, 0);
     base->Unlock();
+}
+
+TEST_F(Inserts, MovingToAnotherDatabaseCarriesTheLibraryEntry) {
+    // The insert of entry 3 (the PDF) moves into a database whose list
+    // holds only its own entry: the PDF's entry is added there.
+    BaseDD autre;
+    ASSERT_EQ(autre.IBaseDD(nullptr, 0, 1), 0);
+    auto* liste = static_cast<BddListe*>(autre.GetAcc2Liste());
+    ASSERT_NE(liste, nullptr);
+    ElemBddListe e;
+    TFileName f;
+    f.IFileName(kiv::platform::FromPosixPath(dir / "autre.png").c_str(), 0, 0);
+    e.IElemBddListe(f, ElemBddListe::kAbsolu, BddListe::kAcc2);
+    liste->AddElem(e);
+    Accessoire2D* a = Accessoire2D::Nouveau(autre, false);
+    a->IAccessoire2D(&autre, nullptr, 3, 0);
+    ASSERT_EQ(autre.AjouterElement(a, 0, 0), 0);
+    autre.Unlock();
+    a = static_cast<Accessoire2D*>(autre.GetElem(1));
+    a->MajListeAnnexe(base.get());
+    EXPECT_EQ(a->GetBibID(), 2u);
+    EXPECT_EQ(a->IsImagePDF(), 1);
+    autre.Unlock();
 }
 
 // --- constructions and fitting ---
