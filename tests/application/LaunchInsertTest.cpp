@@ -15,6 +15,8 @@
 #include "platform/ImagesExternes.h"
 #include "platform/PosixPath.h"
 #include "platform/qt/ImagesExternesQt.h"
+#include "views/DListe.h"
+#include "views/ElemD.h"
 #include "views/ServicesAccessoire2DVues.h"
 
 namespace {
@@ -81,6 +83,18 @@ TEST_F(Launch, InsertsReadLibraryDrawingsThroughTheViews) {
     std::unique_ptr<BaseDD> bib = Base();
     int32_t genre = -1, type = -1;
     EXPECT_FALSE(GetServicesAccessoire2D().GetGenreDessin(bib.get(), 1, genre, type));
+    // A section drawing in a conic view.
+    auto* dessins = static_cast<DListe*>(bib->GetDrawingListe());
+    ASSERT_NE(dessins, nullptr);
+    ElemD d;
+    d.IElemD("Coupe");
+    d.SetKind(ElemD::kCoupe);
+    d.SetIndexPhoto(2);
+    ASSERT_EQ(dessins->AjouterDessin(d), 1u);
+    ASSERT_TRUE(GetServicesAccessoire2D().GetGenreDessin(bib.get(), 1, genre, type));
+    EXPECT_EQ(genre, ElemD::kCoupe);
+    EXPECT_EQ(type, 2);
+    EXPECT_FALSE(GetServicesAccessoire2D().GetGenreDessin(bib.get(), 2, genre, type));
     // The kind and its older records are registered.
     for (int32_t t : {ElemType::kAccessoire2D, Accessoire2D::kType030300, Accessoire2D::kType040600}) {
         const GenreElem* g = ElemFabrique::Trouver(t);

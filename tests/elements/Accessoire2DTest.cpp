@@ -20,6 +20,7 @@
 #include "geometry/TAngle.h"
 #include "platform/ImagesExternes.h"
 #include "platform/PosixPath.h"
+#include "values/ElemParam.h"
 
 using namespace elemtest;
 
@@ -244,6 +245,16 @@ TEST_F(Inserts, NewInsertHasItsDefaultsAndStoresNoContent) {
     char nom[64] = {};
     a->GetName(nom);
     EXPECT_STREQ(nom, "Accessoire2D");
+    a->SetEchelle(0.5);
+    a->SetNumDessin(3);
+    a->SetNumReglage(2);
+    Acc2Param params;
+    a->GetVElemParam(&params);
+    EXPECT_EQ(params.fEchelle.Get(), 0.5);
+    EXPECT_EQ(params.fDessin.Get(), 3u);
+    EXPECT_EQ(params.fReglage.Get(), 2u);
+    a->SetEchelle(1);
+    a->SetNumDessin(1);
 
     TKivFile f;
     Nouveau(f);
