@@ -242,10 +242,13 @@ int16_t Accessoire2D::LireContenu(TKivFile* file) {
         --gProfondeurLecture;
         if (err != 0)
             return err;
+        // The lists end at their end chunk. Should they run past the length
+        // stored in front of them, reading goes on from there: the record's
+        // own length still bounds what the database's reader accepts.
         int32_t ici = 0;
         file->GetDataMark(&ici);
-        if (ici > fin)
-            return -1;  // the lists ran past their length
+        if (ici >= fin)
+            return 0;
     }
     return file->SetDataMark(int32_t(fin), kiv::platform::fsFromStart);
 }

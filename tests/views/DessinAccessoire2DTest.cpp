@@ -140,3 +140,62 @@ TEST_F(DessinAccessoire2D, PdfPageMultipliesWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+BaseDD*& Bibliotheque() {
+    static BaseDD* b = nullptr;
+    return b;
+}
+
+TEST_F(DessinAccessoire2D, LibraryDrawingIsDrawnPlacedAndClipped) {
+    // The library: a red diagonal across a 2000 square, in drawing 1.
+    GenreAnnexe g = *ListeAnnexe::Genre(Annexe::kAcc2);
+    g.baseBibliotheque = [](ListeTrier*, uint32_t n) -> BaseDD* { return n == 1 ? Bibliotheque() : nullptr; };
+    ListeAnnexe::Enregistrer(Annexe::kAcc2, g);
+    BaseDD bib;
+    ASSERT_EQ(bib.IBaseDD(nullptr, 0, 1), 0);
+    Bibliotheque() = &bib;
+    auto* s = bib.Nouveau<Segment3>();
+    s->ISegment3({0, 0, 0}, {2000, 2000, 0}, &bib, nullptr);
+    s->SetCouleur(kRouge);
+    s->SetDrawingFlag(1, 1);
+    ASSERT_EQ(bib.AjouterElement(s, 0, 0), 0);
+    bib.Unlock();
+    struct Plan : ServicesAccessoire2D {
+        bool GetGenreDessin(BaseDD*, int16_t n, int32_t& genre, int32_t& type) override {
+            genre = type = 0;
+            return n == 1;
+        }
+        int16_t CalculerProjection(Accessoire2D&, BaseDD*, BaseDD*) override { return -1; }
+    } plan;
+    SetServicesAccessoire2D(&plan);
+    // Fitted into a 500 square, clipped to its lower-left 250.
+    auto* liste = static_cast<BddListe*>(base->GetAcc2Liste());
+    ElemBddListe e;
+    TFileName f;
+    f.IFileName(kiv::platform::FromPosixPath(dir / "lib.kiv").c_str(), 0, 0);
+    e.IElemBddListe(f, ElemBddListe::kAbsolu, BddListe::kAcc2);
+    ASSERT_EQ(liste->AddElem(e), 1u);
+    Accessoire2D* a = Accessoire2D::Nouveau(*base, true);
+    a->IAccessoire2D(base.get(), nullptr, 1, 4);
+    const XPoint3 grand[4] = {{0, 0, 0}, {0, 500, 0}, {500, 500, 0}, {500, 0, 0}};
+    a->GetClipAccessoire2D()->IClipAccessoire2D(4, grand);
+    ASSERT_EQ(a->FitToClip(), 0);
+    EXPECT_DOUBLE_EQ(a->GetEchelle(), 0.25);
+    const XPoint3 petit[4] = {{0, 0, 0}, {0, 250, 0}, {250, 250, 0}, {250, 0, 0}};
+    a->GetClipAccessoire2D()->IClipAccessoire2D(4, petit);
+    a->FlagOFF(Accessoire2D::kMontrerClip);
+    a->Modified();
+    ASSERT_EQ(base->AjouterElement(a, 0, 0), 0);
+    base->Unlock();
+    Dessiner();
+    EXPECT_EQ(Pixel(100, 100), kRouge);
+    EXPECT_NE(Pixel(400, 400), kRouge);  // past the outline
+    SetServicesAccessoire2D(nullptr);
+    base->Vider();
+    base->Unlock();
+    Bibliotheque() = nullptr;
+}
+
+}  // namespace
