@@ -126,6 +126,10 @@ Accessoire2D::Accessoire2D(const Accessoire2D& source)
       fAccBase(nullptr) {}
 
 Accessoire2D::~Accessoire2D() {
+    LibererContenu();
+}
+
+void Accessoire2D::LibererContenu() {
     BaseDD* contenu = fAccBase;
     fAccBase = nullptr;
     delete contenu;

@@ -155,6 +155,8 @@ public:
     // Forgets the content database without deleting it (the caller takes
     // it over).
     void SetAccBaseToNull() { fAccBase = nullptr; }
+    // Deletes the content database (the record is being dropped).
+    void LibererContenu();
     // The library database of the entry in the 2D drawing list; null when
     // missing.
     BaseDD* GetBibliotheque();

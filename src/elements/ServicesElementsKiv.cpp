@@ -320,6 +320,7 @@ void EnregistrerGenresAccessoire2D() {
                      &ElemFabrique::Construire<Accessoire2D>};
     insert.bibliotheque = bibliotheque;
     insert.tailleVariable = &Accessoire2D::TailleOrigineClip;
+    insert.liberer = [](ElemBase* e) { static_cast<Accessoire2D*>(e)->LibererContenu(); };
     insert.recalculer = [](ElemBase* e) -> int16_t {
         static_cast<Accessoire2D*>(e)->RecalculPers();
         return 0;

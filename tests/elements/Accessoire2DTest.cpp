@@ -17,6 +17,7 @@
 #include "elements/BddListeGenre.h"
 #include "fakes/ScratchKivFile.h"
 #include "foundation/TKivFile.h"
+#include "foundation/TObject.h"
 #include "geometry/TAngle.h"
 #include "platform/ImagesExternes.h"
 #include "platform/PosixPath.h"
@@ -504,6 +505,14 @@ TEST_F(Inserts, KilledInsertKeepsItsContent) {
     a->Ressuciter();
     EXPECT_EQ(a->GetAccBase(), contenu);
     EXPECT_EQ(contenu->GetNbElem(), 1u);
+    // Dropped by the compaction, the content goes with it (no leak).
+    a->Tuer(6);
+    const uint32_t avant = base->GetNbElem();
+    base->Unlock();
+    const int32_t objets = gTObjectCount;
+    base->Compacter();
+    EXPECT_EQ(base->GetNbElem(), avant - 1);
+    EXPECT_LT(gTObjectCount, objets);
 }
 
 TEST_F(Inserts, CopiesAndUndoSnapshotsGetTheirOwnContent) {
