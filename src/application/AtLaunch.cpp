@@ -7,6 +7,8 @@
 #include "database/DessinBDD.h"
 #include "database/ListesPreferenceBDD.h"
 #include "database/ServicesBDD.h"
+#include "platform/ImagesExternes.h"
+#include "platform/qt/ImagesExternesQt.h"
 #include "platform/Folders.h"
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
@@ -55,6 +57,7 @@
 #include "platform/qt/MiseEnPageTexteQt.h"
 #include "values/PreferenceApp.h"
 #include "values/ResSTR.h"
+#include "views/ServicesAccessoire2DVues.h"
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
@@ -234,6 +237,9 @@ int16_t TKivDoc_AtLaunch() {
     }
     kiv::views::InstallerDessin();
     kiv::database::SetServicesTrace(&gServicesTrace);
+    // 2D inserts: picture and PDF sizes, and the library's named drawings.
+    kiv::platform::SetImagesExternes(&kiv::qt::GetImagesExternesQt());
+    kiv::views::InstallerAccessoire2D();
     // The document's side of the named cuts: its settings and the dialog.
     SetCoupeListeDocument(&GetCoupeListeDocumentKiv());
     // A section laid on a saved view state's work plane.
@@ -248,6 +254,9 @@ int16_t TKivDoc_AtExit() {
         SetCoupeListeDocument(nullptr);
     if (&kiv::database::GetServicesTrace() == &gServicesTrace)
         kiv::database::SetServicesTrace(nullptr);
+    kiv::views::RetirerAccessoire2D();
+    if (&kiv::platform::GetImagesExternes() == &kiv::qt::GetImagesExternesQt())
+        kiv::platform::SetImagesExternes(nullptr);
     kiv::views::RetirerDessin();
     InstallerListesPreference(nullptr);
     kiv::database::SetServicesBDD(nullptr);

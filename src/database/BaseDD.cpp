@@ -321,6 +321,8 @@ int32_t BaseDD::Compacter() {
             services.SupprimerListeGL(e->GetIndexGreenGL());
         e->SetIndexGL(0);
         e->SetIndexGreenGL(0);
+        if (const GenreElem* genre = ElemFabrique::Trouver(e->GetType()); genre != nullptr && genre->liberer != nullptr)
+            genre->liberer(e);
     }
     int32_t freed = Liste::Compacter();
     if (dropping)

@@ -149,6 +149,29 @@ public:
     virtual int16_t FlushPixMap(unsigned char) { return 1; }
     // The outline of the box min-max, clipped by the window only.
     virtual void DrawBoite(const XPoint3&, const XPoint3&) {}
+
+    // Limits what is drawn next to the closed outline of n points (device
+    // clipping, on top of the view's own) until FinClip; false, with
+    // nothing to end, for a device that cannot clip.
+    virtual bool DebutClip(const XPoint3* /*points*/, int /*n*/) { return false; }
+    virtual void FinClip() {}
+    // An external picture or PDF page drawn as a picture: `fichier` is its
+    // file, `page` the PDF page (0 for a picture file), centred on `centre`,
+    // turned by `orientation` (radians) and covering `largeur` by `hauteur`
+    // database lengths; `media` shows a PDF page's media box instead of its
+    // crop box and `multiplier` draws it in multiply blend mode (white
+    // becomes transparent). By default nothing is drawn.
+    struct ImageExterne {
+        const char* fichier = nullptr;
+        int32_t page = 0;
+        XPoint3 centre;
+        double orientation = 0.0;
+        double largeur = 0.0;
+        double hauteur = 0.0;
+        bool media = false;
+        bool multiplier = false;
+    };
+    virtual void DrawImageExterne(const ImageExterne& /*image*/) {}
 };
 
 // The DessinBDD of a view's TDessin; null for null or while no converter is

@@ -38,6 +38,10 @@ struct GenreElem {
     // bytes the original 32-bit record holds behind that part, which the
     // size word counts too.
     uint32_t (*tailleVariable)(ElemBase* element) = nullptr;
+    // Kinds that hold something outside their record's bytes (a 2D
+    // insert's content): releases it when the compaction drops the record,
+    // which moves records as bytes and runs no destructor.
+    void (*liberer)(ElemBase* element) = nullptr;
 };
 
 class ElemFabrique {

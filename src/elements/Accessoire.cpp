@@ -1,6 +1,7 @@
 #include "elements/Accessoire.h"
 
 #include "database/BaseDD.h"
+#include "elements/BddListe.h"
 #include "foundation/TKivFile.h"
 
 Accessoire::Accessoire() : fBib(0), fOrigine(0.0, 0.0, 0.0) {}
@@ -57,4 +58,43 @@ uint32_t Accessoire::GetNbElem() {
 void Accessoire::Libere() {
     if (BaseDD* lib = GetAccBase())
         lib->Unlock();
+}
+
+namespace {
+
+bool FinitPar(const std::string& s, const char* suffixe) {
+    const std::string f(suffixe);
+    return s.size() >= f.size() && s.compare(s.size() - f.size(), f.size(), f) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path Accessoire::ImageExterne(ListeTrier* liste, uint32_t quoi) {
+    if (liste == nullptr || liste->GetType() != quoi || fBib == 0 || fBib > liste->GetNbElem())
+        return {};
+    auto* l = static_cast<BddListe*>(liste);
+    const bool verrouillee = l->IsLocked();
+    std::filesystem::path chemin;
+    if (ElemBddListe* entree = l->GetEntree(fBib)) {
+        const TFileName fichier = entree->GetFichier();
+        if (fichier.IsSet())
+            chemin = fichier.GetPosixPath();
+    }
+    if (!verrouillee)
+        l->Unlock();
+    const std::string texte = chemin.string();
+    if (FinitPar(texte, ".pdf") || FinitPar(texte, ".jpg") || FinitPar(texte, ".png"))
+        return chemin;
+    return {};
+}
+
+std::filesystem::path Accessoire::GetURLFromImageExt() {
+    if (Is(kCadre) || fBase == nullptr)
+        return {};
+    return ImageExterne(fBase->GetAcc3Liste(), BddListe::kAcc3);
+}
+
+int16_t Accessoire::IsImagePDF() {
+    const std::string texte = GetURLFromImageExt().string();
+    return FinitPar(texte, ".pdf") ? 1 : 0;
 }

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "database/Element3D.h"
 
 class ElemParam;
+class ListeTrier;
 
 class Accessoire : public Element3D {
 public:
@@ -39,6 +41,14 @@ public:
     // The library's database: the frame list's entry for a frame, else the
     // 3D object list's; null when the entry is missing or cannot be loaded.
     virtual BaseDD* GetAccBase();
+    // The file of the library entry when it is an external picture or PDF
+    // page (its name ends in ".pdf", ".jpg" or ".png", case counted); empty
+    // otherwise, and always for a frame.
+    virtual std::filesystem::path GetURLFromImageExt();
+    // 1 when the entry is an external picture or PDF file, else 0.
+    int16_t IsImageExt() { return GetURLFromImageExt().empty() ? 0 : 1; }
+    // 1 when the entry is a PDF file, else 0.
+    int16_t IsImagePDF();
 
     // Element n of the library database (its lock count raised); null
     // without a library.
@@ -48,6 +58,10 @@ public:
     void Libere();
 
 protected:
+    // The external picture file of entry fBib of that library list, or
+    // empty.
+    std::filesystem::path ImageExterne(ListeTrier* liste, uint32_t quoi);
+
     uint32_t fBib;
     XPoint3 fOrigine;
 };

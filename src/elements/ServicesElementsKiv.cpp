@@ -4,6 +4,7 @@
 
 #include "database/BaseDD.h"
 #include "database/CopieBDD.h"
+#include "elements/Accessoire2D.h"
 #include "elements/Accessoire3D.h"
 #include "database/ElemFabrique.h"
 #include "database/PntC.h"
@@ -309,7 +310,36 @@ void EnregistrerGenresElements() {
                          &ElemFabrique::Construire<Accessoire3D>};
     accessoire.bibliotheque = [](ElemBase* e) { return static_cast<Accessoire3D*>(e)->GetBibID(); };
     ElemFabrique::Enregistrer(accessoire);
+    EnregistrerGenresAccessoire2D();
     EnregistrerGenresCotation();
+}
+
+void EnregistrerGenresAccessoire2D() {
+    auto bibliotheque = [](ElemBase* e) { return static_cast<Accessoire2D*>(e)->GetBibID(); };
+    GenreElem insert{ElemType::kAccessoire2D, sizeof(Accessoire2D), Accessoire2D::kTailleOrigine,
+                     &ElemFabrique::Construire<Accessoire2D>};
+    insert.bibliotheque = bibliotheque;
+    insert.tailleVariable = &Accessoire2D::TailleOrigineClip;
+    insert.liberer = [](ElemBase* e) { static_cast<Accessoire2D*>(e)->LibererContenu(); };
+    insert.recalculer = [](ElemBase* e) -> int16_t {
+        static_cast<Accessoire2D*>(e)->RecalculPers();
+        return 0;
+    };
+    ElemFabrique::Enregistrer(insert);
+    // The older records are read into the current kind.
+    GenreElem ancien = insert;
+    ancien.type = Accessoire2D::kType030300;
+    ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Accessoire2D*>(e)->Read030300(file); };
+    ElemFabrique::Enregistrer(ancien);
+    ancien.type = Accessoire2D::kType040600;
+    ancien.lire = [](ElemBase* e, TKivFile* file) { return static_cast<Accessoire2D*>(e)->Read040600(file); };
+    ElemFabrique::Enregistrer(ancien);
+}
+
+void RetirerGenresAccessoire2D() {
+    ElemFabrique::Retirer(ElemType::kAccessoire2D);
+    ElemFabrique::Retirer(Accessoire2D::kType030300);
+    ElemFabrique::Retirer(Accessoire2D::kType040600);
 }
 
 void EnregistrerGenresCotation() {
@@ -347,6 +377,7 @@ void RetirerGenresElements() {
     RetirerGenresContour();
     RetirerGenresCotation();
     ElemFabrique::Retirer(ElemType::kAccessoire3D);
+    RetirerGenresAccessoire2D();
 }
 
 namespace {

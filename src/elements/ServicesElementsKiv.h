@@ -84,6 +84,9 @@ public:
 void EnregistrerGenresElements();
 void RetirerGenresElements();
 // The dimension and construction-point kinds (part of the above).
+// The 2D insert and its older records.
+void EnregistrerGenresAccessoire2D();
+void RetirerGenresAccessoire2D();
 void EnregistrerGenresCotation();
 void RetirerGenresCotation();
 

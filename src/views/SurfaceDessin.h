@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class QImage;
+
 // One line of text in device units. The baseline starts at (x, y) and runs at
 // `angle` (radians, counter-clockwise on the screen); the characters' upright
 // runs at `angle + inclinaison`, so that an inclination of pi/2 is upright
@@ -78,4 +80,14 @@ public:
     // Draws a line of text in the colour; a surface without fonts draws
     // nothing.
     virtual void Texte(const LigneTexteDevice& /*ligne*/) {}
+
+    // Limits what is drawn next to the closed polygon of n points (x, y
+    // pairs), within the clip already in force, until FinClip.
+    virtual void DebutClip(const double* /*xy*/, int /*n*/) {}
+    virtual void FinClip() {}
+    // Draws the picture onto the parallelogram whose corners are the
+    // images of its top-left, top-right and bottom-left corners (x, y
+    // pairs); with `multiplier` its colours multiply those below (white
+    // leaves them as they are).
+    virtual void Image(const QImage& /*image*/, const double* /*coins*/, bool /*multiplier*/) {}
 };

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QString>
 #include <QTransform>
 #include <algorithm>
@@ -65,6 +67,8 @@ void SurfaceQImage::Fermer() {
         return;
     DebutChemin();
     DessinerTraits();
+    for (; fClips > 0; --fClips)
+        fPainter.restore();
     fPainter.end();
     fOuverte = false;
 }
@@ -369,4 +373,44 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
     fPainter.setTransform(QTransform());
     if (fPlumeAJour)
         fPainter.setPen(fPlume);
+}
+
+void SurfaceQImage::DebutClip(const double* xy, int n) {
+    if (!fOuverte || xy == nullptr || n < 3)
+        return;
+    DessinerTraits();
+    QPolygonF contour;
+    for (int i = 0; i < n; ++i)
+        contour << QPointF(xy[2 * i], xy[2 * i + 1]);
+    QPainterPath chemin;
+    chemin.addPolygon(contour);
+    chemin.closeSubpath();
+    fPainter.save();
+    fPainter.setClipPath(chemin, fPainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    ++fClips;
+}
+
+void SurfaceQImage::FinClip() {
+    if (!fOuverte || fClips == 0)
+        return;
+    DessinerTraits();
+    fPainter.restore();
+    --fClips;
+}
+
+void SurfaceQImage::Image(const QImage& image, const double* coins, bool multiplier) {
+    if (!fOuverte || image.isNull() || coins == nullptr)
+        return;
+    DessinerTraits();
+    // The image's unit square onto the parallelogram.
+    const double w = image.width(), h = image.height();
+    const QTransform pose((coins[2] - coins[0]) / w, (coins[3] - coins[1]) / w, (coins[4] - coins[0]) / h,
+                          (coins[5] - coins[1]) / h, coins[0], coins[1]);
+    fPainter.save();
+    fPainter.setTransform(pose, true);
+    fPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (multiplier)
+        fPainter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    fPainter.drawImage(QPointF(0.0, 0.0), image);
+    fPainter.restore();
 }

@@ -54,6 +54,9 @@ public:
     void EffacerRect(double gauche, double haut, double droite, double bas, uint32_t rgb) override;
     // Text is drawn without antialiasing, as the lines are.
     void Texte(const LigneTexteDevice& ligne) override;
+    void DebutClip(const double* xy, int n) override;
+    void FinClip() override;
+    void Image(const QImage& image, const double* coins, bool multiplier) override;
 
 private:
     // Draws the strokes collected so far with the pen they were made with.
@@ -65,6 +68,8 @@ private:
     QImage* fImage;
     QPainter fPainter;
     bool fOuverte = false;
+    // Clips begun and not yet ended (each one saved the painter's state).
+    int fClips = 0;
 
     // Pen as the back end holds it: dash in device units, width, colour.
     std::vector<qreal> fTirets;

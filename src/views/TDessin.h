@@ -314,6 +314,9 @@ private:
         void RecadrerOrigine() override;
         int16_t FlushPixMap(unsigned char force) override;
         void DrawBoite(const XPoint3& min, const XPoint3& max) override;
+        bool DebutClip(const XPoint3* points, int n) override;
+        void FinClip() override;
+        void DrawImageExterne(const ImageExterne& image) override;
 
     private:
         TDessin& fD;

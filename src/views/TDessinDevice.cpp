@@ -403,3 +403,19 @@ int32_t TDessinDevice::GetNBPointsMaxContour() {
         return 0;
     return taille / 16;
 }
+
+void TDessinDevice::DebutClipRc(const double* xy, int n) {
+    if (fContexteCourant != nullptr)
+        fContexteCourant->DebutClip(xy, n);
+}
+
+void TDessinDevice::FinClipRc() {
+    if (fContexteCourant != nullptr)
+        fContexteCourant->FinClip();
+}
+
+void TDessinDevice::DrawImageRc(const QImage& image, const double* coins, bool multiplier) {
+    ResetPen();
+    if (fContexteCourant != nullptr)
+        fContexteCourant->Image(image, coins, multiplier);
+}

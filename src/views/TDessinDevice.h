@@ -30,6 +30,7 @@
 
 struct LigneTexteDevice;
 class PreferenceDoc;
+class QImage;
 class SurfaceDessin;
 class TMemo;
 
@@ -169,6 +170,11 @@ public:
     virtual void FillAreaRc(uint16_t count, const double* xy);
     // A line of text in the pen colour.
     virtual void DrawTextRc(const LigneTexteDevice& ligne);
+    // Device clipping to a closed polygon (x, y pairs) until FinClipRc, and
+    // a picture onto a parallelogram (see SurfaceDessin::Image).
+    void DebutClipRc(const double* xy, int n);
+    void FinClipRc();
+    void DrawImageRc(const QImage& image, const double* coins, bool multiplier);
 
     // Window copies ---------------------------------------------------------
 

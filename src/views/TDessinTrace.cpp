@@ -22,6 +22,7 @@
 #include "perspective/EqListe.h"
 #include "platform/MacRoman.h"
 #include "platform/MiseEnPageTexte.h"
+#include "platform/qt/ImagesExternesQt.h"
 #include "views/ProjAxo.h"
 #include "views/SurfaceDessin.h"
 #include "views/TDessin.h"
@@ -728,6 +729,71 @@ void TDessin::CoteBDD::DrawBoite(const XPoint3& lo, const XPoint3& hi) {
                               XPoint3(lo.x, lo.y, hi.z), XPoint3(hi.x, lo.y, hi.z),
                               XPoint3(hi.x, hi.y, hi.z), XPoint3(lo.x, hi.y, hi.z)};
     fD.DrawOptBlocTrav(coins);
+}
+
+// --- clipped drawing and external pictures -----------------------------------------------
+
+namespace {
+
+// The device point of a database point.
+void Device(TDessin& d, const XPoint3& p, double* xy) {
+    const XPoint2 q = d.Projette(p);
+    d.UserToDeviceCoord(q.x, q.y, &xy[0], &xy[1]);
+}
+
+}  // namespace
+
+bool TDessin::CoteBDD::DebutClip(const XPoint3* points, int n) {
+    if (points == nullptr || n < 3 || fD.UseOpenGL())
+        return false;
+    std::vector<double> xy(size_t(2 * n));
+    for (int i = 0; i < n; ++i)
+        Device(fD, points[i], &xy[size_t(2 * i)]);
+    fD.DebutClipRc(xy.data(), n);
+    return true;
+}
+
+void TDessin::CoteBDD::FinClip() {
+    fD.FinClipRc();
+}
+
+void TDessin::CoteBDD::DrawImageExterne(const ImageExterne& image) {
+    if (image.fichier == nullptr || fD.UseOpenGL() || !(image.largeur > 0.0) || !(image.hauteur > 0.0))
+        return;
+    const std::filesystem::path fichier(image.fichier);
+    // Half axes of the picture's rectangle, turned by the orientation.
+    const double c = std::cos(image.orientation), s = std::sin(image.orientation);
+    const XVecteur3 u(c * image.largeur / 2.0, s * image.largeur / 2.0, 0.0);
+    const XVecteur3 v(-s * image.hauteur / 2.0, c * image.hauteur / 2.0, 0.0);
+    double coins[6];
+    Device(fD, image.centre - u + v, &coins[0]);  // top left
+    Device(fD, image.centre + u + v, &coins[2]);  // top right
+    Device(fD, image.centre - u - v, &coins[4]);  // bottom left
+    if (image.page == 0) {
+        fD.DrawImageRc(kiv::qt::ImagesExternesQt::Image(fichier), coins, image.multiplier);
+        return;
+    }
+    double crop[4], media[4];
+    if (!kiv::qt::ImagesExternesQt::BoitesPDF(fichier, image.page, crop, media))
+        return;
+    // The rectangle covers the crop box, or the media box in which the crop
+    // box (what the page shows) takes its place.
+    const double* boite = image.media ? media : crop;
+    const double bw = boite[2] - boite[0], bh = boite[3] - boite[1];
+    if (!(bw > 0.0) || !(bh > 0.0))
+        return;
+    const double fx0 = (crop[0] - boite[0]) / bw, fx1 = (crop[2] - boite[0]) / bw;
+    const double fy0 = (boite[3] - crop[3]) / bh, fy1 = (boite[3] - crop[1]) / bh;
+    const double ax = coins[2] - coins[0], ay = coins[3] - coins[1];
+    const double bx = coins[4] - coins[0], by = coins[5] - coins[1];
+    double place[6] = {coins[0] + fx0 * ax + fy0 * bx, coins[1] + fx0 * ay + fy0 * by,
+                       coins[0] + fx1 * ax + fy0 * bx, coins[1] + fx1 * ay + fy0 * by,
+                       coins[0] + fx0 * ax + fy1 * bx, coins[1] + fx0 * ay + fy1 * by};
+    // Rendered at the device's resolution: as many pixels across as the
+    // crop box takes on the device.
+    const double largeurDevice = std::hypot(place[2] - place[0], place[3] - place[1]);
+    const double resolution = 72.0 * largeurDevice / (crop[2] - crop[0]);
+    fD.DrawImageRc(kiv::qt::ImagesExternesQt::PagePDF(fichier, image.page, resolution), place, image.multiplier);
 }
 
 // --- arrows, target and cursor cross ------------------------------------------------------

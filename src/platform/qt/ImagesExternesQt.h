@@ -1,0 +1,33 @@
+// The external pictures and PDF pages of 2D inserts on Qt: picture sizes
+// through QImageReader, PDF page counts and boxes through poppler, and the
+// pixels the views draw.
+#pragma once
+
+#include <QImage>
+
+#include "platform/ImagesExternes.h"
+
+namespace kiv::qt {
+
+class ImagesExternesQt : public kiv::platform::ImagesExternes {
+public:
+    bool TaillePixels(const std::filesystem::path& fichier, int32_t& largeur, int32_t& hauteur) override;
+    int32_t NbPagesPDF(const std::filesystem::path& fichier) override;
+    bool TaillePagePDF(const std::filesystem::path& fichier, int32_t page, bool media, double& largeur,
+                       double& hauteur) override;
+
+    // The picture file's pixels; a null image when it cannot be read.
+    static QImage Image(const std::filesystem::path& fichier);
+    // Page `page` (from 1) of the PDF file rendered at `resolution` dots
+    // per inch, white paper included; a null image when there is no such
+    // page or the size would be unreasonable.
+    static QImage PagePDF(const std::filesystem::path& fichier, int32_t page, double resolution);
+    // The crop box and the media box of the page, each as left, bottom,
+    // right, top in PDF units; false when there is no such page.
+    static bool BoitesPDF(const std::filesystem::path& fichier, int32_t page, double* crop, double* media);
+};
+
+// The one service the launch installs.
+ImagesExternesQt& GetImagesExternesQt();
+
+}  // namespace kiv::qt

@@ -1,0 +1,24 @@
+// The views' side of the 2D insert: the named drawings of a library, which
+// the views own.
+#pragma once
+
+#include "elements/Accessoire2D.h"
+
+namespace kiv::views {
+
+class ServicesAccessoire2DVues : public ServicesAccessoire2D {
+public:
+    // The kind and the viewpoint slot (the projection type) of drawing n of
+    // the library's drawing list; false without list, for a number outside
+    // it or a deleted drawing.
+    bool GetGenreDessin(BaseDD* bibliotheque, int16_t n, int32_t& genre, int32_t& typeProjection) override;
+    // Computed projections need the perspective run to turn its result
+    // into elements, which it does not do yet: -1, the content unchanged.
+    int16_t CalculerProjection(Accessoire2D& insert, BaseDD* bibliotheque, BaseDD* contenu) override;
+};
+
+ServicesAccessoire2DVues& GetServicesAccessoire2DVues();
+void InstallerAccessoire2D();
+void RetirerAccessoire2D();
+
+}  // namespace kiv::views

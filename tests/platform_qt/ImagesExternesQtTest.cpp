@@ -1,0 +1,91 @@
+// Picture sizes, PDF page counts and boxes, and rendered pages, from files
+// the tests make.
+#include "platform/qt/ImagesExternesQt.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+
+#include "fakes/PdfMinimal.h"
+#include "fakes/QtTestApplication.h"
+#include "fakes/ScratchFile.h"
+
+namespace {
+
+class ImagesExternesQtTest : public ::testing::Test, protected ScratchFile {
+protected:
+    ImagesExternesQtTest() : ScratchFile("kiv-images", "image.png") {}
+    kiv::qt::ImagesExternesQt images;
+};
+
+TEST_F(ImagesExternesQtTest, PicturesGiveTheirPixelSize) {
+    TestQApplication();
+    QImage png(720, 360, QImage::Format_RGB32);
+    png.fill(Qt::white);
+    ASSERT_TRUE(png.save(QString::fromStdString(path.string()), "PNG"));
+    const auto jpg = dir / "photo.jpg";
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(jpg.string()), "JPG"));
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(images.TaillePixels(path, w, h));
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 360);
+    ASSERT_TRUE(images.TaillePixels(jpg, w, h));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    EXPECT_FALSE(kiv::qt::ImagesExternesQt::Image(path).isNull());
+
+    // Not a picture, truncated, missing.
+    std::ofstream(dir / "faux.png") << "not a picture";
+    const auto octets = Bytes();
+    const auto coupe = dir / "coupe.png";
+    EcrireOctets(coupe, std::vector<unsigned char>(octets.begin(), octets.begin() + 20));
+    for (const auto& f : {dir / "faux.png", coupe, dir / "absent.png"})
+        EXPECT_FALSE(images.TaillePixels(f, w, h)) << f;
+}
+
+TEST_F(ImagesExternesQtTest, PdfPagesGiveTheirCropOrMediaBox) {
+    const auto pdf = dir / "doc.pdf";
+    EcrirePdf(pdf, {{{0, 0, 612, 792}, std::vector<double>{36, 36, 576, 756}},
+                    {{0, 0, 200, 100}, std::nullopt},
+                    {{0, 0, 400, 300}, std::vector<double>{0, 0, 100, 50}}});
+    EXPECT_EQ(images.NbPagesPDF(pdf), 3);
+    struct Cas {
+        int32_t page;
+        bool media;
+        double w, h;
+    };
+    for (const Cas& c : {Cas{1, false, 540, 720}, Cas{1, true, 612, 792}, Cas{2, false, 200, 100},
+                         Cas{3, false, 100, 50}, Cas{3, true, 400, 300}}) {
+        double w = 0, h = 0;
+        ASSERT_TRUE(images.TaillePagePDF(pdf, c.page, c.media, w, h)) << c.page;
+        EXPECT_DOUBLE_EQ(w, c.w) << c.page << c.media;
+        EXPECT_DOUBLE_EQ(h, c.h) << c.page << c.media;
+    }
+    double w = 0, h = 0;
+    EXPECT_FALSE(images.TaillePagePDF(pdf, 0, false, w, h));
+    EXPECT_FALSE(images.TaillePagePDF(pdf, 4, false, w, h));
+    // Not a PDF, truncated, missing.
+    std::ofstream(dir / "faux.pdf") << "%PDF-1.4\ngarbage";
+    EXPECT_EQ(images.NbPagesPDF(dir / "faux.pdf"), 0);
+    EXPECT_EQ(images.NbPagesPDF(dir / "absent.pdf"), 0);
+    EXPECT_FALSE(images.TaillePagePDF(dir / "absent.pdf", 1, false, w, h));
+}
+
+TEST_F(ImagesExternesQtTest, PdfPagesRenderAtTheAskedResolution) {
+    const auto pdf = dir / "noir.pdf";
+    EcrirePdf(pdf, {{{0, 0, 144, 72}, std::nullopt, true}});
+    const QImage page = kiv::qt::ImagesExternesQt::PagePDF(pdf, 1, 144);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 288);
+    EXPECT_EQ(page.height(), 144);
+    // The left half is black, the right half white paper.
+    EXPECT_EQ(QColor(page.pixel(10, 72)).lightness(), 0);
+    EXPECT_EQ(QColor(page.pixel(280, 72)).lightness(), 255);
+    EXPECT_TRUE(kiv::qt::ImagesExternesQt::PagePDF(pdf, 2, 144).isNull());
+    EXPECT_TRUE(kiv::qt::ImagesExternesQt::PagePDF(pdf, 1, 1e6).isNull());  // far too large
+}
+
+}  // namespace
