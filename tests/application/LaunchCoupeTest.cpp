@@ -1,6 +1,6 @@
 // The document's side of the named cuts, installed at launch: a new cut
 // starts from the document's section settings or from the named cut its
-// perspective settings choose, and is named through the rename dialog.
+// perspective settings choose, and is named in the named-cut dialog.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,17 +105,46 @@ TEST_F(CoupeListeTest, ThirdRecordFailingKeepsTheFirstTwo) {
 }
 
 TEST_F(CoupeListeTest, CountBeyondTheChunkIsRefusedAndTheListKept) {
+    // Far too many records, and negative counts.
+    for (uint32_t nombre : {1000000u, 0xFFFFFFFFu, 0x80000000u}) {
+        CoupeListe l;
+        l.AddCoupeListe("Un", nullptr);
+        EcrireListe(l);
+        auto b = Octets();
+        SetMot(b, 8, nombre);
+        Ecrit(b);
+        CoupeListe r;
+        r.AddCoupeListe("Garde", nullptr);
+        EXPECT_NE(LireListe(r), 0) << nombre;
+        EXPECT_EQ(r.GetNbElem(), 1u) << nombre;
+        EXPECT_EQ(Nom(r, 1), "Garde") << nombre;
+        EXPECT_FALSE(r.IsLocked());
+    }
+}
+
+TEST_F(CoupeListeTest, AStoredNameWithoutTerminatorIsReadAsItsFirst31Characters) {
     CoupeListe l;
-    l.AddCoupeListe("Un", nullptr);
+    CoupeParam deux = Reglage(2, 0);
+    l.AddCoupeListe("Un", &deux);
     EcrireListe(l);
     auto b = Octets();
-    SetMot(b, 8, 1000000);
+    for (size_t i = 12 + 2; i < 12 + 34; ++i)
+        b[i] = 'x';
     Ecrit(b);
     CoupeListe r;
-    r.AddCoupeListe("Garde", nullptr);
-    EXPECT_NE(LireListe(r), 0);
-    EXPECT_EQ(r.GetNbElem(), 1u);
-    EXPECT_EQ(Nom(r, 1), "Garde");
+    ASSERT_EQ(LireListe(r), 0);
+    ASSERT_EQ(r.GetNbElem(), 1u);
+    char brut[ElemCoupe::kTailleNom + 8];
+    std::memset(brut, '?', sizeof brut);
+    r.GetCoupe(1)->GetName(brut);
+    EXPECT_EQ(brut[ElemCoupe::kTailleNom - 1], '\0');
+    EXPECT_EQ(std::string(brut), std::string(31, 'x'));
+    // The settings behind the name are read in their place.
+    EXPECT_EQ(r.GetCoupe(1)->GetParam().fNbPlans.Get(), 2);
+    // Written again, the field holds its terminator.
+    r.Unlock();
+    EcrireListe(r);
+    EXPECT_EQ(Octets()[12 + 33], 0);
 }
 
 TEST_F(CoupeListeTest, CopyHoldsTheSameCuts) {
