@@ -40,6 +40,9 @@
 #include "perspective/BilanPers.h"
 #include "perspective/CoupeListeGenre.h"
 #include "perspective/InitPers.h"
+#include "perspective/InstallerPersGenres.h"
+#include "perspective/PersGenre.h"
+#include "database/ServicesPers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
 #include "platform/Keyboard.h"
@@ -212,6 +215,9 @@ int16_t TKivDoc_AtLaunch() {
     InstallerPFace4();
     InstallerTestsFace4Bloc();
     InstallerAireContour();
+    // Every element kind's side of a run.
+    kiv::perspective::InstallerPersGenres();
+    kiv::database::SetServicesPers(&kiv::perspective::GetServicesPersKiv());
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -239,6 +245,9 @@ int16_t TKivDoc_AtExit() {
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
     RetirerAireContour();
+    if (&kiv::database::GetServicesPers() == &kiv::perspective::GetServicesPersKiv())
+        kiv::database::SetServicesPers(nullptr);
+    kiv::perspective::RetirerPersGenres();
     DeleteBufPers();
     RetirerBilanPers();
     BaseDD::AtExit();

@@ -1,5 +1,6 @@
 // The perspective operations of the element base: the defaults the element
 // kinds rely on, and the ones the perspective run supplies.
+#include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ServicesPers.h"
 #include "geometry/Plan.h"
@@ -33,16 +34,24 @@ int16_t Pers16(OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks = nullptr, i
 }
 }  // namespace
 
+bool ElemBase::IsParent() {
+    uint32_t garde = fBase != nullptr ? fBase->GetNbElem() : 0;
+    for (ElemBase* c = GetFirstEnfant(); c != nullptr && garde-- > 0; c = GetNextEnfant(c))
+        if (c->GetType() != ElemType::kOuv || c->IsParent())
+            return true;
+    return false;
+}
+
 bool ElemBase::IsChefDeFamille() {
-    return fIDPere == 0 && fIDMere == 0 && fIDFils != 0;
+    return fIDPere == 0 && fIDMere == 0 && fIDFils != 0 && IsParent();
 }
 
 int32_t ElemBase::VisibleGlobal(EqListe& masks) {
     return Pers(OpPers::kVisibleGlobal, *this, nullptr, &masks);
 }
 
-int32_t ElemBase::ExactVisibleGlobal(EqListe&) {
-    return kPA;
+int32_t ElemBase::ExactVisibleGlobal(EqListe& masks) {
+    return Pers(OpPers::kExactVisibleGlobal, *this, nullptr, &masks);
 }
 
 int32_t ElemBase::InterBip(XPoint3&, XPoint3&, double*, int32_t) {
@@ -205,8 +214,8 @@ int16_t ElemBase::CreeFaceCoupe(PrmPers& prm, int32_t plane) {
     return Pers16(OpPers::kCreeFaceCoupe, *this, &prm, nullptr, plane);
 }
 
-int16_t ElemBase::CreeFaceCoupeSeule(PrmPers& prm) {
-    return Pers16(OpPers::kCreeFaceCoupeSeule, *this, &prm);
+int16_t ElemBase::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
+    return Pers16(OpPers::kCreeFaceCoupeSeule, *this, &prm, nullptr, plane);
 }
 
 int16_t ElemBase::CoupeFace(PersFac&) {

@@ -53,6 +53,9 @@ enum class OpPers : int {
     kCreeCer,
     kCreePnt,
     kCreeVolume,
+    // The element's own exact answer against a mask list; by default
+    // '__PA'.
+    kExactVisibleGlobal,
 };
 
 class ServicesPers {
@@ -66,7 +69,11 @@ public:
 
 class HeadlessServicesPers : public ServicesPers {
 public:
-    int32_t Defaut(OpPers, ElemBase&, PrmPers*, EqListe*, int32_t) override { return 0; }
+    // Nothing is built and every size is 0; an element's own exact answer
+    // stays undecided ('__PA').
+    int32_t Defaut(OpPers op, ElemBase&, PrmPers*, EqListe*, int32_t) override {
+        return op == OpPers::kExactVisibleGlobal ? 0x5F5F5041 : 0;
+    }
 };
 
 ServicesPers& GetServicesPers();

@@ -1,7 +1,9 @@
 #include "perspective/InstallerPersGenres.h"
 
 #include "database/ElemBase.h"
+#include "perspective/GenresPers.h"
 #include "perspective/PersGenre.h"
+#include "perspective/Segment3Pers.h"
 
 namespace kiv::perspective {
 
@@ -15,6 +17,14 @@ struct Inscription {
 
 constexpr Inscription kGenres[] = {
     {0, nullptr},  // keeps the table non-empty
+    {ElemType::kSegment3, &GetSegment3Pers},
+    {ElemType::kTexte, &GetTextePers},
+    {ElemType::kPntB, &GetPntBPers},
+    {ElemType::kGroupe, &GetGroupePers},
+    {ElemType::kOuv, &GetOuvPers},
+    {ElemType::kRaccordL, &GetRelationPers},
+    {ElemType::kRaccordT, &GetRelationPers},
+    {ElemType::kRaccord18, &GetRelationPers},
 };
 
 }  // namespace

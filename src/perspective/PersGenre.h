@@ -14,13 +14,27 @@
 
 #include "database/ServicesPers.h"
 
+#include "perspective/Attribut.h"
+
 class ElemBase;
+class Envelope;
 class EqListe;
 class PrmPers;
 
 namespace kiv::perspective {
 
 using kiv::database::OpPers;
+
+// The element's bounding box; false, the envelope new, when it has none.
+bool BoitePers(ElemBase& e, Envelope& boite);
+// The box of the element and of all its descendants.
+void FGetEncombrement(ElemBase& e, Envelope& boite);
+// The attributes of the element's primitives: its colour, line type,
+// thickness and brush for segments and faces alike, its layer, drawings,
+// identifier and database; with the run's parameters, the run's fixed
+// segment colour replaces both colours.
+Attribut GetAttributPers(ElemBase& e);
+Attribut GetAttributPers(ElemBase& e, PrmPers& prm);
 
 // The behaviour every element kind shares unless it gives its own: the
 // element base's side of the run.
