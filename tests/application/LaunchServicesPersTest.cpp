@@ -1,0 +1,98 @@
+// The launch installs the perspective run's side of the element base and
+// every element kind's run operations: real elements of a real document then
+// place their primitives in a run.
+#include <gtest/gtest.h>
+
+#include "LaunchFixture.h"
+#include "database/ServicesPers.h"
+#include "elements/Segment3.h"
+#include "elements/Texte.h"
+#include "foundation/TMemo.h"
+#include "perspective/GenresPers.h"
+#include "perspective/PersGenre.h"
+#include "perspective/PersGroupe.h"
+#include "perspective/PrmPers.h"
+#include "perspective/Segment3Pers.h"
+
+using namespace kiv::perspective;
+
+namespace {
+
+struct Compte {
+    int seg = 0, face = 0;
+};
+
+void Compter(const PersGroupe* g, Compte& c) {
+    if (g == nullptr)
+        return;
+    const PersObj* m = g->GetFirst();
+    for (int32_t i = 0; i < g->GetNbElem(); ++i, m = g->GetNext(m)) {
+        if (m->IsType(kPersGroupe))
+            Compter(static_cast<const PersGroupe*>(m), c);
+        else if (m->IsType(kPersSeg))
+            ++c.seg;
+        else if (m->IsType(kPersFace))
+            ++c.face;
+    }
+}
+
+Compte Lancer(BaseDD& base, PrmPers& prm) {
+    TMemo memoire;
+    int32_t nb = 0;
+    EXPECT_EQ(base.CalculPers(&prm, &memoire, &nb, 0), 0);
+    Compte c;
+    Compter(prm.GetObjet(), c);
+    return c;
+}
+
+TEST_F(Launch, TheRunsServicesAndTheElementKindsAreInstalledAndRemovedAtExit) {
+    EXPECT_EQ(&kiv::database::GetServicesPers(), &GetServicesPersKiv());
+    EXPECT_EQ(GetPersGenre(ElemType::kSegment3), GetSegment3Pers());
+    EXPECT_EQ(GetPersGenre(ElemType::kTexte), GetTextePers());
+    EXPECT_EQ(GetPersGenre(ElemType::kOuv), GetOuvPers());
+
+    ASSERT_EQ(TKivDoc_AtExit(), 0);
+    EXPECT_NE(&kiv::database::GetServicesPers(), &GetServicesPersKiv());
+    EXPECT_EQ(GetPersGenre(ElemType::kSegment3), nullptr);
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+}
+
+TEST_F(LaunchElements, ASegmentPlacesItsSegmentInARun) {
+    Segment3* s = base->Nouveau<Segment3>();
+    s->ISegment3(XPoint3(0, 0, 0), XPoint3(10000, 0, 0), base.get(), nullptr);
+    ASSERT_EQ(base->AjouterElement(s, 0, 0), 0);
+    base->Unlock();
+    PrmPers prm;
+    prm.SetAll(1, 0, 0, 0);
+    EXPECT_EQ(Lancer(*base, prm).seg, 1);
+}
+
+TEST_F(LaunchTextes, ATextGivesOneFaceUnlessSeenEdgeOn) {
+    Texte* t = base->Nouveau<Texte>();
+    t->IElemBase(base.get(), nullptr);
+    t->SetTexte(u"Plan");
+    t->SetOrigine(XPoint3(0, 0, 0));
+    t->SetVecHauteur(XVecteur3(0, 1000, 0));
+    t->SetVecLargeur(XVecteur3(1000, 0, 0));
+    t->SetStyleIndex(1);
+    ASSERT_EQ(base->AjouterElement(t, 0, 0), 0);
+    base->Unlock();
+
+    struct Cas {
+        unsigned char seg, fac, cer;
+        XPoint3 oeil;
+        int faces;
+    };
+    for (const Cas& c : {Cas{1, 0, 0, {500, 500, 100000}, 1}, Cas{0, 0, 1, {500, 500, 100000}, 1},
+                         Cas{0, 1, 0, {500, 500, 100000}, 0}, Cas{1, 0, 0, {-100000, 500, 0}, 0}}) {
+        SCOPED_TRACE(c.oeil.x);
+        PrmPers prm;
+        prm.SetAll(c.seg, c.fac, c.cer, 0);
+        prm.SetObs(c.oeil);
+        const Compte r = Lancer(*base, prm);
+        EXPECT_EQ(r.face, c.faces);
+        EXPECT_EQ(r.seg, 0);
+    }
+}
+
+}  // namespace
