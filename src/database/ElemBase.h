@@ -341,6 +341,19 @@ public:
     // FMAJTaillesC with a tenth more each and the larger object estimate.
     void FMAJTailles(PrmPers& prm);
     void FMAJTaillesC(PrmPers& prm);
+    // The element or a descendant is cut by the section / masks in it.
+    bool FIsObjCoupe(PrmPers& prm);
+    bool FIsMasqueCoupe(PrmPers& prm);
+    // Crossings of the family with a query: the element's own first, then
+    // each child's family after them in the room left (all children, no
+    // eligibility test). A child met with no room left records an anomaly
+    // and ends the walk. The number written.
+    int32_t FInterBip(XPoint3& a, XPoint3& b, double* d, int32_t max);
+    int32_t FInterBipSO(XPoint3& a, XPoint3& b, double* d, int32_t max);
+    int32_t FInterDroite(XPoint3& a, XPoint3& b, double* d, int32_t max);
+    int32_t FInterDroiteCoupe(XPoint3& a, XPoint3& b, double* d, int32_t max, PrmPers* prm);
+    int32_t FInterBip2(XDroite& line, double* d, int32_t max);
+    int32_t FInterDroite2(XDroite& line, double* d, int32_t max);
 
     // --- layer ---
     void SetCalque(uint16_t n);

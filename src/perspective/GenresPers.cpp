@@ -16,6 +16,8 @@
 #include "perspective/PersGroupe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PrmPers.h"
+#include "perspective/VolBloc.h"
+#include "perspective/VolTrou.h"
 
 namespace kiv::perspective {
 
@@ -304,6 +306,55 @@ void CreeFacX(Ouv& ouv, PersGroupe& groupe) {
         const XPoint3 quatre[4] = {b.GetDeb(), c.GetDeb(), c.GetFin(), b.GetFin()};
         groupe.AjouteFac(quatre, a);
     }
+}
+
+void CreeVol(Ouv& ouv, VolTrou& trou) {
+    BipO bip[4];
+    ouv.GetTableau(bip, 4);
+    trou.Init(bip, 4);
+    trou.SetID(ouv.GetID());
+}
+
+void CreeVol(Ouv& ouv, VolTrou& trou, int32_t exclue) {
+    BipO bip[4];
+    ouv.GetTableau(bip, 4);
+    trou.Init(exclue, bip, 4);
+    trou.SetID(ouv.GetID());
+}
+
+void CreeVol(Ouv& ouv, const XPlan* six, VolTrou& trou) {
+    CreeVol(ouv, trou);
+    trou.SetTableaux(six);
+}
+
+void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc) {
+    BipO bip[4];
+    ouv.GetTableau(bip, 4);
+    bloc.Ajoute(six, bip, 4);
+}
+
+void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc, int32_t exclue) {
+    BipO bip[4];
+    ouv.GetTableau(bip, 4);
+    bloc.Ajoute(six, exclue, bip, 4);
+}
+
+void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc, const PrmCoupe& coupe) {
+    BipO bip[4];
+    ouv.GetTableau(bip, 4);
+    bloc.Ajoute(six, bip, 4, coupe);
+}
+
+void CreeVol(Ouv& ouv, VolBloc& bloc) {
+    XPlan six[6];
+    bloc.FaceTestTableaux(six);
+    CreeVol(ouv, six, bloc);
+}
+
+void CreeVol(Ouv& ouv, VolBloc& bloc, int32_t exclue) {
+    XPlan six[6];
+    bloc.FaceTestTableaux(six);
+    CreeVol(ouv, six, bloc, exclue);
 }
 
 PersGenre* GetTextePers() {

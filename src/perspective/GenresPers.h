@@ -8,6 +8,10 @@
 
 class Ouv;
 class PersGroupe;
+class PrmCoupe;
+class VolBloc;
+class VolTrou;
+class XPlan;
 
 namespace kiv::perspective {
 
@@ -53,6 +57,19 @@ PersGenre* GetOuvPers();
 // to front i+1 and back i to back i+1; twelve segments with the opening's
 // attributes, which an empty group takes as its own.
 void CreeSegReticule(Ouv& ouv, PersGroupe& groupe);
+// The opening's hole volume from its four reveal edges, the hole recording
+// the opening; `exclue` (0 to 3) leaves one edge out. With the block's six
+// face planes, the edges within the block's faces become reveals.
+void CreeVol(Ouv& ouv, VolTrou& trou);
+void CreeVol(Ouv& ouv, VolTrou& trou, int32_t exclue);
+void CreeVol(Ouv& ouv, const XPlan* six, VolTrou& trou);
+// The same appended as a hole to a block volume, with the block's face
+// planes given or computed by the volume itself, or against a section.
+void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc);
+void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc, int32_t exclue);
+void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc, const PrmCoupe& coupe);
+void CreeVol(Ouv& ouv, VolBloc& bloc);
+void CreeVol(Ouv& ouv, VolBloc& bloc, int32_t exclue);
 // The four reveal faces (sill, jamb, lintel, jamb) as facets of the group.
 void CreeFacX(Ouv& ouv, PersGroupe& groupe);
 

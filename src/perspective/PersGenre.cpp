@@ -391,6 +391,42 @@ Attribut GetAttributPers(ElemBase& e, PrmPers& prm) {
     return a;
 }
 
+void CreeMasqueGlobalSimple(ElemBase&, PrmPers& prm) {
+    if (prm.GetMasque() == nullptr) {
+        Bug(882, __LINE__);
+        return;
+    }
+    prm.GetMasque()->AjouteFixe(kPA);
+}
+
+void CreeEqGlobale(ElemBase& e, EqListe& liste, const PVec3& obs) {
+    Envelope boite;
+    BoitePers(e, boite);
+    CreeEquation(boite, liste, obs);
+}
+
+void SetAttributSeg(ElemBase& e, const Attribut& a) {
+    e.SetCalque(static_cast<uint16_t>(a.GetLayer()));
+    e.SetCouleur(a.GetCouleurSeg());
+    e.SetTexture(static_cast<int16_t>(a.GetTextureSeg()));
+    e.SetEpaisseur(static_cast<int16_t>(a.GetEpaisSeg()));
+    e.SetBrosse(a.GetBrosseSeg());
+    e.SetDrawingFlags(DFlag());
+}
+
+void SetAttribut(ElemBase& e, const Attribut& a) {
+    SetAttributSeg(e, a);
+}
+
+void SetAttributFac(ElemBase& e, const Attribut& a) {
+    e.SetCalque(static_cast<uint16_t>(a.GetLayer()));
+    e.SetCouleur(a.GetCouleurFac());
+    e.SetTexture(static_cast<int16_t>(a.GetTextureFac()));
+    e.SetEpaisseur(static_cast<int16_t>(a.GetEpaisFac()));
+    e.SetBrosse(a.GetBrosseFac());
+    e.SetDrawingFlags(DFlag());
+}
+
 int32_t OperationGenerique(OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks, int32_t arg) {
     // The operations that take the run's parameters do nothing without them.
     switch (op) {

@@ -18,6 +18,7 @@
 
 class ElemBase;
 class Envelope;
+class PVec3;
 class EqListe;
 class PrmPers;
 
@@ -35,6 +36,16 @@ void FGetEncombrement(ElemBase& e, Envelope& boite);
 // segment colour replaces both colours.
 Attribut GetAttributPers(ElemBase& e);
 Attribut GetAttributPers(ElemBase& e, PrmPers& prm);
+// A constant '__PA' mask in the run's mask list (anomaly 882 without one).
+void CreeMasqueGlobalSimple(ElemBase& e, PrmPers& prm);
+// The masking equations of the element's box seen from the observer.
+void CreeEqGlobale(ElemBase& e, EqListe& liste, const PVec3& obs);
+// A result object becoming an element: the element takes the layer, then the
+// segment's (or face's) colour, line type, thickness and brush, and the
+// default drawing set.
+void SetAttribut(ElemBase& e, const Attribut& a);
+void SetAttributSeg(ElemBase& e, const Attribut& a);
+void SetAttributFac(ElemBase& e, const Attribut& a);
 
 // The behaviour every element kind shares unless it gives its own: the
 // element base's side of the run.

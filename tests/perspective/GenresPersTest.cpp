@@ -28,6 +28,7 @@
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
 #include "perspective/PrmPers.h"
+#include "perspective/VolTrou.h"
 
 using namespace kiv::perspective;
 
@@ -418,6 +419,67 @@ TEST_F(GenresPersTest, AnOpeningsRevealEdgesNeedRoomForFourAndItsWireFrameHasTwe
     ExpectPoint(s->GetDeb(), 1000, 0, 0);
     ExpectPoint(s->GetFin(), 1000, 200, 0);
     EXPECT_EQ(p.GetObjet()->GetAttribut().GetId(), o->GetID());
+}
+
+TEST_F(GenresPersTest, AFamilysCrossingsFollowTheHeadsAndStopWhenTheArrayIsFull) {
+    Groupe* g = base->Nouveau<Groupe>();
+    g->IElemBase(base.get(), nullptr);
+    const uint32_t groupe = Ajouter(g);
+    const uint32_t s1 = Segment({1000, -500, 0}, {1000, 500, 0});
+    const uint32_t s2 = Segment({3000, -500, 0}, {3000, 500, 0});
+    Famille(groupe, {s1, s2});
+    XPoint3 a(0, 0, 0);
+    XPoint3 b(10000, 0, 0);
+    double d[3] = {-1, -1, -1};
+    EXPECT_EQ(E(groupe)->FInterBip(a, b, d, 3), 2);
+    EXPECT_NEAR(d[0], 1000, 1e-9);
+    EXPECT_NEAR(d[1], 3000, 1e-9);
+    EXPECT_EQ(d[2], -1);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+
+    // A head whose own crossing fills the array: the walk stops there.
+    Famille(s1, {s2});
+    E(s2)->SetIDFrereP(0);
+    double un[1] = {-1};
+    EXPECT_EQ(E(s1)->FInterBip(a, b, un, 1), 1);
+    EXPECT_NEAR(un[0], 1000, 1e-9);
+    EXPECT_TRUE(Signale(152));
+}
+
+TEST_F(GenresPersTest, AnOpeningIsWalkedWhateverItsFlagsAndItsHoleRecordsIt) {
+    const uint32_t mur = Bloc1(0);
+    const uint32_t ouv = Ouverture(mur);
+    ElemBase* o = E(ouv);
+    o->FlagOFF(ElemFlag::kAffichageEcran);
+    EXPECT_TRUE(o->IsChildForPers(nullptr, 0));
+    EXPECT_FALSE(E(Point({0, 0, 0}))->IsChildForPers(nullptr, 0));  // not selected
+
+    alignas(16) char zone[4096] = {};
+    auto* trou = new (zone) VolTrou();
+    trou->Init();
+    CreeVol(*static_cast<Ouv*>(o), *trou);
+    EXPECT_EQ(trou->GetID(), ouv);
+    ASSERT_EQ(trou->GetNbBip(), 4);
+    ExpectPoint(trou->GetBip(1).GetDeb(), 2000, 0, 0);
+    ExpectPoint(trou->GetBip(1).GetFin(), 2000, 200, 0);
+}
+
+TEST_F(GenresPersTest, AGroupAnswersPartlyFromItsFirstDecidedMemberAndVisibleWithoutOne) {
+    Groupe* g = base->Nouveau<Groupe>();
+    g->IElemBase(base.get(), nullptr);
+    const uint32_t groupe = Ajouter(g);
+    TamponPers t(100000);
+    PrmPers p;
+    ASSERT_TRUE(p.SetPlace(t.Debut(), 100000));
+    gBilanPers.RAZGenerale();
+    EXPECT_EQ(E(groupe)->ExactVisibleGlobal(*p.GetMasque()), kVI);
+    EXPECT_TRUE(Signale(528));
+
+    gBilanPers.RAZGenerale();
+    Famille(groupe, {Segment({0, 0, 0}, {1000, 0, 0})});
+    p.GetMasque()->AjouteFixe(kPA);  // a list with a mask of its own to ask
+    EXPECT_EQ(E(groupe)->ExactVisibleGlobal(*p.GetMasque()), kPA);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
 }  // namespace
