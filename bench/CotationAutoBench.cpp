@@ -26,7 +26,7 @@ struct Monde {
         kiv::elements::InstallerElements();
         base = std::make_unique<BaseDD>();
         base->IBaseDD(nullptr, 0, 1);
-        // Segments 1 mm to 2 m apart crossing the probe along y = 0.
+        // Segments about 10 mm apart standing across the probe along y = 0.
         for (uint32_t i = 0; i < kNbSegments; ++i) {
             Segment3* s = base->Nouveau<Segment3>();
             const double x = 1000.0 * i + 100.0 * (i % 7);

@@ -12,6 +12,7 @@
 #include "perspective/PersGenre.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
+#include "geometry/Plan.h"
 #include "perspective/Segment3Pers.h"
 
 using namespace kiv::perspective;
@@ -92,6 +93,20 @@ TEST_F(LaunchTextes, ATextGivesOneFaceUnlessSeenEdgeOn) {
         const Compte r = Lancer(*base, prm);
         EXPECT_EQ(r.face, c.faces);
         EXPECT_EQ(r.seg, 0);
+    }
+
+    // In a section the text is shown whole, whatever the planes.
+    for (double z : {-5000.0, 0.0, 5000.0}) {
+        SCOPED_TRACE(z);
+        PrmPers prm;
+        prm.SetAll(1, 0, 0, 0);
+        prm.SetObs(XPoint3(500, 500, 100000));
+        XPlan plan;
+        plan.Init(XPoint3(0, 0, z), XVecteur3(0, 0, 1));
+        prm.GetCoupe().InitCoupe(plan);
+        prm.MakeCacheCoupe();
+        ASSERT_TRUE(prm.IsCacheCoupe());
+        EXPECT_EQ(Lancer(*base, prm).face, 1);
     }
 }
 

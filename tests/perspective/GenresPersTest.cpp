@@ -20,6 +20,7 @@
 #include "elements/ServicesElementsKiv.h"
 #include "foundation/TMemo.h"
 #include "geometry/BipO.h"
+#include "perspective/ElementPlatPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/GenresPers.h"
 #include "perspective/InstallerPersGenres.h"
@@ -480,6 +481,62 @@ TEST_F(GenresPersTest, AGroupAnswersPartlyFromItsFirstDecidedMemberAndVisibleWit
     p.GetMasque()->AjouteFixe(kPA);  // a list with a mask of its own to ask
     EXPECT_EQ(E(groupe)->ExactVisibleGlobal(*p.GetMasque()), kPA);
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// A flat element of the tests' own in the plane z = 500, with the planar
+// elements' run operations.
+class ElemPlatFaux : public ElemSansBoite {
+public:
+    ElemPlatFaux() { taille = tailleMax = sizeof(ElemPlatFaux); }
+    int32_t GetType() override { return 0x7E53; }
+    int16_t GetEncombrement(XPoint3* lo, XPoint3* hi) override {
+        *lo = XPoint3(0, 0, 500);
+        *hi = XPoint3(1000, 1000, 500);
+        return 1;
+    }
+    bool EstVide() override { return false; }
+    void GetPlan(XPlan& plan, uint32_t) override { plan.Init(XPoint3(0, 0, 500), XVecteur3(0, 0, 1)); }
+    int16_t CreeObjInterCoupe(PrmPers& prm, int32_t tranche) override {
+        ++nbTranches;
+        return ElemSansBoite::CreeObjInterCoupe(prm, tranche);
+    }
+    int nbTranches = 0;
+};
+
+TEST_F(GenresPersTest, APlanarElementOnASectionPlaneIsShownWholeAndOtherwiseBySlabs) {
+    ElementPlatPers genre;
+    ASSERT_TRUE(SetPersGenre(0x7E53, &genre));
+    ElemPlatFaux* e = base->Nouveau<ElemPlatFaux>();
+    e->IElemBase(base.get(), nullptr);
+    struct Cas {
+        double z;
+        int tranches;
+    };
+    for (const Cas& c : {Cas{500, 0}, Cas{100, 1}}) {
+        SCOPED_TRACE(c.z);
+        e->nbSeg = e->nbTranches = 0;
+        TamponPers t(100000);
+        PrmPers p;
+        p.SetAll(1, 0, 0, 0);
+        ASSERT_TRUE(p.SetPlace(t.Debut(), 100000));
+        XPlan plan;
+        plan.Init(XPoint3(0, 0, c.z), XVecteur3(0, 0, 1));
+        p.GetCoupe().InitCoupe(plan);
+        e->CreeObjCoupe(p);
+        EXPECT_EQ(e->nbSeg, 1);
+        EXPECT_EQ(e->nbTranches, c.tranches);
+    }
+    // Seen from a point of its own plane it is edge-on; never without an
+    // observer.
+    PVec3 oeil;
+    oeil.Init(XPoint3(-100000, 0, 500));
+    EXPECT_TRUE(VueDeProfil(*e, oeil));
+    oeil.Init(XPoint3(0, 0, 10000));
+    EXPECT_FALSE(VueDeProfil(*e, oeil));
+    oeil.Init();
+    EXPECT_FALSE(VueDeProfil(*e, oeil));
+    base->Unlock();
+    SetPersGenre(0x7E53, nullptr);
 }
 
 }  // namespace
