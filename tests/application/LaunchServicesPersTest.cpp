@@ -3,6 +3,8 @@
 // place their primitives in a run.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "LaunchFixture.h"
 #include "database/ServicesPers.h"
 #include "elements/Segment3.h"
@@ -21,6 +23,7 @@ namespace {
 
 struct Compte {
     int seg = 0, face = 0;
+    std::vector<int32_t> epaisseurs;  // of the segments, in order
 };
 
 void Compter(const PersGroupe* g, Compte& c) {
@@ -30,8 +33,10 @@ void Compter(const PersGroupe* g, Compte& c) {
     for (int32_t i = 0; i < g->GetNbElem(); ++i, m = g->GetNext(m)) {
         if (m->IsType(kPersGroupe))
             Compter(static_cast<const PersGroupe*>(m), c);
-        else if (m->IsType(kPersSeg))
+        else if (m->IsType(kPersSeg) && !m->EstVide()) {
             ++c.seg;
+            c.epaisseurs.push_back(m->GetAttribut().GetEpais());
+        }
         else if (m->IsType(kPersFace))
             ++c.face;
     }
@@ -66,6 +71,29 @@ TEST_F(LaunchElements, ASegmentPlacesItsSegmentInARun) {
     PrmPers prm;
     prm.SetAll(1, 0, 0, 0);
     EXPECT_EQ(Lancer(*base, prm).seg, 1);
+}
+
+TEST_F(LaunchElements, ASegmentCrossingASectionGivesOnePieceInEachSlabWithItsAttributes) {
+    Segment3* s = base->Nouveau<Segment3>();
+    s->ISegment3(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), base.get(), nullptr);
+    ASSERT_EQ(base->AjouterElement(s, 0, 0), 0);
+    base->Unlock();
+    PrmPers prm;
+    prm.SetAll(1, 0, 0, 0);
+    prm.SetObs(XPoint3(100000, 0, 500));
+    XPlan plan;
+    plan.Init(XPoint3(0, 0, 500), XVecteur3(0, 0, 1));
+    prm.GetCoupe().InitSection(plan);
+    for (int32_t k : {0, 1}) {
+        ModifAttribut m;
+        m.SetEpaisFixe(3 + k);
+        m.SetTextureFixe(0);
+        prm.GetCoupe().SetAttributInter(m, k);
+    }
+    prm.MakeCacheCoupe();
+    const Compte r = Lancer(*base, prm);
+    EXPECT_EQ(r.seg, 2);
+    EXPECT_EQ(r.epaisseurs, (std::vector<int32_t>{3, 4}));
 }
 
 TEST_F(LaunchTextes, ATextGivesOneFaceUnlessSeenEdgeOn) {
