@@ -12,7 +12,10 @@
 #include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/PTexte.h"
+#include "database/ProcAction.h"
+#include "perspective/PersFac.h"
 #include "perspective/PersFace.h"
+#include "perspective/PersSeg.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PrmPers.h"
@@ -292,6 +295,56 @@ void CreeSegReticule(Ouv& ouv, PersGroupe& groupe) {
         groupe.AjouteSeg(av[i], ar[i], a);
         groupe.AjouteSeg(av[i], av[j], a);
         groupe.AjouteSeg(ar[i], ar[j], a);
+    }
+}
+
+namespace {
+
+// Passes the outline pieces a contour mask leaves on to the visitor.
+class ContourMasque : public ProcAction {
+public:
+    ContourMasque(const EqListe& masque, ProcAction& suite, const Attribut& a)
+        : fMasque(masque), fSuite(suite), fAttribut(a) {}
+    int16_t ActionSeg(const XPoint3& p1, const XPoint3& p2) override {
+        if (fMasque.EstVide())
+            return fSuite.ActionSeg(p1, p2);
+        PersSeg s;
+        s.Init(p1, p2, fAttribut);
+        fMasque.PartVisible(s);
+        if (s.EstVide())
+            return 0;
+        for (int32_t n = 0; n < s.GetNbSousElement(); ++n)
+            fSuite.ActionSeg(s.GetDebutSousElement(n), s.GetFinSousElement(n));
+        return 0;
+    }
+
+private:
+    const EqListe& fMasque;
+    ProcAction& fSuite;
+    Attribut fAttribut;
+};
+
+}  // namespace
+
+void Decompose(Ouv& ouv, EqListe& faces, EqListe& contours, ProcAction& action) {
+    BipO bip[4];
+    if (ouv.GetTableau(bip, 4) != 4)
+        return;
+    static constexpr uint32_t kNormales[4] = {4, 1, 5, 3};
+    const Attribut a = GetAttributPers(ouv);
+    ContourMasque contour(contours, action, a);
+    for (int i = 0; i < 4; ++i) {
+        const BipO& b = bip[i];
+        const BipO& c = bip[(i + 1) & 3];
+        const XPoint3 quatre[4] = {b.GetDeb(), c.GetDeb(), c.GetFin(), b.GetFin()};
+        PersFac f;
+        f.Init(quatre, a);
+        if (!faces.EstVide())
+            faces.PartVisible(f);
+        action.ActionNormal(ouv.GetNormal(kNormales[i]) * -1.0);
+        f.BalayageSousFac(action);
+        if (action.GetMode() != 2)
+            f.BalayageContour(contour);
     }
 }
 

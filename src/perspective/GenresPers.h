@@ -8,6 +8,7 @@
 
 class Ouv;
 class PersGroupe;
+class ProcAction;
 class PrmCoupe;
 class VolBloc;
 class VolTrou;
@@ -70,6 +71,10 @@ void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc, int32_t exclue);
 void CreeVol(Ouv& ouv, const XPlan* six, VolBloc& bloc, const PrmCoupe& coupe);
 void CreeVol(Ouv& ouv, VolBloc& bloc);
 void CreeVol(Ouv& ouv, VolBloc& bloc, int32_t exclue);
+// The reveal faces for a primitive visitor: each face's part the face mask
+// leaves, after the opposite of the opening's face normal (faces 4, 1, 5, 3);
+// unless the visitor's mode is 2, its outline's part the contour mask leaves.
+void Decompose(Ouv& ouv, EqListe& faces, EqListe& contours, ProcAction& action);
 // The four reveal faces (sill, jamb, lintel, jamb) as facets of the group.
 void CreeFacX(Ouv& ouv, PersGroupe& groupe);
 

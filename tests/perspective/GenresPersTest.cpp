@@ -4,6 +4,7 @@
 // own masks, section faces).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "elements/PntB.h"
 #include "elements/Segment3.h"
 #include "elements/ServicesElementsKiv.h"
+#include "database/ProcAction.h"
 #include "foundation/TMemo.h"
 #include "geometry/BipO.h"
 #include "perspective/ElementPlatPers.h"
@@ -537,6 +539,57 @@ TEST_F(GenresPersTest, APlanarElementOnASectionPlaneIsShownWholeAndOtherwiseBySl
     EXPECT_FALSE(VueDeProfil(*e, oeil));
     base->Unlock();
     SetPersGenre(0x7E53, nullptr);
+}
+
+class ProcCompteur : public ProcAction {
+public:
+    int16_t ActionSeg(const XPoint3&, const XPoint3&) override {
+        ++segments;
+        return 0;
+    }
+    int16_t ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) override {
+        ++faces;
+        return 0;
+    }
+    int16_t ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) override {
+        ++faces;
+        return 0;
+    }
+    int16_t ActionNormal(const XVecteur3& n) override {
+        normales.push_back(n);
+        return 0;
+    }
+    int segments = 0;
+    int faces = 0;
+    std::vector<XVecteur3> normales;
+};
+
+TEST_F(GenresPersTest, AnOpeningsRevealFacesGoToAVisitorWithTheirInwardNormals) {
+    auto* o = static_cast<Ouv*>(E(Ouverture(Bloc1(0))));
+    EqListe faces;
+    EqListe contours;
+    ProcCompteur v;
+    Decompose(*o, faces, contours, v);
+    ASSERT_EQ(v.normales.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const XVecteur3 n = o->GetNormal(std::array<uint32_t, 4>{4, 1, 5, 3}[i]) * -1.0;
+        ExpectPoint(XPoint3(0, 0, 0) + v.normales[i], n.x, n.y, n.z);
+    }
+    EXPECT_GE(v.faces, 4);
+    EXPECT_EQ(v.segments, 16);
+    // Mode 2 sweeps the faces only.
+    ProcCompteur seules;
+    seules.SetMode(2);
+    Decompose(*o, faces, contours, seules);
+    EXPECT_EQ(seules.segments, 0);
+    EXPECT_EQ(seules.faces, v.faces);
+
+    TamponPers t(100000);
+    PrmPers p;
+    ASSERT_TRUE(p.SetPlace(t.Debut(), 100000));
+    CreeFacX(*o, *p.GetObjet());
+    EXPECT_EQ(p.GetObjet()->GetNbElem(), 4);
 }
 
 }  // namespace
