@@ -56,6 +56,7 @@
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
+#include "views/ServicesViseurKiv.h"
 #include "views/TDessin.h"
 
 #include <QApplication>
@@ -218,6 +219,7 @@ int16_t TKivDoc_AtLaunch() {
     // Every element kind's side of a run.
     kiv::perspective::InstallerPersGenres();
     kiv::database::SetServicesPers(&kiv::perspective::GetServicesPersKiv());
+    kiv::database::SetServicesViseur(&kiv::views::GetServicesViseurKiv());
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -245,6 +247,8 @@ int16_t TKivDoc_AtExit() {
     kiv::views::RetirerProjections();
     RetirerTestsFace4Bloc();
     RetirerAireContour();
+    if (kiv::database::GetServicesViseur() == &kiv::views::GetServicesViseurKiv())
+        kiv::database::SetServicesViseur(nullptr);
     if (&kiv::database::GetServicesPers() == &kiv::perspective::GetServicesPersKiv())
         kiv::database::SetServicesPers(nullptr);
     kiv::perspective::RetirerPersGenres();

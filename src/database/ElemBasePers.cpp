@@ -3,6 +3,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ServicesPers.h"
+#include "database/ServicesViseur.h"
 #include "geometry/Anomalie.h"
 #include "geometry/Plan.h"
 
@@ -19,6 +20,18 @@ ServicesPers& GetServicesPers() {
 
 void SetServicesPers(ServicesPers* services) {
     gPers = services;
+}
+
+namespace {
+ServicesViseur* gViseur = nullptr;
+}  // namespace
+
+ServicesViseur* GetServicesViseur() {
+    return gViseur;
+}
+
+void SetServicesViseur(ServicesViseur* services) {
+    gViseur = services;
 }
 
 }  // namespace kiv::database
@@ -79,20 +92,24 @@ int32_t ElemBase::InterDroite2(XDroite&, double*, int32_t) {
     return 0;
 }
 
-int32_t ElemBase::IsInSight(Viseur&) {
-    return 0;
+int32_t ElemBase::IsInSight(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->IsInSight(*this, sight) : 0;
 }
 
-XPoint3 ElemBase::GetPointProche(Viseur&) {
-    return XPoint3();
+XPoint3 ElemBase::GetPointProche(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->GetPointProche(*this, sight) : XPoint3();
 }
 
-double ElemBase::DistanceOeil(Viseur&) {
-    return 2147483647.0;
+double ElemBase::DistanceOeil(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->DistanceOeil(*this, sight) : 2147483647.0;
 }
 
-double ElemBase::DistanceLat(Viseur&) {
-    return 2147483647.0;
+double ElemBase::DistanceLat(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->DistanceLat(*this, sight) : 2147483647.0;
 }
 
 void ElemBase::MAJTailles(PrmPers& prm) {

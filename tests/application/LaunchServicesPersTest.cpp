@@ -3,10 +3,16 @@
 // place their primitives in a run.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "LaunchFixture.h"
 #include "database/ServicesPers.h"
+#include "database/ServicesViseur.h"
+#include "elements/PntB.h"
+#include "perspective/BilanPers.h"
+#include "views/ServicesViseurKiv.h"
+#include "views/Viseur.h"
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "foundation/TMemo.h"
@@ -59,8 +65,60 @@ TEST_F(Launch, TheRunsServicesAndTheElementKindsAreInstalledAndRemovedAtExit) {
 
     ASSERT_EQ(TKivDoc_AtExit(), 0);
     EXPECT_NE(&kiv::database::GetServicesPers(), &GetServicesPersKiv());
+    EXPECT_EQ(kiv::database::GetServicesViseur(), nullptr);
     EXPECT_EQ(GetPersGenre(ElemType::kSegment3), nullptr);
     ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+}
+
+TEST_F(LaunchElements, PickingAsksTheSightVolumeAboutSegmentsAndTheOthersGlobalAnswers) {
+    EXPECT_EQ(kiv::database::GetServicesViseur(), &kiv::views::GetServicesViseurKiv());
+    auto segment = [&](XPoint3 a, XPoint3 b) {
+        Segment3* s = base->Nouveau<Segment3>();
+        s->ISegment3(a, b, base.get(), nullptr);
+        EXPECT_EQ(base->AjouterElement(s, 0, 0), 0);
+        const uint32_t id = s->GetID();
+        base->Unlock();
+        return id;
+    };
+    auto point = [&](XPoint3 p) {
+        PntB* e = base->Nouveau<PntB>();
+        e->IPntB(p, base.get(), nullptr, 100.0);
+        EXPECT_EQ(base->AjouterElement(e, 0, 0), 0);
+        const uint32_t id = e->GetID();
+        base->Unlock();
+        return id;
+    };
+    const uint32_t travers = segment({0, 0, 0}, {10000, 0, 0});
+    const uint32_t dessus = segment({0, 0, 5000}, {10000, 0, 5000});
+    const uint32_t vu = point({5000, 500, 0});
+    const uint32_t cache = point({5000, 500, 3000});
+    Viseur v;
+    v.Init();
+    v.SetAxoInfinie(XPoint3(5000, -10000, 0), XPoint3(5000, 0, 0), 10.0);
+    v.CalculMasque();
+    ASSERT_TRUE(v.IsReady());
+    gBilanPers.RAZGenerale();
+    for (auto [id, dedans] : {std::pair{travers, 1}, std::pair{dessus, 0}, std::pair{vu, 1}, std::pair{cache, 0}}) {
+        SCOPED_TRACE(id);
+        ElemBase* e = base->GetElem(id);
+        EXPECT_EQ(e->IsInSight(v), dedans);
+        if (dedans == 1) {
+            EXPECT_LT(e->DistanceLat(v), 1.0);
+            EXPECT_NEAR(e->DistanceOeil(v), 10000, 600);
+        }
+        base->Unlock();
+    }
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+
+    // A volume not ready: the others are out of sight with the anomaly.
+    Viseur pasPret;
+    pasPret.Init();
+    EXPECT_EQ(base->GetElem(vu)->IsInSight(pasPret), 0);
+    base->Unlock();
+    bool signale = false;
+    for (int32_t i = 0; i < gBilanPers.GetNbEntree(); ++i)
+        signale = signale || gBilanPers.GetEntree(i)->reference == 144;
+    EXPECT_TRUE(signale);
 }
 
 TEST_F(LaunchElements, ASegmentPlacesItsSegmentInARun) {
