@@ -44,6 +44,9 @@
 #include "perspective/CoupeListeGenre.h"
 #include "perspective/BlocPers.h"
 #include "perspective/InitPers.h"
+#include "perspective/InstallerPersGenres.h"
+#include "perspective/PersGenre.h"
+#include "database/ServicesPers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
 #include "perspective/PrmPers.h"
@@ -61,6 +64,7 @@
 #include "views/CouleursParam.h"
 #include "views/ListesVues.h"
 #include "views/ProjAxo.h"
+#include "views/ServicesViseurKiv.h"
 #include "views/TDessin.h"
 
 #include <QApplication>
@@ -227,6 +231,10 @@ int16_t TKivDoc_AtLaunch() {
     SetServicesMultiFace(&kiv::perspective::GetServicesMultiFaceKiv());
     // Results back into elements, and the openings' block for snapping.
     InstallerBDDPers();
+    // Every element kind's side of a run.
+    kiv::perspective::InstallerPersGenres();
+    kiv::database::SetServicesPers(&kiv::perspective::GetServicesPersKiv());
+    kiv::database::SetServicesViseur(&kiv::views::GetServicesViseurKiv());
     kiv::views::InstallerProjections();
     kiv::database::SetServicesBDD(&gServicesBDD);
     InstallerListesPreference(&BaseDuDocumentKiv);
@@ -269,6 +277,11 @@ int16_t TKivDoc_AtExit() {
     RetirerAireContour();
     if (&GetServicesMultiFace() == &kiv::perspective::GetServicesMultiFaceKiv())
         SetServicesMultiFace(nullptr);
+    if (kiv::database::GetServicesViseur() == &kiv::views::GetServicesViseurKiv())
+        kiv::database::SetServicesViseur(nullptr);
+    if (&kiv::database::GetServicesPers() == &kiv::perspective::GetServicesPersKiv())
+        kiv::database::SetServicesPers(nullptr);
+    kiv::perspective::RetirerPersGenres();
     DeleteBufPers();
     RetirerBilanPers();
     BaseDD::AtExit();

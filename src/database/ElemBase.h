@@ -233,7 +233,7 @@ public:
     virtual int16_t CreeObjCoupe(PrmPers& prm);
     virtual int16_t CreeObjSansCoupe(PrmPers& prm);
     virtual int16_t CreeFaceCoupe(PrmPers& prm, int32_t plane);
-    virtual int16_t CreeFaceCoupeSeule(PrmPers& prm);
+    virtual int16_t CreeFaceCoupeSeule(PrmPers& prm, int32_t plane);
     virtual int16_t CoupeFace(PersFac& face);
     virtual int16_t CreeObjInterCoupe(PrmPers& prm, int32_t slab);
     virtual int16_t FCreeObj(PrmPers& prm, unsigned char all);
@@ -312,6 +312,9 @@ public:
     // A child is walked: the same tests without father and mother.
     bool IsChildForPers(EqPers* clip, unsigned char tous);
     bool IsTransparent() const { return (fFlags & ElemFlag::kTransparent) != 0; }
+    // Some child is not an opening, or is itself a parent: openings without
+    // children of their own belong to their block's volume, not to a family.
+    bool IsParent();
     // Runs a visitor over the element and its eligible children; a family
     // head works in the sub-record the visitor opens for it.
     void DoFamillePK(PrmPers& prm, CreePersK& visiteur);
@@ -338,6 +341,19 @@ public:
     // FMAJTaillesC with a tenth more each and the larger object estimate.
     void FMAJTailles(PrmPers& prm);
     void FMAJTaillesC(PrmPers& prm);
+    // The element or a descendant is cut by the section / masks in it.
+    bool FIsObjCoupe(PrmPers& prm);
+    bool FIsMasqueCoupe(PrmPers& prm);
+    // Crossings of the family with a query: the element's own first, then
+    // each child's family after them in the room left (all children, no
+    // eligibility test). A child met with no room left records an anomaly
+    // and ends the walk. The number written.
+    int32_t FInterBip(XPoint3& a, XPoint3& b, double* d, int32_t max);
+    int32_t FInterBipSO(XPoint3& a, XPoint3& b, double* d, int32_t max);
+    int32_t FInterDroite(XPoint3& a, XPoint3& b, double* d, int32_t max);
+    int32_t FInterDroiteCoupe(XPoint3& a, XPoint3& b, double* d, int32_t max, PrmPers* prm);
+    int32_t FInterBip2(XDroite& line, double* d, int32_t max);
+    int32_t FInterDroite2(XDroite& line, double* d, int32_t max);
 
     // --- layer ---
     void SetCalque(uint16_t n);

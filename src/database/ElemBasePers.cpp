@@ -1,7 +1,10 @@
 // The perspective operations of the element base: the defaults the element
 // kinds rely on, and the ones the perspective run supplies.
+#include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ServicesPers.h"
+#include "database/ServicesViseur.h"
+#include "geometry/Anomalie.h"
 #include "geometry/Plan.h"
 
 namespace kiv::database {
@@ -19,6 +22,18 @@ void SetServicesPers(ServicesPers* services) {
     gPers = services;
 }
 
+namespace {
+ServicesViseur* gViseur = nullptr;
+}  // namespace
+
+ServicesViseur* GetServicesViseur() {
+    return gViseur;
+}
+
+void SetServicesViseur(ServicesViseur* services) {
+    gViseur = services;
+}
+
 }  // namespace kiv::database
 
 using kiv::database::GetServicesPers;
@@ -33,8 +48,16 @@ int16_t Pers16(OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks = nullptr, i
 }
 }  // namespace
 
+bool ElemBase::IsParent() {
+    uint32_t garde = fBase != nullptr ? fBase->GetNbElem() : 0;
+    for (ElemBase* c = GetFirstEnfant(); c != nullptr && garde-- > 0; c = GetNextEnfant(c))
+        if (c->GetType() != ElemType::kOuv || c->IsParent())
+            return true;
+    return false;
+}
+
 bool ElemBase::IsChefDeFamille() {
-    return fIDPere == 0 && fIDMere == 0 && fIDFils != 0;
+    return fIDPere == 0 && fIDMere == 0 && fIDFils != 0 && IsParent();
 }
 
 int32_t ElemBase::VisibleGlobal(EqListe& masks) {
@@ -95,20 +118,24 @@ int32_t ElemBase::InterDroite2(XDroite& line, double* d, int32_t max) {
     return Droite(OpPers::kInterDroite2, *this, line, d, max);
 }
 
-int32_t ElemBase::IsInSight(Viseur&) {
-    return 0;
+int32_t ElemBase::IsInSight(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->IsInSight(*this, sight) : 0;
 }
 
-XPoint3 ElemBase::GetPointProche(Viseur&) {
-    return XPoint3();
+XPoint3 ElemBase::GetPointProche(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->GetPointProche(*this, sight) : XPoint3();
 }
 
-double ElemBase::DistanceOeil(Viseur&) {
-    return 2147483647.0;
+double ElemBase::DistanceOeil(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->DistanceOeil(*this, sight) : 2147483647.0;
 }
 
-double ElemBase::DistanceLat(Viseur&) {
-    return 2147483647.0;
+double ElemBase::DistanceLat(Viseur& sight) {
+    auto* s = kiv::database::GetServicesViseur();
+    return s != nullptr ? s->DistanceLat(*this, sight) : 2147483647.0;
 }
 
 void ElemBase::MAJTailles(PrmPers& prm) {
@@ -231,8 +258,8 @@ int16_t ElemBase::CreeFaceCoupe(PrmPers& prm, int32_t plane) {
     return Pers16(OpPers::kCreeFaceCoupe, *this, &prm, nullptr, plane);
 }
 
-int16_t ElemBase::CreeFaceCoupeSeule(PrmPers& prm) {
-    return Pers16(OpPers::kCreeFaceCoupeSeule, *this, &prm);
+int16_t ElemBase::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
+    return Pers16(OpPers::kCreeFaceCoupeSeule, *this, &prm, nullptr, plane);
 }
 
 int16_t ElemBase::CoupeFace(PersFac&) {
@@ -261,4 +288,84 @@ int16_t ElemBase::FCreeObjCoupe(PrmPers& prm) {
 
 int16_t ElemBase::FCreeMasqueGlobal(PrmPers& prm) {
     return Pers16(OpPers::kFCreeMasqueGlobal, *this, &prm);
+}
+
+// --- family walks that need nothing of the run ------------------------------------
+
+namespace {
+
+template <class Propre, class Enfant>
+int32_t FamilleInter(ElemBase& e, double* d, int32_t max, int32_t anomalie, int32_t ligne, Propre propre,
+                     Enfant enfant) {
+    int32_t n = propre(d, max);
+    n = n < 0 ? 0 : (n > max ? max : n);
+    BaseDD* base = e.GetBase();
+    uint32_t garde = base != nullptr ? base->GetNbElem() : 0;
+    for (ElemBase* c = e.GetFirstEnfant(); c != nullptr && garde-- > 0; c = e.GetNextEnfant(c)) {
+        if (max - n <= 0) {
+            SignalerAnomalie(anomalie, ligne, "PrsElem", "ElemBase Famille");
+            break;
+        }
+        const int32_t k = enfant(*c, d + n, max - n);
+        n += k < 0 ? 0 : (k > max - n ? max - n : k);
+    }
+    return n;
+}
+
+}  // namespace
+
+bool ElemBase::FIsObjCoupe(PrmPers& prm) {
+    if (IsObjCoupe(prm))
+        return true;
+    uint32_t garde = fBase != nullptr ? fBase->GetNbElem() : 0;
+    for (ElemBase* c = GetFirstEnfant(); c != nullptr && garde-- > 0; c = GetNextEnfant(c))
+        if (c->FIsObjCoupe(prm))
+            return true;
+    return false;
+}
+
+bool ElemBase::FIsMasqueCoupe(PrmPers& prm) {
+    if (IsMasqueCoupe(prm))
+        return true;
+    uint32_t garde = fBase != nullptr ? fBase->GetNbElem() : 0;
+    for (ElemBase* c = GetFirstEnfant(); c != nullptr && garde-- > 0; c = GetNextEnfant(c))
+        if (c->FIsMasqueCoupe(prm))
+            return true;
+    return false;
+}
+
+int32_t ElemBase::FInterBip(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    return FamilleInter(
+        *this, d, max, 152, __LINE__, [&](double* t, int32_t m) { return InterBip(a, b, t, m); },
+        [&](ElemBase& c, double* t, int32_t m) { return c.FInterBip(a, b, t, m); });
+}
+
+int32_t ElemBase::FInterBipSO(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    return FamilleInter(
+        *this, d, max, 152, __LINE__, [&](double* t, int32_t m) { return InterBipSO(a, b, t, m); },
+        [&](ElemBase& c, double* t, int32_t m) { return c.FInterBipSO(a, b, t, m); });
+}
+
+int32_t ElemBase::FInterDroite(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    return FamilleInter(
+        *this, d, max, 153, __LINE__, [&](double* t, int32_t m) { return InterDroite(a, b, t, m); },
+        [&](ElemBase& c, double* t, int32_t m) { return c.FInterDroite(a, b, t, m); });
+}
+
+int32_t ElemBase::FInterDroiteCoupe(XPoint3& a, XPoint3& b, double* d, int32_t max, PrmPers* prm) {
+    return FamilleInter(
+        *this, d, max, 154, __LINE__, [&](double* t, int32_t m) { return InterDroiteCoupe(a, b, t, m, prm); },
+        [&](ElemBase& c, double* t, int32_t m) { return c.FInterDroiteCoupe(a, b, t, m, prm); });
+}
+
+int32_t ElemBase::FInterBip2(XDroite& line, double* d, int32_t max) {
+    return FamilleInter(
+        *this, d, max, 155, __LINE__, [&](double* t, int32_t m) { return InterBip2(line, t, m); },
+        [&](ElemBase& c, double* t, int32_t m) { return c.FInterBip2(line, t, m); });
+}
+
+int32_t ElemBase::FInterDroite2(XDroite& line, double* d, int32_t max) {
+    return FamilleInter(
+        *this, d, max, 156, __LINE__, [&](double* t, int32_t m) { return InterDroite2(line, t, m); },
+        [&](ElemBase& c, double* t, int32_t m) { return c.FInterDroite2(line, t, m); });
 }

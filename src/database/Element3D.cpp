@@ -62,6 +62,10 @@ int16_t Element3D::GetEncombrement(XPoint3* min, XPoint3* max) {
 }
 
 bool Element3D::EstVide() {
+    // A box not computed yet is computed first, as GetEncombrement does:
+    // an element just built is not empty for want of its box.
+    if (Is(ElemFlag::kBoiteACalculer) && CalculEncombrement() == 0)
+        return true;
     return fBoiteMin == fBoiteMax;
 }
 

@@ -108,3 +108,11 @@ void EnregistrerGenresFamilles() {
     ElemFabrique::Enregistrer({ElemType::kAction, sizeof(Action), Action::kTailleOrigine,
                                &ElemFabrique::Construire<Action>, nullptr});
 }
+
+bool Groupe::IsChefDeFamille() {
+    uint32_t n = 0;
+    uint32_t garde = fBase != nullptr ? fBase->GetNbElem() : 0;
+    for (ElemBase* c = GetFirstEnfant(); c != nullptr && garde-- > 0 && n < 2; c = GetNextEnfant(c))
+        ++n;
+    return n >= 2;
+}

@@ -18,6 +18,9 @@ public:
     int16_t CalculEncombrement() override;
     double DistPtElem(XPoint3* p) override;
     int16_t ModifierElem(TMatrice4* m, unsigned char selfOnly) override;
+    // A group heads a family in a perspective run only with two members or
+    // more: a lone member is walked in its group's container.
+    bool IsChefDeFamille() override;
 };
 
 // Registers the kinds of the families (groups, junctions, replay elements)

@@ -1,5 +1,7 @@
 #include "elements/Ouv.h"
 
+#include "geometry/BipO.h"
+
 #include <cstring>
 
 #include "database/BaseDD.h"
@@ -135,4 +137,37 @@ void Ouv::GetPlan2Vec(double e, int32_t mode, int16_t face, const XVecteur3& u, 
         a = nul;
         b.Normer(e);
     }
+}
+
+void Ouv::PointsAv(XPoint3* quatre) const {
+    quatre[0] = GetPtBas(0);
+    quatre[1] = GetPtBas(1);
+    quatre[2] = GetPtHaut(1);
+    quatre[3] = GetPtHaut(0);
+}
+
+void Ouv::PointsAr(XPoint3* quatre) const {
+    quatre[0] = GetPtBas(3);
+    quatre[1] = GetPtBas(2);
+    quatre[2] = GetPtHaut(2);
+    quatre[3] = GetPtHaut(3);
+}
+
+int32_t Ouv::PointsAvAr(XPoint3* avant, XPoint3* arriere) const {
+    PointsAv(avant);
+    PointsAr(arriere);
+    return 4;
+}
+
+int32_t Ouv::GetTableau(BipO* quatre, int32_t place) const {
+    if (quatre == nullptr || place < 4)
+        return 0;
+    XPoint3 b[4];
+    XPoint3 t[4];
+    GetPtBasHaut(b, t);
+    quatre[0].Init(b[0], b[3]);
+    quatre[1].Init(b[1], b[2]);
+    quatre[2].Init(t[1], t[2]);
+    quatre[3].Init(t[0], t[3]);
+    return 4;
 }

@@ -15,6 +15,7 @@
 
 #include "elements/BlocGeo.h"
 
+class BipO;
 class Bloc;
 class ElemParam;
 class Historique;
@@ -82,6 +83,20 @@ public:
     // four depth vectors from face 2 to face 0 (B0 - B3, B1 - B2, T1 - T2,
     // T0 - T3).
     void GetFaceDef(XPoint3* quatre, XVecteur3* profondeurs) const;
+
+    // --- the hole's geometry for its block (database frame) ---
+    // Front face B0, B1, T1, T0 and back face B3, B2, T2, T3.
+    void PointsAv(XPoint3* quatre) const;
+    void PointsAr(XPoint3* quatre) const;
+    // Both; answers 4.
+    int32_t PointsAvAr(XPoint3* avant, XPoint3* arriere) const;
+    int32_t GetTableau(XPoint3* avant, XPoint3* arriere) const { return PointsAvAr(avant, arriere); }
+    // The four edges that cross the wall from the front face to the back
+    // face, (B0, B3), (B1, B2), (T1, T2), (T0, T3): consecutive ones bound
+    // the sill, a jamb, the lintel and the other jamb. Answers 4; 0, nothing
+    // written, when `place` (the array's room) is below 4.
+    int32_t GetTableau(BipO* quatre, int32_t place) const;
+    int32_t GetTableau(BipO* quatre) const { return GetTableau(quatre, 4); }
 
     // Lays a length e out about a point along u ^ v: the hole spans from
     // point - a to point + b. Mode 2 centres it; modes 1 and 3 put the point

@@ -43,6 +43,8 @@ public:
     void Trace(TDessin* dessin) override;
     int16_t CalculEncombrement() override { return 1; }
     int16_t GetEncombrement(XPoint3* min, XPoint3* max) override;
+    // A point always stands somewhere: it is never an empty element.
+    bool EstVide() override { return false; }
     int16_t ModifierElem(TMatrice4* m, unsigned char force) override;
     double DistPtElem(XPoint3* p) override;
     int32_t GetHistoriquePos() override { return int32_t(sizeof(PntB)); }

@@ -8,6 +8,7 @@
 #include "database/TraceFamille.h"
 #include "elements/Cercle.h"
 #include "foundation/TKivFile.h"
+#include "geometry/Anomalie.h"
 #include "geometry/Droite.h"
 #include "geometry/Plan.h"
 #include "geometry/PtVecBDD.h"
@@ -358,4 +359,59 @@ int16_t PointTangentCercle(const XPoint3& C, double r, const XVecteur3& N, const
     out[0] = C + a;
     out[1] = C + b;
     return 2;
+}
+
+// --- crossings with query lines -------------------------------------------------
+
+namespace {
+constexpr double kProcheInterBip = 50.0;
+}  // namespace
+
+int32_t Segment3::InterBip(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    if (max <= 0 || d == nullptr) {
+        SignalerAnomalie(170, __LINE__, "PersBDDD", "Segment3");
+        return 0;
+    }
+    XDroite seg;
+    seg.InitFini(GetPt1(), GetPt2());
+    XDroite requete;
+    requete.InitFini(a, b);
+    double t = 0.0;
+    if (!seg.Intersecte(requete, t))
+        return 0;
+    const XPoint3 p = seg.GetPoint(t);
+    if (requete.Distance(p) > kProcheInterBip)
+        return 0;
+    d[0] = Distance(a, p);
+    return 1;
+}
+
+int32_t Segment3::InterBipSO(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    return InterBip(a, b, d, max);
+}
+
+int32_t Segment3::InterDroite(XPoint3& a, XPoint3& b, double* d, int32_t max) {
+    XDroite l;
+    l.Init(a, b);
+    return InterDroite2(l, d, max);
+}
+
+int32_t Segment3::InterBip2(XDroite& line, double* d, int32_t max) {
+    if (max <= 0 || d == nullptr)
+        return 0;
+    XDroite seg;
+    seg.InitFini(GetPt1(), GetPt2());
+    XPoint3 p;
+    XPoint3 q;
+    if (!line.Intersection(seg, p) || !seg.Intersection(line, q) || !p.EstProcheDe(q))
+        return 0;
+    d[0] = line.GetCoef(p);
+    return 1;
+}
+
+// Clipping the line to the segment's inflated box first only spares work: a
+// crossing lies on the segment, hence in its box, and clipping keeps the
+// line's own parameters.
+int32_t Segment3::InterDroite2(XDroite& line, double* d, int32_t max) {
+    return InterBip2(line, d, max);
 }

@@ -61,6 +61,19 @@ public:
     XVecteur3 VecteurNormal(XVecteur3 v, XPoint3* p) override;
     uint32_t GetNbSegment() override { return 1; }
     void GetSegment(uint32_t n, XPoint3& a, XPoint3& b) override;
+    // Crossings with the segment from a to b (a query line, as an automatic
+    // dimension chain draws): at most one, counted when the two pass within
+    // 50 units (0.5 mm) of each other; its distance from a goes in d[0].
+    // Without room (max <= 0) nothing is written and the anomaly is
+    // recorded.
+    int32_t InterBip(XPoint3& a, XPoint3& b, double* d, int32_t max) override;
+    int32_t InterBipSO(XPoint3& a, XPoint3& b, double* d, int32_t max) override;
+    // The same against the unbounded line through a and b.
+    int32_t InterDroite(XPoint3& a, XPoint3& b, double* d, int32_t max) override;
+    // The crossing with the line when both meet at one point: the line's
+    // parameter of the point in d[0]; nothing without room.
+    int32_t InterBip2(XDroite& line, double* d, int32_t max) override;
+    int32_t InterDroite2(XDroite& line, double* d, int32_t max) override;
 
     // --- own operations ---
     int16_t ISegment3(const XPoint3& p1, const XPoint3& p2, BaseDD* base, ElemParam* params);

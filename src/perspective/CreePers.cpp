@@ -341,6 +341,10 @@ bool ElemBase::IsGoodForPers() {
 }
 
 bool ElemBase::IsChildForPers(EqPers* clip, unsigned char tous) {
+    // An opening is walked by its block whatever its own flags: it needs
+    // only a box the clip does not hide.
+    if (GetType() == ElemType::kOuv)
+        return !EstVide() && ClipLaisse(*this, clip);
     if (EstVide() || !Is(ElemFlag::kAffichageEcran) || Is(ElemFlag::kMort))
         return false;
     if (tous == 0 && !Is(0x8003))

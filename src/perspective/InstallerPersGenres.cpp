@@ -4,7 +4,9 @@
 #include "perspective/AccessoirePers.h"
 #include "perspective/BlocPers.h"
 #include "perspective/MultiFacePers.h"
+#include "perspective/GenresPers.h"
 #include "perspective/PersGenre.h"
+#include "perspective/Segment3Pers.h"
 
 namespace kiv::perspective {
 
@@ -21,6 +23,14 @@ constexpr Inscription kGenres[] = {
     {ElemType::kBloc, &GenreBlocPers},
     {ElemType::kAccessoire3D, GetAccessoirePers},
     {ElemType::kMultiFace, &GenreMultiFacePers},
+    {ElemType::kSegment3, &GetSegment3Pers},
+    {ElemType::kTexte, &GetTextePers},
+    {ElemType::kPntB, &GetPntBPers},
+    {ElemType::kGroupe, &GetGroupePers},
+    {ElemType::kOuv, &GetOuvPers},
+    {ElemType::kRaccordL, &GetRelationPers},
+    {ElemType::kRaccordT, &GetRelationPers},
+    {ElemType::kRaccord18, &GetRelationPers},
 };
 
 }  // namespace

@@ -14,13 +14,38 @@
 
 #include "database/ServicesPers.h"
 
+#include "perspective/Attribut.h"
+
 class ElemBase;
+class Envelope;
+class PVec3;
 class EqListe;
 class PrmPers;
 
 namespace kiv::perspective {
 
 using kiv::database::OpPers;
+
+// The element's bounding box; false, the envelope new, when it has none.
+bool BoitePers(ElemBase& e, Envelope& boite);
+// The box of the element and of all its descendants.
+void FGetEncombrement(ElemBase& e, Envelope& boite);
+// The attributes of the element's primitives: its colour, line type,
+// thickness and brush for segments and faces alike, its layer, drawings,
+// identifier and database; with the run's parameters, the run's fixed
+// segment colour replaces both colours.
+Attribut GetAttributPers(ElemBase& e);
+Attribut GetAttributPers(ElemBase& e, PrmPers& prm);
+// A constant '__PA' mask in the run's mask list (anomaly 882 without one).
+void CreeMasqueGlobalSimple(ElemBase& e, PrmPers& prm);
+// The masking equations of the element's box seen from the observer.
+void CreeEqGlobale(ElemBase& e, EqListe& liste, const PVec3& obs);
+// A result object becoming an element: the element takes the layer, then the
+// segment's (or face's) colour, line type, thickness and brush, and the
+// default drawing set.
+void SetAttribut(ElemBase& e, const Attribut& a);
+void SetAttributSeg(ElemBase& e, const Attribut& a);
+void SetAttributFac(ElemBase& e, const Attribut& a);
 
 // The behaviour every element kind shares unless it gives its own: the
 // element base's side of the run.
@@ -35,9 +60,11 @@ public:
     virtual int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) {
         return OperationGenerique(op, element, prm, masks, arg);
     }
-    // A query with arguments of its own (see RequetePers); by default its
-    // default answer.
-    virtual int32_t Requete(OpPers, ElemBase&, kiv::database::RequetePers& q) { return q.defaut; }
+    // A query with arguments of its own (see RequetePers). By default the
+    // exact global visibility is the kind's Operation with the query's mask
+    // list (0 standing for the default answer), and the line queries answer
+    // their default.
+    virtual int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q);
 };
 
 // Registers `genre` for `type` (nullptr removes it); false when the table of
