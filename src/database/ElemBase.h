@@ -233,7 +233,7 @@ public:
     virtual int16_t CreeObjCoupe(PrmPers& prm);
     virtual int16_t CreeObjSansCoupe(PrmPers& prm);
     virtual int16_t CreeFaceCoupe(PrmPers& prm, int32_t plane);
-    virtual int16_t CreeFaceCoupeSeule(PrmPers& prm);
+    virtual int16_t CreeFaceCoupeSeule(PrmPers& prm, int32_t plane);
     virtual int16_t CoupeFace(PersFac& face);
     virtual int16_t CreeObjInterCoupe(PrmPers& prm, int32_t slab);
     virtual int16_t FCreeObj(PrmPers& prm, unsigned char all);

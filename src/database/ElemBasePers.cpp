@@ -206,8 +206,8 @@ int16_t ElemBase::CreeFaceCoupe(PrmPers& prm, int32_t plane) {
     return Pers16(OpPers::kCreeFaceCoupe, *this, &prm, nullptr, plane);
 }
 
-int16_t ElemBase::CreeFaceCoupeSeule(PrmPers& prm) {
-    return Pers16(OpPers::kCreeFaceCoupeSeule, *this, &prm);
+int16_t ElemBase::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
+    return Pers16(OpPers::kCreeFaceCoupeSeule, *this, &prm, nullptr, plane);
 }
 
 int16_t ElemBase::CoupeFace(PersFac&) {

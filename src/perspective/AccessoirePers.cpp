@@ -240,7 +240,7 @@ void PersAccPrm::ActionSousObjet(ElemBase& e) {
     case G::kCObjSansCoupe: e.FCreeObjSansCoupe(fSous); break;
     case G::kCObjInterCoupe: e.FCreeObjInterCoupe(fSous, fNumero); break;
     case G::kCFaceCoupe: e.FCreeFaceCoupe(fSous, fNumero); break;
-    case G::kCFaceCoupeSeule: e.CreeFaceCoupeSeule(fSous); break;
+    case G::kCFaceCoupeSeule: e.CreeFaceCoupeSeule(fSous, fNumero); break;
     case G::kCreeVolume: e.FCreeVolume(fSous); break;
     case G::kCreeMasque: e.FCreeMasque(fSous); break;
     case G::kCreeMasqueCoupe: e.FCreeMasqueCoupe(fSous); break;
