@@ -38,7 +38,8 @@ uint32_t Palette(int16_t index) {
 
 // The 16-bit channels of a colour, each byte repeated.
 RGBColor Canaux(uint32_t c) {
-    return creeRGB(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+    return creeRGB(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                   static_cast<uint8_t>(c));
 }
 
 // A channel value held within 0 to 65535.
@@ -67,7 +68,8 @@ uint32_t ParCanal(uint32_t propre, F f) {
 template <class F>
 uint32_t ParCanal(uint32_t couleur, const RGBColor& lumiere, F f) {
     const RGBColor o = Canaux(couleur);
-    return Couleur(RGBColor{f(lumiere.red, o.red), f(lumiere.green, o.green), f(lumiere.blue, o.blue)});
+    return Couleur(
+        RGBColor{f(lumiere.red, o.red), f(lumiere.green, o.green), f(lumiere.blue, o.blue)});
 }
 
 }  // namespace
