@@ -36,12 +36,10 @@ uint32_t Palette(int16_t index) {
     return kiv::values::CouleurPalette(index);
 }
 
-CanauxLum Canaux(uint32_t c) {
-    CanauxLum r;
-    r.rouge = static_cast<uint16_t>(((c >> 16) & 0xFF) * 257);
-    r.vert = static_cast<uint16_t>(((c >> 8) & 0xFF) * 257);
-    r.bleu = static_cast<uint16_t>((c & 0xFF) * 257);
-    return r;
+// The 16-bit channels of a colour, each byte repeated.
+RGBColor Canaux(uint32_t c) {
+    return creeRGB(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                   static_cast<uint8_t>(c));
 }
 
 // A channel value held within 0 to 65535.
@@ -56,18 +54,22 @@ uint16_t Borne(int64_t v) {
     return v < 0 ? 0 : (v > 65535 ? 65535 : static_cast<uint16_t>(v));
 }
 
-uint32_t Couleur(const CanauxLum& c) {
-    return (uint32_t(c.rouge >> 8) << 16) | (uint32_t(c.vert >> 8) << 8) | uint32_t(c.bleu >> 8);
+uint32_t Couleur(const RGBColor& c) {
+    return (uint32_t(c.red >> 8) << 16) | (uint32_t(c.green >> 8) << 8) | uint32_t(c.blue >> 8);
 }
 
 template <class F>
 uint32_t ParCanal(uint32_t propre, F f) {
-    const CanauxLum o = Canaux(propre);
-    CanauxLum r;
-    r.rouge = f(o.rouge);
-    r.vert = f(o.vert);
-    r.bleu = f(o.bleu);
-    return Couleur(r);
+    const RGBColor o = Canaux(propre);
+    return Couleur(RGBColor{f(o.red), f(o.green), f(o.blue)});
+}
+
+// The same with the light's channel alongside.
+template <class F>
+uint32_t ParCanal(uint32_t couleur, const RGBColor& lumiere, F f) {
+    const RGBColor o = Canaux(couleur);
+    return Couleur(
+        RGBColor{f(lumiere.red, o.red), f(lumiere.green, o.green), f(lumiere.blue, o.blue)});
 }
 
 }  // namespace
@@ -154,12 +156,9 @@ uint32_t ColorLight::GetLumAmplifie(uint32_t propre) const {
 }
 
 uint32_t ColorLight::GetLumSourcePlusObj(uint32_t propre) const {
-    const CanauxLum o = Canaux(propre);
-    CanauxLum r;
-    r.rouge = static_cast<uint16_t>((uint32_t{fRGB.rouge} + o.rouge) / 2);
-    r.vert = static_cast<uint16_t>((uint32_t{fRGB.vert} + o.vert) / 2);
-    r.bleu = static_cast<uint16_t>((uint32_t{fRGB.bleu} + o.bleu) / 2);
-    return Couleur(r);
+    return ParCanal(propre, fRGB, [](uint16_t l, uint16_t o) {
+        return static_cast<uint16_t>((uint32_t{l} + o) / 2);
+    });
 }
 
 uint32_t ColorLight::Distance(const XPoint3& p, uint32_t courante, double diviseur) const {
@@ -167,13 +166,8 @@ uint32_t ColorLight::Distance(const XPoint3& p, uint32_t courante, double divise
     if (d <= fRayon)
         return fCouleur;
     const double f = d / diviseur;
-    const CanauxLum c = Canaux(courante);
-    CanauxLum r;
     // A sum beyond the channel's range stays at full brightness.
-    r.rouge = Borne(fRGB.rouge * f + c.rouge);
-    r.vert = Borne(fRGB.vert * f + c.vert);
-    r.bleu = Borne(fRGB.bleu * f + c.bleu);
-    return Couleur(r);
+    return ParCanal(courante, fRGB, [f](uint16_t l, uint16_t c) { return Borne(l * f + c); });
 }
 
 uint32_t ColorLight::GetLum1SurX(const XPoint3& p, uint32_t courante) const {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "foundation/Chaine.h"
 #include "geometry/PVec3.h"
 #include "geometry/PtVecX3.h"
 
@@ -37,13 +38,6 @@ enum TypeColorLight : int32_t {
     kLumAmplifiee = 5,         // the own colour brought towards white
     kLumDistance = 6,          // the light's colour, fading in with distance
     kLumDistanceCarre = 7,     // the same with the square of the radius
-};
-
-// Three 16-bit channels.
-struct CanauxLum {
-    uint16_t rouge = 0;
-    uint16_t vert = 0;
-    uint16_t bleu = 0;
 };
 
 // A shading rule.
@@ -69,7 +63,7 @@ public:
     void SetCouleurGris();
     void SetCouleurNoir();
     uint32_t GetCouleur() const { return fCouleur; }
-    const CanauxLum& GetCanaux() const { return fRGB; }
+    const RGBColor& GetCanaux() const { return fRGB; }
 
     // Position null, copied, a direction, or a point with its radius; the
     // radius 100 but for the point form.
@@ -132,7 +126,7 @@ private:
     int32_t fCoeff = 0;
     int32_t fType = kLumAucune;
     uint32_t fCouleur = 0;
-    CanauxLum fRGB;
+    RGBColor fRGB{0, 0, 0};
 };
 
 class Light {

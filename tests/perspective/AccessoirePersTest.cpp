@@ -51,8 +51,14 @@ public:
         return 0;
     }
     int32_t ExactVisibleGlobal(EqListe&) override { return reponse; }
+    int16_t CreeFaceCoupeSeule(PrmPers& prm, int32_t plan) override {
+        plans.push_back(plan);
+        Segment(prm);
+        return 0;
+    }
 
     int32_t reponse = kVI;
+    std::vector<int32_t> plans;
 };
 
 class AccessoirePersTest : public RunPersTest {
@@ -212,6 +218,15 @@ TEST_F(AccessoirePersTest, TheSectionVariantOpensOneSubRecordPerCopy) {
     EXPECT_EQ(prm.GetObjet()->GetNbElem(), 6);
     EXPECT_EQ(Segs().size(), 6u);
     EXPECT_FALSE(bib->UseMatrice());
+}
+
+TEST_F(AccessoirePersTest, TheSectionFaceOfAPlaneReachesEveryCopyWithThatPlane) {
+    ElemAccFaux* e = ElemBib();
+    Accessoire3D* a = Acc();
+    a->CreeFaceCoupeSeule(prm, 3);
+    EXPECT_EQ(prm.GetObjet()->GetNbElem(), 1);
+    EXPECT_EQ(Segs().size(), 6u);
+    EXPECT_EQ(e->plans, std::vector<int32_t>(6, 3));
 }
 
 TEST_F(AccessoirePersTest, MasksReachEveryCopyAndPassTheObserverInsideAWallUp) {
