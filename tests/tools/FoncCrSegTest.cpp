@@ -251,10 +251,16 @@ TEST_F(OutilsSegment, ChainCornerIsDrawnAtOnce) {
     Cliquer({400, 100});
     Cliquer({400, 100});
     ASSERT_EQ(Segments().size(), 3u);
-    // The legs lie 20 pixels to their right and meet at (420, 320).
-    EXPECT_NE(image.pixel(300, 320), fond);
-    EXPECT_NE(image.pixel(410, 320), fond) << "the first leg stops short of its corner";
-    EXPECT_NE(image.pixel(420, 200), fond);
+    // The legs lie 20 pixels to their right and meet at (420, 320): a line
+    // crosses the pixels (x, y) to (x + dx, y + dy) of a short run across it.
+    auto trace = [&](int x, int y, int dx, int dy) {
+        for (int k = -2; k <= 2; ++k)
+            if (image.pixel(x + k * dx, y + k * dy) != fond) return true;
+        return false;
+    };
+    EXPECT_TRUE(trace(300, 320, 0, 1));
+    EXPECT_TRUE(trace(410, 320, 0, 1)) << "the first leg stops short of its corner";
+    EXPECT_TRUE(trace(420, 200, 1, 0));
 }
 
 // Choosing another command while a chain is open builds it first.
