@@ -107,12 +107,17 @@ uint32_t FoncCrSeg::TraiterSegment(const PntC& c1, const PntC& c2, unsigned char
             }
             if (s->ExecuteHistos() == 0) {
                 if (!AvecHistorique()) s->EffaceHistorique(uint32_t(sizeof(Segment3)));
-                if (fBase->AjouterElement(s, undo, 0) == 0) id = s->GetID();
+                if (fBase->AjouterElement(s, undo, 0) == 0) {
+                    id = s->GetID();
+                    // Inside the caller's drawing pass: a pass of its own
+                    // would end the caller's, and what the caller draws
+                    // next (a chain's mitred corner) would not show.
+                    if (TDessin* dessin = GetDessin()) s->TraceFamille(dessin);
+                }
             }
         }
     }
     fBase->Unlock();
-    TracerElement(id);
     return id;
 }
 

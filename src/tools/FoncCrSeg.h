@@ -18,8 +18,9 @@ public:
     // "A" and "a": the next alignment of the parallel lines (1, 2, 3, 1 ...).
     void SwapParam1() override;
 
-    // Builds and registers one segment of the tool's command from c1 to c2
-    // (undo 1: an undo snapshot first); its identifier, 0 when none was made.
+    // Builds, registers and draws one segment of the tool's command from c1
+    // to c2 (undo 1: an undo snapshot first), inside the caller's drawing
+    // pass; its identifier, 0 when none was made.
     uint32_t TraiterSegment(const PntC& c1, const PntC& c2, unsigned char undo);
     // The i-th parallel (a2, b2) of the line a-b, by the segment settings'
     // number of lines, spacing and alignment.

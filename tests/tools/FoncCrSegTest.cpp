@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QImage>
+
 #include "elements/Cercle.h"
 #include "foundation/Alerte.h"
+#include "platform/qt/TView.h"
 #include "tools/FoncCrSeg.h"
 #include "tools/FoncCrSegCh.h"
 #include "tools/FoncCrSegPerPar.h"
@@ -225,6 +228,39 @@ TEST_F(OutilsSegment, ChainOffsetCornerAndJunction) {
     Annuler();
     EXPECT_TRUE(Segments().empty());
     EXPECT_TRUE(Actions().empty());
+}
+
+// The chain's corners show at once: with one line at the first offset, the
+// first leg is redrawn up to the corner where it meets the second, not left
+// on screen as it was first drawn.
+TEST_F(OutilsSegment, ChainCornerIsDrawnAtOnce) {
+    const QImage& image = *static_cast<kiv::qt::TView*>(Vue())->BackingImage();
+    const QRgb fond = image.pixel(600, 600);
+    // The view's scale: a segment 100 pixels long.
+    Outil<FoncCrSeg>(1200);
+    Cliquer({200, 500});
+    Cliquer({300, 500});
+    ASSERT_EQ(Segments().size(), 1u);
+    const double parPixel = (Segments()[0].b - Segments()[0].a).Norme() / 100.0;
+    Params().fNombre.Set(0u);
+    Params().fTypeConstruction = 3;
+    Params().fPas.Set(20 * parPixel);
+    Outil<FoncCrSegCh>(1201);
+    Cliquer({200, 300});
+    Cliquer({400, 300});
+    Cliquer({400, 100});
+    Cliquer({400, 100});
+    ASSERT_EQ(Segments().size(), 3u);
+    // The legs lie 20 pixels to their right and meet at (420, 320): a line
+    // crosses the pixels (x, y) to (x + dx, y + dy) of a short run across it.
+    auto trace = [&](int x, int y, int dx, int dy) {
+        for (int k = -2; k <= 2; ++k)
+            if (image.pixel(x + k * dx, y + k * dy) != fond) return true;
+        return false;
+    };
+    EXPECT_TRUE(trace(300, 320, 0, 1));
+    EXPECT_TRUE(trace(410, 320, 0, 1)) << "the first leg stops short of its corner";
+    EXPECT_TRUE(trace(420, 200, 1, 0));
 }
 
 // Choosing another command while a chain is open builds it first.

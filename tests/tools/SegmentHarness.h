@@ -12,6 +12,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "elements/Segment3.h"
+#include "tools/FonctionT.h"
 #include "tools/OutilHarness.h"
 #include "tools/OutilsAtLaunch.h"
 #include "values/ElemParam.h"
@@ -52,6 +53,16 @@ protected:
         auto* t = dynamic_cast<T*>(doc->FonctionActive());
         EXPECT_NE(t, nullptr) << commande;
         return t;
+    }
+
+    // A click at pixel q of the drawing view. The floating palettes of a new
+    // document lie over the left of the view (about x < 80, 140 < y < 320),
+    // and the view ignores the mouse under them as it would under a real
+    // palette: such a click would silently not reach the tool.
+    void Cliquer(QPoint q, kiv::qt::Modifiers m = {}) {
+        ASSERT_TRUE(DocumentFixture::Vue(doc)->PointUtilisable(q))
+            << "a floating palette covers pixel " << q.x() << "," << q.y();
+        OutilHarness::Cliquer(q, m);
     }
 
     // A press of the active tool at constrained point c; `memePixel` presses
