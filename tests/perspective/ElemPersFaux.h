@@ -19,6 +19,11 @@ public:
     ElemPersFaux() { taille = tailleMax = sizeof(ElemPersFaux); }
 
     int32_t GetType() override { return 0x7E50; }
+    // The box the test gave stays the element's box.
+    int16_t CalculEncombrement() override {
+        FlagOFF(ElemFlag::kBoiteACalculer);
+        return 1;
+    }
 
     int32_t GetTailleSeg() override { return tailleSeg; }
     // Its segments when the run asks for segments, and one result group.
