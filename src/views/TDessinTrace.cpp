@@ -735,10 +735,25 @@ void TDessin::CoteBDD::DrawBoite(const XPoint3& lo, const XPoint3& hi) {
 
 namespace {
 
-// The device point of a database point.
-void Device(TDessin& d, const XPoint3& p, double* xy) {
+// The device point of a database point. The view's conversion refuses
+// points past its device limit, but a picture or an outline that reaches
+// far beyond the window still needs its true corners (the back end clips
+// them): those come from the inverse of the view's affine map, which never
+// fails. False only when that map is degenerate.
+bool Device(TDessin& d, const XPoint3& p, double* xy) {
     const XPoint2 q = d.Projette(p);
-    d.UserToDeviceCoord(q.x, q.y, &xy[0], &xy[1]);
+    if (d.UserToDeviceCoord(q.x, q.y, &xy[0], &xy[1]) == 0)
+        return true;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    d.DeviceToUserCoord(0.0, 0.0, &x0, &y0);
+    d.DeviceToUserCoord(1.0, 0.0, &x1, &y1);
+    d.DeviceToUserCoord(0.0, 1.0, &x2, &y2);
+    const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0;
+    const double det = ax * by - ay * bx;
+    const double dx = q.x - x0, dy = q.y - y0;
+    xy[0] = (dx * by - dy * bx) / det;
+    xy[1] = (ax * dy - ay * dx) / det;
+    return det != 0.0 && std::isfinite(xy[0]) && std::isfinite(xy[1]);
 }
 
 }  // namespace
@@ -747,8 +762,10 @@ bool TDessin::CoteBDD::DebutClip(const XPoint3* points, int n) {
     if (points == nullptr || n < 3 || fD.UseOpenGL())
         return false;
     std::vector<double> xy(size_t(2 * n));
-    for (int i = 0; i < n; ++i)
-        Device(fD, points[i], &xy[size_t(2 * i)]);
+    for (int i = 0; i < n; ++i) {
+        if (!Device(fD, points[i], &xy[size_t(2 * i)]))
+            return false;
+    }
     fD.DebutClipRc(xy.data(), n);
     return true;
 }
@@ -766,9 +783,10 @@ void TDessin::CoteBDD::DrawImageExterne(const ImageExterne& image) {
     const XVecteur3 u(c * image.largeur / 2.0, s * image.largeur / 2.0, 0.0);
     const XVecteur3 v(-s * image.hauteur / 2.0, c * image.hauteur / 2.0, 0.0);
     double coins[6];
-    Device(fD, image.centre - u + v, &coins[0]);  // top left
-    Device(fD, image.centre + u + v, &coins[2]);  // top right
-    Device(fD, image.centre - u - v, &coins[4]);  // bottom left
+    if (!Device(fD, image.centre - u + v, &coins[0]) ||  // top left
+        !Device(fD, image.centre + u + v, &coins[2]) ||  // top right
+        !Device(fD, image.centre - u - v, &coins[4]))    // bottom left
+        return;
     if (image.page == 0) {
         fD.DrawImageRc(kiv::qt::ImagesExternesQt::Image(fichier), coins, image.multiplier);
         return;

@@ -118,6 +118,28 @@ TEST_F(DessinAccessoire2D, PictureFillsItsPlaceInsideTheOutlineOnly) {
     EXPECT_NE(Pixel(300, 100), kRouge);
 }
 
+TEST_F(DessinAccessoire2D, PictureAndOutlineReachingFarPastTheWindowStillDraw) {
+    QImage png(100, 100, QImage::Format_RGB32);
+    png.fill(QColor(kRouge));
+    ASSERT_TRUE(png.save(QString::fromStdString(path.string()), "PNG"));
+    // At 5 lengths a device unit, 200000 lengths run far past the device
+    // coordinates the view converts: the picture's corners, then the
+    // outline's.
+    struct Cas {
+        double cadre, clip;
+    };
+    for (const Cas& c : {Cas{200000, 200}, Cas{400, 200000}}) {
+        Accessoire2D* a = Insert(path, c.cadre, c.clip);
+        Dessiner();
+        EXPECT_EQ(Pixel(100, 100), kRouge) << c.cadre << " " << c.clip;
+        EXPECT_EQ(Pixel(-100, -100), 0xFFFFFFu) << c.cadre << " " << c.clip;  // outside both
+        a = static_cast<Accessoire2D*>(base->GetElem(a->GetID()));
+        a->Tuer(1);
+        base->Unlock();
+        base->Compacter();
+    }
+}
+
 TEST_F(DessinAccessoire2D, PdfPageMultipliesWhenAsked) {
     // Black on the left half of the page, white paper on the right, over a
     // blue area.
