@@ -810,8 +810,49 @@ void TDessin::CoteBDD::DrawImageExterne(const ImageExterne& image) {
     // Rendered at the device's resolution: as many pixels across as the
     // crop box takes on the device.
     const double largeurDevice = std::hypot(place[2] - place[0], place[3] - place[1]);
-    const double resolution = 72.0 * largeurDevice / (crop[2] - crop[0]);
-    fD.DrawImageRc(kiv::qt::ImagesExternesQt::PagePDF(fichier, image.page, resolution), place, image.multiplier);
+    const double cw = crop[2] - crop[0], ch = crop[3] - crop[1];
+    const double resolution = 72.0 * largeurDevice / cw;
+    const double wpx = cw * resolution / 72.0, hpx = ch * resolution / 72.0;
+    if (!(wpx > 0.0) || !(hpx > 0.0) || !std::isfinite(wpx) || !std::isfinite(hpx))
+        return;
+    using kiv::qt::ImagesExternesQt;
+    if (wpx <= ImagesExternesQt::kCoteMaxPixels && hpx <= ImagesExternesQt::kCoteMaxPixels) {
+        fD.DrawImageRc(ImagesExternesQt::PagePDF(fichier, image.page, resolution), place, image.multiplier);
+        return;
+    }
+    // Zoomed in past a whole rendering: only the part of the page that the
+    // drawing area shows. One rendered pixel across (p) and down (q) in
+    // device units; the area's corners taken back into page pixels.
+    if (wpx > 1e9 || hpx > 1e9)
+        return;
+    const double px = (place[2] - place[0]) / wpx, py = (place[3] - place[1]) / wpx;
+    const double qx = (place[4] - place[0]) / hpx, qy = (place[5] - place[1]) / hpx;
+    const double det = px * qy - py * qx;
+    if (det == 0.0 || !std::isfinite(det))
+        return;
+    const DevRectReel& zone = fD.GetDrawArea();
+    double u0 = wpx, v0 = hpx, u1 = 0.0, v1 = 0.0;
+    for (const double X : {zone.left, zone.right}) {
+        for (const double Y : {zone.top, zone.bottom}) {
+            const double dx = X - place[0], dy = Y - place[1];
+            const double u = (dx * qy - dy * qx) / det, v = (px * dy - py * dx) / det;
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
+        }
+    }
+    const double x0 = std::max(0.0, std::floor(u0) - 1.0), y0 = std::max(0.0, std::floor(v0) - 1.0);
+    const double x1 = std::min(std::ceil(wpx), std::ceil(u1) + 1.0);
+    const double y1 = std::min(std::ceil(hpx), std::ceil(v1) + 1.0);
+    if (!(x1 > x0) || !(y1 > y0))
+        return;
+    const QRect partie(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    const double coinsPartie[6] = {place[0] + x0 * px + y0 * qx, place[1] + x0 * py + y0 * qy,
+                                   place[0] + x1 * px + y0 * qx, place[1] + x1 * py + y0 * qy,
+                                   place[0] + x0 * px + y1 * qx, place[1] + x0 * py + y1 * qy};
+    fD.DrawImageRc(ImagesExternesQt::PagePDF(fichier, image.page, resolution, &partie), coinsPartie,
+                   image.multiplier);
 }
 
 // --- arrows, target and cursor cross ------------------------------------------------------

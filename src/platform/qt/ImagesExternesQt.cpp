@@ -14,10 +14,6 @@ namespace kiv::qt {
 
 namespace {
 
-// The largest side, in pixels, of a rendered page: beyond it the page is
-// not drawn rather than exhausting memory on a huge box or resolution.
-constexpr double kCoteMaxPixels = 16384.0;
-
 QString Nom(const std::filesystem::path& fichier) {
     return QString::fromStdString(fichier.string());
 }
@@ -48,6 +44,7 @@ struct Pixels {
     CleFichier cle;
     int32_t page = 0;  // 0 for a picture file
     double resolution = 0.0;
+    QRect partie;  // empty for the whole page
     QImage image;
 };
 
@@ -65,20 +62,20 @@ struct Cache {
     qint64 limite = kOctetsParDefaut;
     std::list<DocumentOuvert> documents;
 
-    const QImage* Trouver(const CleFichier& cle, int32_t page, double resolution) {
+    const QImage* Trouver(const CleFichier& cle, int32_t page, double resolution, const QRect& partie) {
         for (auto it = pixels.begin(); it != pixels.end(); ++it) {
-            if (it->page == page && it->resolution == resolution && it->cle == cle) {
+            if (it->page == page && it->resolution == resolution && it->partie == partie && it->cle == cle) {
                 pixels.splice(pixels.begin(), pixels, it);
                 return &pixels.front().image;
             }
         }
         return nullptr;
     }
-    void Garder(const CleFichier& cle, int32_t page, double resolution, const QImage& image) {
+    void Garder(const CleFichier& cle, int32_t page, double resolution, const QRect& partie, const QImage& image) {
         const qint64 taille = image.sizeInBytes();
         if (image.isNull() || taille > limite)
             return;
-        pixels.push_front(Pixels{cle, page, resolution, image});
+        pixels.push_front(Pixels{cle, page, resolution, partie, image});
         octets += taille;
         Reduire();
     }
@@ -152,39 +149,47 @@ QImage ImagesExternesQt::Image(const std::filesystem::path& fichier) {
     CleFichier cle;
     if (!Cle(fichier, cle))
         return QImage();
-    if (const QImage* garde = LeCache().Trouver(cle, 0, 0.0))
+    if (const QImage* garde = LeCache().Trouver(cle, 0, 0.0, QRect()))
         return *garde;
     QImageReader lecteur(Nom(fichier));
     const QImage image = lecteur.read();
-    LeCache().Garder(cle, 0, 0.0, image);
+    LeCache().Garder(cle, 0, 0.0, QRect(), image);
     return image;
 }
 
-QImage ImagesExternesQt::PagePDF(const std::filesystem::path& fichier, int32_t page, double resolution) {
+QImage ImagesExternesQt::PagePDF(const std::filesystem::path& fichier, int32_t page, double resolution,
+                                 const QRect* partie) {
     poppler::document* doc = Document(fichier);
     CleFichier cle;
     if (doc == nullptr || !Cle(fichier, cle) || page < 1 || page > doc->pages() || !(resolution > 0.0))
         return QImage();
-    if (const QImage* garde = LeCache().Trouver(cle, page, resolution))
+    const QRect zone = partie != nullptr ? *partie : QRect();
+    if (partie != nullptr && (zone.isEmpty() || zone.x() < 0 || zone.y() < 0))
+        return QImage();
+    if (const QImage* garde = LeCache().Trouver(cle, page, resolution, zone))
         return *garde;
     std::unique_ptr<poppler::page> p(doc->create_page(page - 1));
     if (p == nullptr)
         return QImage();
     const poppler::rectf r = p->page_rect(poppler::crop_box);
-    if (r.width() * resolution / 72.0 > kCoteMaxPixels || r.height() * resolution / 72.0 > kCoteMaxPixels)
+    const double largeur = partie != nullptr ? zone.width() : r.width() * resolution / 72.0;
+    const double hauteur = partie != nullptr ? zone.height() : r.height() * resolution / 72.0;
+    if (largeur > kCoteMaxPixels || hauteur > kCoteMaxPixels)
         return QImage();
     poppler::page_renderer rendu;
     rendu.set_render_hint(poppler::page_renderer::antialiasing, true);
     rendu.set_render_hint(poppler::page_renderer::text_antialiasing, true);
     rendu.set_paper_color(0xFFFFFFFF);
     rendu.set_image_format(poppler::image::format_argb32);
-    poppler::image image = rendu.render_page(p.get(), resolution, resolution);
+    poppler::image image = partie != nullptr ? rendu.render_page(p.get(), resolution, resolution, zone.x(),
+                                                                  zone.y(), zone.width(), zone.height())
+                                             : rendu.render_page(p.get(), resolution, resolution);
     if (!image.is_valid())
         return QImage();
     QImage vue(reinterpret_cast<const uchar*>(image.const_data()), image.width(), image.height(),
                image.bytes_per_row(), QImage::Format_ARGB32);
     const QImage rendue = vue.copy();  // the poppler image goes with this scope
-    LeCache().Garder(cle, page, resolution, rendue);
+    LeCache().Garder(cle, page, resolution, zone, rendue);
     return rendue;
 }
 
