@@ -83,10 +83,10 @@ public:
 // The kinds of this library in the database's element registry.
 void EnregistrerGenresElements();
 void RetirerGenresElements();
-// The dimension and construction-point kinds (part of the above).
-// The 2D insert and its older records.
+// The 2D insert and its older records (part of the above).
 void EnregistrerGenresAccessoire2D();
 void RetirerGenresAccessoire2D();
+// The dimension and construction-point kinds (part of the above).
 void EnregistrerGenresCotation();
 void RetirerGenresCotation();
 

@@ -735,10 +735,25 @@ void TDessin::CoteBDD::DrawBoite(const XPoint3& lo, const XPoint3& hi) {
 
 namespace {
 
-// The device point of a database point.
-void Device(TDessin& d, const XPoint3& p, double* xy) {
+// The device point of a database point. The view's conversion refuses
+// points past its device limit, but a picture or an outline that reaches
+// far beyond the window still needs its true corners (the back end clips
+// them): those come from the inverse of the view's affine map, which never
+// fails. False only when that map is degenerate.
+bool Device(TDessin& d, const XPoint3& p, double* xy) {
     const XPoint2 q = d.Projette(p);
-    d.UserToDeviceCoord(q.x, q.y, &xy[0], &xy[1]);
+    if (d.UserToDeviceCoord(q.x, q.y, &xy[0], &xy[1]) == 0)
+        return true;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    d.DeviceToUserCoord(0.0, 0.0, &x0, &y0);
+    d.DeviceToUserCoord(1.0, 0.0, &x1, &y1);
+    d.DeviceToUserCoord(0.0, 1.0, &x2, &y2);
+    const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0;
+    const double det = ax * by - ay * bx;
+    const double dx = q.x - x0, dy = q.y - y0;
+    xy[0] = (dx * by - dy * bx) / det;
+    xy[1] = (ax * dy - ay * dx) / det;
+    return det != 0.0 && std::isfinite(xy[0]) && std::isfinite(xy[1]);
 }
 
 }  // namespace
@@ -747,8 +762,10 @@ bool TDessin::CoteBDD::DebutClip(const XPoint3* points, int n) {
     if (points == nullptr || n < 3 || fD.UseOpenGL())
         return false;
     std::vector<double> xy(size_t(2 * n));
-    for (int i = 0; i < n; ++i)
-        Device(fD, points[i], &xy[size_t(2 * i)]);
+    for (int i = 0; i < n; ++i) {
+        if (!Device(fD, points[i], &xy[size_t(2 * i)]))
+            return false;
+    }
     fD.DebutClipRc(xy.data(), n);
     return true;
 }
@@ -766,9 +783,10 @@ void TDessin::CoteBDD::DrawImageExterne(const ImageExterne& image) {
     const XVecteur3 u(c * image.largeur / 2.0, s * image.largeur / 2.0, 0.0);
     const XVecteur3 v(-s * image.hauteur / 2.0, c * image.hauteur / 2.0, 0.0);
     double coins[6];
-    Device(fD, image.centre - u + v, &coins[0]);  // top left
-    Device(fD, image.centre + u + v, &coins[2]);  // top right
-    Device(fD, image.centre - u - v, &coins[4]);  // bottom left
+    if (!Device(fD, image.centre - u + v, &coins[0]) ||  // top left
+        !Device(fD, image.centre + u + v, &coins[2]) ||  // top right
+        !Device(fD, image.centre - u - v, &coins[4]))    // bottom left
+        return;
     if (image.page == 0) {
         fD.DrawImageRc(kiv::qt::ImagesExternesQt::Image(fichier), coins, image.multiplier);
         return;
@@ -792,8 +810,49 @@ void TDessin::CoteBDD::DrawImageExterne(const ImageExterne& image) {
     // Rendered at the device's resolution: as many pixels across as the
     // crop box takes on the device.
     const double largeurDevice = std::hypot(place[2] - place[0], place[3] - place[1]);
-    const double resolution = 72.0 * largeurDevice / (crop[2] - crop[0]);
-    fD.DrawImageRc(kiv::qt::ImagesExternesQt::PagePDF(fichier, image.page, resolution), place, image.multiplier);
+    const double cw = crop[2] - crop[0], ch = crop[3] - crop[1];
+    const double resolution = 72.0 * largeurDevice / cw;
+    const double wpx = cw * resolution / 72.0, hpx = ch * resolution / 72.0;
+    if (!(wpx > 0.0) || !(hpx > 0.0) || !std::isfinite(wpx) || !std::isfinite(hpx))
+        return;
+    using kiv::qt::ImagesExternesQt;
+    if (wpx <= ImagesExternesQt::kCoteMaxPixels && hpx <= ImagesExternesQt::kCoteMaxPixels) {
+        fD.DrawImageRc(ImagesExternesQt::PagePDF(fichier, image.page, resolution), place, image.multiplier);
+        return;
+    }
+    // Zoomed in past a whole rendering: only the part of the page that the
+    // drawing area shows. One rendered pixel across (p) and down (q) in
+    // device units; the area's corners taken back into page pixels.
+    if (wpx > 1e9 || hpx > 1e9)
+        return;
+    const double px = (place[2] - place[0]) / wpx, py = (place[3] - place[1]) / wpx;
+    const double qx = (place[4] - place[0]) / hpx, qy = (place[5] - place[1]) / hpx;
+    const double det = px * qy - py * qx;
+    if (det == 0.0 || !std::isfinite(det))
+        return;
+    const DevRectReel& zone = fD.GetDrawArea();
+    double u0 = wpx, v0 = hpx, u1 = 0.0, v1 = 0.0;
+    for (const double X : {zone.left, zone.right}) {
+        for (const double Y : {zone.top, zone.bottom}) {
+            const double dx = X - place[0], dy = Y - place[1];
+            const double u = (dx * qy - dy * qx) / det, v = (px * dy - py * dx) / det;
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
+        }
+    }
+    const double x0 = std::max(0.0, std::floor(u0) - 1.0), y0 = std::max(0.0, std::floor(v0) - 1.0);
+    const double x1 = std::min(std::ceil(wpx), std::ceil(u1) + 1.0);
+    const double y1 = std::min(std::ceil(hpx), std::ceil(v1) + 1.0);
+    if (!(x1 > x0) || !(y1 > y0))
+        return;
+    const QRect partie(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    const double coinsPartie[6] = {place[0] + x0 * px + y0 * qx, place[1] + x0 * py + y0 * qy,
+                                   place[0] + x1 * px + y0 * qx, place[1] + x1 * py + y0 * qy,
+                                   place[0] + x0 * px + y1 * qx, place[1] + x0 * py + y1 * qy};
+    fD.DrawImageRc(ImagesExternesQt::PagePDF(fichier, image.page, resolution, &partie), coinsPartie,
+                   image.multiplier);
 }
 
 // --- arrows, target and cursor cross ------------------------------------------------------

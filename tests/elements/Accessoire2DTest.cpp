@@ -8,10 +8,12 @@
 #include <map>
 
 #include "BaseElements.h"
+#include "database/CopieFamille.h"
 #include "database/DocumentBDD.h"
 #include "database/ElemFabrique.h"
 #include "database/ListeAnnexe.h"
 #include "database/ProcAction.h"
+#include "database/UndoBDD.h"
 #include "elements/Accessoire2D.h"
 #include "elements/BddListe.h"
 #include "elements/BddListeGenre.h"
@@ -542,6 +544,57 @@ TEST_F(Inserts, CopiesAndUndoSnapshotsGetTheirOwnContent) {
     EXPECT_EQ(dest->GetAccBaseCourante()->GetNbElem(), 1u);
     base->AjouterElement(dest, 0, 0);
     base->Unlock();
+}
+
+TEST_F(Inserts, ContentSurvivesUndoCompactionAndCopiesWithoutLeakOrDoubleFree) {
+    // A database with its undo ring, finding entry 1 like the fixture's.
+    BaseDD doc;
+    ASSERT_EQ(doc.IBaseDD(nullptr, 1, 1), 0);
+    doc.SetAnnexe(Annexe::kAcc2,
+                  ListeAnnexe::Genre(Annexe::kAcc2)->copier(static_cast<ListeTrier*>(base->GetAcc2Liste())));
+    Accessoire2D* a = Accessoire2D::Nouveau(doc, false);
+    ASSERT_EQ(a->IAccessoire2D(&doc, nullptr, 1, 0), 0);
+    ASSERT_EQ(doc.AjouterElement(a, 0, 0), 0);
+    const uint32_t id = a->GetID();
+    doc.Unlock();
+    auto insert = [&] { return static_cast<Accessoire2D*>(doc.GetElem(id)); };
+    ASSERT_NE(insert()->GetAccBase(), nullptr);
+    doc.Unlock();
+    Bibliotheque() = nullptr;  // from here on only the held contents show
+
+    // Snapshot, kill, compaction: the snapshot's content outlives the
+    // dropped record's, and undo brings it back.
+    ASSERT_EQ(doc.ReserveData(), 0);
+    insert()->Tuer(doc.GetNOFonc() + 1);
+    doc.Unlock();
+    doc.Compacter();
+    EXPECT_EQ(doc.GetNbElem(), 0u);
+    UndoBDD::Undo(doc);
+    ASSERT_EQ(doc.GetNbElem(), 1u);
+    ASSERT_NE(insert()->GetAccBaseCourante(), nullptr);
+    EXPECT_EQ(insert()->GetAccBaseCourante()->GetNbElem(), 1u);
+    doc.Unlock();
+
+    // A copy in the same database, a new snapshot of both, redo and undo
+    // again: every record keeps a content of its own.
+    ASSERT_EQ(Cln(insert(), &doc, &doc, 0), 0);
+    doc.Unlock();
+    ASSERT_EQ(doc.GetNbElem(), 2u);
+    ASSERT_EQ(doc.ReserveData(), 0);
+    auto* copie = static_cast<Accessoire2D*>(doc.GetElem(2));
+    ASSERT_NE(copie->GetAccBaseCourante(), nullptr);
+    EXPECT_NE(copie->GetAccBaseCourante(), insert()->GetAccBaseCourante());
+    copie->Tuer(doc.GetNOFonc() + 1);
+    doc.Unlock();
+    doc.Compacter();
+    UndoBDD::Undo(doc);
+    UndoBDD::Redo(doc);
+    for (uint32_t i = 1; i <= doc.GetNbElem(); ++i) {
+        auto* e = static_cast<Accessoire2D*>(doc.GetElem(i));
+        ASSERT_NE(e->GetAccBaseCourante(), nullptr);
+        EXPECT_EQ(e->GetAccBaseCourante()->GetNbElem(), 1u);
+    }
+    doc.Unlock();
 }
 
 TEST_F(Inserts, MovingToAnotherDatabaseCarriesTheLibraryEntry) {

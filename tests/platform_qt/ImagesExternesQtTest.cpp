@@ -18,6 +18,15 @@ namespace {
 class ImagesExternesQtTest : public ::testing::Test, protected ScratchFile {
 protected:
     ImagesExternesQtTest() : ScratchFile("kiv-images", "image.png") {}
+    ~ImagesExternesQtTest() override {
+        kiv::qt::ImagesExternesQt::SetLimiteCache(qint64(256) << 20);
+        kiv::qt::ImagesExternesQt::ViderCache();
+    }
+    void Png(const std::filesystem::path& f, int w, int h) {
+        QImage png(w, h, QImage::Format_RGB32);
+        png.fill(Qt::white);
+        ASSERT_TRUE(png.save(QString::fromStdString(f.string()), "PNG"));
+    }
     kiv::qt::ImagesExternesQt images;
 };
 
@@ -86,6 +95,52 @@ TEST_F(ImagesExternesQtTest, PdfPagesRenderAtTheAskedResolution) {
     EXPECT_EQ(QColor(page.pixel(280, 72)).lightness(), 255);
     EXPECT_TRUE(kiv::qt::ImagesExternesQt::PagePDF(pdf, 2, 144).isNull());
     EXPECT_TRUE(kiv::qt::ImagesExternesQt::PagePDF(pdf, 1, 1e6).isNull());  // far too large
+}
+
+TEST_F(ImagesExternesQtTest, PicturesAndPagesAreKeptUntilTheirFileChanges) {
+    using kiv::qt::ImagesExternesQt;
+    TestQApplication();
+    Png(path, 40, 20);
+    const QImage premiere = ImagesExternesQt::Image(path);
+    ASSERT_FALSE(premiere.isNull());
+    // Drawn again: the same pixels, not read again.
+    EXPECT_EQ(ImagesExternesQt::Image(path).cacheKey(), premiere.cacheKey());
+    // The file replaced: the new picture.
+    Png(path, 30, 20);
+    const QImage seconde = ImagesExternesQt::Image(path);
+    EXPECT_NE(seconde.cacheKey(), premiere.cacheKey());
+    EXPECT_EQ(seconde.width(), 30);
+
+    const auto pdf = dir / "page.pdf";
+    EcrirePdf(pdf, {{{0, 0, 144, 72}, std::nullopt, true}});
+    const QImage page = ImagesExternesQt::PagePDF(pdf, 1, 72);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(ImagesExternesQt::PagePDF(pdf, 1, 72).cacheKey(), page.cacheKey());
+    // Another resolution is another rendering.
+    EXPECT_EQ(ImagesExternesQt::PagePDF(pdf, 1, 144).width(), 288);
+    EcrirePdf(pdf, {{{0, 0, 72, 72}, std::nullopt, true}, {{0, 0, 72, 72}, std::nullopt}});
+    EXPECT_EQ(images.NbPagesPDF(pdf), 2);
+    EXPECT_EQ(ImagesExternesQt::PagePDF(pdf, 1, 72).width(), 72);
+}
+
+TEST_F(ImagesExternesQtTest, KeptPixelsStayWithinTheirBudget) {
+    using kiv::qt::ImagesExternesQt;
+    TestQApplication();
+    const auto autre = dir / "autre.png";
+    Png(path, 100, 100);
+    Png(autre, 100, 100);
+    // Room for one picture of 40000 bytes: the least recently used goes.
+    ImagesExternesQt::SetLimiteCache(50000);
+    const QImage a = ImagesExternesQt::Image(path);
+    EXPECT_EQ(ImagesExternesQt::Image(path).cacheKey(), a.cacheKey());
+    const QImage b = ImagesExternesQt::Image(autre);
+    EXPECT_EQ(ImagesExternesQt::Image(autre).cacheKey(), b.cacheKey());
+    EXPECT_NE(ImagesExternesQt::Image(path).cacheKey(), a.cacheKey());
+    // A picture larger than the whole budget is given but not kept.
+    ImagesExternesQt::SetLimiteCache(1000);
+    const QImage c = ImagesExternesQt::Image(autre);
+    ASSERT_FALSE(c.isNull());
+    EXPECT_NE(ImagesExternesQt::Image(autre).cacheKey(), c.cacheKey());
 }
 
 }  // namespace

@@ -82,11 +82,11 @@ protected:
         return static_cast<Accessoire2D*>(base->GetElem(id));
     }
 
-    // Draws the database in plan, 1000 database lengths across the area.
-    void Dessiner() {
+    // Draws the database in plan, 1000 database lengths across the area
+    // centred on `o`.
+    void Dessiner(XPoint2 o = XPoint2(0, 0)) {
         Photo p = dessin->GetPhoto(0);
         dessin->SelectPhoto(0, p);
-        XPoint2 o(0, 0);
         dessin->SetScale(&o, 1, 5, 0);
         dessin->BeginDrawing(1);
         base->Trace(dessin.get(), nullptr, 1);
@@ -118,6 +118,28 @@ TEST_F(DessinAccessoire2D, PictureFillsItsPlaceInsideTheOutlineOnly) {
     EXPECT_NE(Pixel(300, 100), kRouge);
 }
 
+TEST_F(DessinAccessoire2D, PictureAndOutlineReachingFarPastTheWindowStillDraw) {
+    QImage png(100, 100, QImage::Format_RGB32);
+    png.fill(QColor(kRouge));
+    ASSERT_TRUE(png.save(QString::fromStdString(path.string()), "PNG"));
+    // At 5 lengths a device unit, 200000 lengths run far past the device
+    // coordinates the view converts: the picture's corners, then the
+    // outline's.
+    struct Cas {
+        double cadre, clip;
+    };
+    for (const Cas& c : {Cas{200000, 200}, Cas{400, 200000}}) {
+        Accessoire2D* a = Insert(path, c.cadre, c.clip);
+        Dessiner();
+        EXPECT_EQ(Pixel(100, 100), kRouge) << c.cadre << " " << c.clip;
+        EXPECT_EQ(Pixel(-100, -100), 0xFFFFFFu) << c.cadre << " " << c.clip;  // outside both
+        a = static_cast<Accessoire2D*>(base->GetElem(a->GetID()));
+        a->Tuer(1);
+        base->Unlock();
+        base->Compacter();
+    }
+}
+
 TEST_F(DessinAccessoire2D, PdfPageMultipliesWhenAsked) {
     // Black on the left half of the page, white paper on the right, over a
     // blue area.
@@ -137,6 +159,21 @@ TEST_F(DessinAccessoire2D, PdfPageMultipliesWhenAsked) {
     Dessiner();
     EXPECT_EQ(Pixel(100, 200), 0x000000u);
     EXPECT_EQ(Pixel(300, 200), kBleu);  // white multiplies to what lies below
+}
+
+TEST_F(DessinAccessoire2D, PdfPageZoomedFarInShowsItsVisiblePart) {
+    // The page, black on its left half, fitted into a 200000 square: 40000
+    // device units across, too large to render whole at that resolution.
+    const auto pdf = dir / "grand.pdf";
+    EcrirePdf(pdf, {{{0, 0, 200, 200}, std::nullopt, true}});
+    Insert(pdf, 200000, 200000);
+    Dessiner();
+    EXPECT_EQ(Pixel(100, 100), 0x000000u);
+    EXPECT_EQ(Pixel(-100, -100), 0xFFFFFFu);  // off the page
+    // Around the middle of the page: its part lands in its place.
+    Dessiner(XPoint2(100000, 1000));
+    EXPECT_EQ(Pixel(99900, 1000), 0x000000u);
+    EXPECT_EQ(Pixel(100100, 1000), 0xFFFFFFu);
 }
 
 }  // namespace

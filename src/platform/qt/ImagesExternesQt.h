@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 #include "platform/ImagesExternes.h"
 
@@ -20,8 +21,18 @@ public:
     static QImage Image(const std::filesystem::path& fichier);
     // Page `page` (from 1) of the PDF file rendered at `resolution` dots
     // per inch, white paper included; a null image when there is no such
-    // page or the size would be unreasonable.
-    static QImage PagePDF(const std::filesystem::path& fichier, int32_t page, double resolution);
+    // page or the size would be unreasonable (more than 16384 pixels a
+    // side). With `partie`, only that rectangle of the rendered page's
+    // pixels (from its top left corner).
+    static QImage PagePDF(const std::filesystem::path& fichier, int32_t page, double resolution,
+                          const QRect* partie = nullptr);
+    static constexpr double kCoteMaxPixels = 16384.0;
+    // Pictures and rendered pages are kept between calls, keyed by the
+    // file's path, size and modification date (and the page and
+    // resolution), the least recently used dropped beyond this many bytes
+    // (256 MiB by default); a few PDF documents stay open likewise.
+    static void SetLimiteCache(qint64 octets);
+    static void ViderCache();
     // The crop box and the media box of the page, each as left, bottom,
     // right, top in PDF units; false when there is no such page.
     static bool BoitesPDF(const std::filesystem::path& fichier, int32_t page, double* crop, double* media);
