@@ -66,7 +66,7 @@ int16_t FoncCrBloc::CoteVoisin(uint32_t coin, int16_t premier, int16_t second) {
     return CoinDeFin(coin) ? second : premier;
 }
 
-Bloc* FoncCrBloc::ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code) {
+Bloc* FoncCrBloc::ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code, bool* sansPlace) {
     *code = -1;
     BlocParam* p = GetBlocParam();
     if (fBase == nullptr || p == nullptr)
@@ -80,8 +80,11 @@ Bloc* FoncCrBloc::ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code
     c3.Init(&normale);
 
     Bloc* mur = fBase->Nouveau<Bloc>(3, 7);
-    if (mur == nullptr)
+    if (mur == nullptr) {
+        if (sansPlace != nullptr)
+            *sansPlace = true;
         return nullptr;
+    }
     mur->IBloc(fBase, p);
     mur->SetComposition(uint32_t(p->fEntier1));
     mur->SetCouleur(p->fCouleur.Get());
@@ -143,7 +146,13 @@ int16_t FoncCrBloc::Do() {
         const uint32_t E = Trouver(fBase, P2, rayon);
 
         int16_t code = 0;
-        Bloc* mur = ConstruireMur(uint32_t(fCommande), GetPntC(2), &code);
+        bool sansPlace = false;
+        Bloc* mur = ConstruireMur(uint32_t(fCommande), GetPntC(2), &code, &sansPlace);
+        if (sansPlace) {
+            // Nothing else changes: the next click tries again.
+            fBase->Unlock();
+            return -1;
+        }
         if (mur == nullptr) {
             fMurPrecedent = 0;
             resultat = code;

@@ -40,8 +40,9 @@ private:
     bool AvecHistorique() const;
     // A wall of history `fonction` from slot 1 to c2, built in the free room
     // and not registered (the database stays locked); null with *code set
-    // when there is no room (-1) or the history does not execute.
-    Bloc* ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code);
+    // when there is no room (-1, *sansPlace set) or the history does not
+    // execute.
+    Bloc* ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code, bool* sansPlace = nullptr);
     // The lateral face of block `voisin` that faces the new wall: the face
     // nearest to p in the view, or its opposite when that one lies nearer to
     // the wall's end along the line from bottom corner `depuis` to `vers`.
