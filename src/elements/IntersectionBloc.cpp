@@ -26,7 +26,9 @@ XPoint3 CentreFace(BlocGeo& bloc, uint32_t face) {
     return c;
 }
 
-bool FaceLaterale(int16_t f) { return f >= 0 && f < int16_t(BlocGeo::kNbFace); }
+bool FaceLaterale(int16_t f) {
+    return f >= 0 && f < int16_t(BlocGeo::kNbFace);
+}
 
 // The plane through two points of d1 and the base point of d2; false when
 // the three are aligned.

@@ -29,7 +29,9 @@ constexpr int16_t kDebut = 3;
 constexpr int16_t kFinFace2 = 0x201;
 constexpr int16_t kDebutFace2 = 0x203;
 
-bool CoinDeFin(uint32_t c) { return c == 1 || c == 2 || c == 5 || c == 6; }
+bool CoinDeFin(uint32_t c) {
+    return c == 1 || c == 2 || c == 5 || c == 6;
+}
 
 uint32_t Trouver(BaseDD* base, XPoint3 p, double rayon) {
     ElemBase* e = ChercherUn(base, &p, rayon, kMasqueVoisin, BlocSeul);
@@ -50,11 +52,14 @@ FoncCrBloc::FoncCrBloc(int16_t commande) {
 }
 
 BlocParam* FoncCrBloc::GetBlocParam() const {
-    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fBlocParam : nullptr;
+    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fBlocParam
+                                                                : nullptr;
 }
 
 RaccordParam* FoncCrBloc::GetRaccordParam() const {
-    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fRaccordParam : nullptr;
+    return fDoc != nullptr && fDoc->GetPreferences() != nullptr
+               ? fDoc->GetPreferences()->fRaccordParam
+               : nullptr;
 }
 
 bool FoncCrBloc::AvecHistorique() const {
@@ -106,7 +111,8 @@ Bloc* FoncCrBloc::ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code
     return *code == 0 ? mur : nullptr;
 }
 
-int16_t FoncCrBloc::FaceEnFace(uint32_t voisin, XPoint3 p, uint32_t mur, uint32_t depuis, uint32_t vers) {
+int16_t FoncCrBloc::FaceEnFace(uint32_t voisin, XPoint3 p, uint32_t mur, uint32_t depuis,
+                               uint32_t vers) {
     auto* v = static_cast<Bloc*>(fBase->GetElem(voisin));
     auto* m = static_cast<Bloc*>(fBase->GetElem(mur));
     int16_t F = int16_t(v->FaceProche(&p, GetDessin(), 0) & 3);
@@ -114,7 +120,8 @@ int16_t FoncCrBloc::FaceEnFace(uint32_t voisin, XPoint3 p, uint32_t mur, uint32_
     const XPoint3 B = m->GetPtBas(vers);
     const auto f = uint32_t(F);
     const XPoint3 t1 = v->GetPtHaut(f), b1 = v->GetPtBas(f), b1s = v->GetPtBas((f + 1) & 3);
-    const XPoint3 t2 = v->GetPtHaut((f + 2) & 3), b2 = v->GetPtBas((f + 2) & 3), b2s = v->GetPtBas((f + 3) & 3);
+    const XPoint3 t2 = v->GetPtHaut((f + 2) & 3), b2 = v->GetPtBas((f + 2) & 3),
+                  b2s = v->GetPtBas((f + 3) & 3);
     XPoint3 I1, I2;
     const bool a = IntersectionDroitePlan(&A, &B, &t1, &b1, &b1s, &I1) != kDroitePlanParallele;
     const bool b = IntersectionDroitePlan(&A, &B, &t2, &b2, &b2s, &I2) != kDroitePlanParallele;
@@ -186,29 +193,36 @@ int16_t FoncCrBloc::Do() {
                 if (S != 0 && Ldebut) {
                     const int16_t cote = CoteVoisin(coin(S, P1), kDebutFace2, kFin);
                     joindre(S, [&] {
-                        return FoncRaccordL::FaireRaccordL(fBase, rp, S, cote, N, kDebut, acta, &compacter, 0);
+                        return FoncRaccordL::FaireRaccordL(fBase, rp, S, cote, N, kDebut, acta,
+                                                           &compacter, 0);
                     });
                     fCompacter |= compacter;
                 } else if (S != 0 && Tdebut) {
                     const int16_t F = FaceEnFace(S, P1, N, 3, 2);
-                    joindre(S, [&] { return FoncRaccordT::FaireRaccordT(fBase, rp, N, kDebut, S, F, acta); });
+                    joindre(S, [&] {
+                        return FoncRaccordT::FaireRaccordT(fBase, rp, N, kDebut, S, F, acta);
+                    });
                 }
                 if (E != 0 && Lfin) {
                     const int16_t cote = CoteVoisin(coin(E, P2), kDebut, kFinFace2);
                     joindre(E, [&] {
-                        return FoncRaccordL::FaireRaccordL(fBase, rp, N, kFin, E, cote, acta, &compacter, 0);
+                        return FoncRaccordL::FaireRaccordL(fBase, rp, N, kFin, E, cote, acta,
+                                                           &compacter, 0);
                     });
                     fCompacter |= compacter;
                     finChaine = true;
                 } else if (E != 0 && Tfin) {
                     const int16_t F = FaceEnFace(E, P2, N, 1, 0);
-                    joindre(E, [&] { return FoncRaccordT::FaireRaccordT(fBase, rp, N, kFin, E, F, acta); });
+                    joindre(E, [&] {
+                        return FoncRaccordT::FaireRaccordT(fBase, rp, N, kFin, E, F, acta);
+                    });
                     finChaine = true;
                 }
                 const uint32_t W = fMurPrecedent;
                 if (W != 0) {
                     joindre(W, [&] {
-                        return FoncRaccordL::FaireRaccordL(fBase, rp, W, kFin, N, kDebut, acta, &compacter, 0);
+                        return FoncRaccordL::FaireRaccordL(fBase, rp, W, kFin, N, kDebut, acta,
+                                                           &compacter, 0);
                     });
                     fCompacter |= compacter;
                 }

@@ -42,12 +42,13 @@ private:
     // and not registered (the database stays locked); null with *code set
     // when there is no room (-1, *sansPlace set) or the history does not
     // execute.
-    Bloc* ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code, bool* sansPlace = nullptr);
+    Bloc* ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code,
+                        bool* sansPlace = nullptr);
     // The lateral face of block `voisin` that faces the new wall: the face
     // nearest to p in the view, or its opposite when that one lies nearer to
     // the wall's end along the line from bottom corner `depuis` to `vers`.
     int16_t FaceEnFace(uint32_t voisin, XPoint3 p, uint32_t mur, uint32_t depuis, uint32_t vers);
 
-    uint32_t fMurPrecedent = 0;   // the wall made by the last click of a chain
-    uint8_t fCompacter = 0;       // dead junctions to drop when the chain ends
+    uint32_t fMurPrecedent = 0;  // the wall made by the last click of a chain
+    uint8_t fCompacter = 0;      // dead junctions to drop when the chain ends
 };

@@ -13,8 +13,8 @@ constexpr int16_t kMessageRaccordExiste = 326;
 
 }  // namespace
 
-int16_t FoncRaccord0::FaireRaccord0(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1, uint32_t id2,
-                                    int16_t side2, unsigned char garder) {
+int16_t FoncRaccord0::FaireRaccord0(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1,
+                                    uint32_t id2, int16_t side2, unsigned char garder) {
     if (!kiv::tools::BlocsDuRaccord(base, id1, id2, garder))
         return -1;
     auto* b1 = static_cast<Bloc*>(base->GetElem(id1));

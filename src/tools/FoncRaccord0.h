@@ -16,6 +16,6 @@ public:
     // message 326 when the same faces are already joined that way, -1
     // without room. Kept (`garder`, or either block has a history): the
     // junction and the joined faces' meshes are added without snapshot.
-    static int16_t FaireRaccord0(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1, uint32_t id2,
-                                 int16_t side2, unsigned char garder);
+    static int16_t FaireRaccord0(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1,
+                                 uint32_t id2, int16_t side2, unsigned char garder);
 };

@@ -13,9 +13,9 @@ constexpr int16_t kMessageRaccordRemplace = 156;
 
 }  // namespace
 
-int16_t FoncRaccordL::FaireRaccordL(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1, uint32_t id2,
-                                    int16_t side2, unsigned char garder, unsigned char* compacter,
-                                    unsigned char afficherMessage) {
+int16_t FoncRaccordL::FaireRaccordL(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1,
+                                    uint32_t id2, int16_t side2, unsigned char garder,
+                                    unsigned char* compacter, unsigned char afficherMessage) {
     if (compacter != nullptr)
         *compacter = 0;
     if (!kiv::tools::BlocsDuRaccord(base, id1, id2, garder))

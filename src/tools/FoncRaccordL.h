@@ -20,7 +20,7 @@ public:
     // faces' meshes are added without undo snapshot; otherwise the blocks
     // are only trimmed. 0 on success, -1 without room (nothing changed) or
     // when the blocks cannot be mitred (nothing added).
-    static int16_t FaireRaccordL(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1, uint32_t id2,
-                                 int16_t side2, unsigned char garder, unsigned char* compacter,
-                                 unsigned char afficherMessage);
+    static int16_t FaireRaccordL(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1,
+                                 uint32_t id2, int16_t side2, unsigned char garder,
+                                 unsigned char* compacter, unsigned char afficherMessage);
 };

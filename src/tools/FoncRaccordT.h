@@ -15,6 +15,6 @@ public:
     // junction already on face side1 of block id1 is killed first (message
     // 156). Kept or one-shot as the L junction. 0 on success, -1 without
     // room or when the face cannot reach the other block.
-    static int16_t FaireRaccordT(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1, uint32_t id2,
-                                 int16_t side2, unsigned char garder);
+    static int16_t FaireRaccordT(BaseDD* base, RaccordParam* params, uint32_t id1, int16_t side1,
+                                 uint32_t id2, int16_t side2, unsigned char garder);
 };

@@ -12,8 +12,9 @@
 namespace {
 
 Bloc* EnBloc(ElemBase* e) {
-    return e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e)
-                                                                                       : nullptr;
+    return e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == ElemType::kBloc
+               ? static_cast<Bloc*>(e)
+               : nullptr;
 }
 
 }  // namespace
@@ -94,8 +95,8 @@ int16_t FinirRaccord(BaseDD* base, ElemRelation* raccord, uint32_t id1, int16_t 
     return AjouterRaccord(base, raccord, id1, cote1, id2, cote2, raccord->ExecuteHistos());
 }
 
-int16_t AjouterRaccord(BaseDD* base, ElemRelation* raccord, uint32_t id1, int16_t cote1, uint32_t id2,
-                       int16_t cote2, int16_t code) {
+int16_t AjouterRaccord(BaseDD* base, ElemRelation* raccord, uint32_t id1, int16_t cote1,
+                       uint32_t id2, int16_t cote2, int16_t code) {
     if (code == 0 && base->AjouterElement(raccord, 0, 0) < 0)
         code = -1;
     if (code == 0) {

@@ -32,7 +32,7 @@ int16_t FinirRaccord(BaseDD* base, ElemRelation* raccord, uint32_t id1, int16_t 
 // (id2, face 2) then (id1, face 1); the face meshes of both blocks are then
 // replayed in any case. The replay's code when not 0, else that of the
 // second mesh. The database is unlocked.
-int16_t AjouterRaccord(BaseDD* base, ElemRelation* raccord, uint32_t id1, int16_t cote1, uint32_t id2,
-                       int16_t cote2, int16_t code);
+int16_t AjouterRaccord(BaseDD* base, ElemRelation* raccord, uint32_t id1, int16_t cote1,
+                       uint32_t id2, int16_t cote2, int16_t code);
 
 }  // namespace kiv::tools

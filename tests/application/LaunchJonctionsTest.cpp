@@ -28,7 +28,8 @@ protected:
         g.Normer(100);
         const XPoint3 bas[4] = {a + g, b + g, b - g, a - g};
         XPoint3 haut[4];
-        for (int i = 0; i < 4; ++i) haut[i] = bas[i] + XVecteur3(0, 0, 3000);
+        for (int i = 0; i < 4; ++i)
+            haut[i] = bas[i] + XVecteur3(0, 0, 3000);
         Bloc* bloc = base->Nouveau<Bloc>();
         bloc->IBloc(bas, haut, base.get(), nullptr, 0);
         EXPECT_EQ(base->AjouterElement(bloc, 0, 0), 0);

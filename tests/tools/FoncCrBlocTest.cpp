@@ -62,7 +62,8 @@ TEST_F(OutilMur, TheWallKeepsItsHistoryOnlyWhenHistoriesAreOn) {
     EXPECT_EQ(h->GetNumFonction(), 1000u);
     EXPECT_EQ(h->GetNbPntC(), 3u);
     double v[8] = {};
-    for (uint32_t i = 1; i <= 7; ++i) h->GetParam(&v[i], i);
+    for (uint32_t i = 1; i <= 7; ++i)
+        h->GetParam(&v[i], i);
     EXPECT_EQ(v[1], 40000);
     EXPECT_EQ(v[2], 1000);
     EXPECT_EQ(v[3], 250000);
@@ -233,9 +234,9 @@ TEST_F(OutilMur, TheStartNeighbourIsJoinedByTheEndItWasClickedAt) {
     }
 }
 
-// A start click on the side of a wall with start junction T: the new wall's
-// start is cut by the face that looks at it, whose edges are hidden.
-TEST_F(OutilMur, AStartOnTheSideOfAWallMakesATJunction) {
+// A start or end click on the side of a wall with junction T there: the new
+// wall's end is cut by the face that looks at it, whose edges are hidden.
+TEST_F(OutilMur, AnEndOnTheSideOfAWallMakesATJunction) {
     const uint32_t voisin = Mur(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
     ASSERT_NE(voisin, 0u);
     Params().fJonctionDebut = 3;
@@ -263,6 +264,23 @@ TEST_F(OutilMur, AStartOnTheSideOfAWallMakesATJunction) {
     ASSERT_EQ(JonctionsT().size(), 2u);
     EXPECT_EQ(R(JonctionsT()[1])->GetFace2(), 2);
     EXPECT_NEAR(B(dessous)->GetPtBas(0).y, -20000, 1e-6);
+
+    // An end on the side of a wall with end junction T: the wall's end face
+    // 1 is cut there, and a chain ends with it.
+    Params().fJonctionDebut = 2;
+    Params().fJonctionFin = 3;
+    auto* outil = Outil<FoncCrBloc>(1001);
+    Clic(XPoint3(150000, 100000, 0));
+    Clic(XPoint3(150000, 0, 0));
+    EXPECT_EQ(outil->GetNbClics(), 0);
+    ASSERT_EQ(JonctionsT().size(), 3u);
+    const uint32_t arrivee = Blocs().back();
+    ElemRelation* t = R(JonctionsT()[2]);
+    EXPECT_EQ(t->GetIDPere(), arrivee);
+    EXPECT_EQ(t->GetFace1(), 1);
+    EXPECT_EQ(t->GetFace2(), 0);
+    EXPECT_NEAR(B(arrivee)->GetPtBas(1).y, 20000, 1e-6);
+    EXPECT_NEAR(B(arrivee)->GetPtBas(2).y, 20000, 1e-6);
 }
 
 // A wall whose clicks are less than 4 units apart is not made: in a chain
@@ -290,9 +308,7 @@ TEST_F(OutilMur, AWallTooShortIsRefusedAndTheChainGoesOn) {
 // "A" cycles the reference 1, 2, 3; a value outside stays.
 TEST_F(OutilMur, TheKeyACyclesTheReference) {
     auto* outil = Outil<FoncCrBloc>(1000);
-    const struct {
-        int32_t avant, apres;
-    } cas[] = {{1, 2}, {2, 3}, {3, 1}, {0, 0}, {7, 7}};
+    const struct { int32_t avant, apres; } cas[] = {{1, 2}, {2, 3}, {3, 1}, {0, 0}, {7, 7}};
     for (const auto& c : cas) {
         Params().fAlignement = c.avant;
         outil->SwapParam1();

@@ -43,7 +43,8 @@ protected:
         std::vector<uint32_t> out;
         for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
             ElemBase* e = base->GetElem(id);
-            if (e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == type) out.push_back(id);
+            if (e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == type)
+                out.push_back(id);
         }
         base->Unlock();
         return out;
@@ -66,13 +67,15 @@ protected:
     // The bottom corners of a block.
     std::vector<XPoint3> Bas(uint32_t id) {
         std::vector<XPoint3> out;
-        for (uint32_t i = 0; i < 4; ++i) out.push_back(B(id)->GetPtBas(i));
+        for (uint32_t i = 0; i < 4; ++i)
+            out.push_back(B(id)->GetPtBas(i));
         return out;
     }
     // The block has a bottom corner at p.
     bool ACoin(uint32_t id, const XPoint3& p) {
         const auto c = Bas(id);
-        return std::any_of(c.begin(), c.end(), [&](const XPoint3& q) { return (q - p).Norme() < 1e-3; });
+        return std::any_of(c.begin(), c.end(),
+                           [&](const XPoint3& q) { return (q - p).Norme() < 1e-3; });
     }
     // The face meshes of a block, as (face, history function) pairs.
     std::vector<std::pair<int16_t, uint32_t>> MaillesDe(uint32_t bloc) {
@@ -81,7 +84,8 @@ protected:
             auto* m = static_cast<MultiFace*>(base->GetElem(id));
             if (m->GetIDPere() == bloc) {
                 Historique* h = nullptr;
-                const uint32_t f = m->GetHistorique(&h) == 0 && h != nullptr ? h->GetNumFonction() : 0;
+                const uint32_t f =
+                    m->GetHistorique(&h) == 0 && h != nullptr ? h->GetNumFonction() : 0;
                 EXPECT_TRUE(m->Is(ElemFlag::kPartieGeneree));
                 EXPECT_FALSE(m->Is(ElemFlag::kIndependant));
                 out.emplace_back(m->GetTypeMF(), f);

@@ -149,7 +149,8 @@ TEST_F(RaccordBloc, TheSameStraightJunctionIsRefusedTheSecondTime) {
     ASSERT_EQ(j.size(), 1u);
     EXPECT_TRUE(R(j[0])->Is(ElemRelation::kFacesVisibles));
     EXPECT_EQ(Mailles().size(), 2u);
-    for (uint32_t i = 0; i < 4; ++i) ExpectPt(Bas(m1)[i], avant[i]);
+    for (uint32_t i = 0; i < 4; ++i)
+        ExpectPt(Bas(m1)[i], avant[i]);
 
     EXPECT_EQ(FoncRaccord0::FaireRaccord0(base, Raccords(), m1, 1, m2, 3, 0), -1);
     EXPECT_EQ(JonctionsT().size(), 1u);
