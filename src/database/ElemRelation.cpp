@@ -9,6 +9,8 @@
 
 using kiv::database::GetServicesElements;
 
+int16_t FaceDe(int16_t cote) { return int16_t(cote & 0xFF); }
+
 uint32_t AretesDeFace(int16_t face) {
     if (face >= 0 && face <= 3) {
         return (1u << face) | (256u << face) | (16u << face) | (16u << ((face + 1) % 4));
@@ -96,8 +98,8 @@ void ElemRelation::Tuer(uint32_t op) {
     ElemBase* murs[2] = {Element(fIDPere), Element(fIDMere)};
     for (ElemBase* mur : murs) {
         if (mur != nullptr && mur != this && mur->GetType() == ElemType::kBloc) {
-            GetServicesElements().VisibiliteFaceON(mur, fFace1);
-            GetServicesElements().VisibiliteFaceON(mur, fFace2);
+            GetServicesElements().VisibiliteFaceON(mur, FaceDe(fFace1));
+            GetServicesElements().VisibiliteFaceON(mur, FaceDe(fFace2));
         }
     }
     ElemBase::Tuer(op);
@@ -114,8 +116,8 @@ bool FaceEncoreUtilisee(ElemBase* mur, ElemBase* moi, int16_t face) {
             continue;
         }
         auto* r = static_cast<ElemRelation*>(c);
-        if ((r->GetFace1() == face && r->GetIDPere() == mur->GetID()) ||
-            (r->GetFace2() == face && r->GetIDMere() == mur->GetID())) {
+        if ((FaceDe(r->GetFace1()) == face && r->GetIDPere() == mur->GetID()) ||
+            (FaceDe(r->GetFace2()) == face && r->GetIDMere() == mur->GetID())) {
             return true;
         }
     }
@@ -140,7 +142,7 @@ void ElemRelation::TuerMultiface(uint32_t op) {
     const struct {
         uint32_t id;
         int16_t face;
-    } cotes[2] = {{fIDPere, fFace1}, {fIDMere, fFace2}};
+    } cotes[2] = {{fIDPere, FaceDe(fFace1)}, {fIDMere, FaceDe(fFace2)}};
     for (const auto& cote : cotes) {
         ElemBase* mur = Element(cote.id);
         if (mur == nullptr || mur == this) {
@@ -238,8 +240,8 @@ int16_t RaccordL::ExecuteHistos() {
     fFace1 = f1;
     fFace2 = f2;
     if (!Is(kFacesVisibles)) {
-        GetServicesElements().VisibiliteFaceOFF(pere, fFace1);
-        GetServicesElements().VisibiliteFaceOFF(mere, fFace2);
+        GetServicesElements().VisibiliteFaceOFF(pere, FaceDe(fFace1));
+        GetServicesElements().VisibiliteFaceOFF(mere, FaceDe(fFace2));
     }
     pere->Modified();
     mere->Modified();

@@ -116,6 +116,11 @@ public:
     int16_t ExecuteHistos() override;
 };
 
+// The face a junction's side code names: its low byte. An L junction keeps
+// the lateral face that bounds the corner in the high byte; the other kinds
+// store a plain face number.
+int16_t FaceDe(int16_t cote);
+
 // The edges of a wall along face f: 1 << f, 256 << f, 16 << f and
 // 16 << ((f + 1) mod 4) for a side face; the bottom or top edges for 4 and
 // 5; none for any other face.

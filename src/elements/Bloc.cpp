@@ -235,8 +235,8 @@ int32_t Bloc::GetEnfantRaccord(int16_t n, ElemBase** out, unsigned char coteMere
         if (type != ElemType::kRaccordL && type != ElemType::kRaccordT && type != ElemType::kRaccord18)
             return true;
         auto* r = static_cast<ElemRelation*>(c);
-        const bool pere = r->GetIDPere() == moi && r->GetFace1() == n;
-        const bool mere = r->GetIDMere() == moi && r->GetFace2() == n;
+        const bool pere = r->GetIDPere() == moi && FaceDe(r->GetFace1()) == n;
+        const bool mere = r->GetIDMere() == moi && FaceDe(r->GetFace2()) == n;
         if (pere || (mere && (type == ElemType::kRaccordL || coteMere != 0))) {
             resultat = type;
             return false;
@@ -253,7 +253,12 @@ bool Bloc::ExisteEnfantRaccord0(int16_t n, ElemBase* autre, int16_t m) {
     const uint32_t lui = autre->GetID();
     bool existe = false;
     PourEnfants(*this, [&](ElemBase* c) {
-        if (c->GetType() != ElemType::kRaccord18)
+        // A straight junction reports the T junction's code (and reads back
+        // as one); it is the one that keeps the walls' edges shown, which a
+        // kept T junction never does.
+        const int32_t type = c->GetType();
+        if (type != ElemType::kRaccord18 &&
+            !(type == ElemType::kRaccordT && c->Is(ElemRelation::kFacesVisibles)))
             return true;
         auto* r = static_cast<ElemRelation*>(c);
         existe = r->GetIDPere() == moi && r->GetFace1() == n && r->GetIDMere() == lui && r->GetFace2() == m;

@@ -117,9 +117,14 @@ public:
     // The first face-mesh child standing for face n; null when none.
     ElemBase* GetEnfantMultiFace(int16_t n);
     // The junction child on face n (15, 16 or 18, the junction in *out); 0
-    // when none. A T junction (16, 18) that reaches the block only as its
-    // mother counts only with `coteMere`.
+    // when none. A junction's face is the low byte of its side code. A T
+    // junction (16, 18) that reaches the block only as its mother counts
+    // only with `coteMere`.
     int32_t GetEnfantRaccord(int16_t n, ElemBase** out, unsigned char coteMere);
+    // A straight junction child joins face n of this block to face m of
+    // `autre`: a relation of type 18, or a type-16 one carrying flag
+    // 0x80000000 (straight junctions are always stored with it, T junctions
+    // never).
     bool ExisteEnfantRaccord0(int16_t n, ElemBase* autre, int16_t m);
     uint32_t GetNbEnfantRacT(int16_t n);
 

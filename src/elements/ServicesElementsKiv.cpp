@@ -10,6 +10,7 @@
 #include "database/PntC.h"
 #include "database/Recherche.h"
 #include "elements/Bloc.h"
+#include "elements/IntersectionBloc.h"
 #include "elements/Cercle.h"
 #include "elements/CotationA.h"
 #include "elements/CotationL.h"
@@ -133,6 +134,38 @@ void ServicesElementsKiv::VisibiliteFaceOFF(ElemBase* bloc, int16_t face) {
 void ServicesElementsKiv::VisibiliteFaceON(ElemBase* bloc, int16_t face) {
     if (Bloc* b = EnBloc(bloc))
         b->VisibiliteFaceON(face);
+}
+
+bool ServicesElementsKiv::IntersectionBlocT(ElemBase* pere, ElemBase* mere, int16_t face1, int16_t face2) {
+    Bloc* b1 = EnBloc(pere);
+    Bloc* b2 = EnBloc(mere);
+    if (b1 == nullptr || b2 == nullptr || b1 == b2)
+        return false;
+    return ::IntersectionBlocT(*b1, *b2, face1, face2);
+}
+
+bool ServicesElementsKiv::IntersectionBlocL(ElemBase* pere, ElemBase* mere, int16_t* face1, int16_t* face2) {
+    Bloc* b1 = EnBloc(pere);
+    Bloc* b2 = EnBloc(mere);
+    if (b1 == nullptr || b2 == nullptr || b1 == b2)
+        return false;
+    XPoint3 bas1[4], haut1[4], bas2[4], haut2[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        bas1[i] = b1->GetPtBasStocke(i);
+        haut1[i] = b1->GetPtHautStocke(i);
+        bas2[i] = b2->GetPtBasStocke(i);
+        haut2[i] = b2->GetPtHautStocke(i);
+    }
+    int16_t s1 = *face1;
+    int16_t s2 = *face2;
+    if (!::IntersectionBlocL(*b1, *b2, &s1, &s2)) {
+        b1->SetPtBasHaut(bas1, haut1);
+        b2->SetPtBasHaut(bas2, haut2);
+        return false;
+    }
+    *face1 = s1;
+    *face2 = s2;
+    return true;
 }
 
 int16_t ServicesElementsKiv::Elargir(ElemBase* bloc, const XPoint3& p, double valeur, int16_t face,

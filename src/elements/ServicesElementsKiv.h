@@ -34,6 +34,10 @@ public:
     void VisibiliteOFF(ElemBase* bloc, uint32_t masque) override;
     void VisibiliteFaceOFF(ElemBase* bloc, int16_t face) override;
     void VisibiliteFaceON(ElemBase* bloc, int16_t face) override;
+    // The junction trims of IntersectionBloc.h. The L trim restores both
+    // walls' corners when it fails.
+    bool IntersectionBlocT(ElemBase* pere, ElemBase* mere, int16_t face1, int16_t face2) override;
+    bool IntersectionBlocL(ElemBase* pere, ElemBase* mere, int16_t* face1, int16_t* face2) override;
     int16_t Elargir(ElemBase* bloc, const XPoint3& p, double valeur, int16_t face,
                     unsigned char commutateur) override;
     int16_t ForceLargeur(ElemBase* bloc, double largeur, int16_t face) override;

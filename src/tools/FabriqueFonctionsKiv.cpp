@@ -3,6 +3,7 @@
 #include <new>
 
 #include "application/TKivDoc.h"
+#include "tools/FoncCrBloc.h"
 #include "tools/FoncCrSeg.h"
 #include "tools/FoncCrSegCh.h"
 #include "tools/FoncCrSegPerPar.h"
@@ -21,7 +22,11 @@ constexpr int16_t kCmdOutilRepos = 9998;
 
 bool EstCommandeSegment(int16_t c) { return c >= 1200 && c <= 1215 && c != 1209; }
 
-bool FabriqueFonctionsKiv::Connait(int16_t c) const { return c == kCmdOutilRepos || EstCommandeSegment(c); }
+bool EstCommandeMur(int16_t c) { return c == 1000 || c == 1001; }
+
+bool FabriqueFonctionsKiv::Connait(int16_t c) const {
+    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c);
+}
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
     switch (c) {
@@ -30,6 +35,9 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             if (outil != nullptr) outil->fCommande = kCmdOutilRepos;
             return outil;
         }
+        case 1000:
+        case 1001:
+            return new (std::nothrow) FoncCrBloc(c);
         case 1200:
         case 1205:
         case 1206:

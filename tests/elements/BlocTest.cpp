@@ -305,7 +305,10 @@ TEST_F(BlocBase, CleanUpRemovesFaceMeshesWithoutAJunctionAndShowsEveryEdge) {
     }
     base->Unlock();
     EXPECT_EQ(faces, std::vector<int16_t>{1});
-    EXPECT_TRUE(B(a)->VisibiliteIs(Bloc::kVisibiliteTout));
+    // Every edge is shown again, then the live junction, replayed with the
+    // histories, hides the face it joins.
+    EXPECT_TRUE(B(a)->VisibiliteIs(Bloc::kVisibiliteTout & ~Bloc::BitsFace(1)));
+    EXPECT_EQ(B(a)->GetVisibilite() & Bloc::BitsFace(1), 0u);
 }
 
 class FichierBloc : public BlocBase, protected ScratchKivFile {
