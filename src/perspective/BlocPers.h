@@ -72,6 +72,8 @@ public:
 
     int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
                       int32_t arg) override;
+    // Where a line crosses the block's material (see BlocInter).
+    int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;
 
     // --- geometry ---
     static void CreeVol(Bloc& b, VolBloc& v);
