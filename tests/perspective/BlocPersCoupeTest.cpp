@@ -83,6 +83,71 @@ protected:
     uint32_t plein = 0;
 };
 
+// The section face of the plane comes out of every section operation of the
+// element, cut down to the material: the window is a hole in it.
+TEST_F(BlocCoupeRun, SectionOperationsGiveTheFaceWithTheWindowCutOut) {
+    const double pleine = 1000.0 * 200;
+    const double trouee = pleine - 200.0 * 200;
+    struct Cas {
+        const char* nom;
+        OpPers op;
+        bool trou;
+    };
+    for (const Cas c : {Cas{"FCreeObjCoupe", OpPers::kFCreeObjCoupe, true},
+                        Cas{"CreeObjCoupe", OpPers::kCreeObjCoupe, true},
+                        Cas{"CreeFaceCoupe", OpPers::kCreeFaceCoupe, true},
+                        Cas{"CreeFaceCoupeSeule", OpPers::kCreeFaceCoupeSeule, true},
+                        Cas{"solid wall", OpPers::kFCreeObjCoupe, false}}) {
+        SCOPED_TRACE(c.nom);
+        Section(0, 1);
+        EXPECT_EQ(Op(c.op, c.trou ? mur : plein), 0);
+        const Sortie s = Resultat();
+        EXPECT_GE(s.surfaces, 1);
+        EXPECT_NEAR(s.aire, c.trou ? trouee : pleine, 50);
+        EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    }
+    // Through the element's own slot as well.
+    Section(0, 1);
+    E(mur)->FCreeObjCoupe(prm);
+    EXPECT_NEAR(Resultat().aire, trouee, 50);
+}
+
+// A section face's outline follows the material: with segments wanted, the
+// window's edges in the plane are outlined too.
+TEST_F(BlocCoupeRun, SectionOutlineRunsRoundTheWindow) {
+    Section(1, 0);
+    Op(OpPers::kCreeFaceCoupe, plein);
+    const size_t autour = Resultat().segments.size();
+    EXPECT_GE(autour, 4u);
+    Section(1, 0);
+    Op(OpPers::kCreeFaceCoupe, mur);
+    EXPECT_GE(Resultat().segments.size(), autour + 4);
+    // A plane that is not shown is reported.
+    Section(1, 0);
+    Op(OpPers::kCreeFaceCoupe, mur, 3);
+    EXPECT_EQ(NbAnomalies(575), 1);
+}
+
+// A slab keeps of the wall's own objects what lies in it.
+TEST_F(BlocCoupeRun, SlabKeepsTheWallsEdgesInsideIt) {
+    Section(1, 0);
+    prm.GetCoupe().InitCoupe(Plan({0, 0, 1500}, {0, 0, 1}));
+    ASSERT_TRUE(prm.GetCoupe().IsUtileInterPlan(1));
+    Op(OpPers::kCreeObjInterCoupe, plein, 1);
+    const Sortie s = Resultat();
+    double longueur = 0;
+    for (const PersSeg* seg : s.segments) {
+        for (int32_t i = 0; !seg->EstVide() && i < seg->GetNbSousElement(); ++i) {
+            const XPoint3 a = seg->GetDebutSousElement(i);
+            const XPoint3 b = seg->GetFinSousElement(i);
+            longueur += Distance(a, b);
+        }
+    }
+    // The top ring (2400) and the verticals' upper halves (4 x 1500): the
+    // slab holds the upper half of the wall.
+    EXPECT_NEAR(longueur, 2400 + 4 * 1500, 10);
+}
+
 // Lines asked of the element pass through the window, not through stone.
 TEST_F(BlocCoupeRun, PickingPassesThroughTheWindow) {
     XPoint3 a(-500, 100, 1500), b(1500, 100, 1500);
