@@ -1358,7 +1358,32 @@ int16_t ServicesBlocPersKiv::DoSegFac34(Bloc& b, ProcAction& action) {
     return r;
 }
 
-int16_t ServicesBlocPersKiv::DoGreenSegFac34(Bloc&, ProcAction&, XPlan&) {
+int16_t ServicesBlocPersKiv::DoGreenSegFac34(Bloc& b, ProcAction& action, XPlan& plan) {
+    PersFac f;
+    f.SetTailleMini();
+    if (!GrandeFaceCoupe(b, f, plan))
+        return 0;
+    f.SetAttribut(AttributPers(b));
+    EqListe* aux = EqPers::fAuxil;
+    if (aux == nullptr)
+        return 0;
+    const int32_t avant = aux->GetNbElem();
+    EqListe* g = aux->GetSGroupe(kVI, kPA);
+    if (g == nullptr)
+        return 0;
+    EqListe* interieur = g->GetSGroupe(kVI, kPA);
+    if (interieur == nullptr)
+        return 0;
+    // What lies outside the block's material, or in an opening, is hidden.
+    BlocPers::CreeMasqueExt(b, *interieur);
+    f.PartVisible(*interieur);
+    g->AjouteLeSuivant();
+    aux->AjouteLeSuivant();
+    if (!f.EstVide())
+        f.Balayage(action);
+    // An empty list was not kept: only what was added goes.
+    if (aux->GetNbElem() > avant)
+        aux->EnleveLeDernier();
     return 0;
 }
 

@@ -183,4 +183,37 @@ TEST_F(BlocCoupeRun, PickingPassesThroughTheWindow) {
     EXPECT_EQ(GetBlocOuvertureKiv().IsInStone(ouv, {200, 100, 1500}), kCA);
 }
 
+class Aires : public ProcAction {
+public:
+    int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) override {
+        aire += Aire4(a, b, c, d);
+        return 0;
+    }
+    int16_t ActionFac3(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
+        aire += Aire4(a, b, c, c);
+        return 0;
+    }
+    double aire = 0;
+};
+
+// The wall's cut by a work plane, for a visitor: the stone of the cut, the
+// window left out; nothing when the plane misses the wall.
+TEST_F(BlocCoupeRun, WorkPlaneCutFeedsTheVisitorTheStone) {
+    struct Cas {
+        uint32_t* id;
+        double z;
+        double aire;
+    };
+    for (const Cas c : {Cas{&plein, 1500, 1000.0 * 200}, Cas{&mur, 1500, 1000.0 * 200 - 200.0 * 200},
+                        Cas{&mur, 500, 1000.0 * 200}, Cas{&mur, 5000, 0}}) {
+        SCOPED_TRACE(c.z);
+        Aires v;
+        XPlan plan = Plan({0, 0, c.z}, {0, 0, 1});
+        const int32_t avant = EqPers::fAuxil->GetNbElem();
+        EXPECT_EQ(kiv::perspective::GetServicesBlocPersKiv().DoGreenSegFac34(*B(*c.id), v, plan), 0);
+        EXPECT_NEAR(v.aire, c.aire, 50);
+        EXPECT_EQ(EqPers::fAuxil->GetNbElem(), avant);
+    }
+}
+
 }  // namespace
