@@ -12,12 +12,12 @@
 #include "elements/Segment3.h"
 #include "perspective/Attribut.h"
 #include "perspective/BilanPers.h"
+#include "perspective/BlocPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/PContourRoof.h"
 #include "perspective/PFace4.h"
 #include "perspective/PersFace.h"
 #include "perspective/ServicesBDDPers.h"
-#include "perspective/VolBloc.h"
 #include "values/ElemParam.h"
 
 namespace kiv::perspective {
@@ -149,21 +149,15 @@ MultiFace* GetMultiFace(BaseDD& base, uint32_t taille, const Attribut& a) {
 }
 
 void FiltrerRoomDetector(ElemBase& bloc, PersFace& face) {
-    alignas(16) unsigned char zoneVolume[1024];
     alignas(16) unsigned char zoneMasque[kOctetsMasque];
-    static_assert(sizeof(VolBloc) <= sizeof zoneVolume);
-    VolBloc* v = ::new (zoneVolume) VolBloc();
-    v->InitSansOuv(static_cast<const Bloc&>(bloc));
     EqListe* l = ::new (zoneMasque) EqListe();
     l->Init(static_cast<uint32_t>(sizeof zoneMasque), kVI);
     l->AjouteFixe(kPA);
     // The block's stone; for the room detector no opening pierces it.
-    if (!v->EstVide())
-        v->CalculAutoCache(*l);
+    BlocPers::CreeMasqueInt(static_cast<Bloc&>(bloc), *l);
     if (!l->EstVide())
         face.PartVisible(*l);
     l->~EqListe();
-    v->~VolBloc();
 }
 
 int32_t GenererSurface(BaseDD& base, const XPoint3& p, const XVecteur3& n, const XVecteur3& taille, int32_t max,

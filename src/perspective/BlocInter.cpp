@@ -8,9 +8,11 @@
 #include "geometry/Droite.h"
 #include "geometry/Envelope.h"
 #include "geometry/Plan.h"
+#include "perspective/BlocPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/PFace4.h"
+#include "perspective/PrmPers.h"
 #include "perspective/PersSeg.h"
 #include "perspective/PrmCoupe.h"
 #include "perspective/VolBloc.h"
@@ -77,8 +79,9 @@ void Contour1Face(const Bloc& bloc, PFace4& face, int32_t n) {
 
 VolBloc* RemplirVolBloc(const Bloc& bloc, void* zone) {
     VolBloc* v = ::new (zone) VolBloc();
-    v->InitSansOuv(bloc);
     v->SetTaille(kTailleZoneInter);
+    // Reading the block and its openings changes nothing of them.
+    BlocPers::CreeVolOuv(const_cast<Bloc&>(bloc), *v);
     return v;
 }
 
@@ -271,6 +274,28 @@ double GetMesureSurface(const Bloc& bloc) {
     PFace4 f;
     f.Init(b[0], b[1], b[2], b[3]);
     return f.GetAire();
+}
+
+int32_t BlocPers::Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) {
+    const Bloc& b = static_cast<const Bloc&>(element);
+    const bool deuxPoints = q.a != nullptr && q.b != nullptr;
+    switch (op) {
+        case OpPers::kInterBip:
+            return deuxPoints ? InterBip(b, *q.a, *q.b, q.positions, q.max) : 0;
+        case OpPers::kInterBipSO:
+            return deuxPoints ? InterBipSO(b, *q.a, *q.b, q.positions, q.max) : 0;
+        case OpPers::kInterDroite:
+            return deuxPoints ? InterDroite(b, *q.a, *q.b, q.positions, q.max) : 0;
+        case OpPers::kInterDroiteCoupe:
+            if (!deuxPoints)
+                return 0;
+            return q.prm != nullptr ? InterDroiteCoupe(b, *q.a, *q.b, q.positions, q.max, q.prm->GetCoupe())
+                                    : InterDroite(b, *q.a, *q.b, q.positions, q.max);
+        case OpPers::kInterBip2:
+            return q.droite != nullptr ? InterBip2(b, *q.droite, q.positions, q.max) : 0;
+        default:
+            return PersGenre::Requete(op, element, q);
+    }
 }
 
 }  // namespace kiv::perspective

@@ -28,7 +28,7 @@ inline constexpr uint32_t kTailleZoneInter = 8024;
 // order of the perspective operations.
 void Contour1Face(const Bloc& bloc, PFace4& face, int32_t n);
 // The block's volume for the intersections, in a zone of kTailleZoneInter
-// bytes: its corners, pierced by the holes it is given.
+// bytes: the block's own volume pierced by its shown openings.
 VolBloc* RemplirVolBloc(const Bloc& bloc, void* zone);
 
 // The segment p-q against a filled block volume: for each visible piece

@@ -1,12 +1,10 @@
 #include "perspective/BlocOuvertureKiv.h"
 
-#include <new>
-
 #include "database/BaseDD.h"
 #include "elements/Bloc.h"
 #include "perspective/BlocInter.h"
+#include "perspective/BlocPers.h"
 #include "perspective/PrmPers.h"
-#include "perspective/VolBloc.h"
 
 namespace {
 
@@ -43,11 +41,7 @@ int32_t BlocOuvertureKiv::IsInStone(ElemBase* ouverture, const XPoint3& p) {
     const Bloc* bloc = Pere(ouverture);
     if (bloc == nullptr)
         return kVI;
-    alignas(16) unsigned char zone[kiv::perspective::kTailleZoneInter];
-    VolBloc* v = kiv::perspective::RemplirVolBloc(*bloc, zone);
-    const int32_t r = v->IsIn(p);
-    v->~VolBloc();
-    return r;
+    return kiv::perspective::BlocPers::IsInStone(const_cast<Bloc&>(*bloc), p);
 }
 
 BlocOuvertureKiv& GetBlocOuvertureKiv() { return gBlocOuverture; }

@@ -11,7 +11,7 @@ public:
     int32_t InterSegment(ElemBase* ouverture, XPoint3& a, XPoint3& b, double* t, int32_t max,
                          PrmPers* prm) override;
     // '__CA' inside the block's material, '__PA' on its boundary, '__VI'
-    // outside (or without a block).
+    // outside, in one of its openings, or without a block.
     int32_t IsInStone(ElemBase* ouverture, const XPoint3& p) override;
 };
 

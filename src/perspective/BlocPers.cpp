@@ -9,6 +9,7 @@
 #include "geometry/BipO.h"
 #include "geometry/Envelope.h"
 #include "perspective/BilanPers.h"
+#include "perspective/BlocCoupe.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/MultiFacePers.h"
@@ -1082,6 +1083,67 @@ void BlocPers::MAJTaillesC(Bloc& b, PrmPers& prm) {
     prm.MAJTailles(GetTailleVolume(b), GetTailleMasqueCoupe(b, prm), obj);
 }
 
+// --- sections -------------------------------------------------------------------------
+
+namespace {
+
+// The block's ordinary objects for a slab, the section switched off.
+void ObjetsHorsCoupe(const Bloc& bloc, PrmPers& prm) {
+    PrmPers sans(prm);
+    sans.UnSetCoupe();
+    BlocPers::CreeObjBis(const_cast<Bloc&>(bloc), sans, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+}
+
+// The block's junctions and its openings without reveals, which a section
+// face's outline leaves out.
+class FiltreCoupe {
+public:
+    explicit FiltreCoupe(Bloc& b) {
+        fListe = new (fZone) EqListe();
+        fListe->Init(sizeof fZone, kCA);
+        fListe->AjouteFixe(kPA);
+        BlocPers::CalculFiltreContour(b, *fListe);
+    }
+    ~FiltreCoupe() { fListe->~EqListe(); }
+    FiltreCoupe(const FiltreCoupe&) = delete;
+    FiltreCoupe& operator=(const FiltreCoupe&) = delete;
+    const EqListe* Get() const { return fListe; }
+
+private:
+    alignas(16) unsigned char fZone[8192];
+    EqListe* fListe = nullptr;
+};
+
+}  // namespace
+
+int16_t BlocPers::FCreeObjCoupe(Bloc& b, PrmPers& prm) {
+    EqPers* clip = prm.GetClip();
+    const unsigned char tous = prm.IsOnlySelect() ? 0 : 1;
+    const auto Famille = [&](PrmPers& p) {
+        {
+            FiltreCoupe filtre(b);
+            CreeObjCoupeBis(b, p, AttributPers(b), AttributPers(b, p), filtre.Get(), &ObjetsHorsCoupe);
+        }
+        PourEnfants(b, [&](ElemBase* c) {
+            if (c->IsChildForPers(clip, tous))
+                c->FCreeObjCoupe(p);
+        });
+    };
+    if (!b.IsChefDeFamille()) {
+        Famille(prm);
+        return 0;
+    }
+    PrmPers p2;
+    if (p2.InitSousObjet(prm) == 0) {
+        Bug2(881, 2112);
+        return 0;
+    }
+    Famille(p2);
+    prm.AjouteSousObjet();
+    prm.SetObsInStone(p2);
+    return 0;
+}
+
 // --- the kind ---------------------------------------------------------------------------
 
 int32_t BlocPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
@@ -1130,6 +1192,24 @@ int32_t BlocPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe*
             return FCreeObj(b, *prm, static_cast<unsigned char>(arg));
         case OpPers::kFCreeObjMasque:
             return FCreeObjMasque(b, *prm, masks, static_cast<unsigned char>(arg));
+        case OpPers::kCreeFaceCoupeSeule:
+            CreeFaceCoupeSeule(b, *prm, arg, AttributPers(b), AttributPers(b, *prm));
+            return 0;
+        case OpPers::kCreeFaceCoupe: {
+            FiltreCoupe filtre(b);
+            CreeFaceCoupeBis(b, *prm, arg, AttributPers(b), AttributPers(b, *prm), filtre.Get());
+            return 0;
+        }
+        case OpPers::kCreeObjInterCoupe:
+            CreeObjInterCoupeBis(b, *prm, arg, &ObjetsHorsCoupe);
+            return 0;
+        case OpPers::kCreeObjCoupe: {
+            FiltreCoupe filtre(b);
+            CreeObjCoupeBis(b, *prm, AttributPers(b), AttributPers(b, *prm), filtre.Get(), &ObjetsHorsCoupe);
+            return 0;
+        }
+        case OpPers::kFCreeObjCoupe:
+            return FCreeObjCoupe(b, *prm);
         default:
             return PersGenre::Operation(op, element, prm, masks, arg);
     }
@@ -1278,7 +1358,32 @@ int16_t ServicesBlocPersKiv::DoSegFac34(Bloc& b, ProcAction& action) {
     return r;
 }
 
-int16_t ServicesBlocPersKiv::DoGreenSegFac34(Bloc&, ProcAction&, XPlan&) {
+int16_t ServicesBlocPersKiv::DoGreenSegFac34(Bloc& b, ProcAction& action, XPlan& plan) {
+    PersFac f;
+    f.SetTailleMini();
+    if (!GrandeFaceCoupe(b, f, plan))
+        return 0;
+    f.SetAttribut(AttributPers(b));
+    EqListe* aux = EqPers::fAuxil;
+    if (aux == nullptr)
+        return 0;
+    const int32_t avant = aux->GetNbElem();
+    EqListe* g = aux->GetSGroupe(kVI, kPA);
+    if (g == nullptr)
+        return 0;
+    EqListe* interieur = g->GetSGroupe(kVI, kPA);
+    if (interieur == nullptr)
+        return 0;
+    // What lies outside the block's material, or in an opening, is hidden.
+    BlocPers::CreeMasqueExt(b, *interieur);
+    f.PartVisible(*interieur);
+    g->AjouteLeSuivant();
+    aux->AjouteLeSuivant();
+    if (!f.EstVide())
+        f.Balayage(action);
+    // An empty list was not kept: only what was added goes.
+    if (aux->GetNbElem() > avant)
+        aux->EnleveLeDernier();
     return 0;
 }
 

@@ -72,6 +72,8 @@ public:
 
     int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks,
                       int32_t arg) override;
+    // Where a line crosses the block's material (see BlocInter).
+    int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;
 
     // --- geometry ---
     static void CreeVol(Bloc& b, VolBloc& v);
@@ -98,6 +100,9 @@ public:
     static int16_t CreeObjMasqueBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous);
     static int16_t FCreeObj(Bloc& b, PrmPers& prm, unsigned char tous);
     static int16_t FCreeObjMasque(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous);
+    // The sections of the block and its family: the block's section faces
+    // and slab objects, in a sub-group when it heads a family.
+    static int16_t FCreeObjCoupe(Bloc& b, PrmPers& prm);
 
     // --- volumes with chosen holes, added to a group ---
     static void CreeVolumeS(Bloc& b, const XPlan* tests, VolGroupe& g, Ouv* sauf);

@@ -124,6 +124,16 @@ void PContourRoof::GetFaceMaxi(PFace4& face, int32_t i) {
 
 double PContourRoof::GetLimite(int32_t k, int32_t j) {
     const double L = GetLimiteMaxi();
+    // Neighbouring edges share a hip or a valley: their panes meet along it
+    // by construction and never collide (the last and the first edge of the
+    // pass are such neighbours).
+    const int32_t nb = GetNbPoint();
+    if (nb > 0) {
+        const int32_t a = ((k % nb) + nb) % nb;
+        const int32_t b = ((j % nb) + nb) % nb;
+        if ((a + 1) % nb == b || (b + 1) % nb == a)
+            return L;
+    }
     const PSeg sk(P(k), P(k + 1));
     const PSeg sj(P(j), P(j + 1));
     PSeg bis;

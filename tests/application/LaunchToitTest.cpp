@@ -99,13 +99,17 @@ TEST_F(LaunchToit, OpeningsSnapOntoTheirBlock) {
     ASSERT_EQ(GetBlocOuverture(), &GetBlocOuvertureKiv());
     const uint32_t mur = Mur(0, 0, 100000, 20000);
     Ouv* o = base->Nouveau<Ouv>();
-    const std::vector<XPoint3> bas = {{40000, 0, 10000}, {40000, 20000, 10000}, {60000, 20000, 10000},
-                                      {60000, 0, 10000}};
-    const std::vector<XPoint3> haut = {{40000, 0, 200000}, {40000, 20000, 200000}, {60000, 20000, 200000},
-                                       {60000, 0, 200000}};
+    // Front corners on the face y = 0, back corners on the face y = 20000.
+    const std::vector<XPoint3> bas = {{40000, 0, 10000}, {60000, 0, 10000}, {60000, 20000, 10000},
+                                      {40000, 20000, 10000}};
+    const std::vector<XPoint3> haut = {{40000, 0, 200000}, {60000, 0, 200000}, {60000, 20000, 200000},
+                                       {40000, 20000, 200000}};
     o->IOuv(bas.data(), haut.data(), base.get(), nullptr, 0, mur);
     ASSERT_EQ(base->AjouterElement(o, 0, 0), 0);
     const uint32_t id = o->GetID();
+    base->Unlock();
+    if (ElemBase* p = base->GetElem(mur))
+        p->MiseAJourFamille(0);
     base->Unlock();
     ElemBase* ouv = base->GetElem(id);
     base->Unlock();
@@ -116,6 +120,8 @@ TEST_F(LaunchToit, OpeningsSnapOntoTheirBlock) {
     EXPECT_NEAR(t[1], 70000, 1);
     EXPECT_EQ(GetBlocOuverture()->IsInStone(ouv, {20000, 10000, 100000}), kCA);
     EXPECT_EQ(GetBlocOuverture()->IsInStone(ouv, {20000, 50000, 100000}), kVI);
+    // The opening's own hole is not the wall's material.
+    EXPECT_EQ(GetBlocOuverture()->IsInStone(ouv, {50000, 10000, 100000}), kVI);
 }
 
 }  // namespace

@@ -117,6 +117,42 @@ TEST_F(PContourRoofTest, RectangleRidgeRunsAlongTheMiddle) {
     EXPECT_LT(roof.GetNbPoint(), 3);
 }
 
+TEST_F(PContourRoofTest, TriangleRisesToItsIncentre) {
+    // The first and the last edge of a pass are neighbours: their panes
+    // share a hip and do not end the pass where they start.
+    const std::vector<std::vector<XPoint3>> triangles = {
+        {P(0, 0), P(4, 0), P(0, 3)},
+        {P(0, 0), P(3, 0), P(1.5, 2.6)},
+        {P(0, 0), P(2, 0), P(1, std::sqrt(3.0))},
+    };
+    for (const auto& t : triangles) {
+        // The incentre, weighted by the opposite sides, and the inradius.
+        const double a = Distance(t[1], t[2]), b = Distance(t[2], t[0]), c = Distance(t[0], t[1]);
+        const double s = a + b + c;
+        const XPoint3 centre((a * t[0].x + b * t[1].x + c * t[2].x) / s, (a * t[0].y + b * t[1].y + c * t[2].y) / s,
+                             0);
+        const double aire = 0.5 * std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y));
+        const double r = 2 * aire / s;
+        for (bool inverse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << t[2].x << " " << t[2].y << " " << inverse);
+            toit.pans.clear();
+            std::vector<XPoint3> pts = t;
+            if (inverse)
+                std::swap(pts[0], pts[2]);
+            XPoint3 interne[3];
+            PContourRoof roof;
+            roof.Init(pts.data(), interne, 3);
+            EXPECT_NEAR(roof.GetLimite(), r, 1e-3 * U);
+            EXPECT_EQ(roof.GetToutPan(nullptr, kPi / 4), PContourRoof::kFait);
+            ASSERT_EQ(toit.pans.size(), 3u);
+            for (const auto& pan : toit.pans) {
+                EXPECT_EQ(NbCoinsDistincts(pan), 3);
+                ExpectPres(pan.p[2], XPoint3(centre.x, centre.y, r));
+            }
+        }
+    }
+}
+
 TEST_F(PContourRoofTest, ElargirGrowsTheOutlineAroundTheSameCentre) {
     XPoint3 pts[4] = {P(0, 0), P(2, 0), P(2, 2), P(0, 2)};
     XPoint3 interne[4];
@@ -179,3 +215,4 @@ TEST_F(PContourRoofTest, FullMeshEndsTheRoofWithANonZeroCode) {
 }
 
 }  // namespace
+
