@@ -24,6 +24,7 @@
 #include "geometry/BipO.h"
 #include "perspective/ElementPlatPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/Faclip.h"
 #include "perspective/GenresPers.h"
 #include "perspective/InstallerPersGenres.h"
 #include "perspective/PersGenre.h"
@@ -590,6 +591,76 @@ TEST_F(GenresPersTest, AnOpeningsRevealFacesGoToAVisitorWithTheirInwardNormals) 
     ASSERT_TRUE(p.SetPlace(t.Debut(), 100000));
     CreeFacX(*o, *p.GetObjet());
     EXPECT_EQ(p.GetObjet()->GetNbElem(), 4);
+}
+
+// The kinds answer their exact global visibility through the element base:
+// a segment and a point by where they lie against the list, a junction
+// always hidden. The list hides what lies behind the plane x = 0.
+TEST_F(GenresPersTest, TheKindsAnswerTheirExactVisibilityThroughTheElementBase) {
+    alignas(8) static char zone[4096];
+    auto* l = new (zone) EqListe();
+    l->Init(sizeof(zone), kCA);
+    l->AjouteFixe(kPA);
+    const XPlan plan = Plan({0, 0, 0}, {1000, 0, 0});
+    l->AjouteClip(1, &plan);
+    ASSERT_FALSE(l->EstVide());
+    RaccordT* r = base->Nouveau<RaccordT>();
+    r->IElemBase(base.get(), nullptr);
+    const uint32_t raccord = Ajouter(r);
+    struct Cas {
+        uint32_t id;
+        int32_t attendu;
+    };
+    const Cas cas[] = {
+        {Segment({100, 0, 0}, {1000, 0, 0}), kVI},
+        {Segment({-1000, 0, 0}, {-100, 0, 0}), kCA},
+        {Segment({-500, 0, 0}, {500, 0, 0}), kPA},
+        {Point({500, 0, 0}), kVI},
+        {Point({-500, 0, 0}), kCA},
+        {raccord, kCA},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(E(c.id)->ExactVisibleGlobal(*l), c.attendu);
+    }
+    // A segment's global answer is its exact one, whatever its box says.
+    EXPECT_EQ(E(cas[2].id)->VisibleGlobal(*l), kPA);
+    EXPECT_EQ(E(cas[1].id)->VisibleGlobal(*l), kCA);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// In a section a segment's crossing with a line counts only where the
+// section shows it; without section parameters it counts as it is.
+TEST_F(GenresPersTest, ASegmentsCrossingInASectionCountsOnlyWhereTheSectionShowsIt) {
+    const uint32_t id = Segment({0, 0, 0}, {0, 10000, 0});
+    PrmPers p;
+    XPlan plan;
+    plan.Init(XPoint3(0, 5000, 0), XVecteur3(0, 1, 0));
+    p.GetCoupe().InitCoupe(plan);  // shows the side y > 5000
+    struct Cas {
+        double y;
+        int32_t avecCoupe;
+    };
+    for (const Cas& c : {Cas{6000, 1}, Cas{4000, 0}}) {
+        SCOPED_TRACE(c.y);
+        XPoint3 a(-5000, c.y, 0);
+        XPoint3 b(-4000, c.y, 0);
+        double d = -1;
+        EXPECT_EQ(E(id)->InterDroiteCoupe(a, b, &d, 1, &p), c.avecCoupe);
+        EXPECT_NEAR(d, 5, 1e-9);  // the line's own position of x = 0
+        d = -1;
+        EXPECT_EQ(E(id)->InterDroiteCoupe(a, b, &d, 1, nullptr), 1);
+        EXPECT_EQ(E(id)->FInterDroiteCoupe(a, b, &d, 1, &p), c.avecCoupe);
+    }
+    // A line that misses it, and no room: nothing.
+    XPoint3 a(1000, 0, 0);
+    XPoint3 b(1000, 1, 0);
+    double d = -1;
+    EXPECT_EQ(E(id)->InterDroiteCoupe(a, b, &d, 1, &p), 0);
+    XPoint3 c(-5000, 6000, 0);
+    XPoint3 e(-4000, 6000, 0);
+    EXPECT_EQ(E(id)->InterDroiteCoupe(c, e, &d, 0, &p), 0);
+    EXPECT_EQ(d, -1);
 }
 
 }  // namespace
