@@ -57,13 +57,16 @@ int32_t PersGenre::Requete(OpPers op, ElemBase& element, kiv::database::RequeteP
         const int32_t r = Operation(op, element, q.prm, q.masks, 0);
         return r != 0 ? r : q.defaut;
     }
+    if (op == OpPers::kInterDroite2 && q.droite != nullptr)
+        return InterDroite2Generique(element, *q.droite, q.positions, q.max);
     return q.defaut;
 }
 
 int32_t ServicesPersKiv::Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) {
     if (PersGenre* genre = GetPersGenre(element.GetType()))
         return genre->Requete(op, element, q);
-    return q.defaut;
+    static PersGenre generique;
+    return generique.Requete(op, element, q);
 }
 
 ServicesPersKiv& GetServicesPersKiv() {
@@ -80,6 +83,7 @@ ServicesPersKiv& GetServicesPersKiv() {
 #include <cmath>
 #include <new>
 
+#include "geometry/Droite.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CreePers.h"
 #include "perspective/EnvelopePers.h"
@@ -371,6 +375,19 @@ bool BoitePers(ElemBase& e, Envelope& boite) {
     }
     boite.InitMinMax(lo, hi);
     return true;
+}
+
+int32_t InterDroite2Generique(ElemBase& e, const XDroite& ligne, double* positions, int32_t max) {
+    XDroite reste;
+    reste.Init(ligne);
+    Envelope boite;
+    XPlan six[6];
+    if (BoitePers(e, boite) && CreeAntiEq(boite, six) == kPA)
+        for (const XPlan& plan : six)
+            reste.Raccourci(plan);
+    if (reste.EstVide())
+        return 0;
+    return e.InterBip2(reste, positions, max);
 }
 
 void FGetEncombrement(ElemBase& e, Envelope& boite) {

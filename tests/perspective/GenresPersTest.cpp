@@ -663,4 +663,48 @@ TEST_F(GenresPersTest, ASegmentsCrossingInASectionCountsOnlyWhereTheSectionShows
     EXPECT_EQ(d, -1);
 }
 
+// An element with crossings of its own only with bounded lines: an
+// unbounded line is first kept to its box.
+class ElemCroise : public ElemSansBoite {
+public:
+    ElemCroise() { taille = tailleMax = sizeof(ElemCroise); }
+    int32_t InterBip2(XDroite& line, double* d, int32_t max) override {
+        ++appels;
+        recue.Init(line);
+        if (max > 0)
+            d[0] = 0.5;
+        return max > 0 ? 1 : 0;
+    }
+    XDroite recue;
+    int appels = 0;
+};
+
+TEST_F(GenresPersTest, AnUnboundedLineIsKeptToTheBoxBeforeTheElementIsAsked) {
+    ElemCroise* e = base->Nouveau<ElemCroise>();
+    e->IElemBase(base.get(), nullptr);
+    XDroite traverse;
+    traverse.Init(XPoint3(-5000, 500, 500), XPoint3(-4000, 500, 500));
+    double d = -1;
+    EXPECT_EQ(e->InterDroite2(traverse, &d, 1), 1);
+    ASSERT_EQ(e->appels, 1);
+    ASSERT_FALSE(e->recue.IsInfini());
+    const XPoint3 g = e->recue.GetExtremG();
+    const XPoint3 dr = e->recue.GetExtremD();
+    EXPECT_NEAR(std::min(g.x, dr.x), 0, 1e-6);
+    EXPECT_NEAR(std::max(g.x, dr.x), 1000, 1e-6);
+
+    // A line passing beside the box asks nothing.
+    XDroite cote;
+    cote.Init(XPoint3(-5000, 5000, 500), XPoint3(-4000, 5000, 500));
+    EXPECT_EQ(e->InterDroite2(cote, &d, 1), 0);
+    EXPECT_EQ(e->appels, 1);
+
+    // Without a box the line is asked as it is.
+    e->boite = false;
+    EXPECT_EQ(e->InterDroite2(cote, &d, 1), 1);
+    EXPECT_EQ(e->appels, 2);
+    EXPECT_TRUE(e->recue.IsInfini());
+    base->Unlock();
+}
+
 }  // namespace
