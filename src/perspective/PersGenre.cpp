@@ -59,6 +59,8 @@ int32_t PersGenre::Requete(OpPers op, ElemBase& element, kiv::database::RequeteP
     }
     if (op == OpPers::kInterDroite2 && q.droite != nullptr)
         return InterDroite2Generique(element, *q.droite, q.positions, q.max);
+    if (op == OpPers::kCoupeFace && q.face != nullptr)
+        return CoupeFaceGenerique(element, *q.face);
     return q.defaut;
 }
 
@@ -290,7 +292,9 @@ int16_t CreeObjCoupe(ElemBase& e, PrmPers& prm) {
     return 0;
 }
 
-int16_t CoupeFace(ElemBase& e, PersFac& face) {
+}  // namespace
+
+int16_t CoupeFaceGenerique(ElemBase& e, PersFac& face) {
     if (VolPers::fAuxil == nullptr)
         return 0;
     alignas(16) static char zone[8192];
@@ -307,6 +311,8 @@ int16_t CoupeFace(ElemBase& e, PersFac& face) {
     return 0;
 }
 
+namespace {
+
 int16_t CreeFaceCoupeSeule(ElemBase& e, PrmPers& prm, int32_t plan) {
     const PrmCoupe& coupe = prm.GetCoupe();
     if (!coupe.IsCoupe()) {
@@ -322,7 +328,7 @@ int16_t CreeFaceCoupeSeule(ElemBase& e, PrmPers& prm, int32_t plan) {
         return 0;
     PersFac face;
     face.Init(quatre, GetAttributPers(e, prm));
-    CoupeFace(e, face);
+    e.CoupeFace(face);
     ModifAttribut m;
     coupe.GetAttributPlan(m, plan);
     face.Modifier(m);
@@ -620,13 +626,14 @@ int32_t OperationGenerique(OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks,
     case OpPers::kCreeCer:
     case OpPers::kCreePnt:
     case OpPers::kCreeVolume:
-    // The line queries come through Requete and have no shared behaviour.
+    // The line queries come through Requete.
     case OpPers::kInterBip:
     case OpPers::kInterBipSO:
     case OpPers::kInterDroite:
     case OpPers::kInterDroiteCoupe:
     case OpPers::kInterBip2:
     case OpPers::kInterDroite2:
+    case OpPers::kCoupeFace:
         return 0;
     }
     return 0;

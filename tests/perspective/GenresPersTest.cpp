@@ -26,8 +26,10 @@
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/GenresPers.h"
+#include "perspective/InitPers.h"
 #include "perspective/InstallerPersGenres.h"
 #include "perspective/PersGenre.h"
+#include "perspective/PersFac.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
@@ -704,6 +706,57 @@ TEST_F(GenresPersTest, AnUnboundedLineIsKeptToTheBoxBeforeTheElementIsAsked) {
     EXPECT_EQ(e->InterDroite2(cote, &d, 1), 1);
     EXPECT_EQ(e->appels, 2);
     EXPECT_TRUE(e->recue.IsInfini());
+    base->Unlock();
+}
+
+// A section facet is cut down to the element's material through the
+// element's own operation: a block keeps the part inside it.
+class ElemCoupeFace : public ElemSansBoite {
+public:
+    ElemCoupeFace() { taille = tailleMax = sizeof(ElemCoupeFace); }
+    int16_t CoupeFace(PersFac&) override {
+        ++appels;
+        return 0;
+    }
+    int appels = 0;
+};
+
+// The engine's scratch zone, taken for one test.
+struct ZonePers {
+    ZonePers() {
+        SetSourceFreeMem([]() -> uint64_t { return 4000000; });
+        pret = InitPers() == 0;
+    }
+    ~ZonePers() {
+        DeleteBufPers();
+        SetSourceFreeMem(nullptr);
+    }
+    bool pret = false;
+};
+
+TEST_F(GenresPersTest, ASectionFacetIsCutToTheElementsMaterialByItsOwnOperation) {
+    ZonePers zone;
+    ASSERT_TRUE(zone.pret);
+    const uint32_t mur = Bloc1(0);  // 5000 by 200 by 2500
+    const XPoint3 quatre[4] = {{-1000, -100, 1000}, {6000, -100, 1000}, {6000, 300, 1000}, {-1000, 300, 1000}};
+    PersFac face;
+    face.Init(quatre, Attribut());
+    const double avant = face.GetAire();
+    ASSERT_GT(avant, 0);
+    E(mur)->CoupeFace(face);
+    EXPECT_NEAR(face.GetAire() / avant, (5000.0 * 200.0) / (7000.0 * 400.0), 1e-3);
+
+    ElemCoupeFace* e = base->Nouveau<ElemCoupeFace>();
+    e->IElemBase(base.get(), nullptr);
+    TamponPers t(100000);
+    PrmPers p;
+    p.SetAll(1, 1, 0, 0);
+    ASSERT_TRUE(p.SetPlace(t.Debut(), 100000));
+    XPlan plan;
+    plan.Init(XPoint3(0, 0, 500), XVecteur3(0, 0, 1));
+    p.GetCoupe().InitSection(plan);
+    e->CreeFaceCoupeSeule(p, 0);
+    EXPECT_EQ(e->appels, 1);
     base->Unlock();
 }
 
