@@ -262,8 +262,10 @@ int16_t ElemBase::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
     return Pers16(OpPers::kCreeFaceCoupeSeule, *this, &prm, nullptr, plane);
 }
 
-int16_t ElemBase::CoupeFace(PersFac&) {
-    return 0;
+int16_t ElemBase::CoupeFace(PersFac& face) {
+    kiv::database::RequetePers q;
+    q.face = &face;
+    return static_cast<int16_t>(GetServicesPers().Requete(OpPers::kCoupeFace, *this, q));
 }
 
 int16_t ElemBase::CreeObjInterCoupe(PrmPers& prm, int32_t slab) {

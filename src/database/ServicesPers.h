@@ -11,6 +11,7 @@ class ElemBase;
 class XDroite;
 class XPoint3;
 class EqListe;
+class PersFac;
 class PrmPers;
 
 namespace kiv::database {
@@ -63,14 +64,16 @@ enum class OpPers : int {
     kInterDroiteCoupe,
     kInterBip2,
     kInterDroite2,
+    kCoupeFace,
 };
 
 // The arguments of a query that the five of Defaut cannot carry: two points
 // (a segment for kInterBip and kInterBipSO, the line through them for
 // kInterDroite and kInterDroiteCoupe) or a line (kInterBip2 bounded,
 // kInterDroite2 infinite), the array of positions and
-// its capacity, the run parameters or mask list it is asked with, and the
-// answer to give when the element's kind has none of its own.
+// its capacity, the run parameters or mask list it is asked with, the facet
+// kCoupeFace cuts down to the element's material, and the answer to give
+// when the element's kind has none of its own.
 struct RequetePers {
     const XPoint3* a = nullptr;
     const XPoint3* b = nullptr;
@@ -79,6 +82,7 @@ struct RequetePers {
     int32_t max = 0;
     PrmPers* prm = nullptr;
     EqListe* masks = nullptr;
+    PersFac* face = nullptr;
     int32_t defaut = 0;
 };
 

@@ -57,13 +57,18 @@ int32_t PersGenre::Requete(OpPers op, ElemBase& element, kiv::database::RequeteP
         const int32_t r = Operation(op, element, q.prm, q.masks, 0);
         return r != 0 ? r : q.defaut;
     }
+    if (op == OpPers::kInterDroite2 && q.droite != nullptr)
+        return InterDroite2Generique(element, *q.droite, q.positions, q.max);
+    if (op == OpPers::kCoupeFace && q.face != nullptr)
+        return CoupeFaceGenerique(element, *q.face);
     return q.defaut;
 }
 
 int32_t ServicesPersKiv::Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) {
     if (PersGenre* genre = GetPersGenre(element.GetType()))
         return genre->Requete(op, element, q);
-    return q.defaut;
+    static PersGenre generique;
+    return generique.Requete(op, element, q);
 }
 
 ServicesPersKiv& GetServicesPersKiv() {
@@ -80,6 +85,7 @@ ServicesPersKiv& GetServicesPersKiv() {
 #include <cmath>
 #include <new>
 
+#include "geometry/Droite.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CreePers.h"
 #include "perspective/EnvelopePers.h"
@@ -286,7 +292,9 @@ int16_t CreeObjCoupe(ElemBase& e, PrmPers& prm) {
     return 0;
 }
 
-int16_t CoupeFace(ElemBase& e, PersFac& face) {
+}  // namespace
+
+int16_t CoupeFaceGenerique(ElemBase& e, PersFac& face) {
     if (VolPers::fAuxil == nullptr)
         return 0;
     alignas(16) static char zone[8192];
@@ -303,6 +311,8 @@ int16_t CoupeFace(ElemBase& e, PersFac& face) {
     return 0;
 }
 
+namespace {
+
 int16_t CreeFaceCoupeSeule(ElemBase& e, PrmPers& prm, int32_t plan) {
     const PrmCoupe& coupe = prm.GetCoupe();
     if (!coupe.IsCoupe()) {
@@ -318,7 +328,7 @@ int16_t CreeFaceCoupeSeule(ElemBase& e, PrmPers& prm, int32_t plan) {
         return 0;
     PersFac face;
     face.Init(quatre, GetAttributPers(e, prm));
-    CoupeFace(e, face);
+    e.CoupeFace(face);
     ModifAttribut m;
     coupe.GetAttributPlan(m, plan);
     face.Modifier(m);
@@ -371,6 +381,19 @@ bool BoitePers(ElemBase& e, Envelope& boite) {
     }
     boite.InitMinMax(lo, hi);
     return true;
+}
+
+int32_t InterDroite2Generique(ElemBase& e, const XDroite& ligne, double* positions, int32_t max) {
+    XDroite reste;
+    reste.Init(ligne);
+    Envelope boite;
+    XPlan six[6];
+    if (BoitePers(e, boite) && CreeAntiEq(boite, six) == kPA)
+        for (const XPlan& plan : six)
+            reste.Raccourci(plan);
+    if (reste.EstVide())
+        return 0;
+    return e.InterBip2(reste, positions, max);
 }
 
 void FGetEncombrement(ElemBase& e, Envelope& boite) {
@@ -603,13 +626,14 @@ int32_t OperationGenerique(OpPers op, ElemBase& e, PrmPers* prm, EqListe* masks,
     case OpPers::kCreeCer:
     case OpPers::kCreePnt:
     case OpPers::kCreeVolume:
-    // The line queries come through Requete and have no shared behaviour.
+    // The line queries come through Requete.
     case OpPers::kInterBip:
     case OpPers::kInterBipSO:
     case OpPers::kInterDroite:
     case OpPers::kInterDroiteCoupe:
     case OpPers::kInterBip2:
     case OpPers::kInterDroite2:
+    case OpPers::kCoupeFace:
         return 0;
     }
     return 0;

@@ -20,7 +20,9 @@ class ElemBase;
 class Envelope;
 class PVec3;
 class EqListe;
+class PersFac;
 class PrmPers;
+class XDroite;
 
 namespace kiv::perspective {
 
@@ -28,6 +30,11 @@ using kiv::database::OpPers;
 
 // The element's bounding box; false, the envelope new, when it has none.
 bool BoitePers(ElemBase& e, Envelope& boite);
+// The crossings with a line, by default: the line kept to the element's box
+// (when it has one) and asked of the element's crossings with a bounded line.
+int32_t InterDroite2Generique(ElemBase& e, const XDroite& ligne, double* positions, int32_t max);
+// A facet cut down to its part inside the element's own volume, by default.
+int16_t CoupeFaceGenerique(ElemBase& e, PersFac& face);
 // The box of the element and of all its descendants.
 void FGetEncombrement(ElemBase& e, Envelope& boite);
 // The attributes of the element's primitives: its colour, line type,
@@ -62,8 +69,9 @@ public:
     }
     // A query with arguments of its own (see RequetePers). By default the
     // exact global visibility is the kind's Operation with the query's mask
-    // list (0 standing for the default answer), and the line queries answer
-    // their default.
+    // list (0 standing for the default answer), the crossings with a line
+    // are InterDroite2Generique, a facet is cut by CoupeFaceGenerique, and
+    // the other line queries answer their default.
     virtual int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q);
 };
 

@@ -4,6 +4,7 @@
 #include "perspective/Segment3Pers.h"
 
 #include "elements/Segment3.h"
+#include "geometry/Droite.h"
 #include "perspective/EqListe.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersSeg.h"
@@ -109,6 +110,18 @@ int32_t Segment3Pers::Operation(OpPers op, ElemBase& e, PrmPers* prm, EqListe* m
     default:
         return ElementPlatPers::Operation(op, e, prm, masks, arg);
     }
+}
+
+int32_t Segment3Pers::Requete(OpPers op, ElemBase& e, kiv::database::RequetePers& q) {
+    if (op != OpPers::kInterDroiteCoupe || q.a == nullptr || q.b == nullptr)
+        return ElementPlatPers::Requete(op, e, q);
+    XDroite ligne;
+    ligne.Init(*q.a, *q.b);
+    if (e.InterDroite2(ligne, q.positions, q.max) == 0)
+        return 0;
+    if (q.prm == nullptr)
+        return 1;
+    return q.prm->GetCoupe().IsAffichable(ligne.GetPointPosition(q.positions[0])) != kCA ? 1 : 0;
 }
 
 PersGenre* GetSegment3Pers() {

@@ -5,6 +5,7 @@
 
 #include "RunBlocFixture.h"
 #include "database/ProcAction.h"
+#include "perspective/Faclip.h"
 #include "perspective/PFace4.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolTrou.h"
@@ -256,14 +257,20 @@ TEST_F(RunBlocTest, WithNeitherSegmentsNorFacetsNothingIsEmitted) {
     EXPECT_EQ(gBilanPers.GetNbEntree(), 0);
 }
 
-// The run's volume: the block pierced by its eligible openings only.
+// The run's volume: the block pierced by its eligible openings only. An
+// opening pierces whatever its own display flags; only the run's clip,
+// hiding its whole box, keeps it out.
 TEST_F(RunBlocTest, TheRunVolumeIsPiercedByTheEligibleOpeningsOnly) {
     const uint32_t mur = Boite({0, 0, 0}, {4000, 200, 2500});
-    Fenetre(mur, 500, 1500, 800, 1800, 0, 200);
-    const uint32_t cachee = Fenetre(mur, 2500, 3500, 800, 1800, 0, 200);
-    E(cachee)->FlagOFF(0x20);
+    const uint32_t sansAffichage = Fenetre(mur, 500, 1500, 800, 1800, 0, 200);
+    E(sansAffichage)->FlagOFF(0x20);
+    Fenetre(mur, 2500, 3500, 800, 1800, 0, 200);
+    FaclipE<1> clip;
+    const XPlan gauche = Plan({2000, 0, 0}, {-1000, 0, 0});
+    clip.InitClip(1, &gauche);
     PrmPers p;
     Buffer(p);
+    p.SetClip(&clip);
     BlocPers::CreeVolume(*B(mur), p);
     ASSERT_EQ(p.GetVolume()->GetNbElem(), 1);
     const auto* v = static_cast<const VolBloc*>(p.GetVolume()->GetFirst());

@@ -24,9 +24,12 @@
 #include "geometry/BipO.h"
 #include "perspective/ElementPlatPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/Faclip.h"
 #include "perspective/GenresPers.h"
+#include "perspective/InitPers.h"
 #include "perspective/InstallerPersGenres.h"
 #include "perspective/PersGenre.h"
+#include "perspective/PersFac.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
@@ -590,6 +593,171 @@ TEST_F(GenresPersTest, AnOpeningsRevealFacesGoToAVisitorWithTheirInwardNormals) 
     ASSERT_TRUE(p.SetPlace(t.Debut(), 100000));
     CreeFacX(*o, *p.GetObjet());
     EXPECT_EQ(p.GetObjet()->GetNbElem(), 4);
+}
+
+// The kinds answer their exact global visibility through the element base:
+// a segment and a point by where they lie against the list, a junction
+// always hidden. The list hides what lies behind the plane x = 0.
+TEST_F(GenresPersTest, TheKindsAnswerTheirExactVisibilityThroughTheElementBase) {
+    alignas(8) static char zone[4096];
+    auto* l = new (zone) EqListe();
+    l->Init(sizeof(zone), kCA);
+    l->AjouteFixe(kPA);
+    const XPlan plan = Plan({0, 0, 0}, {1000, 0, 0});
+    l->AjouteClip(1, &plan);
+    ASSERT_FALSE(l->EstVide());
+    RaccordT* r = base->Nouveau<RaccordT>();
+    r->IElemBase(base.get(), nullptr);
+    const uint32_t raccord = Ajouter(r);
+    struct Cas {
+        uint32_t id;
+        int32_t attendu;
+    };
+    const Cas cas[] = {
+        {Segment({100, 0, 0}, {1000, 0, 0}), kVI},
+        {Segment({-1000, 0, 0}, {-100, 0, 0}), kCA},
+        {Segment({-500, 0, 0}, {500, 0, 0}), kPA},
+        {Point({500, 0, 0}), kVI},
+        {Point({-500, 0, 0}), kCA},
+        {raccord, kCA},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(E(c.id)->ExactVisibleGlobal(*l), c.attendu);
+    }
+    // A segment's global answer is its exact one, whatever its box says.
+    EXPECT_EQ(E(cas[2].id)->VisibleGlobal(*l), kPA);
+    EXPECT_EQ(E(cas[1].id)->VisibleGlobal(*l), kCA);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// In a section a segment's crossing with a line counts only where the
+// section shows it; without section parameters it counts as it is.
+TEST_F(GenresPersTest, ASegmentsCrossingInASectionCountsOnlyWhereTheSectionShowsIt) {
+    const uint32_t id = Segment({0, 0, 0}, {0, 10000, 0});
+    PrmPers p;
+    XPlan plan;
+    plan.Init(XPoint3(0, 5000, 0), XVecteur3(0, 1, 0));
+    p.GetCoupe().InitCoupe(plan);  // shows the side y > 5000
+    struct Cas {
+        double y;
+        int32_t avecCoupe;
+    };
+    for (const Cas& c : {Cas{6000, 1}, Cas{4000, 0}}) {
+        SCOPED_TRACE(c.y);
+        XPoint3 a(-5000, c.y, 0);
+        XPoint3 b(-4000, c.y, 0);
+        double d = -1;
+        EXPECT_EQ(E(id)->InterDroiteCoupe(a, b, &d, 1, &p), c.avecCoupe);
+        EXPECT_NEAR(d, 5, 1e-9);  // the line's own position of x = 0
+        d = -1;
+        EXPECT_EQ(E(id)->InterDroiteCoupe(a, b, &d, 1, nullptr), 1);
+        EXPECT_EQ(E(id)->FInterDroiteCoupe(a, b, &d, 1, &p), c.avecCoupe);
+    }
+    // A line that misses it, and no room: nothing.
+    XPoint3 a(1000, 0, 0);
+    XPoint3 b(1000, 1, 0);
+    double d = -1;
+    EXPECT_EQ(E(id)->InterDroiteCoupe(a, b, &d, 1, &p), 0);
+    XPoint3 c(-5000, 6000, 0);
+    XPoint3 e(-4000, 6000, 0);
+    EXPECT_EQ(E(id)->InterDroiteCoupe(c, e, &d, 0, &p), 0);
+    EXPECT_EQ(d, -1);
+}
+
+// An element with crossings of its own only with bounded lines: an
+// unbounded line is first kept to its box.
+class ElemCroise : public ElemSansBoite {
+public:
+    ElemCroise() { taille = tailleMax = sizeof(ElemCroise); }
+    int32_t InterBip2(XDroite& line, double* d, int32_t max) override {
+        ++appels;
+        recue.Init(line);
+        if (max > 0)
+            d[0] = 0.5;
+        return max > 0 ? 1 : 0;
+    }
+    XDroite recue;
+    int appels = 0;
+};
+
+TEST_F(GenresPersTest, AnUnboundedLineIsKeptToTheBoxBeforeTheElementIsAsked) {
+    ElemCroise* e = base->Nouveau<ElemCroise>();
+    e->IElemBase(base.get(), nullptr);
+    XDroite traverse;
+    traverse.Init(XPoint3(-5000, 500, 500), XPoint3(-4000, 500, 500));
+    double d = -1;
+    EXPECT_EQ(e->InterDroite2(traverse, &d, 1), 1);
+    ASSERT_EQ(e->appels, 1);
+    ASSERT_FALSE(e->recue.IsInfini());
+    const XPoint3 g = e->recue.GetExtremG();
+    const XPoint3 dr = e->recue.GetExtremD();
+    EXPECT_NEAR(std::min(g.x, dr.x), 0, 1e-6);
+    EXPECT_NEAR(std::max(g.x, dr.x), 1000, 1e-6);
+
+    // A line passing beside the box asks nothing.
+    XDroite cote;
+    cote.Init(XPoint3(-5000, 5000, 500), XPoint3(-4000, 5000, 500));
+    EXPECT_EQ(e->InterDroite2(cote, &d, 1), 0);
+    EXPECT_EQ(e->appels, 1);
+
+    // Without a box the line is asked as it is.
+    e->boite = false;
+    EXPECT_EQ(e->InterDroite2(cote, &d, 1), 1);
+    EXPECT_EQ(e->appels, 2);
+    EXPECT_TRUE(e->recue.IsInfini());
+    base->Unlock();
+}
+
+// A section facet is cut down to the element's material through the
+// element's own operation: a block keeps the part inside it.
+class ElemCoupeFace : public ElemSansBoite {
+public:
+    ElemCoupeFace() { taille = tailleMax = sizeof(ElemCoupeFace); }
+    int16_t CoupeFace(PersFac&) override {
+        ++appels;
+        return 0;
+    }
+    int appels = 0;
+};
+
+// The engine's scratch zone, taken for one test.
+struct ZonePers {
+    ZonePers() {
+        SetSourceFreeMem([]() -> uint64_t { return 4000000; });
+        pret = InitPers() == 0;
+    }
+    ~ZonePers() {
+        DeleteBufPers();
+        SetSourceFreeMem(nullptr);
+    }
+    bool pret = false;
+};
+
+TEST_F(GenresPersTest, ASectionFacetIsCutToTheElementsMaterialByItsOwnOperation) {
+    ZonePers zone;
+    ASSERT_TRUE(zone.pret);
+    const uint32_t mur = Bloc1(0);  // 5000 by 200 by 2500
+    const XPoint3 quatre[4] = {{-1000, -100, 1000}, {6000, -100, 1000}, {6000, 300, 1000}, {-1000, 300, 1000}};
+    PersFac face;
+    face.Init(quatre, Attribut());
+    const double avant = face.GetAire();
+    ASSERT_GT(avant, 0);
+    E(mur)->CoupeFace(face);
+    EXPECT_NEAR(face.GetAire() / avant, (5000.0 * 200.0) / (7000.0 * 400.0), 1e-3);
+
+    ElemCoupeFace* e = base->Nouveau<ElemCoupeFace>();
+    e->IElemBase(base.get(), nullptr);
+    TamponPers t(100000);
+    PrmPers p;
+    p.SetAll(1, 1, 0, 0);
+    ASSERT_TRUE(p.SetPlace(t.Debut(), 100000));
+    XPlan plan;
+    plan.Init(XPoint3(0, 0, 500), XVecteur3(0, 0, 1));
+    p.GetCoupe().InitSection(plan);
+    e->CreeFaceCoupeSeule(p, 0);
+    EXPECT_EQ(e->appels, 1);
+    base->Unlock();
 }
 
 }  // namespace
