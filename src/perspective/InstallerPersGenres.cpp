@@ -3,6 +3,9 @@
 #include "database/ElemBase.h"
 #include "perspective/AccessoirePers.h"
 #include "perspective/BlocPers.h"
+#include "perspective/CerclePers.h"
+#include "perspective/ContourPers.h"
+#include "perspective/CotationPers.h"
 #include "perspective/MultiFacePers.h"
 #include "perspective/PersGenre.h"
 
@@ -21,6 +24,11 @@ constexpr Inscription kGenres[] = {
     {ElemType::kBloc, &GenreBlocPers},
     {ElemType::kAccessoire3D, GetAccessoirePers},
     {ElemType::kMultiFace, &GenreMultiFacePers},
+    {ElemType::kCercle, &GenreCerclePers},
+    {ElemType::kContour, &GenreContourPers},
+    {ElemType::kContourPiece, &GenreContourPers},
+    {ElemType::kCotationL, &GenreCotationPers},
+    {ElemType::kCotationA, &GenreCotationPers},
 };
 
 }  // namespace
