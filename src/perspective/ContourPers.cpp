@@ -289,7 +289,7 @@ uint32_t ContourPers::GetTailleCer(Contour& c) {
     SousElContour* s = nullptr;
     while (c.GetSousElem(s, &s))
         if (s->genre == Contour::kArcs)
-            t += 2 * uint64_t((Contour::NbPointsStockes(s) - 1) / 2) * PersSeg::EvalueTaille();
+            t += 2 * uint64_t(s->nb > 0 ? s->nb : 0) * PersSeg::EvalueTaille();
     return static_cast<uint32_t>(Borne(t));
 }
 
@@ -358,12 +358,12 @@ int16_t ContourPers::CreeCer(Contour& c, PrmPers& prm) {
     while (c.GetSousElem(s, &s)) {
         if (s->genre != Contour::kArcs)
             continue;
-        // The chords through the run's points: its start, then an
-        // intermediate and an end point per arc.
+        // The chords through the run's points, two per arc, each joined to
+        // the one before; the first starts where it ends.
         const int32_t n = Contour::NbPointsStockes(s);
         XPoint3 precedent;
         c.GetPnt(s, precedent, 0);
-        for (int32_t i = 1; i < n; ++i) {
+        for (int32_t i = 0; i < n; ++i) {
             XPoint3 p;
             c.GetPnt(s, p, i);
             g->AjouteSeg(precedent, p, a);
