@@ -9,6 +9,8 @@
 #include "perspective/ContourPers.h"
 #include "perspective/EqConcave.h"
 #include "perspective/Faclip.h"
+#include "perspective/InstallerPersGenres.h"
+#include "perspective/PersGenre.h"
 
 using kiv::perspective::CerclePers;
 using kiv::perspective::ContourPers;
@@ -246,4 +248,25 @@ TEST_F(CerclePersTest, ACircleEmitsOneResultCircleWhenCirclesAreAsked) {
     prm.SetObjet();
     CerclePers::CreeCer(*c, prm);
     EXPECT_TRUE(Signale(745));
+}
+
+// The kinds are reached through the engine's services, by element type.
+TEST_F(ContourPersTest, TheKindsAnswerThroughTheEnginesServices) {
+    kiv::perspective::InstallerPersGenres();
+    auto& services = kiv::perspective::GetServicesPersKiv();
+    using kiv::database::OpPers;
+    const uint32_t trait = Libre(Carre(0, 0, 1000));
+    const uint32_t cercle = Arc({1000, 0, 0}, {0, 1000, 0}, {-1000, 0, 0}, true);
+    prm.SetAll(1, 0, 1, 0);
+    services.Defaut(OpPers::kCreeObj, *Cont(trait), &prm, nullptr, 0);
+    services.Defaut(OpPers::kCreeObj, *base->GetElem(cercle), &prm, nullptr, 0);
+    base->Unlock();
+    EXPECT_EQ(Compte(kPersSeg), 4);
+    EXPECT_EQ(Compte(kPersCer), 1);
+    EXPECT_EQ(services.Defaut(OpPers::kGetTailleMasque, *Cont(trait), nullptr, nullptr, 0),
+              int32_t(ContourPers::GetTailleMasque(*Cont(trait))));
+    // A room is a contour for the run.
+    EXPECT_EQ(kiv::perspective::GetPersGenre(ElemType::kContourPiece),
+              kiv::perspective::GetPersGenre(ElemType::kContour));
+    kiv::perspective::RetirerPersGenres();
 }
