@@ -486,7 +486,17 @@ using kiv::perspective::ContourPers;
 
 bool ServicesContourPers::ConstruireMasque(Contour& c, void* zone, size_t taille, const XVecteur3& n,
                                            const XVecteur3& y) {
-    if (zone == nullptr || taille < EqListe::EvalueTaille() + EqConcave::EvalueTaille() || taille > UINT32_MAX)
+    if (zone == nullptr || taille > UINT32_MAX)
+        return false;
+    // A clip missing some of its edges would count inside and outside
+    // wrongly and let hatch lines out of the outline: without room for a
+    // piece per edge, no hatching.
+    SousElContour* s = nullptr;
+    if (!c.GetSousElem(nullptr, &s))
+        return false;
+    const uint64_t besoin = uint64_t(EqListe::EvalueTaille()) + EqFixe::EvalueTaille() +
+                            EqConcave::EvalueTailleContour(Contour::NbPointsStockes(s));
+    if (besoin > taille)
         return false;
     // A constant partial member and the outline as a clip: the list hides
     // what the clip hides, the outside.

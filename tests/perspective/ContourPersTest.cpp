@@ -270,3 +270,29 @@ TEST_F(ContourPersTest, TheKindsAnswerThroughTheEnginesServices) {
               kiv::perspective::GetPersGenre(ElemType::kContour));
     kiv::perspective::RetirerPersGenres();
 }
+
+// A many-sided outline is clipped by all its edges; one too long for the
+// fill's mask zone is not hatched at all rather than hatched wrongly.
+TEST_F(ContourPersTest, HatchingAManySidedOutline) {
+    const uint32_t style = StyleHachure(StyleHachure::kHachure, 0.3, 500);
+    auto polygone = [&](int32_t n) {
+        std::vector<XPoint3> pts;
+        for (int32_t i = 0; i < n; ++i) {
+            const double a = 2 * 3.141592653589793 * i / n;
+            pts.push_back({10000 * std::cos(a), 10000 * std::sin(a), 0});
+        }
+        return Rempli(pts, style);
+    };
+    const uint32_t rond = polygone(300);
+    elemtest::Enregistreur v;
+    Cont(rond)->DoExplosionHachure(v);
+    ASSERT_GT(v.segments.size(), 30u);
+    for (const auto& s : v.segments)
+        for (const XPoint3& p : {s.first, s.second})
+            EXPECT_LE(std::hypot(p.x, p.y), 10000 + 1e-3);
+
+    const uint32_t trop = polygone(2000);
+    elemtest::Enregistreur w;
+    Cont(trop)->DoExplosionHachure(w);
+    EXPECT_TRUE(w.segments.empty());
+}
