@@ -22,8 +22,9 @@ namespace kiv::elements {
 
 class ServicesContour {
 public:
-    // Bytes of the zone each fill operation gives for its mask.
-    static constexpr size_t kTailleMasque = 20000;
+    // Bytes of the zone each fill operation gives for its mask: room for
+    // the clip of an outline of about a thousand points.
+    static constexpr size_t kTailleMasque = size_t{1} << 18;
 
     virtual ~ServicesContour() = default;
 

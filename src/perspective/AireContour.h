@@ -6,7 +6,8 @@
 // contour) becomes a facet whose visible region is the inside by the
 // even-odd rule, and the area is that of the facet's visible sub-facets: a
 // part the outline winds round twice is not inside. The other contour
-// services go on to the ones installed before.
+// services go on to the ones installed before, but for the hatching clip
+// and the nearest point, which are the engine's as well.
 #pragma once
 
 #include "elements/ServicesContour.h"
@@ -17,15 +18,15 @@ public:
 
     bool Aire(Contour& contour, double* aire) override;
 
-    bool ConstruireMasque(Contour& c, void* zone, size_t taille, const XVecteur3& n, const XVecteur3& y) override {
-        return suivants->ConstruireMasque(c, zone, taille, n, y);
-    }
+    // The hatching clip: the outline of the contour's first sub-element as
+    // a mask keeping its inside, built in the caller's zone, and the pieces
+    // and boxes it keeps (ContourPers.cpp).
+    bool ConstruireMasque(Contour& c, void* zone, size_t taille, const XVecteur3& n, const XVecteur3& y) override;
     int32_t Decouper(void* zone, const XPoint3& a, const XPoint3& b, XPoint3* debuts, XPoint3* fins,
-                     int32_t max) override {
-        return suivants->Decouper(zone, a, b, debuts, fins, max);
-    }
-    int32_t VoirBoite(void* zone, const XPoint3* coins) override { return suivants->VoirBoite(zone, coins); }
-    bool Proche(Contour& c, XPoint3* p) override { return suivants->Proche(c, p); }
+                     int32_t max) override;
+    int32_t VoirBoite(void* zone, const XPoint3* coins) override;
+    // The nearest point of the exploded outline.
+    bool Proche(Contour& c, XPoint3* p) override;
     // The room detector of the engine (BaseDDPers.h).
     int32_t GenererSurface(BaseDD* base, const XPoint3& p, const XVecteur3& n, const XVecteur3& d, int32_t max,
                            XPoint3* out, double* aire) override;

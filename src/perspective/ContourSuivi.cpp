@@ -93,6 +93,26 @@ int32_t ContourSuivi::ExtraitContourSimple(XPoint3* out, int32_t max) const {
     return n;
 }
 
+int32_t ContourSuivi::ExtraitContourMultiple(XPoint3* out, int32_t max) const {
+    if (fNb == 0 || max <= 0)
+        return 0;
+    int32_t n = 0;
+    out[n++] = fDebut[0];
+    for (int32_t i = 0; i < fNb && n < max; ++i) {
+        if (i > 0 && !(fDebut[i] == fFin[i - 1])) {
+            // A new loop, reached from the first point written.
+            out[n++] = out[0];
+            if (n >= max)
+                break;
+            out[n++] = fDebut[i];
+            if (n >= max)
+                break;
+        }
+        out[n++] = fFin[i];
+    }
+    return n;
+}
+
 int32_t PersSur::GetContourVI(XPoint3* out, int32_t max) const {
     constexpr int32_t kCapacite = 400;
     XPoint3 debuts[kCapacite];

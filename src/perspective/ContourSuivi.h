@@ -26,6 +26,9 @@ public:
     // The start of segment 0 then each end while the segments follow one
     // another exactly; at most max points; their count.
     int32_t ExtraitContourSimple(XPoint3* out, int32_t max) const;
+    // The same through every gap: the first point again, then the start of
+    // the next segment, so that the loops follow each other in one list.
+    int32_t ExtraitContourMultiple(XPoint3* out, int32_t max) const;
 
 private:
     void Inverser(int32_t i);

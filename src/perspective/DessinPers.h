@@ -26,6 +26,9 @@ public:
     // A segment between two points of the database's space, projected but
     // not clipped by the context's mask.
     virtual void DrawSegSansClip(const XPoint3& a, const XPoint3& b) = 0;
+    // The arc from a to b through m, or (plein) the circle through the
+    // three points, projected by the context.
+    virtual void DrawArc(const XPoint3&, const XPoint3&, const XPoint3&, bool) {}
     // A construction point at p with the given force, drawn as a temporary
     // construction-point element made with the attribute's element
     // parameters.

@@ -3,6 +3,9 @@
 #include "database/ElemBase.h"
 #include "perspective/AccessoirePers.h"
 #include "perspective/BlocPers.h"
+#include "perspective/CerclePers.h"
+#include "perspective/ContourPers.h"
+#include "perspective/CotationPers.h"
 #include "perspective/MultiFacePers.h"
 #include "perspective/GenresPers.h"
 #include "perspective/PersGenre.h"
@@ -31,6 +34,11 @@ constexpr Inscription kGenres[] = {
     {ElemType::kRaccordL, &GetRelationPers},
     {ElemType::kRaccordT, &GetRelationPers},
     {ElemType::kRaccord18, &GetRelationPers},
+    {ElemType::kCercle, &GenreCerclePers},
+    {ElemType::kContour, &GenreContourPers},
+    {ElemType::kContourPiece, &GenreContourPers},
+    {ElemType::kCotationL, &GenreCotationPers},
+    {ElemType::kCotationA, &GenreCotationPers},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "perspective/BilanPers.h"
 #include "perspective/DessinPers.h"
 #include "perspective/EqPers.h"
+#include "perspective/PersCer.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
 
@@ -192,6 +193,19 @@ void PersGroupe::AjouteSeg(const PersSeg& seg, const CoupSeg& coup) {
 
 void PersGroupe::AjouteSeg(const PersSeg& seg, const CoupSegE& coup) {
     AjouteSegCoupe(seg, coup, 281, __LINE__);
+}
+
+void PersGroupe::AjouteCer(const PersCer& c, const CoupSegE& coup) {
+    if (IsNotTailleDispo(PersCer::EvalueTaille())) {
+        Bug(786, __LINE__);
+        Bug(284, __LINE__);
+        return;
+    }
+    const uint32_t libre = GetTailleDispo();
+    PersCer* n = new (GetSuivant()) PersCer();
+    n->SetTaille(libre);
+    n->Init(c, coup);
+    AjouteLeSuivant();
 }
 
 void PersGroupe::AjoutePnt(const PersPnt& p) {

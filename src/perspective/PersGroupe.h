@@ -22,6 +22,7 @@ class PersFace;
 class PTexte;
 class TMatrice4;
 enum TypePersFace : int32_t;
+class PersCer;
 class PersPnt;
 class PersSeg;
 
@@ -89,6 +90,10 @@ public:
     void AjouteFace(const PersFace& f, const CoupFac& coup);
     void AjouteFaceT(const XPoint3* quatre, const Attribut& a, const PTexte& t);
     void AjouteFaceC(const XPoint3* quatre, const Attribut& a, const TMatrice4& m);
+
+    // A copy of a circle with another cut; nothing (786, 284) without room
+    // for the smallest circle.
+    void AjouteCer(const PersCer& c, const CoupSegE& coup);
 
     // Points.
     void AjoutePnt(const PersPnt& p);

@@ -27,12 +27,18 @@ public:
     virtual uint32_t TaillePntB() = 0;
     virtual uint32_t TailleMultiFace(int32_t points, int32_t segments, int32_t triangles,
                                      int32_t quads) = 0;
+    // Database bytes of one circle element.
+    virtual uint32_t TailleCercle() { return 0; }
 
     // Adds a segment element with the attribute and its element parameters;
     // true without adding anything when the ends are within the point
     // tolerance; false when the database has no room.
     virtual bool AjouteSeg(BaseDD* base, const XPoint3& a, const XPoint3& b,
                            const Attribut& attribut) = 0;
+    // Adds a circle (plein 1) or an arc from the start through the
+    // intermediate point to the end (trois: start, intermediate, end) with
+    // the attribute and its element parameters; false without room.
+    virtual bool AjouteCercle(BaseDD*, const XPoint3*, unsigned char, const Attribut&) { return false; }
     // Adds a construction point of the given force; false without room.
     virtual bool AjoutePntB(BaseDD* base, const XPoint3& p, double force,
                             const Attribut& attribut) = 0;

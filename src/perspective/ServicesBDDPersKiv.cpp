@@ -1,6 +1,7 @@
 #include "perspective/ServicesBDDPersKiv.h"
 
 #include "database/BaseDD.h"
+#include "elements/Cercle.h"
 #include "elements/MultiFace.h"
 #include "elements/PntB.h"
 #include "elements/Segment3.h"
@@ -43,6 +44,16 @@ bool ServicesBDDPersKiv::AjouteSeg(BaseDD* base, const XPoint3& a, const XPoint3
         return false;
     ElemParam params = attribut.GetElemParam();
     return kiv::perspective::AjouteSeg(*base, a, b, attribut, &params) != 0;
+}
+
+uint32_t ServicesBDDPersKiv::TailleCercle() { return sizeof(Cercle); }
+
+bool ServicesBDDPersKiv::AjouteCercle(BaseDD* base, const XPoint3* trois, unsigned char plein,
+                                      const Attribut& attribut) {
+    if (base == nullptr || trois == nullptr)
+        return false;
+    ElemParam params = attribut.GetElemParam();
+    return kiv::perspective::AjouteCercle(*base, trois, plein, attribut, params) != 0;
 }
 
 bool ServicesBDDPersKiv::AjoutePntB(BaseDD* base, const XPoint3& p, double force, const Attribut& attribut) {

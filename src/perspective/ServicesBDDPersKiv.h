@@ -11,6 +11,8 @@ public:
     uint32_t TaillePntB() override;
     uint32_t TailleMultiFace(int32_t points, int32_t segments, int32_t triangles, int32_t quads) override;
     bool AjouteSeg(BaseDD* base, const XPoint3& a, const XPoint3& b, const Attribut& attribut) override;
+    uint32_t TailleCercle() override;
+    bool AjouteCercle(BaseDD* base, const XPoint3* trois, unsigned char plein, const Attribut& attribut) override;
     bool AjoutePntB(BaseDD* base, const XPoint3& p, double force, const Attribut& attribut) override;
     MultiFace* GetMultiFace(BaseDD* base, uint32_t taille, const Attribut& attribut) override;
     int32_t SetNbPSFMini(MultiFace* maillage) override;

@@ -618,6 +618,10 @@ void TDessin::CotePers::DrawPntB(const XPoint3& p, double force, const Attribut&
     fD.DrawPntB(p, force);
 }
 
+void TDessin::CotePers::DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3& m, bool plein) {
+    fD.DrawArc(a, b, m, plein);
+}
+
 XPoint2 TDessin::CotePers::Projette(const XPoint3& p) {
     return fD.Projette(p);
 }

@@ -329,6 +329,7 @@ private:
         void SelectBrush(uint32_t brosse, uint32_t couleur) override;
         void DrawSegSansClip(const XPoint3& a, const XPoint3& b) override;
         void DrawPntB(const XPoint3& p, double force, const Attribut& attribut) override;
+        void DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3& m, bool plein) override;
         XPoint2 Projette(const XPoint3& p) override;
         XPoint2 UserToDeviceCoord(const XPoint2& p) override;
         void StartPath() override;
