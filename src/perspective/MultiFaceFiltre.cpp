@@ -281,8 +281,11 @@ void ServicesMultiFaceKiv::FaceVisible(MultiFace& maillage, ElemBase& pere) {
     EqListe* b = new (tampons.b.data()) EqListe();
     b->Init(kTailleListe, kCA);
 
+    // A face without openings or joined blocks on it has nothing to cut
+    // away: a list holding only its global mask is not asked.
     CalculFiltreEnfant(a, maillage, idPere, 1);
-    f->PartVisible(*a);
+    if (!a->EstVide())
+        f->PartVisible(*a);
     CalculFiltreVoisin1(a, maillage, idPere);
     f->PartVisible(*a);
     CalculFiltreOuvSansTab(b, maillage, idPere);
