@@ -276,4 +276,32 @@ TEST_F(LignesJonction, AJoinedWallCutsTheFaceOfTheWallItRunsInto) {
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
+// A flat father gives no face filter: the block's own report says so, and
+// the face it would have covered stays whole.
+TEST_F(LignesJonction, AFlatJoinedBlockIsReportedAsTheBlocksFilter) {
+    const uint32_t m = Bloc8({{1000, -500, 0}, {1200, -500, 0}, {1200, 700, 0}, {1000, 700, 0}},
+                             {{1000, -500, 3000}, {1200, -500, 3000}, {1200, 700, 3000}, {1000, 700, 3000}});
+    const uint32_t p = Bloc8({{0, 0, 0}, {1100, 0, 0}, {1100, 0, 0}, {0, 0, 0}},
+                             {{0, 0, 0}, {1100, 0, 0}, {1100, 0, 0}, {0, 0, 0}});
+    const int16_t faceM = int16_t(FaceOu(m, [](const XPoint3& q) { return q.x == 1000; }));
+    RaccordT* r = base->Nouveau<RaccordT>();
+    r->IRaccordT(base.get(), nullptr, p, m, 1, faceM);
+    ASSERT_EQ(base->AjouterElement(r, 0, 0), 0);
+    base->Unlock();
+    B(p)->MiseAJourFamille(0);
+    B(m)->MiseAJourFamille(0);
+
+    gBilanPers.Init();
+    Maillage face;
+    face.m->IElemBase(base.get(), nullptr);
+    face.m->SetTypeMF(faceM);
+    GetServicesMultiFaceKiv().FaceVisible(*face.m, *B(m));
+    EXPECT_NEAR(Aire(*face.m), 1200.0 * 3000, 3);
+    ASSERT_EQ(gBilanPers.GetNbEntree(), 1);
+    const BilanPers::Entree* e = gBilanPers.GetEntree(0);
+    EXPECT_EQ(e->reference, 214);
+    EXPECT_STREQ(e->fichier, "Source/S2/Pers/S/PrsBloc");
+    EXPECT_STREQ(e->classe, "Bloc (2)");
+}
+
 }  // namespace
