@@ -531,56 +531,52 @@ int16_t BlocPers::CreeObjBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char 
     return 0;
 }
 
-int16_t BlocPers::CreeObjMasque(Bloc& b, PrmPers& prm) {
+namespace {
+
+// The objects that `objets` emits, hidden by the masks that `masques` has
+// just added to the run's list and then added to the run's result group;
+// without new masks, emitted into the run's group directly.
+template <class Masques, class Objets>
+void ObjetsMasques(PrmPers& prm, Masques masques, Objets objets) {
     EqListe* l = prm.GetMasque();
     const int32_t avant = l != nullptr ? l->GetNbElem() : 0;
-    b.CreeMasque(prm);
+    masques();
     if (l == nullptr || l->GetNbElem() == avant || PersObj::fAuxil == nullptr) {
-        CreeObj(b, prm);
+        objets(prm);
         if (prm.GetObjet() != nullptr)
             prm.GetObjet()->KillDoubleSeg();
-        return 0;
+        return;
     }
-    // The first mask the element has just added.
+    // The first mask just added.
     const EqPers* premier = l->GetFirst();
     for (int32_t i = 1; i < avant && premier != nullptr; ++i)
         premier = l->GetNext(premier);
     PrmPers copie(prm);
     PersObj::fAuxil->Init();
     copie.SetObjet(PersObj::fAuxil);
-    CreeObj(b, copie);
+    objets(copie);
     PersObj::fAuxil->KillDoubleSeg();
     copie.SetObjet(PersObj::fAuxil);
-    PrmPers cible(prm);
-    cible.SetObjet(PersObj::fAuxil);
-    cible.CalculVisibleOnce(premier, prm.GetObjet());
+    copie.CalculVisibleOnce(premier, prm.GetObjet());
     PersObj::fAuxil->Init();
+}
+
+}  // namespace
+
+int16_t BlocPers::CreeObjMasque(Bloc& b, PrmPers& prm) {
+    ObjetsMasques(
+        prm, [&] { b.CreeMasque(prm); }, [&](PrmPers& p) { CreeObj(b, p); });
     return 0;
 }
 
 int16_t BlocPers::CreeObjMasqueBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous) {
-    EqListe* l = prm.GetMasque();
-    const int32_t avant = l != nullptr ? l->GetNbElem() : 0;
-    if (!b.IsTransparent())
-        CreeMasqueBis(b, prm, clip, tous);
-    if (l == nullptr || l->GetNbElem() == avant || PersObj::fAuxil == nullptr) {
-        CreeObjBis(b, prm, clip, tous);
-        if (prm.GetObjet() != nullptr)
-            prm.GetObjet()->KillDoubleSeg();
-        return 0;
-    }
-    const EqPers* premier = l->GetFirst();
-    for (int32_t i = 1; i < avant && premier != nullptr; ++i)
-        premier = l->GetNext(premier);
-    PrmPers copie(prm);
-    PersObj::fAuxil->Init();
-    copie.SetObjet(PersObj::fAuxil);
-    CreeObjBis(b, copie, clip, tous);
-    PersObj::fAuxil->KillDoubleSeg();
-    PrmPers cible(prm);
-    cible.SetObjet(PersObj::fAuxil);
-    cible.CalculVisibleOnce(premier, prm.GetObjet());
-    PersObj::fAuxil->Init();
+    ObjetsMasques(
+        prm,
+        [&] {
+            if (!b.IsTransparent())
+                CreeMasqueBis(b, prm, clip, tous);
+        },
+        [&](PrmPers& p) { CreeObjBis(b, p, clip, tous); });
     return 0;
 }
 

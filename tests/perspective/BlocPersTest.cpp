@@ -413,3 +413,28 @@ TEST_F(RunBlocTest, TheBlockFeedsAVisitorItsEdgesAndFaces) {
         EXPECT_EQ(EqPers::fAuxil->GetNbElem(), avant);
     }
 }
+
+// A block drawn through its own masks: alone in the run, from above one
+// corner, its three back edges are hidden by the masks it has just added,
+// which stay in the run's list; both the slot and the filtered form.
+TEST_F(RunBlocTest, ABlockMaskedByItselfHidesItsBackEdges) {
+    const uint32_t id = Boite({0, 0, 0}, {1000, 1000, 1000});
+    for (const bool filtre : {false, true}) {
+        SCOPED_TRACE(filtre);
+        PrmPers p;
+        Buffer(p);
+        p.SetAll(1, 0, 0, 0);
+        p.SetObs(XPoint3(-3000, -4000, 5000));
+        const int32_t avant = p.GetMasque()->GetNbElem();
+        if (filtre)
+            BlocPers::CreeObjMasqueBis(*B(id), p, nullptr, 1);
+        else
+            BlocPers::CreeObjMasque(*B(id), p);
+        EXPECT_GT(p.GetMasque()->GetNbElem(), avant);
+        const auto segs = Segments(p.GetObjet());
+        EXPECT_EQ(NbVisibles(segs), 9);
+        EXPECT_EQ(Trouve(segs, {1000, 1000, 0}, {1000, 1000, 1000}), nullptr);
+        EXPECT_EQ(PersObj::fAuxil->GetNbElem(), 0);
+        EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    }
+}
