@@ -143,21 +143,11 @@ Attribut AttributPers(ElemBase& e, const PrmPers& prm) {
 // --- openings ---------------------------------------------------------------------------
 
 void GetPairesOuv(const Ouv& ouv, BipO* quatre) {
-    quatre[0].Init(ouv.GetPtBas(0), ouv.GetPtBas(3));
-    quatre[1].Init(ouv.GetPtBas(1), ouv.GetPtBas(2));
-    quatre[2].Init(ouv.GetPtHaut(1), ouv.GetPtHaut(2));
-    quatre[3].Init(ouv.GetPtHaut(0), ouv.GetPtHaut(3));
+    ouv.GetTableau(quatre);
 }
 
 void GetTableauOuv(const Ouv& ouv, XPoint3* avant, XPoint3* arriere) {
-    avant[0] = ouv.GetPtBas(0);
-    avant[1] = ouv.GetPtBas(1);
-    avant[2] = ouv.GetPtHaut(1);
-    avant[3] = ouv.GetPtHaut(0);
-    arriere[0] = ouv.GetPtBas(3);
-    arriere[1] = ouv.GetPtBas(2);
-    arriere[2] = ouv.GetPtHaut(2);
-    arriere[3] = ouv.GetPtHaut(3);
+    ouv.GetTableau(avant, arriere);
 }
 
 void CreeTrouOuv(const Ouv& ouv, VolTrou& trou, const XPlan* tests) {
