@@ -10,6 +10,7 @@
 #include "geometry/Envelope.h"
 #include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/GenresPers.h"
 #include "perspective/Faclip.h"
 #include "perspective/MultiFacePers.h"
 #include "perspective/PFace4.h"
@@ -151,13 +152,11 @@ void GetTableauOuv(const Ouv& ouv, XPoint3* avant, XPoint3* arriere) {
 }
 
 void CreeTrouOuv(const Ouv& ouv, VolTrou& trou, const XPlan* tests) {
-    BipO paires[4];
-    GetPairesOuv(ouv, paires);
     trou.SetTailleMini();
-    trou.Init(paires, 4);
-    trou.SetID(const_cast<Ouv&>(ouv).GetID());
     if (tests != nullptr)
-        trou.SetTableaux(tests);
+        CreeVol(const_cast<Ouv&>(ouv), tests, trou);
+    else
+        CreeVol(const_cast<Ouv&>(ouv), trou);
 }
 
 // --- the edge table ---------------------------------------------------------------------
@@ -634,9 +633,7 @@ void VolumeDansGroupe(Bloc& b, VolGroupe& g, int32_t reference, int32_t ligne, T
 }
 
 void AjouteTrou(VolBloc& v, const Ouv& o, const XPlan* tests) {
-    BipO paires[4];
-    GetPairesOuv(o, paires);
-    v.Ajoute(tests, paires, 4);
+    CreeVol(const_cast<Ouv&>(o), tests, v);
 }
 
 }  // namespace
@@ -670,9 +667,7 @@ void BlocPers::CreeVolumeOuvS(Bloc& b, const XPlan* tests, VolGroupe& g, Ouv* se
     VolumeDansGroupe(b, g, 213, 81, [&](VolBloc& v) {
         if (seule == nullptr)
             return;
-        BipO paires[4];
-        GetPairesOuv(*seule, paires);
-        v.Ajoute(tests, k, paires, 4);
+        kiv::perspective::CreeVol(*seule, tests, v, k);
     });
 }
 
@@ -708,22 +703,15 @@ void BlocPers::CreeVolOuvBis(Bloc& b, VolBloc& v, EqPers* clip, unsigned char to
 }
 
 void BlocPers::CreeVolOuvCoupe(Bloc& b, VolBloc& v, const PrmCoupe& coupe) {
-    Percer(b, v, Eligible, [&](Ouv& o, const XPlan* t) {
-        BipO paires[4];
-        GetPairesOuv(o, paires);
-        v.Ajoute(t, paires, 4, coupe);
-    });
+    Percer(b, v, Eligible,
+           [&](Ouv& o, const XPlan* t) { kiv::perspective::CreeVol(o, t, v, coupe); });
 }
 
 void BlocPers::CreeVolOuvCoupeBis(Bloc& b, VolBloc& v, const PrmCoupe& coupe, EqPers* clip,
                                   unsigned char tous) {
     Percer(
         b, v, [&](Ouv& o) { return o.IsChildForPers(clip, tous); },
-        [&](Ouv& o, const XPlan* t) {
-            BipO paires[4];
-            GetPairesOuv(o, paires);
-            v.Ajoute(t, paires, 4, coupe);
-        });
+        [&](Ouv& o, const XPlan* t) { kiv::perspective::CreeVol(o, t, v, coupe); });
 }
 
 namespace {
