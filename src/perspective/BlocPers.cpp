@@ -11,6 +11,7 @@
 #include "perspective/BilanPers.h"
 #include "perspective/BlocCoupe.h"
 #include "perspective/EqListe.h"
+#include "perspective/GenresPers.h"
 #include "perspective/Faclip.h"
 #include "perspective/MultiFacePers.h"
 #include "perspective/PFace4.h"
@@ -144,31 +145,19 @@ Attribut AttributPers(ElemBase& e, const PrmPers& prm) {
 // --- openings ---------------------------------------------------------------------------
 
 void GetPairesOuv(const Ouv& ouv, BipO* quatre) {
-    quatre[0].Init(ouv.GetPtBas(0), ouv.GetPtBas(3));
-    quatre[1].Init(ouv.GetPtBas(1), ouv.GetPtBas(2));
-    quatre[2].Init(ouv.GetPtHaut(1), ouv.GetPtHaut(2));
-    quatre[3].Init(ouv.GetPtHaut(0), ouv.GetPtHaut(3));
+    ouv.GetTableau(quatre);
 }
 
 void GetTableauOuv(const Ouv& ouv, XPoint3* avant, XPoint3* arriere) {
-    avant[0] = ouv.GetPtBas(0);
-    avant[1] = ouv.GetPtBas(1);
-    avant[2] = ouv.GetPtHaut(1);
-    avant[3] = ouv.GetPtHaut(0);
-    arriere[0] = ouv.GetPtBas(3);
-    arriere[1] = ouv.GetPtBas(2);
-    arriere[2] = ouv.GetPtHaut(2);
-    arriere[3] = ouv.GetPtHaut(3);
+    ouv.GetTableau(avant, arriere);
 }
 
 void CreeTrouOuv(const Ouv& ouv, VolTrou& trou, const XPlan* tests) {
-    BipO paires[4];
-    GetPairesOuv(ouv, paires);
     trou.SetTailleMini();
-    trou.Init(paires, 4);
-    trou.SetID(const_cast<Ouv&>(ouv).GetID());
     if (tests != nullptr)
-        trou.SetTableaux(tests);
+        CreeVol(const_cast<Ouv&>(ouv), tests, trou);
+    else
+        CreeVol(const_cast<Ouv&>(ouv), trou);
 }
 
 // --- the edge table ---------------------------------------------------------------------
@@ -532,56 +521,52 @@ int16_t BlocPers::CreeObjBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char 
     return 0;
 }
 
-int16_t BlocPers::CreeObjMasque(Bloc& b, PrmPers& prm) {
+namespace {
+
+// The objects that `objets` emits, hidden by the masks that `masques` has
+// just added to the run's list and then added to the run's result group;
+// without new masks, emitted into the run's group directly.
+template <class Masques, class Objets>
+void ObjetsMasques(PrmPers& prm, Masques masques, Objets objets) {
     EqListe* l = prm.GetMasque();
     const int32_t avant = l != nullptr ? l->GetNbElem() : 0;
-    b.CreeMasque(prm);
+    masques();
     if (l == nullptr || l->GetNbElem() == avant || PersObj::fAuxil == nullptr) {
-        CreeObj(b, prm);
+        objets(prm);
         if (prm.GetObjet() != nullptr)
             prm.GetObjet()->KillDoubleSeg();
-        return 0;
+        return;
     }
-    // The first mask the element has just added.
+    // The first mask just added.
     const EqPers* premier = l->GetFirst();
     for (int32_t i = 1; i < avant && premier != nullptr; ++i)
         premier = l->GetNext(premier);
     PrmPers copie(prm);
     PersObj::fAuxil->Init();
     copie.SetObjet(PersObj::fAuxil);
-    CreeObj(b, copie);
+    objets(copie);
     PersObj::fAuxil->KillDoubleSeg();
     copie.SetObjet(PersObj::fAuxil);
-    PrmPers cible(prm);
-    cible.SetObjet(PersObj::fAuxil);
-    cible.CalculVisibleOnce(premier, prm.GetObjet());
+    copie.CalculVisibleOnce(premier, prm.GetObjet());
     PersObj::fAuxil->Init();
+}
+
+}  // namespace
+
+int16_t BlocPers::CreeObjMasque(Bloc& b, PrmPers& prm) {
+    ObjetsMasques(
+        prm, [&] { b.CreeMasque(prm); }, [&](PrmPers& p) { CreeObj(b, p); });
     return 0;
 }
 
 int16_t BlocPers::CreeObjMasqueBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous) {
-    EqListe* l = prm.GetMasque();
-    const int32_t avant = l != nullptr ? l->GetNbElem() : 0;
-    if (!b.IsTransparent())
-        CreeMasqueBis(b, prm, clip, tous);
-    if (l == nullptr || l->GetNbElem() == avant || PersObj::fAuxil == nullptr) {
-        CreeObjBis(b, prm, clip, tous);
-        if (prm.GetObjet() != nullptr)
-            prm.GetObjet()->KillDoubleSeg();
-        return 0;
-    }
-    const EqPers* premier = l->GetFirst();
-    for (int32_t i = 1; i < avant && premier != nullptr; ++i)
-        premier = l->GetNext(premier);
-    PrmPers copie(prm);
-    PersObj::fAuxil->Init();
-    copie.SetObjet(PersObj::fAuxil);
-    CreeObjBis(b, copie, clip, tous);
-    PersObj::fAuxil->KillDoubleSeg();
-    PrmPers cible(prm);
-    cible.SetObjet(PersObj::fAuxil);
-    cible.CalculVisibleOnce(premier, prm.GetObjet());
-    PersObj::fAuxil->Init();
+    ObjetsMasques(
+        prm,
+        [&] {
+            if (!b.IsTransparent())
+                CreeMasqueBis(b, prm, clip, tous);
+        },
+        [&](PrmPers& p) { CreeObjBis(b, p, clip, tous); });
     return 0;
 }
 
@@ -649,9 +634,7 @@ void VolumeDansGroupe(Bloc& b, VolGroupe& g, int32_t reference, int32_t ligne, T
 }
 
 void AjouteTrou(VolBloc& v, const Ouv& o, const XPlan* tests) {
-    BipO paires[4];
-    GetPairesOuv(o, paires);
-    v.Ajoute(tests, paires, 4);
+    CreeVol(const_cast<Ouv&>(o), tests, v);
 }
 
 }  // namespace
@@ -685,9 +668,7 @@ void BlocPers::CreeVolumeOuvS(Bloc& b, const XPlan* tests, VolGroupe& g, Ouv* se
     VolumeDansGroupe(b, g, 213, 81, [&](VolBloc& v) {
         if (seule == nullptr)
             return;
-        BipO paires[4];
-        GetPairesOuv(*seule, paires);
-        v.Ajoute(tests, k, paires, 4);
+        kiv::perspective::CreeVol(*seule, tests, v, k);
     });
 }
 
@@ -723,22 +704,15 @@ void BlocPers::CreeVolOuvBis(Bloc& b, VolBloc& v, EqPers* clip, unsigned char to
 }
 
 void BlocPers::CreeVolOuvCoupe(Bloc& b, VolBloc& v, const PrmCoupe& coupe) {
-    Percer(b, v, Eligible, [&](Ouv& o, const XPlan* t) {
-        BipO paires[4];
-        GetPairesOuv(o, paires);
-        v.Ajoute(t, paires, 4, coupe);
-    });
+    Percer(b, v, Eligible,
+           [&](Ouv& o, const XPlan* t) { kiv::perspective::CreeVol(o, t, v, coupe); });
 }
 
 void BlocPers::CreeVolOuvCoupeBis(Bloc& b, VolBloc& v, const PrmCoupe& coupe, EqPers* clip,
                                   unsigned char tous) {
     Percer(
         b, v, [&](Ouv& o) { return o.IsChildForPers(clip, tous); },
-        [&](Ouv& o, const XPlan* t) {
-            BipO paires[4];
-            GetPairesOuv(o, paires);
-            v.Ajoute(t, paires, 4, coupe);
-        });
+        [&](Ouv& o, const XPlan* t) { kiv::perspective::CreeVol(o, t, v, coupe); });
 }
 
 namespace {

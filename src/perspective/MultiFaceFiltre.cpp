@@ -8,7 +8,7 @@
 #include "database/ElemRelation.h"
 #include "elements/Bloc.h"
 #include "elements/Ouv.h"
-#include "perspective/BilanPers.h"
+#include "perspective/BlocPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/PersFac.h"
 #include "perspective/PersSeg.h"
@@ -18,22 +18,6 @@
 namespace kiv::perspective {
 
 namespace {
-
-constexpr const char* kFichier = "Source/S2/Pers/S/PersMultiFace";
-
-void Bug(int32_t reference, int32_t ligne) {
-    gBilanPers.SetBug(reference, ligne, kFichier, "MultiFace");
-}
-
-// The hole of an opening: its face 0 (bottom 0, bottom 1, top 1, top 0)
-// joined to its face 2 (bottom 3, bottom 2, top 2, top 3).
-void CreeVol(const Ouv& ouv, VolTrou& trou) {
-    const XPoint3 debuts[4] = {ouv.GetPtBas(0), ouv.GetPtBas(1), ouv.GetPtHaut(1), ouv.GetPtHaut(0)};
-    const XPoint3 fins[4] = {ouv.GetPtBas(3), ouv.GetPtBas(2), ouv.GetPtHaut(2), ouv.GetPtHaut(3)};
-    trou.SetTailleMini();
-    trou.Init(debuts, fins, 4);
-    trou.SetID(ouv.GetID());
-}
 
 // The block named `id` of the mesh's database, or null.
 Bloc* BlocDe(MultiFace& maillage, uint32_t id) {
@@ -73,7 +57,7 @@ void FiltreOuv(EqListe* l, MultiFace& maillage, uint32_t idBloc, bool sansTablea
         if (sansTableau && !ouv.IsOuvSansTab())
             return;
         VolTrou trou;
-        CreeVol(ouv, trou);
+        CreeTrouOuv(ouv, trou, nullptr);
         trou.GetAntiEqTrouEtroite(*l);
     });
 }
@@ -132,33 +116,9 @@ void GetFiltreEnfant(EqListe* l, MultiFace& maillage, unsigned char eteindre, ui
     Bloc* voisin = BlocDe(maillage, idVoisin);
     if (voisin == nullptr)
         return;
-    VolBloc v;
-    v.InitSansOuv(*voisin);
-    if (v.EstVide()) {
-        Bug(214, __LINE__);
-        return;
-    }
-    EqListe* g = l->GetSGroupe(kVI);
-    if (g == nullptr) {
-        Bug(215, __LINE__);
-        return;
-    }
-    g->SetProprio(idVoisin);
-    g->AjouteFixe(kPA);
-    v.CalculEqT(*g, face);
-    PourChaqueEnfant(*voisin, [&](ElemBase& c) {
-        if (c.GetType() != ElemType::kOuv)
-            return;
-        VolTrou trou;
-        CreeVol(static_cast<const Ouv&>(c), trou);
-        trou.GetEqTrou(*g);
-    });
-    l->AjouteLeSuivant();
-    if (eteindre == 1) {
-        voisin = BlocDe(maillage, idVoisin);
-        if (voisin != nullptr)
-            voisin->VisibiliteFaceOFF(face);
-    }
+    BlocPers::CalculFiltre(*voisin, *l, face);
+    if (eteindre == 1)
+        voisin->VisibiliteFaceOFF(face);
 }
 
 void CalculFiltreEnfant(EqListe* l, MultiFace& maillage, uint32_t idBloc, unsigned char eteindre) {
@@ -173,7 +133,7 @@ void CalculFiltreEnfant(EqListe* l, MultiFace& maillage, uint32_t idBloc, unsign
             if (!c.Is(ElemFlag::kAffichageEcran))
                 return;
             VolTrou trou;
-            CreeVol(static_cast<const Ouv&>(c), trou);
+            CreeTrouOuv(static_cast<const Ouv&>(c), trou, nullptr);
             trou.CalculEqT(*l);
             return;
         }
@@ -281,8 +241,11 @@ void ServicesMultiFaceKiv::FaceVisible(MultiFace& maillage, ElemBase& pere) {
     EqListe* b = new (tampons.b.data()) EqListe();
     b->Init(kTailleListe, kCA);
 
+    // A face without openings or joined blocks on it has nothing to cut
+    // away: a list holding only its global mask is not asked.
     CalculFiltreEnfant(a, maillage, idPere, 1);
-    f->PartVisible(*a);
+    if (!a->EstVide())
+        f->PartVisible(*a);
     CalculFiltreVoisin1(a, maillage, idPere);
     f->PartVisible(*a);
     CalculFiltreOuvSansTab(b, maillage, idPere);

@@ -257,26 +257,50 @@ TEST_F(RunBlocTest, WithNeitherSegmentsNorFacetsNothingIsEmitted) {
     EXPECT_EQ(gBilanPers.GetNbEntree(), 0);
 }
 
-// The run's volume: the block pierced by its eligible openings only. An
-// opening pierces whatever its own display flags; only the run's clip,
-// hiding its whole box, keeps it out.
+// The run's volume: the block pierced by its eligible openings only. The
+// plain form takes the shown openings; the run's forms take every opening
+// whose box the clip leaves, whatever its display flags.
 TEST_F(RunBlocTest, TheRunVolumeIsPiercedByTheEligibleOpeningsOnly) {
     const uint32_t mur = Boite({0, 0, 0}, {4000, 200, 2500});
-    const uint32_t sansAffichage = Fenetre(mur, 500, 1500, 800, 1800, 0, 200);
-    E(sansAffichage)->FlagOFF(0x20);
-    Fenetre(mur, 2500, 3500, 800, 1800, 0, 200);
-    FaclipE<1> clip;
-    const XPlan gauche = Plan({2000, 0, 0}, {-1000, 0, 0});
-    clip.InitClip(1, &gauche);
-    PrmPers p;
-    Buffer(p);
-    p.SetClip(&clip);
-    BlocPers::CreeVolume(*B(mur), p);
-    ASSERT_EQ(p.GetVolume()->GetNbElem(), 1);
-    const auto* v = static_cast<const VolBloc*>(p.GetVolume()->GetFirst());
-    EXPECT_EQ(v->GetNbElem(), 1);
-    EXPECT_EQ(v->IsInStone({1000, 100, 1300}), kVI);
-    EXPECT_EQ(v->IsIn({3000, 100, 1300}), kCA);
+    Fenetre(mur, 500, 1500, 800, 1800, 0, 200);
+    const uint32_t cachee = Fenetre(mur, 2500, 3500, 800, 1800, 0, 200);
+    E(cachee)->FlagOFF(0x20);
+    const XPoint3 dansA(1000, 100, 1300), dansB(3000, 100, 1300);
+
+    alignas(8) static char zone[4096];
+    auto* seul = new (zone) VolBloc();
+    seul->SetTaille(sizeof(zone));
+    BlocPers::CreeVolOuv(*B(mur), *seul);
+    EXPECT_EQ(seul->GetNbElem(), 1);
+    EXPECT_EQ(seul->IsInStone(dansA), kVI);
+    EXPECT_EQ(seul->IsInStone(dansB), kCA);
+
+    // The clip keeps x below 2000: B's box is hidden.
+    alignas(8) static char zoneClip[2048];
+    auto* clip = new (zoneClip) EqListe();
+    clip->Init(sizeof(zoneClip), kCA);
+    clip->AjouteFixe(kPA);
+    const XPlan gauche = Plan(XPoint3(2000, 0, 0), XVecteur3(-1000, 0, 0));
+    clip->AjouteClip(1, &gauche);
+    struct Cas {
+        EqPers* clip;
+        int32_t trous;
+        int32_t dansB;
+    };
+    for (const Cas c : {Cas{nullptr, 2, kVI}, Cas{clip, 1, kCA}}) {
+        SCOPED_TRACE(c.trous);
+        PrmPers p;
+        Buffer(p);
+        if (c.clip == nullptr)
+            BlocPers::CreeVolume(*B(mur), p);
+        else
+            BlocPers::CreeVolumeBis(*B(mur), p, c.clip, 1);
+        ASSERT_EQ(p.GetVolume()->GetNbElem(), 1);
+        const auto* v = static_cast<const VolBloc*>(p.GetVolume()->GetFirst());
+        EXPECT_EQ(v->GetNbElem(), c.trous);
+        EXPECT_EQ(v->IsInStone(dansA), kVI);
+        EXPECT_EQ(v->IsInStone(dansB), c.dansB);
+    }
 }
 
 // The point-in-material test, every call tallied.
@@ -418,5 +442,30 @@ TEST_F(RunBlocTest, TheBlockFeedsAVisitorItsEdgesAndFaces) {
         EXPECT_EQ(r.segments, c.segments);
         EXPECT_EQ(r.faces, c.faces);
         EXPECT_EQ(EqPers::fAuxil->GetNbElem(), avant);
+    }
+}
+
+// A block drawn through its own masks: alone in the run, from above one
+// corner, its three back edges are hidden by the masks it has just added,
+// which stay in the run's list; both the slot and the filtered form.
+TEST_F(RunBlocTest, ABlockMaskedByItselfHidesItsBackEdges) {
+    const uint32_t id = Boite({0, 0, 0}, {1000, 1000, 1000});
+    for (const bool filtre : {false, true}) {
+        SCOPED_TRACE(filtre);
+        PrmPers p;
+        Buffer(p);
+        p.SetAll(1, 0, 0, 0);
+        p.SetObs(XPoint3(-3000, -4000, 5000));
+        const int32_t avant = p.GetMasque()->GetNbElem();
+        if (filtre)
+            BlocPers::CreeObjMasqueBis(*B(id), p, nullptr, 1);
+        else
+            BlocPers::CreeObjMasque(*B(id), p);
+        EXPECT_GT(p.GetMasque()->GetNbElem(), avant);
+        const auto segs = Segments(p.GetObjet());
+        EXPECT_EQ(NbVisibles(segs), 9);
+        EXPECT_EQ(Trouve(segs, {1000, 1000, 0}, {1000, 1000, 1000}), nullptr);
+        EXPECT_EQ(PersObj::fAuxil->GetNbElem(), 0);
+        EXPECT_EQ(gBilanPers.GetNbBug(), 0);
     }
 }

@@ -9,6 +9,7 @@
 #include "database/ElemRelation.h"
 #include "elements/BaseOuvertures.h"
 #include "elements/MultiFace.h"
+#include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/MultiFaceFiltre.h"
 #include "perspective/PersFac.h"
@@ -211,6 +212,96 @@ TEST_F(LignesJonction, TheEdgeOnAPlaneOfEachBlockIsAJunctionLine) {
     autre.m->SetTypeMF(int16_t(FaceOu(a, x0)));
     autre.m->AjoutSegments(*rien.l, a);
     EXPECT_EQ(autre.m->GetNbSegment(), 0u);
+}
+
+// --- the face of a block joined to others ---
+
+// Area of the mesh's quads and triangles.
+double Aire(MultiFace& m) {
+    double aire = 0;
+    for (uint32_t i = 0; i < m.GetNbFacette4(); ++i) {
+        XPoint3 q[4];
+        m.GetFacette4(i, q);
+        aire += (((q[1] - q[0]) ^ (q[2] - q[0])).Norme() + ((q[2] - q[0]) ^ (q[3] - q[0])).Norme()) / 2;
+    }
+    for (uint32_t i = 0; i < m.GetNbFacette3(); ++i) {
+        XPoint3 t[3];
+        m.GetFacette3(i, t);
+        aire += ((t[1] - t[0]) ^ (t[2] - t[0])).Norme() / 2;
+    }
+    return aire;
+}
+
+// Wall P (x 0..1100, y 0..200) runs into wall M (x 1000..1200, y -500..700),
+// both 3000 high, P the father of a T junction whose faces are P's end at
+// x = 1100 and M's side at x = 1000. M's side loses the band where P meets
+// it and P's end is switched off; M's top loses the part buried in P.
+TEST_F(LignesJonction, AJoinedWallCutsTheFaceOfTheWallItRunsInto) {
+    const uint32_t m = Bloc8({{1000, -500, 0}, {1200, -500, 0}, {1200, 700, 0}, {1000, 700, 0}},
+                             {{1000, -500, 3000}, {1200, -500, 3000}, {1200, 700, 3000}, {1000, 700, 3000}});
+    const uint32_t p = Bloc8({{0, 0, 0}, {1100, 0, 0}, {1100, 200, 0}, {0, 200, 0}},
+                             {{0, 0, 3000}, {1100, 0, 3000}, {1100, 200, 3000}, {0, 200, 3000}});
+    const auto cote = [](const XPoint3& q) { return q.x == 1000; };
+    const auto bout = [](const XPoint3& q) { return q.x == 1100; };
+    const auto dessus = [](const XPoint3& q) { return q.z == 3000; };
+    const int16_t faceM = int16_t(FaceOu(m, cote));
+    const int16_t faceP = int16_t(FaceOu(p, bout));
+    RaccordT* r = base->Nouveau<RaccordT>();
+    r->IRaccordT(base.get(), nullptr, p, m, faceP, faceM);
+    ASSERT_EQ(base->AjouterElement(r, 0, 0), 0);
+    base->Unlock();
+    B(p)->MiseAJourFamille(0);
+    B(m)->MiseAJourFamille(0);
+    B(p)->VisibiliteON(0xFFF);
+    gBilanPers.Init();
+
+    struct Cas {
+        int16_t face;
+        double aire;
+    };
+    const Cas cas[] = {
+        {faceM, 1200.0 * 3000 - 200.0 * 3000},
+        {int16_t(FaceOu(m, dessus)), 200.0 * 1200 - 100.0 * 200},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.face);
+        Maillage face;
+        face.m->IElemBase(base.get(), nullptr);
+        face.m->SetTypeMF(c.face);
+        GetServicesMultiFaceKiv().FaceVisible(*face.m, *B(m));
+        EXPECT_TRUE(face.m->IsCoherent());
+        EXPECT_NEAR(Aire(*face.m), c.aire, c.aire * 1e-3);
+    }
+    EXPECT_FALSE(B(p)->VisibiliteIs(Bloc::BitsFace(faceP)));
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// A flat father gives no face filter: the block's own report says so, and
+// the face it would have covered stays whole.
+TEST_F(LignesJonction, AFlatJoinedBlockIsReportedAsTheBlocksFilter) {
+    const uint32_t m = Bloc8({{1000, -500, 0}, {1200, -500, 0}, {1200, 700, 0}, {1000, 700, 0}},
+                             {{1000, -500, 3000}, {1200, -500, 3000}, {1200, 700, 3000}, {1000, 700, 3000}});
+    const uint32_t p = Bloc8({{0, 0, 0}, {1100, 0, 0}, {1100, 0, 0}, {0, 0, 0}},
+                             {{0, 0, 0}, {1100, 0, 0}, {1100, 0, 0}, {0, 0, 0}});
+    const int16_t faceM = int16_t(FaceOu(m, [](const XPoint3& q) { return q.x == 1000; }));
+    RaccordT* r = base->Nouveau<RaccordT>();
+    r->IRaccordT(base.get(), nullptr, p, m, 1, faceM);
+    ASSERT_EQ(base->AjouterElement(r, 0, 0), 0);
+    base->Unlock();
+    B(p)->MiseAJourFamille(0);
+    B(m)->MiseAJourFamille(0);
+
+    gBilanPers.Init();
+    Maillage face;
+    face.m->IElemBase(base.get(), nullptr);
+    face.m->SetTypeMF(faceM);
+    GetServicesMultiFaceKiv().FaceVisible(*face.m, *B(m));
+    EXPECT_NEAR(Aire(*face.m), 1200.0 * 3000, 3);
+    ASSERT_EQ(gBilanPers.GetNbEntree(), 1);
+    const BilanPers::Entree* e = gBilanPers.GetEntree(0);
+    EXPECT_EQ(e->reference, 214);
+    EXPECT_STREQ(e->fichier, "Source/S2/Pers/S/PrsBloc");
+    EXPECT_STREQ(e->classe, "Bloc (2)");
 }
 
 }  // namespace
