@@ -314,7 +314,7 @@ int16_t FoncDeformerOuv::Modifier() {
     if (dupliquer && e->HasHistorique()) {
         fBase->Unlock();
         retablir();
-        if (fDoc != nullptr) fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kQuestionDupliquer));
+        Question1(kQuestionDupliquer);
         return -1;
     }
     if (f == -1) {

@@ -209,7 +209,12 @@ TEST_F(EditionOuv, MovingAndDuplicating) {
     Outil<FoncDeformerOuv>(1122);
     Survoler(XPoint3(100000, 0, 0));
     EXPECT_EQ(Clic(XPoint3(100000, 0, 0)), 0);
+    (*driver)->User().questions.clear();
+    (*driver)->User().ScriptQuestion(kiv::platform::kCommandOK);
     EXPECT_EQ(Clic(XPoint3(120000, 0, 0)), -1);
+    ASSERT_EQ((*driver)->User().questions.size(), 1u);
+    EXPECT_EQ((*driver)->User().questions[0].text, GetKivMessage(157));
+    EXPECT_EQ((*driver)->MessageLine(doc), GetKivMessage(5));
     EXPECT_EQ(Ouvertures().size(), 2u);
     EXPECT_NEAR(Etendue(h).x0, 30000, 1e-6);
     // Without 'dupl' it moves.
