@@ -204,7 +204,14 @@ TEST_F(CreationOuv, FourCornerOpening) {
     Outil<FoncCrOuv4Pt>(1118);
     const XPoint3 p[4] = {{100000, 10000, -50000}, {100000, 10000, 50000}, {180000, 10000, 50000},
                           {180000, 10000, -50000}};
-    for (const XPoint3& q : p) EXPECT_EQ(Clic(q), 0);
+    const uint32_t n = base->GetNbElem();
+    for (const XPoint3& q : p) {
+        // The path so far, then the opening under the cursor before the
+        // last click: nothing added.
+        Survoler(q);
+        EXPECT_EQ(base->GetNbElem(), n);
+        EXPECT_EQ(Clic(q), 0);
+    }
     const auto o = Ouvertures();
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(NumFonction(o[0]), 1118u);
@@ -270,6 +277,12 @@ TEST_F(OuverturesCadre, PressCutsReleasePlacesTheFrameAndOneUndoRemovesBoth) {
     EXPECT_NEAR(e.x1 - e.x0, 90000, 1e-6);
     EXPECT_NEAR(e.z1 - e.z0, 210000, 1e-6);
     EXPECT_EQ(NumFonction(o[0]), 1121u);
+
+    // The frame under the cursor is shown, not added.
+    const uint32_t n = base->GetNbElem();
+    Survoler(Sur(o[0], 1));
+    EXPECT_EQ(base->GetNbElem(), n);
+    EXPECT_TRUE(Cadres().empty());
 
     EXPECT_EQ(Relacher(Sur(o[0], 1)), 0);
     const auto c = Cadres();

@@ -5,9 +5,11 @@
 
 #include "database/Action.h"
 #include "database/Regeneration.h"
+#include "elements/MultiFace.h"
 #include "foundation/Alerte.h"
 #include "tools/FoncCrOuv.h"
 #include "tools/FoncEffaceOuv.h"
+#include "tools/RaccordBloc.h"
 #include "tools/OuvertureHarness.h"
 
 namespace {
@@ -74,6 +76,30 @@ TEST_F(EditionOuv, EraseRemovesTheOpeningWithItsFrame) {
     Annuler();
     EXPECT_EQ(Ouvertures().size(), 2u);
     EXPECT_EQ(Cadres().size(), 1u);
+}
+
+// The wall's face mesh follows its openings: cut by a new opening, whole
+// again once the opening is erased.
+TEST_F(EditionOuv, TheWallsFaceMeshFollowsItsOpenings) {
+    ASSERT_EQ(AjoutMultiface(base, 0, mur, 0), 0);
+    auto points = [this] {
+        const auto m = DuType(ElemType::kMultiFace);
+        EXPECT_EQ(m.size(), 1u);
+        if (m.empty()) return 0u;
+        const uint32_t n = static_cast<MultiFace*>(base->GetElem(m[0]))->GetNbPoint();
+        base->Unlock();
+        return n;
+    };
+    const uint32_t plein = points();
+    ASSERT_GT(plein, 0u);
+    const uint32_t o = Ouverture(250000);
+    ASSERT_NE(o, 0u);
+    const uint32_t troue = points();
+    EXPECT_GT(troue, plein);
+    Outil<FoncEffaceOuv>(1117);
+    EXPECT_EQ(Choisir(o), 0);
+    EXPECT_TRUE(Ouvertures().empty());
+    EXPECT_EQ(points(), plein);
 }
 
 // A click with no opening under the cursor: message 159, nothing changes.
