@@ -37,21 +37,27 @@ using Piece = std::pair<XPoint3, XPoint3>;
 
 // The part [t0, t1] of a-b inside the convex solid whose six planes have it
 // on their hidden side, plane k pushed out by marges[k] (in, when negative).
-bool Rogner(const XPlan* six, const XPoint3& a, const XPoint3& b, const double* marges, double& t0, double& t1) {
+bool Rogner(const XPlan* six, const XPoint3& a, const XPoint3& b, const double* marges, double& t0,
+            double& t1) {
     t0 = 0.0;
     t1 = 1.0;
     for (int k = 0; k < 6; ++k) {
         const double marge = marges[k];
         const XVecteur3 n = six[k].GetNormal();
         const double l = n.Norme();
-        if (!(l > 0.0)) continue;
+        if (!(l > 0.0))
+            continue;
         const XPoint3 o = six[k].GetOrigine();
         const double da = (n * (a - o)) / l - marge;
         const double db = (n * (b - o)) / l - marge;
-        if (da > 0.0 && db > 0.0) return false;
-        if (da > 0.0) t0 = std::max(t0, da / (da - db));
-        else if (db > 0.0) t1 = std::min(t1, da / (da - db));
-        if (t0 > t1) return false;
+        if (da > 0.0 && db > 0.0)
+            return false;
+        if (da > 0.0)
+            t0 = std::max(t0, da / (da - db));
+        else if (db > 0.0)
+            t1 = std::min(t1, da / (da - db));
+        if (t0 > t1)
+            return false;
     }
     return true;
 }
@@ -71,12 +77,15 @@ void Solide(BlocGeo& g, XPlan* six) {
 std::vector<Piece> Pieces(BaseDD* base, Ouv& o, uint32_t bloc) {
     std::vector<Piece> out;
     ElemBase* e = base->GetElem(bloc);
-    if (e == nullptr || e->GetType() != ElemType::kBloc) return out;
+    if (e == nullptr || e->GetType() != ElemType::kBloc)
+        return out;
     XPlan mur[6];
     Solide(*static_cast<Bloc*>(e), mur);
     std::vector<std::array<XPlan, 6>> trous;
-    for (ElemBase* c = e->GetFirstEnfant(ElemType::kOuv); c != nullptr; c = e->GetNextEnfant(c, ElemType::kOuv)) {
-        if (c == &o || c->Is(ElemFlag::kMort)) continue;
+    for (ElemBase* c = e->GetFirstEnfant(ElemType::kOuv); c != nullptr;
+         c = e->GetNextEnfant(c, ElemType::kOuv)) {
+        if (c == &o || c->Is(ElemFlag::kMort))
+            continue;
         std::array<XPlan, 6> six;
         Solide(*static_cast<Ouv*>(c), six.data());
         trous.push_back(six);
@@ -86,27 +95,32 @@ std::vector<Piece> Pieces(BaseDD* base, Ouv& o, uint32_t bloc) {
         o.GetSegment(s, a, b);
         double t0 = 0.0, t1 = 0.0;
         // The outline lies on the wall's faces: those count as inside.
-        if (!Rogner(mur, a, b, kMargesMur, t0, t1)) continue;
+        if (!Rogner(mur, a, b, kMargesMur, t0, t1))
+            continue;
         std::vector<std::pair<double, double>> restes{{t0, t1}};
         for (const auto& trou : trous) {
             double h0 = 0.0, h1 = 0.0;
             // What is well inside another hole is no longer in the wall; the
             // hole's faces in the wall's faces do not bound it.
-            if (!Rogner(trou.data(), a, b, kMargesTrou, h0, h1)) continue;
+            if (!Rogner(trou.data(), a, b, kMargesTrou, h0, h1))
+                continue;
             std::vector<std::pair<double, double>> suite;
             for (const auto& r : restes) {
                 if (h1 <= r.first || h0 >= r.second) {
                     suite.push_back(r);
                     continue;
                 }
-                if (h0 > r.first) suite.emplace_back(r.first, h0);
-                if (h1 < r.second) suite.emplace_back(h1, r.second);
+                if (h0 > r.first)
+                    suite.emplace_back(r.first, h0);
+                if (h1 < r.second)
+                    suite.emplace_back(h1, r.second);
             }
             restes = std::move(suite);
         }
         const XVecteur3 ab = b - a;
         for (const auto& r : restes)
-            if ((r.second - r.first) * ab.Norme() > 0.5) out.emplace_back(a + ab * r.first, a + ab * r.second);
+            if ((r.second - r.first) * ab.Norme() > 0.5)
+                out.emplace_back(a + ab * r.first, a + ab * r.second);
     }
     return out;
 }
@@ -124,11 +138,13 @@ FoncCrOuv::FoncCrOuv(int16_t commande) {
 }
 
 OuvParam* FoncCrOuv::GetOuvParam() const {
-    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fOuvParam : nullptr;
+    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fOuvParam
+                                                                : nullptr;
 }
 
 HuiParam* FoncCrOuv::GetHuiParam() const {
-    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fHuiParam : nullptr;
+    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fHuiParam
+                                                                : nullptr;
 }
 
 bool FoncCrOuv::AvecHistorique() const {
@@ -136,30 +152,37 @@ bool FoncCrOuv::AvecHistorique() const {
            fDoc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] != 0;
 }
 
-void FoncCrOuv::SwapParam1() { fModeLargeur = fModeLargeur >= 3 || fModeLargeur < 1 ? 1 : fModeLargeur + 1; }
+void FoncCrOuv::SwapParam1() {
+    fModeLargeur = fModeLargeur >= 3 || fModeLargeur < 1 ? 1 : fModeLargeur + 1;
+}
 
 uint32_t FoncCrOuv::TrouverBloc(const XPoint3& p) {
-    if (fBase == nullptr) return 0;
+    if (fBase == nullptr)
+        return 0;
     TDessin* dessin = GetDessin();
-    const double rayon =
-        fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin) : 1.0;
+    const double rayon = fDoc != nullptr && fDoc->GetPreferences() != nullptr
+                             ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin)
+                             : 1.0;
     XPoint3 q = p;
     uint32_t id = 0;
     if (ElemBase* e = ChercherUn(fBase, &q, rayon, kVisiblesPrincipaux, BlocSeul)) {
         id = e->GetID();
     } else if (fBlocID != 0) {
         ElemBase* k = fBase->GetElem(fBlocID);
-        if (k != nullptr && !k->Is(ElemFlag::kMort) && k->GetType() == ElemType::kBloc) id = fBlocID;
+        if (k != nullptr && !k->Is(ElemFlag::kMort) && k->GetType() == ElemType::kBloc)
+            id = fBlocID;
     }
     fBase->Unlock();
-    if (id != 0) fBlocID = id;
+    if (id != 0)
+        fBlocID = id;
     return id;
 }
 
 double FoncCrOuv::Allege(uint32_t bloc, const XPoint3& p) {
     OuvParam* prm = GetOuvParam();
     double allege = prm != nullptr ? prm->fAllege.Get() : 0.0;
-    if (prm == nullptr || prm->fPtrv == 0) return allege;
+    if (prm == nullptr || prm->fPtrv == 0)
+        return allege;
     TDessin* dessin = GetDessin();
     ElemBase* e = fBase->GetElem(bloc);
     if (dessin != nullptr && e != nullptr) {
@@ -167,11 +190,13 @@ double FoncCrOuv::Allege(uint32_t bloc, const XPoint3& p) {
         e->GetPlan(bas, 4);
         XVecteur3 n = bas.GetNormal();
         XPoint3 pied = p;
-        if (n.Norme() > 0.0) pied = p - n * ((n * (p - bas.GetOrigine())) / (n * n));
+        if (n.Norme() > 0.0)
+            pied = p - n * ((n * (p - bas.GetOrigine())) / (n * n));
         XPoint3 o;
         XVecteur3 m;
         dessin->GetPlanTravail(o, m);
-        if (m.Norme() > 0.0) allege += std::fabs((m * (pied - o)) / m.Norme());
+        if (m.Norme() > 0.0)
+            allege += std::fabs((m * (pied - o)) / m.Norme());
     }
     fBase->Unlock();
     return allege;
@@ -206,18 +231,21 @@ Ouv* FoncCrOuv::Executer(Ouv* o) {
         fBase->Unlock();
         return nullptr;
     }
-    if (!AvecHistorique()) o->EffaceHistorique(uint32_t(sizeof(Ouv)));
+    if (!AvecHistorique())
+        o->EffaceHistorique(uint32_t(sizeof(Ouv)));
     return o;
 }
 
 Ouv* FoncCrOuv::CalculOuv(const PntC& point, uint32_t* bloc) {
     *bloc = 0;
-    if (fBase == nullptr) return nullptr;
+    if (fBase == nullptr)
+        return nullptr;
     XPoint3 P = point.GetPtStocke();
     point.GetPt(&P, fBase);
     fBase->Unlock();
     const uint32_t id = TrouverBloc(P);
-    if (id == 0) return nullptr;
+    if (id == 0)
+        return nullptr;
     *bloc = id;
     TDessin* dessin = GetDessin();
     // The face, and for 1120 the face the sill is measured from.
@@ -228,7 +256,8 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& point, uint32_t* bloc) {
     }
     const bool vert = fCommande == Ouv::kOuvertureVert;
     int32_t face = e->FaceProche(&P, dessin, vert ? 0u : kSaufCotesLongs);
-    if (face < 0) face = 0;
+    if (face < 0)
+        face = 0;
     if (vert) {
         XPoint3 lo, hi;
         e->GetEncombrement(&lo, &hi);
@@ -248,7 +277,8 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& point, uint32_t* bloc) {
     OuvParam* prm = GetOuvParam();
     Historique* h = nullptr;
     Ouv* o = NouvelleOuv(id, 1, uint32_t(fNbValHist), &h);
-    if (o == nullptr) return nullptr;
+    if (o == nullptr)
+        return nullptr;
     h->SetPntC(point, 1);
     h->SetParam(prm != nullptr ? prm->fLargeur.Get() : 0.0, 1);
     h->SetParam(prm != nullptr ? prm->fHauteur.Get() : 0.0, 2);
@@ -278,7 +308,8 @@ void FoncCrOuv::Montrer(Ouv* o) {
     fDehors = pieces.empty() ? 1 : 0;
     if (TDessin* dessin = GetDessin(); dessin != nullptr && !pieces.empty()) {
         dessin->StartPath();
-        for (const Piece& p : pieces) dessin->DrawSeg(p.first, p.second, 1);
+        for (const Piece& p : pieces)
+            dessin->DrawSeg(p.first, p.second, 1);
         dessin->EndPath();
     }
 }
@@ -286,7 +317,8 @@ void FoncCrOuv::Montrer(Ouv* o) {
 void FoncCrOuv::Reticule(XPoint3& curseur) {
     if (fBase != nullptr && GetNbClics() == fNbClicsVoulus - 1) {
         uint32_t bloc = 0;
-        if (Ouv* o = CalculOuv(GetLastPntC(), &bloc)) Montrer(o);
+        if (Ouv* o = CalculOuv(GetLastPntC(), &bloc))
+            Montrer(o);
         fBase->Unlock();
     }
     Fonction::Reticule(curseur);
@@ -296,26 +328,31 @@ uint32_t FoncCrOuv::Ajouter(Ouv* o, uint32_t bloc) {
     TDessin* dessin = GetDessin();
     if (dessin != nullptr) {
         dessin->BeginDrawing(0);
-        if (ElemBase* b = fBase->GetElem(bloc)) kiv::database::EffaceFamille(*b, dessin);
+        if (ElemBase* b = fBase->GetElem(bloc))
+            kiv::database::EffaceFamille(*b, dessin);
     }
     uint32_t id = 0;
     if (fBase->AjouterElement(o, 1, 0) >= 0) {
         id = o->GetID();
         if (ElemBase* b = fBase->GetElem(bloc)) {
             b->MiseAJourFamille(1);
-            if (dessin != nullptr) kiv::database::TraceFamille(*b, dessin);
+            if (dessin != nullptr)
+                kiv::database::TraceFamille(*b, dessin);
         }
     }
-    if (dessin != nullptr) dessin->EndDrawing(fBase);
+    if (dessin != nullptr)
+        dessin->EndDrawing(fBase);
     fBase->Unlock();
     // The wall's face meshes follow its new hole.
-    if (id != 0) Regeneration::ExecuteAllEnfantMultiFaceHistorique(*fBase, bloc);
+    if (id != 0)
+        Regeneration::ExecuteAllEnfantMultiFaceHistorique(*fBase, bloc);
     fBase->Unlock();
     return id;
 }
 
 int16_t FoncCrOuv::Do() {
-    if (fBase == nullptr) return -1;
+    if (fBase == nullptr)
+        return -1;
     uint32_t bloc = 0;
     Ouv* o = CalculOuv(GetLastPntC(), &bloc);
     fDernierBloc = 0;
@@ -324,7 +361,8 @@ int16_t FoncCrOuv::Do() {
         fDehors = Pieces(fBase, *o, bloc).empty() ? 1 : 0;
         if (fDehors != 0) {
             // Nothing is built for an opening beside its wall.
-            if (fDoc != nullptr) fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(MessageDehors()));
+            if (fDoc != nullptr)
+                fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(MessageDehors()));
         } else {
             Ajouter(o, bloc);
         }
@@ -343,7 +381,9 @@ FoncCrOuvOnFace::FoncCrOuvOnFace(int16_t commande) : FoncCrOuv(commande) {
     fSurRelache = 0;
 }
 
-bool FoncCrOuvOnFace::AvecSnapSpecial(uint32_t*) { return false; }
+bool FoncCrOuvOnFace::AvecSnapSpecial(uint32_t*) {
+    return false;
+}
 
 int16_t FoncCrOuvOnFace::Do1() {
     FonctionT::Do1();
@@ -355,13 +395,15 @@ int16_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point) {
     fBlocID = 0;
     fFace = -1;
     fArete = -1;
-    if (fBase == nullptr) return 0;
+    if (fBase == nullptr)
+        return 0;
     XPoint3 P = point.GetPtStocke();
     point.GetPt(&P, fBase);
     fBase->Unlock();
     TDessin* dessin = GetDessin();
-    const double rayon =
-        fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin) : 1.0;
+    const double rayon = fDoc != nullptr && fDoc->GetPreferences() != nullptr
+                             ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin)
+                             : 1.0;
     XPoint3 q = P;
     ElemBase* e = ChercherUn(fBase, &q, rayon, kVisiblesPrincipaux, BlocSeul);
     if (e == nullptr) {
@@ -374,14 +416,16 @@ int16_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point) {
         XPoint3 o;
         dessin->GetPlanTravail(o, n);
     }
-    if (n.Norme() > 0.0) n = n / n.Norme();
+    if (n.Norme() > 0.0)
+        n = n / n.Norme();
     double meilleure = 2e20;
     int16_t face = -1;
     for (uint32_t f = 0; f < BlocGeo::kNbFace; ++f) {
         XPlan plan;
         b->GetPlan(plan, f);
         const XVecteur3 m = plan.GetNormal();
-        if (!(m.Norme() > 0.0)) continue;
+        if (!(m.Norme() > 0.0))
+            continue;
         const double d = std::fabs((m * (P - plan.GetOrigine())) / m.Norme());
         if (std::trunc(d - meilleure) == 0.0) {
             // As near as the best: a face parallel to the work plane wins.
@@ -394,7 +438,7 @@ int16_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point) {
             face = int16_t(f);
         }
     }
-    static constexpr uint32_t kAretes[6][4] = {{0, 4, 5, 8}, {1, 5, 6, 9},  {2, 6, 7, 10},
+    static constexpr uint32_t kAretes[6][4] = {{0, 4, 5, 8},  {1, 5, 6, 9}, {2, 6, 7, 10},
                                                {3, 7, 4, 11}, {0, 1, 2, 3}, {8, 9, 10, 11}};
     int16_t arete = -1;
     if (face >= 0) {
@@ -404,7 +448,8 @@ int16_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point) {
             b->GetSegment(s, a, c);
             const XVecteur3 d = c - a;
             const double l2 = d * d;
-            if (!(l2 > 0.0)) continue;
+            if (!(l2 > 0.0))
+                continue;
             const XPoint3 pied = a + d * (((P - a) * d) / l2);
             const double dist = (P - pied).Norme();
             if (dist < proche) {
@@ -421,14 +466,16 @@ int16_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point) {
 }
 
 int16_t FoncCrOuvOnFace::Do() {
-    if (fBase == nullptr) return -1;
+    if (fBase == nullptr)
+        return -1;
     const uint32_t garde = fBlocID;
     const int16_t r = FoncCrOuv::Do();
     // An opening that could not be built leaves the wall as the rubber band
     // drew it: drawn again.
     if (fDernierBloc == 0 && garde != 0)
         if (TDessin* dessin = GetDessin(); dessin != nullptr && dessin->UseOpenGL()) {
-            if (ElemBase* b = fBase->GetElem(garde)) kiv::database::TraceUneFamille(*b, dessin);
+            if (ElemBase* b = fBase->GetElem(garde))
+                kiv::database::TraceUneFamille(*b, dessin);
             fBase->Unlock();
         }
     return r;
@@ -442,14 +489,18 @@ FoncCrOuv2Pt::FoncCrOuv2Pt() : FoncCrOuvOnFace(Ouv::kOuverture2Pt) {
 
 Ouv* FoncCrOuv2Pt::CalculOuv(const PntC& point, uint32_t* bloc) {
     *bloc = 0;
-    if (fBase == nullptr) return nullptr;
-    if (fBlocID == 0) SelectionnerFaceSeg(point);
-    if (fBlocID == 0 || fFace < 0 || fArete < 0) return nullptr;
+    if (fBase == nullptr)
+        return nullptr;
+    if (fBlocID == 0)
+        SelectionnerFaceSeg(point);
+    if (fBlocID == 0 || fFace < 0 || fArete < 0)
+        return nullptr;
     *bloc = fBlocID;
     OuvParam* prm = GetOuvParam();
     Historique* h = nullptr;
     Ouv* o = NouvelleOuv(fBlocID, 2, 3, &h);
-    if (o == nullptr) return nullptr;
+    if (o == nullptr)
+        return nullptr;
     h->SetPntC(GetPntC(1), 1);
     h->SetPntC(point, 2);
     h->SetParam(double(fFace), 1);
@@ -466,13 +517,16 @@ FoncCrOuv4Pt::FoncCrOuv4Pt() : FoncCrOuvOnFace(Ouv::kOuverture4Pt) {
 
 Ouv* FoncCrOuv4Pt::CalculOuv(const PntC& point, uint32_t* bloc) {
     *bloc = 0;
-    if (fBase == nullptr || fBlocID == 0 || fFace < 0) return nullptr;
+    if (fBase == nullptr || fBlocID == 0 || fFace < 0)
+        return nullptr;
     *bloc = fBlocID;
     OuvParam* prm = GetOuvParam();
     Historique* h = nullptr;
     Ouv* o = NouvelleOuv(fBlocID, 4, 2, &h);
-    if (o == nullptr) return nullptr;
-    for (int16_t n = 1; n <= 3; ++n) h->SetPntC(GetPntC(n), uint32_t(n));
+    if (o == nullptr)
+        return nullptr;
+    for (int16_t n = 1; n <= 3; ++n)
+        h->SetPntC(GetPntC(n), uint32_t(n));
     h->SetPntC(point, 4);
     h->SetParam(double(fFace), 1);
     h->SetParam(prm != nullptr ? double(prm->fVert) : 0.0, 2);
@@ -489,7 +543,8 @@ void FoncCrOuv4Pt::Reticule(XPoint3& curseur) {
         return;
     }
     TDessin* dessin = GetDessin();
-    if (dessin == nullptr || fBase == nullptr) return;
+    if (dessin == nullptr || fBase == nullptr)
+        return;
     XPoint3 precedent;
     GetPnt3(&precedent, 1);
     dessin->StartPath();
@@ -515,19 +570,22 @@ FoncCrOuvHui::FoncCrOuvHui() : FoncCrOuv(Ouv::kOuvertureHuisserie) {
 }
 
 bool FoncCrOuvHui::AvecSnapSpecial(uint32_t* masque) {
-    if (fNbClicsVoulus != 2) return false;
+    if (fNbClicsVoulus != 2)
+        return false;
     *masque = kSnapPointsOuverture;
     return true;
 }
 
 Ouv* FoncCrOuvHui::CalculOuv(const PntC& point, uint32_t* bloc) {
     *bloc = 0;
-    if (fBase == nullptr) return nullptr;
+    if (fBase == nullptr)
+        return nullptr;
     XPoint3 P = point.GetPtStocke();
     point.GetPt(&P, fBase);
     fBase->Unlock();
     const uint32_t id = TrouverBloc(P);
-    if (id == 0) return nullptr;
+    if (id == 0)
+        return nullptr;
     *bloc = id;
     ElemBase* e = fBase->GetElem(id);
     if (e == nullptr) {
@@ -535,13 +593,15 @@ Ouv* FoncCrOuvHui::CalculOuv(const PntC& point, uint32_t* bloc) {
         return nullptr;
     }
     int32_t face = e->FaceProche(&P, GetDessin(), kSaufCotesLongs);
-    if (face < 0) face = 0;
+    if (face < 0)
+        face = 0;
     fBase->Unlock();
     const double allege = Allege(id, P);
     HuiParam* hui = GetHuiParam();
     Historique* h = nullptr;
     Ouv* o = NouvelleOuv(id, 1, 4, &h);
-    if (o == nullptr) return nullptr;
+    if (o == nullptr)
+        return nullptr;
     h->SetPntC(point, 1);
     h->SetParam(allege, 1);
     h->SetParam(hui != nullptr ? double(hui->fHuisserie.Get()) : 0.0, 2);
@@ -552,7 +612,8 @@ Ouv* FoncCrOuvHui::CalculOuv(const PntC& point, uint32_t* bloc) {
 
 Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& point) {
     HuiParam* hui = GetHuiParam();
-    if (fBase == nullptr || hui == nullptr) return nullptr;
+    if (fBase == nullptr || hui == nullptr)
+        return nullptr;
     uint32_t entree = hui->fHuisserie.Get();
     if (fBase->GetHuiBase(entree) == nullptr) {
         const int32_t n = fBase->SetHuiBase();
@@ -560,7 +621,8 @@ Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& point) {
         hui->fHuisserie.Set(entree);
     }
     fBase->Unlock();
-    if (entree == 0) return nullptr;
+    if (entree == 0)
+        return nullptr;
     ElemParam params;
     ElemBase* ouv = fBase->GetElem(fOuvID);
     if (ouv == nullptr) {
@@ -578,8 +640,10 @@ Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& point) {
     a->SetInsertPtType(hui->fPointInsertion.Get());
     a->FlagOFF(ElemFlag::kIndependant);
     auto drapeau = [a](uint32_t f, uint8_t oui) {
-        if (oui != 0) a->FlagON(f);
-        else a->FlagOFF(f);
+        if (oui != 0)
+            a->FlagON(f);
+        else
+            a->FlagOFF(f);
     };
     drapeau(Accessoire3D::kCouleurPropre, hui->fOptionsHui[3]);
     a->SetIDPere(fOuvID);
@@ -611,7 +675,8 @@ void FoncCrOuvHui::Reticule(XPoint3& curseur) {
     if (fBase != nullptr && fOuvID != 0) {
         if (Accessoire3D* a = CalculNewHui(GetLastPntC())) {
             a->FlagON(ElemFlag::kSimplifie);
-            if (TDessin* dessin = GetDessin()) a->Trace(dessin);
+            if (TDessin* dessin = GetDessin())
+                a->Trace(dessin);
         }
         fBase->Unlock();
     }
@@ -619,14 +684,16 @@ void FoncCrOuvHui::Reticule(XPoint3& curseur) {
 }
 
 int16_t FoncCrOuvHui::Do() {
-    if (fBase == nullptr) return -1;
+    if (fBase == nullptr)
+        return -1;
     if (fNbClicsVoulus == 1) {
         uint32_t bloc = 0;
         Ouv* o = CalculOuv(GetPntC(1), &bloc);
         if (o != nullptr && Pieces(fBase, *o, bloc).empty()) {
             fDehors = 1;
             fBase->Unlock();
-            if (fDoc != nullptr) fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(MessageDehors()));
+            if (fDoc != nullptr)
+                fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(MessageDehors()));
             fNbClics = 0;
             fOuvID = 0;
             return 0;
@@ -640,14 +707,17 @@ int16_t FoncCrOuvHui::Do() {
     }
     if (fOuvID != 0) {
         ElemBase* ouv = fBase->GetElem(fOuvID);
-        const bool vivante = ouv != nullptr && !ouv->Is(ElemFlag::kMort) && ouv->GetType() == ElemType::kOuv;
+        const bool vivante =
+            ouv != nullptr && !ouv->Is(ElemFlag::kMort) && ouv->GetType() == ElemType::kOuv;
         fBase->Unlock();
         Accessoire3D* a = vivante ? CalculNewHui(GetPntC(2)) : nullptr;
         if (a != nullptr && fBase->AjouterElement(a, 0, 0) >= 0) {
             const uint32_t cadre = a->GetID();
-            if (ElemBase* o = fBase->GetElem(fOuvID)) o->MiseAJourFamille(1);
+            if (ElemBase* o = fBase->GetElem(fOuvID))
+                o->MiseAJourFamille(1);
             if (TDessin* dessin = GetDessin())
-                if (ElemBase* c = fBase->GetElem(cadre)) kiv::database::TraceUneFamille(*c, dessin);
+                if (ElemBase* c = fBase->GetElem(cadre))
+                    kiv::database::TraceUneFamille(*c, dessin);
         }
         fBase->Unlock();
     }

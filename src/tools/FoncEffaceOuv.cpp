@@ -34,14 +34,16 @@ constexpr uint32_t kSnapSurOuverture = 0x202;
 constexpr uint32_t kSaufFacesMur = 0x5;
 
 XPoint3 Moyenne(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
-    return XPoint3((a.x + b.x + c.x + d.x) / 4.0, (a.y + b.y + c.y + d.y) / 4.0, (a.z + b.z + c.z + d.z) / 4.0);
+    return XPoint3((a.x + b.x + c.x + d.x) / 4.0, (a.y + b.y + c.y + d.y) / 4.0,
+                   (a.z + b.z + c.z + d.z) / 4.0);
 }
 
 // Where the line through p along v meets the plane; p when parallel.
 XPoint3 Croisement(const XPoint3& p, const XVecteur3& v, const XPlan& plan) {
     const XVecteur3 n = plan.GetNormal();
     const double nv = n * v;
-    if (nv == 0.0) return p;
+    if (nv == 0.0)
+        return p;
     return p + v * ((n * (plan.GetOrigine() - p)) / nv);
 }
 
@@ -67,24 +69,28 @@ bool FoncEffaceOuv::AvecSnapSpecial(uint32_t* masque) {
 }
 
 ElemBase* FoncEffaceOuv::Choisie() {
-    if (fBase == nullptr || fOuvID == 0) return nullptr;
+    if (fBase == nullptr || fOuvID == 0)
+        return nullptr;
     ElemBase* e = fBase->GetElem(fOuvID);
     return e != nullptr && !e->Is(ElemFlag::kMort) ? e : nullptr;
 }
 
 void FoncEffaceOuv::RienChoisi() {
-    if (fDoc != nullptr) fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageAucuneOuverture));
+    if (fDoc != nullptr)
+        fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageAucuneOuverture));
 }
 
 void FoncEffaceOuv::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    if (fBase == nullptr) return;
+    if (fBase == nullptr)
+        return;
     const uint32_t id = GetLastPntC().GetId1();
     fOuvID = 0;
     if (id != 0)
         if (ElemBase* e = fBase->GetElem(id); e != nullptr && !e->Is(ElemFlag::kMort)) {
             fOuvID = id;
-            if (TDessin* dessin = GetDessin()) e->Trace(dessin);
+            if (TDessin* dessin = GetDessin())
+                e->Trace(dessin);
         }
     fBase->Unlock();
 }
@@ -98,24 +104,31 @@ int16_t FoncEffaceOuv::Do() {
         fBase->Unlock();
         r = fBase->ReserveData();
         TDessin* dessin = GetDessin();
-        if (dessin != nullptr) dessin->BeginDrawing(0);
+        if (dessin != nullptr)
+            dessin->BeginDrawing(0);
         ElemBase* e = fBase->GetElem(id);
         ElemBase* f = fBase->GetElem(pere);
-        if (f != nullptr && dessin != nullptr) kiv::database::EffaceFamille(*f, dessin);
+        if (f != nullptr && dessin != nullptr)
+            kiv::database::EffaceFamille(*f, dessin);
         // The opening goes with its frames.
-        if (e != nullptr) e->TuerFamille(uint32_t(fCommande));
-        if (f != nullptr) f->MiseAJourFamille(0);
+        if (e != nullptr)
+            e->TuerFamille(uint32_t(fCommande));
+        if (f != nullptr)
+            f->MiseAJourFamille(0);
         fBase->Unlock();
-        if (pere != 0) Regeneration::ExecuteAllEnfantMultiFaceHistorique(*fBase, pere);
+        if (pere != 0)
+            Regeneration::ExecuteAllEnfantMultiFaceHistorique(*fBase, pere);
         fBase->Unlock();
         if (dessin != nullptr) {
-            if (ElemBase* g = fBase->GetElem(pere)) kiv::database::TraceFamille(*g, dessin);
+            if (ElemBase* g = fBase->GetElem(pere))
+                kiv::database::TraceFamille(*g, dessin);
             dessin->EndDrawing(fBase);
         }
         fBase->Unlock();
         fBase->Compacter();
     }
-    if (fBase != nullptr) fBase->Unlock();
+    if (fBase != nullptr)
+        fBase->Unlock();
     fOuvID = 0;
     fNbClics = 0;
     return r;
@@ -133,14 +146,18 @@ int16_t FoncEditOuv::Do() {
         TDessin* dessin = GetDessin();
         const uint32_t id = e->GetID(), pere = e->GetIDPere();
         if (dessin != nullptr)
-            if (ElemBase* f = fBase->GetElem(pere)) kiv::database::EffaceUneFamille(*f, dessin);
+            if (ElemBase* f = fBase->GetElem(pere))
+                kiv::database::EffaceUneFamille(*f, dessin);
         fBase->Unlock();
-        if (ElemBase* o = fBase->GetElem(id)) o->Edit(fDoc);
+        if (ElemBase* o = fBase->GetElem(id))
+            o->Edit(fDoc);
         fBase->Unlock();
         if (dessin != nullptr)
-            if (ElemBase* f = fBase->GetElem(pere)) kiv::database::TraceUneFamille(*f, dessin);
+            if (ElemBase* f = fBase->GetElem(pere))
+                kiv::database::TraceUneFamille(*f, dessin);
     }
-    if (fBase != nullptr) fBase->Unlock();
+    if (fBase != nullptr)
+        fBase->Unlock();
     fNbClics = 0;
     return 0;
 }
@@ -150,13 +167,18 @@ int16_t FoncEditOuv::Do() {
 
 FoncReprendOuv::FoncReprendOuv() : FoncEffaceOuv(1106) {}
 
-double FoncReprendOuv::Arrondi(double d) { return std::rint((d + 5.0) / 10.0) * 10.0; }
+double FoncReprendOuv::Arrondi(double d) {
+    return std::rint((d + 5.0) / 10.0) * 10.0;
+}
 
 int16_t FoncReprendOuv::Do() {
-    OuvParam* prm = fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fOuvParam : nullptr;
+    OuvParam* prm = fDoc != nullptr && fDoc->GetPreferences() != nullptr
+                        ? fDoc->GetPreferences()->fOuvParam
+                        : nullptr;
     if (fOuvID == 0) {
         RienChoisi();
-    } else if (ElemBase* e = Choisie(); e != nullptr && prm != nullptr && e->GetType() == ElemType::kOuv) {
+    } else if (ElemBase* e = Choisie();
+               e != nullptr && prm != nullptr && e->GetType() == ElemType::kOuv) {
         auto* o = static_cast<Ouv*>(e);
         ElemBase* f = fBase->GetElem(o->GetIDPere());
         if (f != nullptr && f->GetType() == ElemType::kBloc) {
@@ -185,7 +207,8 @@ int16_t FoncReprendOuv::Do() {
             prm->fReference = attributs.fReference;
         }
     }
-    if (fBase != nullptr) fBase->Unlock();
+    if (fBase != nullptr)
+        fBase->Unlock();
     fNbClics = 0;
     return 0;
 }
@@ -197,13 +220,17 @@ FoncDeformerOuv::FoncDeformerOuv(int16_t commande) : FoncEffaceOuv(commande) {
     fMemePoint = 1;
     fSurRelache = 0;
     fNbPntHist = commande == int16_t(Action::kDep4Faces) ? 2 : 1;
-    fNbValHist = commande == int16_t(Action::kElargirOuv) ? 2 : commande == int16_t(Action::kElargirOuv1) ? 1 : 0;
+    fNbValHist = commande == int16_t(Action::kElargirOuv)    ? 2
+                 : commande == int16_t(Action::kElargirOuv1) ? 1
+                                                             : 0;
 }
 
 void FoncDeformerOuv::DoBeforeDelete(int16_t) {
     TDessin* dessin = GetDessin();
-    if (dessin == nullptr || fBase == nullptr || fOuvID == 0) return;
-    if (ElemBase* e = Choisie()) kiv::database::TraceUneFamille(*e, dessin);
+    if (dessin == nullptr || fBase == nullptr || fOuvID == 0)
+        return;
+    if (ElemBase* e = Choisie())
+        kiv::database::TraceUneFamille(*e, dessin);
     fBase->Unlock();
 }
 
@@ -214,7 +241,8 @@ void FoncDeformerOuv::Appliquer(Ouv& o, const XPoint3& p1, const XPoint3& p2) {
     }
     XPoint3 p = p1;
     const int32_t f = o.FaceProche(&p, GetDessin(), kSaufFacesMur);
-    if (f != -1) o.Elargir(p2, 0.0, int16_t(f), fCommande == int16_t(Action::kElargirOuv1) ? 1 : 0);
+    if (f != -1)
+        o.Elargir(p2, 0.0, int16_t(f), fCommande == int16_t(Action::kElargirOuv1) ? 1 : 0);
 }
 
 void FoncDeformerOuv::Reticule(XPoint3& curseur) {
@@ -228,14 +256,17 @@ void FoncDeformerOuv::Reticule(XPoint3& curseur) {
         XPoint3 p = curseur;
         GetLastPntC().GetPt(&p, fBase);
         fBase->Unlock();
-        const double rayon = fDoc != nullptr ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin) : 1.0;
+        const double rayon =
+            fDoc != nullptr ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin) : 1.0;
         XPoint3 q = p;
         if (ElemBase* b = ChercherUn(fBase, &q, rayon, kVisiblesPrincipaux, BlocSeul)) {
             // The opening of that wall nearest the cursor.
             ElemBase* meilleure = nullptr;
             double dMin = rayon;
-            for (ElemBase* c = b->GetFirstEnfant(ElemType::kOuv); c != nullptr; c = b->GetNextEnfant(c, ElemType::kOuv)) {
-                if (c->Is(ElemFlag::kMort)) continue;
+            for (ElemBase* c = b->GetFirstEnfant(ElemType::kOuv); c != nullptr;
+                 c = b->GetNextEnfant(c, ElemType::kOuv)) {
+                if (c->Is(ElemFlag::kMort))
+                    continue;
                 XPoint3 r = p;
                 const double d = c->DistPtElem(&r);
                 if (d < dMin) {
@@ -245,7 +276,8 @@ void FoncDeformerOuv::Reticule(XPoint3& curseur) {
             }
             if (meilleure != nullptr) {
                 fOuvID = meilleure->GetID();
-                if (dessin != nullptr) meilleure->Trace(dessin);
+                if (dessin != nullptr)
+                    meilleure->Trace(dessin);
             }
         }
         fBase->Unlock();
@@ -258,17 +290,20 @@ void FoncDeformerOuv::Reticule(XPoint3& curseur) {
     fBase->Unlock();
     Ouv temporaire(fCopie);
     Appliquer(temporaire, p1, p2);
-    if (dessin != nullptr) temporaire.Trace(dessin);
+    if (dessin != nullptr)
+        temporaire.Trace(dessin);
 }
 
 int16_t FoncDeformerOuv::Do() {
-    if (fBase == nullptr) return -1;
+    if (fBase == nullptr)
+        return -1;
     if (fNbClicsVoulus == 1) {
         ElemBase* e = fOuvID != 0 ? Choisie() : nullptr;
         if (e == nullptr || e->GetType() != ElemType::kOuv) {
             fBase->Unlock();
             fNbClics = 0;
-            if (fDoc != nullptr) fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageRienSousCurseur));
+            if (fDoc != nullptr)
+                fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageRienSousCurseur));
             return 0;
         }
         fNbClicsVoulus = 2;
@@ -305,10 +340,12 @@ int16_t FoncDeformerOuv::Modifier() {
     XPoint3 q = p1;
     const int32_t f = e->FaceProche(&q, dessin, kSaufFacesMur);
     const uint32_t pere = e->GetIDPere();
-    const bool dupliquer = fCommande != int16_t(Action::kElargirOuv) && prefs.fOuvParam->fOptionsOuv[5] != 0;
+    const bool dupliquer =
+        fCommande != int16_t(Action::kElargirOuv) && prefs.fOuvParam->fOptionsOuv[5] != 0;
     auto retablir = [&] {
         if (dessin != nullptr)
-            if (ElemBase* o = fBase->GetElem(id)) kiv::database::TraceUneFamille(*o, dessin);
+            if (ElemBase* o = fBase->GetElem(id))
+                kiv::database::TraceUneFamille(*o, dessin);
         fBase->Unlock();
     };
     if (dupliquer && e->HasHistorique()) {
@@ -354,7 +391,8 @@ int16_t FoncDeformerOuv::Modifier() {
             return -1;
         }
         id = copie->GetID();
-        if (ElemBase* g = fBase->GetElem(pere)) g->MiseAJourFamille(1);
+        if (ElemBase* g = fBase->GetElem(pere))
+            g->MiseAJourFamille(1);
         fBase->Unlock();
     }
     Action* a = fBase->Nouveau<Action>(uint32_t(fNbPntHist), uint32_t(fNbValHist));
@@ -362,7 +400,8 @@ int16_t FoncDeformerOuv::Modifier() {
     if (a != nullptr) {
         a->IAction(fBase, nullptr, id, 0);
         Historique* h = nullptr;
-        if (a->GetNewHistorique(&h, uint32_t(fCommande), uint32_t(fNbPntHist), uint32_t(fNbValHist)) == 0 &&
+        if (a->GetNewHistorique(&h, uint32_t(fCommande), uint32_t(fNbPntHist),
+                                uint32_t(fNbValHist)) == 0 &&
             h != nullptr) {
             if (fCommande == int16_t(Action::kDep4Faces)) {
                 h->SetPntC(c1, 1);
@@ -370,12 +409,14 @@ int16_t FoncDeformerOuv::Modifier() {
             } else {
                 h->SetPntC(c2, 1);
                 h->SetParam(double(f), 1);
-                if (fCommande == int16_t(Action::kElargirOuv)) h->SetParam(0.0, 2);
+                if (fCommande == int16_t(Action::kElargirOuv))
+                    h->SetParam(0.0, 2);
             }
             r = a->ExecuteHistos();
             if (r == 0 && prefs.fPrefSnap->fSwitch[PrefSnap::kHist] != 0) {
                 if (AjouterApresReserve(fBase, a) >= 0)
-                    if (ElemBase* o = fBase->GetElem(id)) o->MiseAJourFamille(1);
+                    if (ElemBase* o = fBase->GetElem(id))
+                        o->MiseAJourFamille(1);
             }
         }
     }
@@ -385,7 +426,8 @@ int16_t FoncDeformerOuv::Modifier() {
     if (dessin != nullptr) {
         dessin->BeginDrawing(0);
         kiv::database::EffaceFamille(fCopie, dessin);
-        if (ElemBase* g = fBase->GetElem(pere)) kiv::database::TraceFamille(*g, dessin);
+        if (ElemBase* g = fBase->GetElem(pere))
+            kiv::database::TraceFamille(*g, dessin);
         dessin->EndDrawing(fBase);
     }
     fBase->Unlock();

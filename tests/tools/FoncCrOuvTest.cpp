@@ -39,10 +39,10 @@ TEST_F(CreationOuv, PointOpeningTakesTheNearerLongSide) {
         XPoint3 clic;
         int attendue;  // -1: the nearer long side
     } cas[] = {
-        {mur, {500000, 3000, 0}, -1},   // on the end face, nearer one side
-        {mur, {500000, -3000, 0}, -1},  // the other side
-        {mur, {0, -7000, 0}, -1},       // the other end face
-        {mur, {250000, 9000, 0}, -1},   // on a long side
+        {mur, {500000, 3000, 0}, -1},         // on the end face, nearer one side
+        {mur, {500000, -3000, 0}, -1},        // the other side
+        {mur, {0, -7000, 0}, -1},             // the other end face
+        {mur, {250000, 9000, 0}, -1},         // on a long side
         {haut, {250000, 203000, 150000}, 0},  // the work plane misses that wall
     };
     for (const auto& c : cas) {
@@ -202,7 +202,9 @@ TEST_F(CreationOuv, TwoCornerOpening) {
 TEST_F(CreationOuv, FourCornerOpening) {
     Historiques(true);
     Outil<FoncCrOuv4Pt>(1118);
-    const XPoint3 p[4] = {{100000, 10000, -50000}, {100000, 10000, 50000}, {180000, 10000, 50000},
+    const XPoint3 p[4] = {{100000, 10000, -50000},
+                          {100000, 10000, 50000},
+                          {180000, 10000, 50000},
                           {180000, 10000, -50000}};
     const uint32_t n = base->GetNbElem();
     for (const XPoint3& q : p) {

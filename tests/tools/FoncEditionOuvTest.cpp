@@ -9,8 +9,8 @@
 #include "foundation/Alerte.h"
 #include "tools/FoncCrOuv.h"
 #include "tools/FoncEffaceOuv.h"
-#include "tools/RaccordBloc.h"
 #include "tools/OuvertureHarness.h"
+#include "tools/RaccordBloc.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST_F(EditionOuv, TheWallsFaceMeshFollowsItsOpenings) {
     auto points = [this] {
         const auto m = DuType(ElemType::kMultiFace);
         EXPECT_EQ(m.size(), 1u);
-        if (m.empty()) return 0u;
+        if (m.empty())
+            return 0u;
         const uint32_t n = static_cast<MultiFace*>(base->GetElem(m[0]))->GetNbPoint();
         base->Unlock();
         return n;

@@ -33,10 +33,12 @@ TEST_F(LaunchOuvertures, OpeningToolsComeFromTheFactory) {
         int16_t commande;
         const std::type_info& classe;
     } cas[] = {
-        {1100, typeid(FoncCrOuv)},       {1120, typeid(FoncCrOuv)},      {1119, typeid(FoncCrOuv2Pt)},
-        {1118, typeid(FoncCrOuv4Pt)},    {1121, typeid(FoncCrOuvHui)},   {1117, typeid(FoncEffaceOuv)},
-        {1107, typeid(FoncEditOuv)},     {1106, typeid(FoncReprendOuv)}, {1101, typeid(FoncDeformerOuv)},
-        {1102, typeid(FoncDeformerOuv)}, {1122, typeid(FoncDeformerOuv)},
+        {1100, typeid(FoncCrOuv)},       {1120, typeid(FoncCrOuv)},
+        {1119, typeid(FoncCrOuv2Pt)},    {1118, typeid(FoncCrOuv4Pt)},
+        {1121, typeid(FoncCrOuvHui)},    {1117, typeid(FoncEffaceOuv)},
+        {1107, typeid(FoncEditOuv)},     {1106, typeid(FoncReprendOuv)},
+        {1101, typeid(FoncDeformerOuv)}, {1102, typeid(FoncDeformerOuv)},
+        {1122, typeid(FoncDeformerOuv)},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.commande);
@@ -46,7 +48,8 @@ TEST_F(LaunchOuvertures, OpeningToolsComeFromTheFactory) {
         EXPECT_EQ(typeid(*t), c.classe);
         EXPECT_EQ(t->fCommande, c.commande);
     }
-    for (const int16_t autre : {1103, 1105, 1108, 1116, 1123}) EXPECT_FALSE(f->Connait(autre)) << autre;
+    for (const int16_t autre : {1103, 1105, 1108, 1116, 1123})
+        EXPECT_FALSE(f->Connait(autre)) << autre;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@
 class OuvertureHarness : public SegmentHarness {
 protected:
     // A wall along a-b, centred on it, standing on the height of a and b.
-    uint32_t Mur(const XPoint3& a, const XPoint3& b, double largeur = 20000, double hauteur = 250000) {
+    uint32_t Mur(const XPoint3& a, const XPoint3& b, double largeur = 20000,
+                 double hauteur = 250000) {
         Bloc* m = base->Nouveau<Bloc>(3, 7);
         EXPECT_NE(m, nullptr);
         m->IElemBase(base, nullptr);
@@ -40,7 +41,8 @@ protected:
         c.Init(&z);
         h->SetPntC(c, 3);
         const double v[] = {largeur, 0, hauteur, 2, 0, 1, 0};
-        for (uint32_t i = 0; i < 7; ++i) h->SetParam(v[i], i + 1);
+        for (uint32_t i = 0; i < 7; ++i)
+            h->SetParam(v[i], i + 1);
         EXPECT_EQ(m->ExecuteHistos(), 0);
         EXPECT_GE(base->AjouterElement(m, 0, 0), 0);
         const uint32_t id = m->GetID();
@@ -53,7 +55,8 @@ protected:
         std::vector<uint32_t> out;
         for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
             ElemBase* e = base->GetElem(id);
-            if (e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == type) out.push_back(id);
+            if (e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == type)
+                out.push_back(id);
         }
         base->Unlock();
         return out;
@@ -70,7 +73,8 @@ protected:
     double Valeur(uint32_t id, uint32_t n) {
         Historique* h = nullptr;
         double v = std::nan("");
-        if (base->GetElem(id)->GetHistorique(&h) == 0) h->GetParam(&v, n);
+        if (base->GetElem(id)->GetHistorique(&h) == 0)
+            h->GetParam(&v, n);
         base->Unlock();
         return v;
     }
@@ -132,7 +136,8 @@ protected:
 
     // The work plane: horizontal at height z.
     void PlanTravail(double z) {
-        DocumentFixture::Vue(doc)->GetDessin()->SetPlanTravail(XPoint3(0, 0, z), XVecteur3(0, 0, 1000));
+        DocumentFixture::Vue(doc)->GetDessin()->SetPlanTravail(XPoint3(0, 0, z),
+                                                               XVecteur3(0, 0, 1000));
     }
 
     // A frame library saved as its own document (a box of the given size
@@ -145,8 +150,11 @@ protected:
             ASSERT_NE(lib, nullptr);
             BaseDD* b = lib->GetBase();
             Bloc* k = b->Nouveau<Bloc>();
-            const XPoint3 bas[4] = {{0, 0, 0}, {taille.x, 0, 0}, {taille.x, taille.y, 0}, {0, taille.y, 0}};
-            const XPoint3 haut[4] = {{0, 0, taille.z}, {taille.x, 0, taille.z}, {taille.x, taille.y, taille.z},
+            const XPoint3 bas[4] = {
+                {0, 0, 0}, {taille.x, 0, 0}, {taille.x, taille.y, 0}, {0, taille.y, 0}};
+            const XPoint3 haut[4] = {{0, 0, taille.z},
+                                     {taille.x, 0, taille.z},
+                                     {taille.x, taille.y, taille.z},
                                      {0, taille.y, taille.z}};
             k->IBloc(bas, haut, b, nullptr, 0);
             ASSERT_GE(b->AjouterElement(k, 0, 0), 0);
