@@ -294,15 +294,6 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& point, uint32_t* bloc) {
     return Executer(o);
 }
 
-bool FoncCrOuv::DansBloc(BaseDD* base, uint32_t ouverture) {
-    ElemBase* e = base->GetElem(ouverture);
-    bool dedans = false;
-    if (e != nullptr && e->GetType() == ElemType::kOuv)
-        dedans = !Pieces(base, *static_cast<Ouv*>(e), e->GetIDPere()).empty();
-    base->Unlock();
-    return dedans;
-}
-
 void FoncCrOuv::Montrer(Ouv* o) {
     const std::vector<Piece> pieces = Pieces(fBase, *o, o->GetIDPere());
     fDehors = pieces.empty() ? 1 : 0;

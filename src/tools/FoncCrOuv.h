@@ -36,16 +36,12 @@ public:
     // opening cannot be built. *bloc receives the father's identifier.
     virtual Ouv* CalculOuv(const PntC& point, uint32_t* bloc);
 
-    // Whether some of the opening's outline lies inside its father block,
-    // outside the block's other openings.
-    static bool DansBloc(BaseDD* base, uint32_t ouverture);
-
     uint32_t fBlocID = 0;       // the wall last found under the cursor
     uint8_t fDehors = 1;        // the outline lies wholly outside the wall
     int16_t fFace2 = 4;         // 1120: the face the sill is measured from
     int16_t fFace1 = 0;         // 1120: the face the opening is cut from
     int32_t fModeLargeur = 2;   // 2 centred on the click, 1 and 3 to one side
-    uint32_t fDernierBloc = 0;  // the wall of the last opening built by Do, 0 when none
+    uint32_t fDernierBloc = 0;  // the wall of the opening Do last built, 0 when none
 
 protected:
     OuvParam* GetOuvParam() const;
