@@ -4,11 +4,13 @@
 
 #include "application/TKivDoc.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncCrOuv.h"
 #include "tools/FoncCrSeg.h"
 #include "tools/FoncCrSegCh.h"
 #include "tools/FoncCrSegPerPar.h"
 #include "tools/FoncCrSegTang.h"
 #include "tools/FoncDeformerSeg.h"
+#include "tools/FoncEffaceOuv.h"
 #include "tools/FoncRaccordSeg.h"
 #include "tools/FoncTrimT.h"
 #include "tools/FonctionT.h"
@@ -24,8 +26,18 @@ bool EstCommandeSegment(int16_t c) { return c >= 1200 && c <= 1215 && c != 1209;
 
 bool EstCommandeMur(int16_t c) { return c == 1000 || c == 1001; }
 
+bool EstCommandeOuverture(int16_t c) {
+    switch (c) {
+        case 1100: case 1101: case 1102: case 1106: case 1107: case 1117:
+        case 1118: case 1119: case 1120: case 1121: case 1122:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
-    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c);
+    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -60,6 +72,25 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncDeformerSeg(c);
         case 1215:
             return new (std::nothrow) FoncTrimT(c);
+        case 1100:
+        case 1120:
+            return new (std::nothrow) FoncCrOuv(c);
+        case 1119:
+            return new (std::nothrow) FoncCrOuv2Pt;
+        case 1118:
+            return new (std::nothrow) FoncCrOuv4Pt;
+        case 1121:
+            return new (std::nothrow) FoncCrOuvHui;
+        case 1117:
+            return new (std::nothrow) FoncEffaceOuv(c);
+        case 1107:
+            return new (std::nothrow) FoncEditOuv;
+        case 1106:
+            return new (std::nothrow) FoncReprendOuv;
+        case 1101:
+        case 1102:
+        case 1122:
+            return new (std::nothrow) FoncDeformerOuv(c);
         default:
             return nullptr;
     }

@@ -19,6 +19,9 @@ FabriqueFonctionsKiv& GetFabriqueFonctionsKiv();
 bool EstCommandeMur(int16_t commande);
 // The segment commands (1200 to 1215 but 1209).
 bool EstCommandeSegment(int16_t commande);
+// The opening tools and the opening editing tools (1100 to 1122), which the
+// document's block command handler builds.
+bool EstCommandeOuverture(int16_t commande);
 // The document's segment command handler: builds, initialises and activates
 // the tool of a segment command; 2 for any other number.
 int16_t DoCmdSegment(TKivDoc& doc, int16_t commande);

@@ -1,0 +1,720 @@
+#include "tools/FoncCrOuv.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "application/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
+#include "database/Recherche.h"
+#include "database/Regeneration.h"
+#include "database/TraceFamille.h"
+#include "elements/Accessoire3D.h"
+#include "elements/Bloc.h"
+#include "elements/Ouv.h"
+#include "foundation/Alerte.h"
+#include "values/ElemParam.h"
+#include "values/PrefSnap.h"
+#include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
+#include "views/TDessin.h"
+
+namespace {
+
+constexpr uint32_t kVisiblesPrincipaux = 0x87E2;
+constexpr int32_t kSonErreur = 0x40000;
+// FaceProche's excluded faces: all but the two long sides of a wall.
+constexpr uint32_t kSaufCotesLongs = 0x3A;
+// Snap on, and onto the characteristic points of openings.
+constexpr uint32_t kSnapPointsOuverture = 0x102;
+
+using Piece = std::pair<XPoint3, XPoint3>;
+
+// The part [t0, t1] of a-b inside the convex solid whose six planes have it
+// on their hidden side, plane k pushed out by marges[k] (in, when negative).
+bool Rogner(const XPlan* six, const XPoint3& a, const XPoint3& b, const double* marges, double& t0,
+            double& t1) {
+    t0 = 0.0;
+    t1 = 1.0;
+    for (int k = 0; k < 6; ++k) {
+        const double marge = marges[k];
+        const XVecteur3 n = six[k].GetNormal();
+        const double l = n.Norme();
+        if (!(l > 0.0))
+            continue;
+        const XPoint3 o = six[k].GetOrigine();
+        const double da = (n * (a - o)) / l - marge;
+        const double db = (n * (b - o)) / l - marge;
+        if (da > 0.0 && db > 0.0)
+            return false;
+        if (da > 0.0)
+            t0 = std::max(t0, da / (da - db));
+        else if (db > 0.0)
+            t1 = std::min(t1, da / (da - db));
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Margins of the six planes of CalculFaceS: bottom, faces 0 to 3, top.
+constexpr double kMargesMur[6] = {1, 1, 1, 1, 1, 1};
+constexpr double kMargesTrou[6] = {-1, 1, -1, 1, -1, -1};
+constexpr double kMargesExactes[6] = {0, 0, 0, 0, 0, 0};
+
+void Solide(BlocGeo& g, XPlan* six) {
+    g.CalculFaceS(six);
+    g.MakeCachCentre(six);
+}
+
+// The pieces of the opening's twelve edges inside the block and outside
+// its other openings (the opening itself is not among its children yet).
+std::vector<Piece> Pieces(BaseDD* base, Ouv& o, uint32_t bloc) {
+    std::vector<Piece> out;
+    ElemBase* e = base->GetElem(bloc);
+    if (e == nullptr || e->GetType() != ElemType::kBloc)
+        return out;
+    XPlan mur[6];
+    Solide(*static_cast<Bloc*>(e), mur);
+    std::vector<std::array<XPlan, 6>> trous;
+    for (ElemBase* c = e->GetFirstEnfant(ElemType::kOuv); c != nullptr;
+         c = e->GetNextEnfant(c, ElemType::kOuv)) {
+        if (c == &o || c->Is(ElemFlag::kMort))
+            continue;
+        std::array<XPlan, 6> six;
+        Solide(*static_cast<Ouv*>(c), six.data());
+        trous.push_back(six);
+    }
+    for (uint32_t s = 0; s < BlocGeo::kNbSegment; ++s) {
+        XPoint3 a, b;
+        o.GetSegment(s, a, b);
+        double t0 = 0.0, t1 = 0.0;
+        // The outline lies on the wall's faces: those count as inside.
+        if (!Rogner(mur, a, b, kMargesMur, t0, t1))
+            continue;
+        std::vector<std::pair<double, double>> restes{{t0, t1}};
+        for (const auto& trou : trous) {
+            double h0 = 0.0, h1 = 0.0;
+            // What is well inside another hole is no longer in the wall; the
+            // hole's faces in the wall's faces do not bound it.
+            if (!Rogner(trou.data(), a, b, kMargesTrou, h0, h1))
+                continue;
+            std::vector<std::pair<double, double>> suite;
+            for (const auto& r : restes) {
+                if (h1 <= r.first || h0 >= r.second) {
+                    suite.push_back(r);
+                    continue;
+                }
+                if (h0 > r.first)
+                    suite.emplace_back(r.first, h0);
+                if (h1 < r.second)
+                    suite.emplace_back(h1, r.second);
+            }
+            restes = std::move(suite);
+        }
+        const XVecteur3 ab = b - a;
+        for (const auto& r : restes)
+            if ((r.second - r.first) * ab.Norme() > 0.5)
+                out.emplace_back(a + ab * r.first, a + ab * r.second);
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// FoncCrOuv
+
+FoncCrOuv::FoncCrOuv(int16_t commande) {
+    fCommande = commande;
+    fNbClicsVoulus = 1;
+    fNbPntHist = 1;
+    fNbValHist = commande == Ouv::kOuvertureVert ? 6 : 5;
+}
+
+OuvParam* FoncCrOuv::GetOuvParam() const {
+    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fOuvParam
+                                                                : nullptr;
+}
+
+HuiParam* FoncCrOuv::GetHuiParam() const {
+    return fDoc != nullptr && fDoc->GetPreferences() != nullptr ? fDoc->GetPreferences()->fHuiParam
+                                                                : nullptr;
+}
+
+bool FoncCrOuv::AvecHistorique() const {
+    return fDoc != nullptr && fDoc->GetPreferences() != nullptr &&
+           fDoc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] != 0;
+}
+
+void FoncCrOuv::SwapParam1() {
+    fModeLargeur = fModeLargeur >= 3 || fModeLargeur < 1 ? 1 : fModeLargeur + 1;
+}
+
+uint32_t FoncCrOuv::TrouverBloc(const XPoint3& p) {
+    if (fBase == nullptr)
+        return 0;
+    TDessin* dessin = GetDessin();
+    const double rayon = fDoc != nullptr && fDoc->GetPreferences() != nullptr
+                             ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin)
+                             : 1.0;
+    XPoint3 q = p;
+    uint32_t id = 0;
+    if (ElemBase* e = ChercherUn(fBase, &q, rayon, kVisiblesPrincipaux, BlocSeul)) {
+        id = e->GetID();
+    } else if (fBlocID != 0) {
+        ElemBase* k = fBase->GetElem(fBlocID);
+        if (k != nullptr && !k->Is(ElemFlag::kMort) && k->GetType() == ElemType::kBloc)
+            id = fBlocID;
+    }
+    fBase->Unlock();
+    if (id != 0)
+        fBlocID = id;
+    return id;
+}
+
+double FoncCrOuv::Allege(uint32_t bloc, const XPoint3& p) {
+    OuvParam* prm = GetOuvParam();
+    double allege = prm != nullptr ? prm->fAllege.Get() : 0.0;
+    if (prm == nullptr || prm->fPtrv == 0)
+        return allege;
+    TDessin* dessin = GetDessin();
+    ElemBase* e = fBase->GetElem(bloc);
+    if (dessin != nullptr && e != nullptr) {
+        XPlan bas;
+        e->GetPlan(bas, 4);
+        XVecteur3 n = bas.GetNormal();
+        XPoint3 pied = p;
+        if (n.Norme() > 0.0)
+            pied = p - n * ((n * (p - bas.GetOrigine())) / (n * n));
+        XPoint3 o;
+        XVecteur3 m;
+        dessin->GetPlanTravail(o, m);
+        if (m.Norme() > 0.0)
+            allege += std::fabs((m * (pied - o)) / m.Norme());
+    }
+    fBase->Unlock();
+    return allege;
+}
+
+Ouv* FoncCrOuv::NouvelleOuv(uint32_t bloc, uint32_t nbPnt, uint32_t nbVal, Historique** h) {
+    ElemParam params;
+    ElemBase* pere = fBase->GetElem(bloc);
+    if (pere == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    pere->GetElemParam(&params);
+    fBase->Unlock();
+    Ouv* o = fBase->Nouveau<Ouv>(nbPnt, nbVal);
+    if (o == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    o->IOuv(fBase, &params, 0, bloc);
+    OuvParam* prm = GetOuvParam();
+    o->SetOuvSansTab(prm != nullptr ? prm->fOptionsOuv[4] : 0);
+    if (o->GetNewHistorique(h, uint32_t(fCommande), nbPnt, nbVal) != 0 || *h == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    return o;
+}
+
+Ouv* FoncCrOuv::Executer(Ouv* o) {
+    if (o->ExecuteHistos() != 0) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    if (!AvecHistorique())
+        o->EffaceHistorique(uint32_t(sizeof(Ouv)));
+    return o;
+}
+
+Ouv* FoncCrOuv::CalculOuv(const PntC& point, uint32_t* bloc) {
+    *bloc = 0;
+    if (fBase == nullptr)
+        return nullptr;
+    XPoint3 P = point.GetPtStocke();
+    point.GetPt(&P, fBase);
+    fBase->Unlock();
+    const uint32_t id = TrouverBloc(P);
+    if (id == 0)
+        return nullptr;
+    *bloc = id;
+    TDessin* dessin = GetDessin();
+    // The face, and for 1120 the face the sill is measured from.
+    ElemBase* e = fBase->GetElem(id);
+    if (e == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    const bool vert = fCommande == Ouv::kOuvertureVert;
+    int32_t face = e->FaceProche(&P, dessin, vert ? 0u : kSaufCotesLongs);
+    if (face < 0)
+        face = 0;
+    if (vert) {
+        XPoint3 lo, hi;
+        e->GetEncombrement(&lo, &hi);
+        XPlan six[6];
+        Solide(*static_cast<Bloc*>(e), six);
+        const XPoint3 a(P.x, P.y, lo.z - 10000.0), b(P.x, P.y, hi.z + 10000.0);
+        double t0 = 0.0, t1 = 0.0;
+        if (Rogner(six, a, b, kMargesExactes, t0, t1) && (t1 - t0) * (b - a).Norme() > 0.0) {
+            XPoint3 bas = a + (b - a) * t0;
+            const int32_t f2 = e->FaceProche(&bas, nullptr, 1u << uint32_t(face));
+            fFace1 = int16_t(face);
+            fFace2 = int16_t(f2 < 0 ? 0 : f2);
+        }
+    }
+    fBase->Unlock();
+    const double allege = Allege(id, P);
+    OuvParam* prm = GetOuvParam();
+    Historique* h = nullptr;
+    Ouv* o = NouvelleOuv(id, 1, uint32_t(fNbValHist), &h);
+    if (o == nullptr)
+        return nullptr;
+    h->SetPntC(point, 1);
+    h->SetParam(prm != nullptr ? prm->fLargeur.Get() : 0.0, 1);
+    h->SetParam(prm != nullptr ? prm->fHauteur.Get() : 0.0, 2);
+    h->SetParam(allege, 3);
+    if (vert) {
+        h->SetParam(double(fFace1), 4);
+        h->SetParam(double(fFace2), 5);
+        h->SetParam(double(fModeLargeur), 6);
+    } else {
+        h->SetParam(double(face), 4);
+        h->SetParam(double(fModeLargeur), 5);
+    }
+    return Executer(o);
+}
+
+void FoncCrOuv::Montrer(Ouv* o) {
+    const std::vector<Piece> pieces = Pieces(fBase, *o, o->GetIDPere());
+    fDehors = pieces.empty() ? 1 : 0;
+    if (TDessin* dessin = GetDessin(); dessin != nullptr && !pieces.empty()) {
+        dessin->StartPath();
+        for (const Piece& p : pieces)
+            dessin->DrawSeg(p.first, p.second, 1);
+        dessin->EndPath();
+    }
+}
+
+void FoncCrOuv::Reticule(XPoint3& curseur) {
+    if (fBase != nullptr && GetNbClics() == fNbClicsVoulus - 1) {
+        uint32_t bloc = 0;
+        if (Ouv* o = CalculOuv(GetLastPntC(), &bloc))
+            Montrer(o);
+        fBase->Unlock();
+    }
+    Fonction::Reticule(curseur);
+}
+
+uint32_t FoncCrOuv::Ajouter(Ouv* o, uint32_t bloc) {
+    TDessin* dessin = GetDessin();
+    if (dessin != nullptr) {
+        dessin->BeginDrawing(0);
+        if (ElemBase* b = fBase->GetElem(bloc))
+            kiv::database::EffaceFamille(*b, dessin);
+    }
+    uint32_t id = 0;
+    if (fBase->AjouterElement(o, 1, 0) >= 0) {
+        id = o->GetID();
+        if (ElemBase* b = fBase->GetElem(bloc)) {
+            b->MiseAJourFamille(1);
+            if (dessin != nullptr)
+                kiv::database::TraceFamille(*b, dessin);
+        }
+    }
+    if (dessin != nullptr)
+        dessin->EndDrawing(fBase);
+    fBase->Unlock();
+    // The wall's face meshes follow its new hole.
+    if (id != 0)
+        Regeneration::ExecuteAllEnfantMultiFaceHistorique(*fBase, bloc);
+    fBase->Unlock();
+    return id;
+}
+
+int16_t FoncCrOuv::Do() {
+    if (fBase == nullptr)
+        return -1;
+    uint32_t bloc = 0;
+    Ouv* o = CalculOuv(GetLastPntC(), &bloc);
+    fDernierBloc = 0;
+    if (o != nullptr) {
+        fDernierBloc = bloc;
+        fDehors = Pieces(fBase, *o, bloc).empty() ? 1 : 0;
+        if (fDehors != 0) {
+            // Nothing is built for an opening beside its wall.
+            if (fDoc != nullptr)
+                fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(MessageDehors()));
+        } else {
+            Ajouter(o, bloc);
+        }
+    }
+    fBase->Unlock();
+    fNbClics = 0;
+    fBlocID = 0;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The face tools
+
+FoncCrOuvOnFace::FoncCrOuvOnFace(int16_t commande) : FoncCrOuv(commande) {
+    fMemePoint = 0;
+    fSurRelache = 0;
+}
+
+bool FoncCrOuvOnFace::AvecSnapSpecial(uint32_t*) {
+    return false;
+}
+
+int16_t FoncCrOuvOnFace::Do1() {
+    FonctionT::Do1();
+    SelectionnerFaceSeg(GetPntC(1));
+    return 0;
+}
+
+int16_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point) {
+    fBlocID = 0;
+    fFace = -1;
+    fArete = -1;
+    if (fBase == nullptr)
+        return 0;
+    XPoint3 P = point.GetPtStocke();
+    point.GetPt(&P, fBase);
+    fBase->Unlock();
+    TDessin* dessin = GetDessin();
+    const double rayon = fDoc != nullptr && fDoc->GetPreferences() != nullptr
+                             ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin)
+                             : 1.0;
+    XPoint3 q = P;
+    ElemBase* e = ChercherUn(fBase, &q, rayon, kVisiblesPrincipaux, BlocSeul);
+    if (e == nullptr) {
+        fBase->Unlock();
+        return 0;
+    }
+    auto* b = static_cast<Bloc*>(e);
+    XVecteur3 n(0, 0, 1);
+    if (dessin != nullptr) {
+        XPoint3 o;
+        dessin->GetPlanTravail(o, n);
+    }
+    if (n.Norme() > 0.0)
+        n = n / n.Norme();
+    double meilleure = 2e20;
+    int16_t face = -1;
+    for (uint32_t f = 0; f < BlocGeo::kNbFace; ++f) {
+        XPlan plan;
+        b->GetPlan(plan, f);
+        const XVecteur3 m = plan.GetNormal();
+        if (!(m.Norme() > 0.0))
+            continue;
+        const double d = std::fabs((m * (P - plan.GetOrigine())) / m.Norme());
+        if (std::trunc(d - meilleure) == 0.0) {
+            // As near as the best: a face parallel to the work plane wins.
+            if (((m / m.Norme()) ^ n).Norme() < 0.0001) {
+                meilleure = d;
+                face = int16_t(f);
+            }
+        } else if (d < meilleure) {
+            meilleure = d;
+            face = int16_t(f);
+        }
+    }
+    static constexpr uint32_t kAretes[6][4] = {{0, 4, 5, 8},  {1, 5, 6, 9}, {2, 6, 7, 10},
+                                               {3, 7, 4, 11}, {0, 1, 2, 3}, {8, 9, 10, 11}};
+    int16_t arete = -1;
+    if (face >= 0) {
+        double proche = 2e20;
+        for (uint32_t s : kAretes[face]) {
+            XPoint3 a, c;
+            b->GetSegment(s, a, c);
+            const XVecteur3 d = c - a;
+            const double l2 = d * d;
+            if (!(l2 > 0.0))
+                continue;
+            const XPoint3 pied = a + d * (((P - a) * d) / l2);
+            const double dist = (P - pied).Norme();
+            if (dist < proche) {
+                proche = dist;
+                arete = int16_t(s);
+            }
+        }
+    }
+    fBlocID = e->GetID();
+    fFace = face;
+    fArete = arete;
+    fBase->Unlock();
+    return 1;
+}
+
+int16_t FoncCrOuvOnFace::Do() {
+    if (fBase == nullptr)
+        return -1;
+    const uint32_t garde = fBlocID;
+    const int16_t r = FoncCrOuv::Do();
+    // An opening that could not be built leaves the wall as the rubber band
+    // drew it: drawn again.
+    if (fDernierBloc == 0 && garde != 0)
+        if (TDessin* dessin = GetDessin(); dessin != nullptr && dessin->UseOpenGL()) {
+            if (ElemBase* b = fBase->GetElem(garde))
+                kiv::database::TraceUneFamille(*b, dessin);
+            fBase->Unlock();
+        }
+    return r;
+}
+
+FoncCrOuv2Pt::FoncCrOuv2Pt() : FoncCrOuvOnFace(Ouv::kOuverture2Pt) {
+    fNbClicsVoulus = 2;
+    fNbPntHist = 2;
+    fNbValHist = 3;
+}
+
+Ouv* FoncCrOuv2Pt::CalculOuv(const PntC& point, uint32_t* bloc) {
+    *bloc = 0;
+    if (fBase == nullptr)
+        return nullptr;
+    if (fBlocID == 0)
+        SelectionnerFaceSeg(point);
+    if (fBlocID == 0 || fFace < 0 || fArete < 0)
+        return nullptr;
+    *bloc = fBlocID;
+    OuvParam* prm = GetOuvParam();
+    Historique* h = nullptr;
+    Ouv* o = NouvelleOuv(fBlocID, 2, 3, &h);
+    if (o == nullptr)
+        return nullptr;
+    h->SetPntC(GetPntC(1), 1);
+    h->SetPntC(point, 2);
+    h->SetParam(double(fFace), 1);
+    h->SetParam(double(fArete), 2);
+    h->SetParam(prm != nullptr ? double(prm->fVert) : 0.0, 3);
+    return Executer(o);
+}
+
+FoncCrOuv4Pt::FoncCrOuv4Pt() : FoncCrOuvOnFace(Ouv::kOuverture4Pt) {
+    fNbClicsVoulus = 4;
+    fNbPntHist = 4;
+    fNbValHist = 2;
+}
+
+Ouv* FoncCrOuv4Pt::CalculOuv(const PntC& point, uint32_t* bloc) {
+    *bloc = 0;
+    if (fBase == nullptr || fBlocID == 0 || fFace < 0)
+        return nullptr;
+    *bloc = fBlocID;
+    OuvParam* prm = GetOuvParam();
+    Historique* h = nullptr;
+    Ouv* o = NouvelleOuv(fBlocID, 4, 2, &h);
+    if (o == nullptr)
+        return nullptr;
+    for (int16_t n = 1; n <= 3; ++n)
+        h->SetPntC(GetPntC(n), uint32_t(n));
+    h->SetPntC(point, 4);
+    h->SetParam(double(fFace), 1);
+    h->SetParam(prm != nullptr ? double(prm->fVert) : 0.0, 2);
+    return Executer(o);
+}
+
+void FoncCrOuv4Pt::Reticule(XPoint3& curseur) {
+    if (GetNbClics() == fNbClicsVoulus - 1) {
+        FoncCrOuv::Reticule(curseur);
+        return;
+    }
+    if (GetNbClics() == 0) {
+        Fonction::Reticule(curseur);
+        return;
+    }
+    TDessin* dessin = GetDessin();
+    if (dessin == nullptr || fBase == nullptr)
+        return;
+    XPoint3 precedent;
+    GetPnt3(&precedent, 1);
+    dessin->StartPath();
+    for (int32_t n = 2; n <= GetNbClics(); ++n) {
+        XPoint3 p = precedent;
+        GetPnt3(&p, uint32_t(n));
+        dessin->DrawSeg(precedent, p, 1);
+        precedent = p;
+    }
+    dessin->DrawSeg(precedent, curseur, 1);
+    dessin->EndPath();
+}
+
+// ---------------------------------------------------------------------------
+// The opening with its frame
+
+FoncCrOuvHui::FoncCrOuvHui() : FoncCrOuv(Ouv::kOuvertureHuisserie) {
+    fNbClicsVoulus = 1;
+    fNbPntHist = 1;
+    fNbValHist = 4;
+    fMemePoint = 1;
+    fSurRelache = 1;
+}
+
+bool FoncCrOuvHui::AvecSnapSpecial(uint32_t* masque) {
+    if (fNbClicsVoulus != 2)
+        return false;
+    *masque = kSnapPointsOuverture;
+    return true;
+}
+
+Ouv* FoncCrOuvHui::CalculOuv(const PntC& point, uint32_t* bloc) {
+    *bloc = 0;
+    if (fBase == nullptr)
+        return nullptr;
+    XPoint3 P = point.GetPtStocke();
+    point.GetPt(&P, fBase);
+    fBase->Unlock();
+    const uint32_t id = TrouverBloc(P);
+    if (id == 0)
+        return nullptr;
+    *bloc = id;
+    ElemBase* e = fBase->GetElem(id);
+    if (e == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    int32_t face = e->FaceProche(&P, GetDessin(), kSaufCotesLongs);
+    if (face < 0)
+        face = 0;
+    fBase->Unlock();
+    const double allege = Allege(id, P);
+    HuiParam* hui = GetHuiParam();
+    Historique* h = nullptr;
+    Ouv* o = NouvelleOuv(id, 1, 4, &h);
+    if (o == nullptr)
+        return nullptr;
+    h->SetPntC(point, 1);
+    h->SetParam(allege, 1);
+    h->SetParam(hui != nullptr ? double(hui->fHuisserie.Get()) : 0.0, 2);
+    h->SetParam(double(face), 3);
+    h->SetParam(double(fModeLargeur), 4);
+    return Executer(o);
+}
+
+Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& point) {
+    HuiParam* hui = GetHuiParam();
+    if (fBase == nullptr || hui == nullptr)
+        return nullptr;
+    uint32_t entree = hui->fHuisserie.Get();
+    if (fBase->GetHuiBase(entree) == nullptr) {
+        const int32_t n = fBase->SetHuiBase();
+        entree = n > 0 ? uint32_t(n) : 0;
+        hui->fHuisserie.Set(entree);
+    }
+    fBase->Unlock();
+    if (entree == 0)
+        return nullptr;
+    ElemParam params;
+    ElemBase* ouv = fBase->GetElem(fOuvID);
+    if (ouv == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    ouv->GetElemParam(&params);
+    fBase->Unlock();
+    Accessoire3D* a = fBase->Nouveau<Accessoire3D>(1, 3);
+    if (a == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    a->IAccessoire(fBase, &params, entree);
+    a->SetInsertPtType(hui->fPointInsertion.Get());
+    a->FlagOFF(ElemFlag::kIndependant);
+    auto drapeau = [a](uint32_t f, uint8_t oui) {
+        if (oui != 0)
+            a->FlagON(f);
+        else
+            a->FlagOFF(f);
+    };
+    drapeau(Accessoire3D::kCouleurPropre, hui->fOptionsHui[3]);
+    a->SetIDPere(fOuvID);
+    drapeau(Accessoire3D::kAjusteX, hui->fOptionsHui[0]);
+    drapeau(Accessoire3D::kAjusteY, hui->fOptionsHui[1]);
+    drapeau(Accessoire3D::kAjusteZ, hui->fOptionsHui[2]);
+    a->FlagOFF(Accessoire3D::kMiroir);
+    Historique* h = nullptr;
+    if (a->GetNewHistorique(&h, Accessoire3D::kHuisserie, 1, 3) != 0 || h == nullptr) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    h->SetPntC(point, 1);
+    h->SetParam(hui->fAngle.Get() * 1000.0, 1);
+    h->SetParam(double(hui->fPointInsertion.Get()), 2);
+    h->SetParam(hui->fDilatation.Get() * 1000.0, 3);
+    if (a->ExecuteHistos() != 0) {
+        fBase->Unlock();
+        return nullptr;
+    }
+    return a;
+}
+
+void FoncCrOuvHui::Reticule(XPoint3& curseur) {
+    if (fNbClicsVoulus == 1) {
+        FoncCrOuv::Reticule(curseur);
+        return;
+    }
+    if (fBase != nullptr && fOuvID != 0) {
+        if (Accessoire3D* a = CalculNewHui(GetLastPntC())) {
+            a->FlagON(ElemFlag::kSimplifie);
+            if (TDessin* dessin = GetDessin())
+                a->Trace(dessin);
+        }
+        fBase->Unlock();
+    }
+    Fonction::Reticule(curseur);
+}
+
+int16_t FoncCrOuvHui::Do() {
+    if (fBase == nullptr)
+        return -1;
+    if (fNbClicsVoulus == 1) {
+        uint32_t bloc = 0;
+        Ouv* o = CalculOuv(GetPntC(1), &bloc);
+        if (o != nullptr && Pieces(fBase, *o, bloc).empty()) {
+            fDehors = 1;
+            fBase->Unlock();
+            if (fDoc != nullptr)
+                fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(MessageDehors()));
+            fNbClics = 0;
+            fOuvID = 0;
+            return 0;
+        }
+        fDehors = 0;
+        fOuvID = o != nullptr ? Ajouter(o, bloc) : 0;
+        fBase->Unlock();
+        // The release is the second click.
+        fNbClicsVoulus = 2;
+        return 0;
+    }
+    if (fOuvID != 0) {
+        ElemBase* ouv = fBase->GetElem(fOuvID);
+        const bool vivante =
+            ouv != nullptr && !ouv->Is(ElemFlag::kMort) && ouv->GetType() == ElemType::kOuv;
+        fBase->Unlock();
+        Accessoire3D* a = vivante ? CalculNewHui(GetPntC(2)) : nullptr;
+        if (a != nullptr && fBase->AjouterElement(a, 0, 0) >= 0) {
+            const uint32_t cadre = a->GetID();
+            if (ElemBase* o = fBase->GetElem(fOuvID))
+                o->MiseAJourFamille(1);
+            if (TDessin* dessin = GetDessin())
+                if (ElemBase* c = fBase->GetElem(cadre))
+                    kiv::database::TraceUneFamille(*c, dessin);
+        }
+        fBase->Unlock();
+    }
+    fNbClicsVoulus = 1;
+    fNbClics = 0;
+    fBlocID = 0;
+    fOuvID = 0;
+    return 0;
+}
