@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "geometry/PtVecX3.h"
-#include "perspective/PersGenre.h"
+#include "perspective/ElementPlatPers.h"
 
 class Cotation;
 class CotationA;
@@ -15,7 +15,7 @@ class PVec3;
 
 namespace kiv::perspective {
 
-class CotationPers : public PersGenre {
+class CotationPers : public ElementTxPers {
 public:
     int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
     int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;
