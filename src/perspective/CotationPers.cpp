@@ -43,14 +43,6 @@ bool CotationPers::GetContour(Cotation& c, XPoint3* quatre) {
     return GetFaceEnglobante(plan, quatre, huit, 8);
 }
 
-bool CotationPers::VueDeProfil(Cotation& c, const PVec3& obs) {
-    if (obs.IsNul())
-        return false;
-    XPlan plan;
-    c.GetPlan(plan, 0);
-    return plan.Voir(obs) == kPA;
-}
-
 int16_t CotationPers::CreeSeg(Cotation& c, PrmPers& prm) {
     PersGroupe* g = prm.GetObjet();
     if (g == nullptr) {

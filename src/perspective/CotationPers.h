@@ -11,7 +11,6 @@
 class Cotation;
 class CotationA;
 class PCercle;
-class PVec3;
 
 namespace kiv::perspective {
 
@@ -22,8 +21,6 @@ public:
 
     // The four corners of the face enclosing the dimension in its plane.
     static bool GetContour(Cotation& c, XPoint3* quatre);
-    // The plane seen edge-on from the observer (a null observer never is).
-    static bool VueDeProfil(Cotation& c, const PVec3& obs);
     static int16_t CreeSeg(Cotation& c, PrmPers& prm);
     // The arc of an angular dimension as a circle value.
     static void GetSupportArc(CotationA& c, PCercle& out);
