@@ -122,7 +122,7 @@ int32_t CerclePers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqList
             break;
     }
     if (prm == nullptr)
-        return PersGenre::Operation(op, element, prm, masks, arg);
+        return ElementPlatPers::Operation(op, element, prm, masks, arg);
     switch (op) {
         case OpPers::kGetTailleObj:
             return prm->IsCer() ? Borne(GetTailleCer(c)) : 0;
@@ -133,9 +133,9 @@ int32_t CerclePers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqList
         case OpPers::kCreeObjMasque:
             return CreeObj(c, *prm);
         case OpPers::kCreeObjMasqueCoupe:
-            return PersGenre::Operation(OpPers::kCreeObjCoupe, element, prm, masks, arg);
+            return ElementPlatPers::Operation(OpPers::kCreeObjCoupe, element, prm, masks, arg);
         default:
-            return PersGenre::Operation(op, element, prm, masks, arg);
+            return ElementPlatPers::Operation(op, element, prm, masks, arg);
     }
 }
 

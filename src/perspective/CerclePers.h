@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "perspective/PersGenre.h"
+#include "perspective/ElementPlatPers.h"
 
 class Cercle;
 class CoupSeg;
@@ -16,7 +16,7 @@ namespace kiv::perspective {
 
 inline constexpr const char* kFichierPersBDDC = "Source/S2/Pers/S/PersBDDC";
 
-class CerclePers : public PersGenre {
+class CerclePers : public ElementPlatPers {
 public:
     int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
     int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;

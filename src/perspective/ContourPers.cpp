@@ -431,7 +431,7 @@ int32_t ContourPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqLis
             break;
     }
     if (prm == nullptr)
-        return PersGenre::Operation(op, element, prm, masks, arg);
+        return ElementPlatPers::Operation(op, element, prm, masks, arg);
     switch (op) {
         case OpPers::kGetTailleObj: {
             uint64_t t = 0;
@@ -463,7 +463,7 @@ int32_t ContourPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqLis
         case OpPers::kCreeMasqueCoupe:
             return 0;
         default:
-            return PersGenre::Operation(op, element, prm, masks, arg);
+            return ElementPlatPers::Operation(op, element, prm, masks, arg);
     }
 }
 

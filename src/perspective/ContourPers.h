@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "geometry/PtVecX3.h"
-#include "perspective/PersGenre.h"
+#include "perspective/ElementPlatPers.h"
 
 class Attribut;
 class Contour;
@@ -22,7 +22,7 @@ class XPlan;
 
 namespace kiv::perspective {
 
-class ContourPers : public PersGenre {
+class ContourPers : public ElementPlatPers {
 public:
     int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
     int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;

@@ -43,14 +43,6 @@ bool CotationPers::GetContour(Cotation& c, XPoint3* quatre) {
     return GetFaceEnglobante(plan, quatre, huit, 8);
 }
 
-bool CotationPers::VueDeProfil(Cotation& c, const PVec3& obs) {
-    if (obs.IsNul())
-        return false;
-    XPlan plan;
-    c.GetPlan(plan, 0);
-    return plan.Voir(obs) == kPA;
-}
-
 int16_t CotationPers::CreeSeg(Cotation& c, PrmPers& prm) {
     PersGroupe* g = prm.GetObjet();
     if (g == nullptr) {
@@ -98,7 +90,7 @@ int32_t CotationPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqLi
             break;
     }
     if (prm == nullptr)
-        return PersGenre::Operation(op, element, prm, masks, arg);
+        return ElementTxPers::Operation(op, element, prm, masks, arg);
     switch (op) {
         case OpPers::kGetTailleObj:
             return prm->IsSeg() || prm->IsCer() ? static_cast<int32_t>(PersFace::EvalueTaille()) : 0;
@@ -109,9 +101,9 @@ int32_t CotationPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqLi
         case OpPers::kCreeObjMasque:
             return prm->IsSeg() || prm->IsCer() ? CreeSeg(c, *prm) : 0;
         case OpPers::kCreeObjMasqueCoupe:
-            return PersGenre::Operation(OpPers::kCreeObjCoupe, element, prm, masks, arg);
+            return ElementTxPers::Operation(OpPers::kCreeObjCoupe, element, prm, masks, arg);
         default:
-            return PersGenre::Operation(op, element, prm, masks, arg);
+            return ElementTxPers::Operation(op, element, prm, masks, arg);
     }
 }
 

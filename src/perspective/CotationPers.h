@@ -6,24 +6,21 @@
 #include <cstdint>
 
 #include "geometry/PtVecX3.h"
-#include "perspective/PersGenre.h"
+#include "perspective/ElementPlatPers.h"
 
 class Cotation;
 class CotationA;
 class PCercle;
-class PVec3;
 
 namespace kiv::perspective {
 
-class CotationPers : public PersGenre {
+class CotationPers : public ElementTxPers {
 public:
     int32_t Operation(OpPers op, ElemBase& element, PrmPers* prm, EqListe* masks, int32_t arg) override;
     int32_t Requete(OpPers op, ElemBase& element, kiv::database::RequetePers& q) override;
 
     // The four corners of the face enclosing the dimension in its plane.
     static bool GetContour(Cotation& c, XPoint3* quatre);
-    // The plane seen edge-on from the observer (a null observer never is).
-    static bool VueDeProfil(Cotation& c, const PVec3& obs);
     static int16_t CreeSeg(Cotation& c, PrmPers& prm);
     // The arc of an angular dimension as a circle value.
     static void GetSupportArc(CotationA& c, PCercle& out);

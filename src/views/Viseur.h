@@ -30,6 +30,10 @@
 #include "geometry/PtVecX3.h"
 #include "perspective/EqListe.h"
 
+class Cercle;
+class Contour;
+class CotationA;
+class CotationL;
 class Envelope;
 class PCercle;
 class Projection;
@@ -266,6 +270,32 @@ public:
     XPoint3 GetPointProche(Segment3& segment) const;
     double DistanceOeil(Segment3& segment) const;
     double DistanceLat(Segment3& segment) const;
+
+    // A planar contour (polyline, room, four-point face): q is the nearest
+    // point of its plane; the contour stands for q when it holds q, and
+    // otherwise for the point of its outline nearest to q.
+    bool IsInSight(Contour& contour) const;
+    XPoint3 GetPointProche(Contour& contour) const;
+    XPoint3 GetPosViseur(Contour& contour) const;
+    double DistanceOeil(Contour& contour) const;
+    double DistanceLat(Contour& contour) const;
+
+    // Circle and angular dimension elements, by their supporting arc.
+    bool IsInSight(Cercle& cercle) const;
+    XPoint3 GetPointProche(Cercle& cercle) const;
+    double DistanceOeil(Cercle& cercle) const;
+    double DistanceLat(Cercle& cercle) const;
+    bool IsInSight(CotationA& cotation) const;
+    XPoint3 GetPointProche(CotationA& cotation) const;
+    double DistanceOeil(CotationA& cotation) const;
+    double DistanceLat(CotationA& cotation) const;
+
+    // A linear dimension element, as the segment from its first to its last
+    // point; a point it cannot give is reported and taken at the origin.
+    bool IsInSight(CotationL& cotation) const;
+    XPoint3 GetPointProche(CotationL& cotation) const;
+    double DistanceOeil(CotationL& cotation) const;
+    double DistanceLat(CotationL& cotation) const;
 
     // Source path under which the volume reports its anomalies.
     static constexpr const char* kFichier = "Source/S2/Pers/S/PViseur";

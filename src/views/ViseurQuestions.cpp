@@ -4,11 +4,18 @@
 // records of the engine's fixed capacity, nothing allocated.
 #include <cmath>
 
+#include "elements/Cercle.h"
+#include "elements/Contour.h"
+#include "elements/CotationA.h"
+#include "elements/CotationL.h"
 #include "elements/Segment3.h"
 #include "geometry/Envelope.h"
 #include "geometry/Plan.h"
 #include "geometry/PtVecBDD.h"
 #include "perspective/BilanPers.h"
+#include "perspective/CerclePers.h"
+#include "perspective/ContourPers.h"
+#include "perspective/CotationPers.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/PCercle.h"
 #include "perspective/PersSeg.h"
@@ -31,9 +38,40 @@ constexpr Anomalie kVuSeg{456, 1362};
 constexpr Anomalie kVuCercle{457, 1378};
 constexpr Anomalie kVuBoite{458, 1400};
 constexpr Anomalie kVuFace{459, 1432};
+constexpr Anomalie kLatCotL[2] = {{908, 701}, {909, 704}};
+constexpr Anomalie kOeilCotL[2] = {{910, 851}, {911, 854}};
+constexpr Anomalie kProcheCotL[2] = {{912, 1304}, {913, 1307}};
+constexpr Anomalie kVuCotL[2] = {{914, 1492}, {915, 1495}};
 
 void Signale(const Anomalie& a) {
     gBilanPers.SetBug(a.code, a.ligne, Viseur::kFichier, "Viseur");
+}
+
+// The first and last points of a linear dimension; one it cannot give is
+// reported with the query's anomaly and left at the origin.
+void Bouts(CotationL& c, XPoint3& a, XPoint3& b, const Anomalie* anomalies) {
+    a = XPoint3(0.0, 0.0, 0.0);
+    b = a;
+    if (c.GetPt(&a, 0) != 0) {
+        Signale(anomalies[0]);
+        a = XPoint3(0.0, 0.0, 0.0);
+    }
+    if (c.GetPt(&b, c.GetNbSousCotL()) != 0) {
+        Signale(anomalies[1]);
+        b = XPoint3(0.0, 0.0, 0.0);
+    }
+}
+
+PCercle Arc(Cercle& c) {
+    PCercle arc;
+    kiv::perspective::CerclePers::GetSupportArc(c, arc);
+    return arc;
+}
+
+PCercle Arc(CotationA& c) {
+    PCercle arc;
+    kiv::perspective::CotationPers::GetSupportArc(c, arc);
+    return arc;
 }
 
 }  // namespace
@@ -386,4 +424,98 @@ double Viseur::DistanceOeil(Segment3& segment) const {
 
 double Viseur::DistanceLat(Segment3& segment) const {
     return DistanceLat(segment.GetPt1(), segment.GetPt2());
+}
+
+// --- contour element ------------------------------------------------------------------------------
+
+XPoint3 Viseur::GetPointProche(Contour& contour) const {
+    XPlan plan;
+    contour.GetPlan(plan, 0);
+    XPoint3 q = GetPointProche(plan);
+    if (!contour.Contient(q))
+        kiv::perspective::ContourPers::GetProche(contour, q);
+    return q;
+}
+
+bool Viseur::IsInSight(Contour& contour) const {
+    XPlan plan;
+    contour.GetPlan(plan, 0);
+    XPoint3 q = GetPointProche(plan);
+    if (!IsInSight(q))
+        return false;
+    if (contour.Contient(q))
+        return true;
+    return kiv::perspective::ContourPers::GetProche(contour, q) && IsInSight(q);
+}
+
+XPoint3 Viseur::GetPosViseur(Contour& contour) const {
+    return CalculPosViseur(GetPointProche(contour));
+}
+
+double Viseur::DistanceOeil(Contour& contour) const {
+    return CalculeDistanceOeil(GetPosViseur(contour));
+}
+
+double Viseur::DistanceLat(Contour& contour) const {
+    return CalculeDistanceLat(GetPointProche(contour));
+}
+
+// --- circle and angular dimension elements ------------------------------------------------------
+
+bool Viseur::IsInSight(Cercle& cercle) const {
+    return IsInSight(Arc(cercle));
+}
+
+XPoint3 Viseur::GetPointProche(Cercle& cercle) const {
+    return GetPointProche(Arc(cercle));
+}
+
+double Viseur::DistanceOeil(Cercle& cercle) const {
+    return DistanceOeil(Arc(cercle));
+}
+
+double Viseur::DistanceLat(Cercle& cercle) const {
+    return DistanceLat(Arc(cercle));
+}
+
+bool Viseur::IsInSight(CotationA& cotation) const {
+    return IsInSight(Arc(cotation));
+}
+
+XPoint3 Viseur::GetPointProche(CotationA& cotation) const {
+    return GetPointProche(Arc(cotation));
+}
+
+double Viseur::DistanceOeil(CotationA& cotation) const {
+    return DistanceOeil(Arc(cotation));
+}
+
+double Viseur::DistanceLat(CotationA& cotation) const {
+    return DistanceLat(Arc(cotation));
+}
+
+// --- linear dimension element -------------------------------------------------------------------
+
+bool Viseur::IsInSight(CotationL& cotation) const {
+    XPoint3 a, b;
+    Bouts(cotation, a, b, kVuCotL);
+    return IsInSight(a, b);
+}
+
+XPoint3 Viseur::GetPointProche(CotationL& cotation) const {
+    XPoint3 a, b;
+    Bouts(cotation, a, b, kProcheCotL);
+    return GetPointProche(a, b);
+}
+
+double Viseur::DistanceOeil(CotationL& cotation) const {
+    XPoint3 a, b;
+    Bouts(cotation, a, b, kOeilCotL);
+    return DistanceOeil(a, b);
+}
+
+double Viseur::DistanceLat(CotationL& cotation) const {
+    XPoint3 a, b;
+    Bouts(cotation, a, b, kLatCotL);
+    return DistanceLat(a, b);
 }

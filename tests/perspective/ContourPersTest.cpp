@@ -296,3 +296,33 @@ TEST_F(ContourPersTest, HatchingAManySidedOutline) {
     Cont(trop)->DoExplosionHachure(w);
     EXPECT_TRUE(w.segments.empty());
 }
+
+// In a section, circles and contours are planar elements: lying on the
+// section plane, they are shown whole.
+TEST_F(ContourPersTest, OnTheSectionPlaneCirclesAndContoursAreShownWhole) {
+    kiv::perspective::InstallerPersGenres();
+    kiv::database::SetServicesPers(&kiv::perspective::GetServicesPersKiv());
+    const uint32_t trait = Libre(Carre(0, 0, 1000));
+    const uint32_t cercle = Arc({1000, 0, 0}, {0, 1000, 0}, {-1000, 0, 0}, true);
+    prm.SetAll(1, 0, 1, 0);
+    XPlan plan;
+    plan.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    prm.GetCoupe().InitCoupe(plan);
+    using Op = void (*)(ElemBase&, PrmPers&);
+    const std::pair<const char*, Op> ops[] = {
+        {"CreeObjCoupe", [](ElemBase& e, PrmPers& p) { e.CreeObjCoupe(p); }},
+        {"CreeFaceCoupeSeule", [](ElemBase& e, PrmPers& p) { e.CreeFaceCoupeSeule(p, 0); }},
+        {"CreeObjMasqueCoupe", [](ElemBase& e, PrmPers& p) { e.CreeObjMasqueCoupe(p); }},
+    };
+    for (const auto& [nom, op] : ops) {
+        SCOPED_TRACE(nom);
+        Vider();
+        op(*Cont(trait), prm);
+        op(*base->GetElem(cercle), prm);
+        base->Unlock();
+        EXPECT_EQ(Compte(kPersSeg), 4);
+        EXPECT_EQ(Compte(kPersCer), 1);
+    }
+    kiv::database::SetServicesPers(nullptr);
+    kiv::perspective::RetirerPersGenres();
+}

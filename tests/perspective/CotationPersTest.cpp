@@ -3,6 +3,7 @@
 #include "../elements/BaseCotations.h"
 #include "MoteurPers.h"
 #include "perspective/CotationPers.h"
+#include "perspective/InstallerPersGenres.h"
 #include "perspective/InitPers.h"
 #include "perspective/PCercle.h"
 #include "perspective/PersFace.h"
@@ -76,6 +77,29 @@ TEST_F(CotationPersTest, ADimensionIsOneFaceUnlessSeenEdgeOn) {
     prm.SetObjet();
     CotationPers::CreeSeg(*Cot(id), prm);
     EXPECT_TRUE(Signale(579));
+}
+
+// A dimension carries text: a section shows it whole, on its plane or not.
+TEST_F(CotationPersTest, ASectionShowsADimensionWhole) {
+    kiv::perspective::InstallerPersGenres();
+    kiv::database::SetServicesPers(&kiv::perspective::GetServicesPersKiv());
+    const uint32_t id = Chaine({0, 0, 0}, {1000});
+    prm.SetObs(XPoint3(500, 500, 10000));
+    for (double z : {0.0, 5000.0}) {
+        SCOPED_TRACE(z);
+        prm.SetObjet(objets.Debut(), kTaille);
+        XPlan plan;
+        plan.Init(XPoint3(0, 0, z), XVecteur3(0, 0, 1));
+        prm.GetCoupe().InitCoupe(plan);
+        Cot(id)->CreeObjCoupe(prm);
+        ASSERT_EQ(prm.GetObjet()->GetNbElem(), 1);
+        const auto* sous = static_cast<const PersGroupe*>(prm.GetObjet()->GetFirst());
+        ASSERT_EQ(sous->GetType(), kPersGroupe);
+        ASSERT_EQ(sous->GetNbElem(), 1);
+        EXPECT_EQ(sous->GetFirst()->GetType(), kPersFace);
+    }
+    kiv::database::SetServicesPers(nullptr);
+    kiv::perspective::RetirerPersGenres();
 }
 
 TEST_F(CotationPersTest, TheArcOfARightAngleDimensionPassesAt45Degrees) {
