@@ -106,6 +106,8 @@ protected:
         prm.SetOnlySelect(0);
         prm.SetAll(segs, facs, 0, 0);
         prm.SetObs(obs);
+        // The mask switches of every run the document sets up.
+        prm.GetPrmMasque().SetStandard();
         ModifAttribut::GrisailleStandard();
         prm.SetGrisaille();
         if (coupe) {
@@ -114,7 +116,7 @@ protected:
         }
         memoire = std::make_unique<TMemo>();
         int32_t nb = 0;
-        const int16_t r = base->CalculPers(&prm, memoire.get(), &nb, cache);
+        const int16_t r = base->CalculPers(&prm, memoire.get(), &nb, 1);
         EXPECT_EQ(nb, 3);  // the wall, the column and the slab; the window goes with its wall
         return r;
     }
@@ -187,7 +189,6 @@ protected:
     uint32_t colonne = 0;
     uint32_t dalle = 0;
     const XPlan* coupe = nullptr;
-    unsigned char cache = 1;
     std::unique_ptr<TMemo> memoire;
     PrmPers prm;
 };
@@ -223,7 +224,22 @@ TEST_F(RunPersIntegration, APerspectiveSeesTheColumnThroughTheWindowOnly) {
         ASSERT_EQ(p.size(), 1u);
         EXPECT_NEAR(p[0].debut, 1000, 1);
         EXPECT_NEAR(p[0].fin, 2000, 1);
+        // Looking into the hole: the reveals' depth edges, and the jambs on
+        // the far face.
+        for (const double z : {1000.0, 2000.0}) {
+            p = Vus({x, 100, z}, {x, -100, z}, 1);
+            ASSERT_EQ(p.size(), 1u);
+            EXPECT_NEAR(p[0].fin - p[0].debut, 200, 1);
+        }
+        p = Vus({x, 100, 0}, {x, 100, 3000}, 2);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_NEAR(p[0].debut, 1000, 1);
+        EXPECT_NEAR(p[0].fin, 2000, 1);
     }
+    p = Vus({0, 100, 1000}, {4000, 100, 1000}, 0);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NEAR(p[0].debut, 1500, 1);
+    EXPECT_NEAR(p[0].fin, 2500, 1);
 
     // The column's near edges: seen through the window, where both the near
     // (y = -100) and the far (y = 100) side let them through:
@@ -268,30 +284,32 @@ TEST_F(RunPersIntegration, AnElevationSeesTheColumnExactlyInTheWindowFrame) {
     }
 }
 
-// A plan section at mid-height: the wall's section face has the window cut
-// out of it, the column's is whole, the cut's outline stops at the jambs,
+// A plan section at mid-height, seen from above the near side: the wall's
+// section face has the window cut out of it and the sill shows through the
+// cut, the column's face is whole, the cut's outline stops at the jambs,
 // and nothing of the upper half is left.
 TEST_F(RunPersIntegration, APlanSectionCutsTheWindowOutOfTheWallsFace) {
     XPlan plan;
     plan.Init(XPoint3(0, 0, 1500), XVecteur3(0, 0, -1));  // keeps what lies below
     coupe = &plan;
-    cache = 0;
-    ASSERT_EQ(Run(Direction({0, 0, 1}), 1, 1), 0);
+    ASSERT_EQ(Run(Oeil({2000, -3000, 8000}), 1, 1), 0);
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 
-    double aire = 0;
-    int32_t n = 0;
-    for (const PersSur* s : Surfaces()) {
-        bool dans = true;
-        for (int32_t i = 0; i < 4 && dans; ++i)
-            dans = std::fabs(s->GetCoin(i).z - 1500) < 1;
-        if (dans) {
-            ++n;
-            aire += s->GetAire();
+    // Visible area of the horizontal faces at height z.
+    const auto Aire = [&](double z) {
+        double aire = 0;
+        for (const PersSur* s : Surfaces()) {
+            bool dans = true;
+            for (int32_t i = 0; i < 4 && dans; ++i)
+                dans = std::fabs(s->GetCoin(i).z - z) < 1;
+            if (dans)
+                aire += s->GetAire();
         }
-    }
-    EXPECT_EQ(n, 2);
-    EXPECT_NEAR(aire, 4000.0 * 200 - 1000.0 * 200 + 400.0 * 200, 100);
+        return aire;
+    };
+    EXPECT_NEAR(Aire(1500), 4000.0 * 200 - 1000.0 * 200 + 400.0 * 200, 100);
+    EXPECT_NEAR(Aire(1000), 1000.0 * 200, 100);
+
     for (const double y : {-100.0, 100.0}) {
         SCOPED_TRACE(y);
         std::vector<Piece> p;
@@ -312,18 +330,12 @@ TEST_F(RunPersIntegration, APlanSectionCutsTheWindowOutOfTheWallsFace) {
         for (const Piece& q : Pieces(*s, 2))
             EXPECT_LE(q.fin, 1501);
 
-    // Hidden from straight above, the slab's top is covered by exactly the
-    // wall's and the column's footprints.
-    cache = 1;
+    // From straight above, the slab's top is covered by exactly the wall's
+    // and the column's footprints, their masks' borders 0.1 wider.
     ASSERT_EQ(Run(Direction({0, 0, 1}), 0, 1), 0);
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
-    bool trouve = false;
-    for (const PersSur* s : Surfaces())
-        if (std::fabs(s->GetCoin(0).z) < 1 && std::fabs(s->GetCoin(2).z) < 1 && s->GetCoin(0).x < -999) {
-            trouve = true;
-            EXPECT_NEAR(s->GetAire(), 6000.0 * 6000 - 4000.0 * 200 - 400.0 * 200, 100);
-        }
-    EXPECT_TRUE(trouve);
+    EXPECT_NEAR(Aire(0), 6000.0 * 6000 - 4000.2 * 200.2 - 400.2 * 200.2, 10);
+    EXPECT_NEAR(Aire(1500), 4000.0 * 200 - 1000.0 * 200 + 400.0 * 200, 100);
 }
 
 }  // namespace
