@@ -268,6 +268,31 @@ TEST_F(RunPersIntegration, APerspectiveSeesTheColumnThroughTheWindowOnly) {
     EXPECT_NEAR(p[0].fin - p[0].debut, 6000, 1);
 }
 
+// The same eye with faces: the wall's near face is whole but for the
+// window, and of the column's near face only what the window frames shows.
+TEST_F(RunPersIntegration, APerspectiveShowsTheFacesThroughTheWindow) {
+    ASSERT_EQ(Run(Oeil({2000, -8000, 1500}), 0, 1), 0);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+    // Visible area of the vertical faces in the plane y.
+    const auto Aire = [&](double y) {
+        double aire = 0;
+        for (const PersSur* s : Surfaces()) {
+            bool dans = true;
+            for (int32_t i = 0; i < 4 && dans; ++i)
+                dans = std::fabs(s->GetCoin(i).y - y) < 1;
+            if (dans)
+                aire += s->GetAire();
+        }
+        return aire;
+    };
+    // The hole's mask border lies 0.1 outside the hole.
+    EXPECT_NEAR(Aire(-100), 4000.0 * 3000 - 1000.2 * 1000.2, 10);
+    // The column's face is 400 wide, well inside the window's width as
+    // seen from the eye, and seen over |z - 1500| < 500 * 9000 / 8100.
+    EXPECT_NEAR(Aire(1000), 400.0 * 1000 * 9000 / 8100, 200);
+    EXPECT_NEAR(Aire(100), 0, 1);
+}
+
 // Looking along y: the column shows exactly in the window's frame.
 TEST_F(RunPersIntegration, AnElevationSeesTheColumnExactlyInTheWindowFrame) {
     ASSERT_EQ(Run(Direction({0, -1, 0}), 1, 0), 0);
