@@ -112,6 +112,40 @@ TEST_F(BlocCoupeRun, SectionOperationsGiveTheFaceWithTheWindowCutOut) {
     EXPECT_NEAR(Resultat().aire, trouee, 50);
 }
 
+// The window itself gives nothing to a section, asked alone or through the
+// family walk: no face of its box, no outline, no slab pieces; the wall
+// alone cuts it out.
+TEST_F(BlocCoupeRun, TheWindowGivesNothingToASection) {
+    uint32_t ouv = 0;
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
+        if (E(i)->GetType() == ElemType::kOuv)
+            ouv = i;
+    ASSERT_NE(ouv, 0u);
+    struct Cas {
+        const char* nom;
+        OpPers op;
+    };
+    for (const Cas c : {Cas{"FCreeObjCoupe", OpPers::kFCreeObjCoupe},
+                        Cas{"CreeObjCoupe", OpPers::kCreeObjCoupe},
+                        Cas{"CreeFaceCoupe", OpPers::kCreeFaceCoupe},
+                        Cas{"CreeFaceCoupeSeule", OpPers::kCreeFaceCoupeSeule}}) {
+        SCOPED_TRACE(c.nom);
+        Section(1, 1);
+        Op(c.op, ouv);
+        const Sortie s = Resultat();
+        EXPECT_EQ(s.surfaces, 0);
+        EXPECT_EQ(s.aire, 0.0);
+        EXPECT_TRUE(s.segments.empty());
+    }
+    Section(1, 1);
+    prm.GetCoupe().InitCoupe(Plan({0, 0, 1500}, {0, 0, 1}));
+    ASSERT_TRUE(prm.GetCoupe().IsUtileInterPlan(1));
+    Op(OpPers::kCreeObjInterCoupe, ouv, 1);
+    EXPECT_TRUE(Resultat().segments.empty());
+    EXPECT_EQ(Resultat().surfaces, 0);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
 // A section face's outline follows the material: with segments wanted, the
 // window's edges in the plane are outlined too.
 TEST_F(BlocCoupeRun, SectionOutlineRunsRoundTheWindow) {

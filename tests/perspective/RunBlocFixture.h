@@ -1,5 +1,5 @@
 // Runs over real blocks, openings and face meshes: the element kinds and
-// the block and mesh run operations installed, the engine's scratch zone
+// the block, opening and mesh run operations installed, the engine's scratch zone
 // taken, and run parameters asking for segments of every element seen from
 // nowhere yet. The element base's shared mask behaviour is stood in by
 // ServicesPersMasque.
@@ -22,6 +22,7 @@
 #include "elements/ServicesElementsKiv.h"
 #include "perspective/BlocPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/GenresPers.h"
 #include "perspective/InitPers.h"
 #include "perspective/MultiFacePers.h"
 #include "perspective/PersFac.h"
@@ -41,6 +42,8 @@ protected:
         gBilanPers.RAZGenerale();
         kiv::perspective::SetPersGenre(ElemType::kBloc, &kiv::perspective::GetBlocPers());
         kiv::perspective::SetPersGenre(ElemType::kMultiFace, &kiv::perspective::GetMultiFacePers());
+        // An opening builds nothing of its own: its block cuts it out.
+        kiv::perspective::SetPersGenre(ElemType::kOuv, kiv::perspective::GetOuvPers());
         kiv::database::SetServicesPers(&services);
         base = std::make_unique<BaseDD>();
         ASSERT_EQ(base->IBaseDD(nullptr, 0, 1), 0);
@@ -56,6 +59,7 @@ protected:
         kiv::database::SetServicesPers(nullptr);
         kiv::perspective::SetPersGenre(ElemType::kBloc, nullptr);
         kiv::perspective::SetPersGenre(ElemType::kMultiFace, nullptr);
+        kiv::perspective::SetPersGenre(ElemType::kOuv, nullptr);
         DeleteBufPers();
         SetSourceFreeMem(nullptr);
         kiv::elements::RetirerElements();
