@@ -3,6 +3,9 @@
 #include <new>
 
 #include "application/TKivDoc.h"
+#include "tools/FoncChoixGreen.h"
+#include "tools/FoncChoixProj.h"
+#include "tools/FoncCoup.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncCrSeg.h"
 #include "tools/FoncCrSegCh.h"
@@ -10,7 +13,9 @@
 #include "tools/FoncCrSegTang.h"
 #include "tools/FoncDeformerSeg.h"
 #include "tools/FoncRaccordSeg.h"
+#include "tools/FoncPers.h"
 #include "tools/FoncTrimT.h"
+#include "tools/FoncZoom.h"
 #include "tools/FonctionT.h"
 
 namespace {
@@ -24,8 +29,19 @@ bool EstCommandeSegment(int16_t c) { return c >= 1200 && c <= 1215 && c != 1209;
 
 bool EstCommandeMur(int16_t c) { return c == 1000 || c == 1001; }
 
+bool EstOutilVue(int16_t c) {
+    switch (c) {
+        case 27000: case 27012: case 27013: case 31012: case 31014: case 31015: case 31016: case 31017:
+        case 31044: case 32010: case 32011: case 32012: case 32014: case 32016: case 32018: case 32019:
+        case 32204: case 32207: case 32219: case 32239: case 32251: case 32305:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
-    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c);
+    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c) || EstOutilVue(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -60,6 +76,44 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncDeformerSeg(c);
         case 1215:
             return new (std::nothrow) FoncTrimT(c);
+        case 27000:
+        case 27012:
+            return new (std::nothrow) FoncPers(uint32_t(c));
+        case 27013:
+            return new (std::nothrow) FoncAxo(uint32_t(c));
+        case 31012:
+            return new (std::nothrow) FoncZoom;
+        case 31014:
+            return new (std::nothrow) FoncZoomP(c, 0);
+        case 31015:
+            return new (std::nothrow) FoncZoomP(c, 5);
+        case 31016:
+            return new (std::nothrow) FoncZoomP(c, 2);
+        case 31017:
+            return new (std::nothrow) FoncZoomP(c, 1);
+        case 31044:
+            return new (std::nothrow) FoncZoomD;
+        case 32010:
+        case 32011:
+        case 32016:
+        case 32019:
+            return new (std::nothrow) FoncChoixGreen(c);
+        case 32012:
+            return new (std::nothrow) FoncChoixGreenPer(c);
+        case 32014:
+            return new (std::nothrow) FoncGreen3Pt(c);
+        case 32018:
+            return new (std::nothrow) FoncChoixSensGreen(c);
+        case 32239:
+        case 32251:
+            return new (std::nothrow) FoncChoixGreenH(c);
+        case 32204:
+        case 32207:
+            return new (std::nothrow) FoncCoup;
+        case 32219:
+            return new (std::nothrow) FoncChoixProj(c);
+        case 32305:
+            return new (std::nothrow) FoncCadrerPrint;
         default:
             return nullptr;
     }
