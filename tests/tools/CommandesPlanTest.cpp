@@ -117,4 +117,16 @@ TEST_F(CommandesPlanTest, RecentringKeepsTheViewingDirection) {
     ExpectVec(Courante().GetObs() - Courante().GetCible(), v, 1e-6);
 }
 
+TEST_F(CommandesPlanTest, KeysOfTheDrawingView) {
+    Commande(32206);
+    DocumentFixture::Vue(doc)->BecomeTarget();
+    Touche(Qt::Key_Right, "");
+    EXPECT_NEAR(Courante().GetObs().x, 1000 * std::sin(M_PI / 12), 1e-6);
+    d->SetScale(XPoint2(0, 0), 1, 5000, 1);
+    Touche(Qt::Key_Less, "<");
+    EXPECT_EQ(Courante().GetDenominateur(), 10000);
+    Touche(Qt::Key_Greater, ">");
+    EXPECT_EQ(Courante().GetDenominateur(), 5000);
+}
+
 }  // namespace
