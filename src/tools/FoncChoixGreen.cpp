@@ -23,6 +23,11 @@ double Rayon(TKivDoc* doc, TDessin* d) {
     return doc->GetPreferences()->fSelectParam->GetRayonCalage(d);
 }
 
+// Keeps only the elements that lie in a plane of their own (texts, blocks,
+// circles, linear and angular dimensions, contours): the database's
+// ElementAvecPlan answers true for exactly those.
+bool SansPlan(ElemBase* e) { return !ElementAvecPlan(e); }
+
 uint32_t FaceOpposee(uint32_t f) { return f == 4 ? 5 : f == 5 ? 4 : (f + 2) % 4; }
 
 }  // namespace
@@ -43,7 +48,7 @@ FoncChoixGreen::FoncChoixGreen(int16_t commande) {
     fNbClicsVoulus = 1;
     fMemePoint = 1;
     fSurRelache = 1;
-    fFiltre = ElementAvecPlan;
+    fFiltre = SansPlan;
 }
 
 bool FoncChoixGreen::AvecSnapSpecial(uint32_t* masque) {
@@ -90,7 +95,7 @@ int16_t FoncChoixGreen::Do() {
     uint32_t face = 0;
     const bool parClic = fCommande == 32010 || fCommande == 32011;
     if (parClic) {
-        e = ChercherUn(fBase, &p, Rayon(fDoc, d), kVisibilite, ElementAvecPlan);
+        e = ChercherUn(fBase, &p, Rayon(fDoc, d), kVisibilite, SansPlan);
     } else {
         const PntC c = fClics.empty() ? GetLastPntC() : fClics[0].fPntC;
         if (c.GetId1() != 0) e = fBase->GetElem(c.GetId1());

@@ -5,6 +5,9 @@
 #include "tools/FoncCoup.h"
 #include "tools/MurHarness.h"
 #include "tools/VueHarness.h"
+
+#include <algorithm>
+#include <cmath>
 #include "values/PersParam.h"
 
 namespace {
@@ -184,6 +187,40 @@ TEST_F(FoncChoixGreenMurTest, PlaneOfABlockFace) {
     }
     EXPECT_NEAR(y1 - y0, e, 1e-6);
     EXPECT_NEAR(o.y, (y0 + y1) / 2, 1e-6);
+}
+
+TEST_F(FoncChoixGreenMurTest, PlaneOfTheFaceNearTheClick) {
+    const double e = Params().fLargeur.Get();
+    const uint32_t mur = Mur(XPoint3(0, 0, 0), XPoint3(400000, 0, 0));
+    ASSERT_NE(mur, 0u);
+    double y0 = 1e30, y1 = -1e30;
+    for (const XPoint3& c : Bas(mur)) {
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    ASSERT_NEAR(y1 - y0, e, 1e-6);
+    // Seen from the south, a click on the wall's south side where the work
+    // plane cuts it.
+    Commande(32206);
+    d->SetPlanTravail(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1));
+    const XPoint3 p(200000, y0, 100000);
+    PntC libre;
+    libre.Init(&p);
+    struct Cas {
+        int16_t commande;
+        double y;
+    } cas[] = {{32010, y0}, {32011, (y0 + y1) / 2}};
+    for (const Cas& c : cas) {
+        Commande(c.commande);
+        ASSERT_EQ(Appui(libre, XPoint2(0, 0)), 0) << c.commande;
+        Appui(libre, XPoint2(1, 1), true);
+        XPoint3 o;
+        const XVecteur3 n = Normale(&o);
+        EXPECT_NEAR(o.y, c.y, 1e-6) << c.commande;
+        // Released up and right: toward the viewer in the south.
+        ExpectVec(n, XVecteur3(0, -1, 0), 1e-9);
+        d->SetPlanTravail(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1));
+    }
 }
 
 TEST_F(FoncChoixGreenMurTest, NoElementLeavesThePlane) {
