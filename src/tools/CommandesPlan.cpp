@@ -38,17 +38,28 @@ const ProjParam* Reglages(TKivDoc& doc) {
 
 int16_t Ancienne(int16_t c) {
     switch (c) {
-        case 3001: return 32213;
-        case 3002: return 32212;
-        case 3003: return 32214;
-        case 3004: return 32211;
-        case 3011: return 32233;
-        case 3012: return 32232;
-        case 3013: return 32234;
-        case 3014: return 32231;
-        case 3021: return 32216;
-        case 3022: return 32215;
-        default: return 0;
+        case 3001:
+            return 32213;
+        case 3002:
+            return 32212;
+        case 3003:
+            return 32214;
+        case 3004:
+            return 32211;
+        case 3011:
+            return 32233;
+        case 3012:
+            return 32232;
+        case 3013:
+            return 32234;
+        case 3014:
+            return 32231;
+        case 3021:
+            return 32216;
+        case 3022:
+            return 32215;
+        default:
+            return 0;
     }
 }
 
@@ -56,7 +67,8 @@ int16_t Ancienne(int16_t c) {
 // window.
 void Recentrer(TDessin& d) {
     Projection* proj = d.GetProj();
-    if (proj == nullptr) return;
+    if (proj == nullptr)
+        return;
     const Rect2& v = d.GetVisible();
     const XPoint2 m((v.xMin + v.xMax) / 2, (v.yMin + v.yMax) / 2);
     const XPoint3 o = d.GetObsClic();
@@ -74,10 +86,12 @@ void Recentrer(TDessin& d) {
 }
 
 int16_t CentrerCurseur(TKivDoc& doc, TDessin& d) {
-    if (d.GetIndexPhoto() == 0) return DoCmdZoom(doc, 31008);
+    if (d.GetIndexPhoto() == 0)
+        return DoCmdZoom(doc, 31008);
     InterfaceFonction* t = doc.FonctionRepetitive();
     XPoint3 c = t != nullptr ? t->fPointCourant : XPoint3(0, 0, 0);
-    if (auto* f = dynamic_cast<Fonction*>(t)) c = f->LastPt();
+    if (auto* f = dynamic_cast<Fonction*>(t))
+        c = f->LastPt();
     const XPoint3 o = d.GetObsClic();
     XPoint3 cible;
     XVecteur3 n;
@@ -92,26 +106,34 @@ int16_t CentrerCurseur(TKivDoc& doc, TDessin& d) {
 }
 
 bool Accepte(int16_t c) {
-    return (c >= 32200 && c <= 32207) || (c >= 32211 && c <= 32217) || c == 32219 || (c >= 32231 && c <= 32234) ||
-           c == 32243 || c == 32244 || c == 32252 || c == 32253 || (c >= 32336 && c <= 32345);
+    return (c >= 32200 && c <= 32207) || (c >= 32211 && c <= 32217) || c == 32219 ||
+           (c >= 32231 && c <= 32234) || c == 32243 || c == 32244 || c == 32252 || c == 32253 ||
+           (c >= 32336 && c <= 32345);
 }
 
 }  // namespace
 
-bool EstCommandePlan(int16_t c) { return Accepte(c) || (c >= 3000 && c <= 3022 && (Ancienne(c) != 0 || c % 10 == 0)); }
+bool EstCommandePlan(int16_t c) {
+    return Accepte(c) || (c >= 3000 && c <= 3022 && (Ancienne(c) != 0 || c % 10 == 0));
+}
 
 int16_t DoCmdPlan(TKivDoc& doc, int16_t c) {
     if (c >= 3000 && c <= 3022) {
-        if (c == 3000 || c == 3010 || c == 3020) return TKivDoc::kFait;
+        if (c == 3000 || c == 3010 || c == 3020)
+            return TKivDoc::kFait;
         const int16_t nouvelle = Ancienne(c);
-        if (nouvelle == 0) return TKivDoc::kPasPourMoi;
+        if (nouvelle == 0)
+            return TKivDoc::kPasPourMoi;
         DoCmdPlan(doc, nouvelle);
         return TKivDoc::kFait;
     }
-    if (!Accepte(c)) return TKivDoc::kPasPourMoi;
-    if (doc.IsLayout() && c != 32243) return TKivDoc::kPasPourMoi;
+    if (!Accepte(c))
+        return TKivDoc::kPasPourMoi;
+    if (doc.IsLayout() && c != 32243)
+        return TKivDoc::kPasPourMoi;
     TDessin* d = doc.GetDessin();
-    if (d == nullptr) return TKivDoc::kPasPourMoi;
+    if (d == nullptr)
+        return TKivDoc::kPasPourMoi;
     switch (c) {
         case 32200:
         case 32344:
@@ -159,7 +181,8 @@ int16_t DoCmdPlan(TKivDoc& doc, int16_t c) {
         case 32212:
         case 32213:
         case 32214:
-            if (ChangeDirObs(doc, c, d)) doc.Retracer();
+            if (ChangeDirObs(doc, c, d))
+                doc.Retracer();
             break;
         case 32215:
         case 32216:
@@ -194,7 +217,8 @@ int16_t DoCmdPlan(TKivDoc& doc, int16_t c) {
 
 bool ChangeDirObs(TKivDoc& doc, int16_t c, TDessin* d) {
     const ProjParam* r = Reglages(doc);
-    if (d == nullptr || r == nullptr || d->GetProj() == nullptr) return false;
+    if (d == nullptr || r == nullptr || d->GetProj() == nullptr)
+        return false;
     const XPoint3 o = d->GetObsClic();
     XPoint3 t;
     XVecteur3 n;
@@ -203,24 +227,32 @@ bool ChangeDirObs(TKivDoc& doc, int16_t c, TDessin* d) {
     const XVecteur3 z(0, 0, 1);
     XVecteur3 axe;
     switch (c) {
-        case 32211: axe = XVecteur3(0, 0, -1); break;
-        case 32212: axe = z; break;
+        case 32211:
+            axe = XVecteur3(0, 0, -1);
+            break;
+        case 32212:
+            axe = z;
+            break;
         case 32213:
             axe = XVecteur3(0, 0, -1) ^ v;
             axe.Normer(1.0);
-            if (axe.EstPresqueVide()) axe = XVecteur3(0, 1, 0) ^ v;
+            if (axe.EstPresqueVide())
+                axe = XVecteur3(0, 1, 0) ^ v;
             break;
         case 32214:
             axe = z ^ v;
             axe.Normer(1.0);
-            if (axe.EstPresqueVide()) axe = XVecteur3(0, -1, 0) ^ v;
+            if (axe.EstPresqueVide())
+                axe = XVecteur3(0, -1, 0) ^ v;
             break;
-        default: return false;
+        default:
+            return false;
     }
     TMatrice4 m;
     TAngle pas;
     pas.SetAngleRadian(r->fPasAngle.Get());
-    if (m.SetRot(t, axe, pas) != 0) return false;
+    if (m.SetRot(t, axe, pas) != 0)
+        return false;
     XPoint3 o2 = o;
     m.Transforme(&o2, 1);
     if (c == 32213 || c == 32214) {
@@ -228,30 +260,35 @@ bool ChangeDirObs(TKivDoc& doc, int16_t c, TDessin* d) {
         // target.
         const XVecteur3 h(v.x, v.y, 0);
         const double avant = h * (o - t), apres = h * (o2 - t);
-        if ((avant > 0 && apres < 0) || (avant < 0 && apres > 0)) return false;
+        if ((avant > 0 && apres < 0) || (avant < 0 && apres > 0))
+            return false;
     }
-    if ((z ^ v) * (z ^ (o2 - t)) < 0) return false;
+    if ((z ^ v) * (z ^ (o2 - t)) < 0)
+        return false;
     d->ResetPhoto(t, o2);
     return true;
 }
 
 int16_t ChangeObs(TKivDoc& doc, int16_t c, TDessin* d) {
     const ProjParam* r = Reglages(doc);
-    if (d == nullptr || r == nullptr || d->GetProj() == nullptr) return 0;
+    if (d == nullptr || r == nullptr || d->GetProj() == nullptr)
+        return 0;
     const XPoint3 o = d->GetObsClic();
     XPoint3 t;
     XVecteur3 n;
     d->GetPlanProj(t, n);
     XVecteur3 pas = o - t;
     pas.Normer(r->fPas.Get());
-    if (c == 32215) pas = -pas;
+    if (c == 32215)
+        pas = -pas;
     d->ResetPhoto(t + pas, o + pas);
     return 0;
 }
 
 int16_t ChangeObsCible(TKivDoc& doc, int16_t c, TDessin* d) {
     const ProjParam* r = Reglages(doc);
-    if (d == nullptr || r == nullptr || d->GetProj() == nullptr) return 0;
+    if (d == nullptr || r == nullptr || d->GetProj() == nullptr)
+        return 0;
     const XPoint3 o = d->GetObsClic();
     XPoint3 t;
     XVecteur3 w;
@@ -259,20 +296,32 @@ int16_t ChangeObsCible(TKivDoc& doc, int16_t c, TDessin* d) {
     const XVecteur3 z(0, 0, 1);
     XVecteur3 pas;
     switch (c) {
-        case 32231: pas = w ^ z; break;
-        case 32232: pas = z ^ w; break;
-        case 32233: pas = (w ^ z) ^ w; break;
-        case 32234: pas = (z ^ w) ^ w; break;
-        default: return 0;
+        case 32231:
+            pas = w ^ z;
+            break;
+        case 32232:
+            pas = z ^ w;
+            break;
+        case 32233:
+            pas = (w ^ z) ^ w;
+            break;
+        case 32234:
+            pas = (z ^ w) ^ w;
+            break;
+        default:
+            return 0;
     }
     pas.Normer(r->fPas.Get());
     d->ResetPhoto(t + pas, o + pas);
     return 0;
 }
 
-bool EstCommandeOutilPers(int16_t c) { return c == 27000 || c == 27012 || c == 27013; }
+bool EstCommandeOutilPers(int16_t c) {
+    return c == 27000 || c == 27012 || c == 27013;
+}
 
 int16_t DoCmdOutilPers(TKivDoc& doc, int16_t c) {
-    if (!EstCommandeOutilPers(c) || doc.IsLayout()) return TKivDoc::kPasPourMoi;
+    if (!EstCommandeOutilPers(c) || doc.IsLayout())
+        return TKivDoc::kPasPourMoi;
     return doc.CreerFonction(c, c);
 }

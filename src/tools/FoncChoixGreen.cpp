@@ -19,21 +19,27 @@ constexpr uint32_t kVisibilite = 0x7E0;
 constexpr int kBasFace = 4;
 
 double Rayon(TKivDoc* doc, TDessin* d) {
-    if (doc == nullptr || doc->GetPreferences() == nullptr || d == nullptr) return 0;
+    if (doc == nullptr || doc->GetPreferences() == nullptr || d == nullptr)
+        return 0;
     return doc->GetPreferences()->fSelectParam->GetRayonCalage(d);
 }
 
 // Keeps only the elements that lie in a plane of their own (texts, blocks,
 // circles, linear and angular dimensions, contours): the database's
 // ElementAvecPlan answers true for exactly those.
-bool SansPlan(ElemBase* e) { return !ElementAvecPlan(e); }
+bool SansPlan(ElemBase* e) {
+    return !ElementAvecPlan(e);
+}
 
-uint32_t FaceOpposee(uint32_t f) { return f == 4 ? 5 : f == 5 ? 4 : (f + 2) % 4; }
+uint32_t FaceOpposee(uint32_t f) {
+    return f == 4 ? 5 : f == 5 ? 4 : (f + 2) % 4;
+}
 
 }  // namespace
 
 XPoint3 PointCaracteristique(BaseDD* base, TDessin* dessin, double rayon, const XPoint3& p) {
-    if (base == nullptr || dessin == nullptr) return p;
+    if (base == nullptr || dessin == nullptr)
+        return p;
     XPoint3 curseur = p, pt = p;
     uint32_t id = 0, numero = 0;
     ChercherPt(base, &curseur, dessin, &pt, &id, &numero, rayon);
@@ -52,26 +58,31 @@ FoncChoixGreen::FoncChoixGreen(int16_t commande) {
 }
 
 bool FoncChoixGreen::AvecSnapSpecial(uint32_t* masque) {
-    if (fCommande == 32010 || fCommande == 32011) return false;
-    if (masque != nullptr) *masque = kMasqueSnapElement;
+    if (fCommande == 32010 || fCommande == 32011)
+        return false;
+    if (masque != nullptr)
+        *masque = kMasqueSnapElement;
     return true;
 }
 
 void FoncChoixGreen::Reticule(XPoint3& c) {
     Fonction::Reticule(c);
     TDessin* d = GetDessin();
-    if (d == nullptr || fNbClics != 1) return;
+    if (d == nullptr || fNbClics != 1)
+        return;
     d->DrawVecteur(c, FonctionT::CalculNewVecNormal(d, fPointClic, GetLastPnt2()));
 }
 
 void FoncChoixGreen::OrienterNormale(const XPoint2& a, const XPoint2& b, bool tracer) {
     TDessin* d = GetDessin();
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     XPoint3 o;
     XVecteur3 n;
     d->GetPlanTravail(o, n);
     d->SetPlanTravail(o, FonctionT::CalculNewVecNormal(d, a, b));
-    if (tracer && fDoc != nullptr) fDoc->Tracer(4);
+    if (tracer && fDoc != nullptr)
+        fDoc->Tracer(4);
 }
 
 int16_t FoncChoixGreen::Do() {
@@ -98,7 +109,8 @@ int16_t FoncChoixGreen::Do() {
         e = ChercherUn(fBase, &p, Rayon(fDoc, d), kVisibilite, SansPlan);
     } else {
         const PntC c = fClics.empty() ? GetLastPntC() : fClics[0].fPntC;
-        if (c.GetId1() != 0) e = fBase->GetElem(c.GetId1());
+        if (c.GetId1() != 0)
+            e = fBase->GetElem(c.GetId1());
         face = static_cast<uint32_t>(c.GetMod1()) >> 16;
     }
     if (e == nullptr) {
@@ -124,9 +136,11 @@ int16_t FoncChoixGreen::Do() {
                 bloc->GetPlanCN(FaceOpposee(face), o2, n2);
                 o = XPoint3((o.x + o2.x) / 2, (o.y + o2.y) / 2, (o.z + o2.z) / 2);
                 const XVecteur3 m = n - n2;
-                if (!m.EstPresqueVide()) n = m;
+                if (!m.EstPresqueVide())
+                    n = m;
             }
-            if (face == kBasFace) n = -n;
+            if (face == kBasFace)
+                n = -n;
             d->SetPlanTravail(o, n);
         }
     } else {
@@ -145,12 +159,15 @@ int16_t FoncChoixGreen::Do() {
 
 // ---------------------------------------------------------------------------
 
-FoncChoixSensGreen::FoncChoixSensGreen(int16_t commande) : FoncChoixGreen(commande) { fNbClicsVoulus = 2; }
+FoncChoixSensGreen::FoncChoixSensGreen(int16_t commande) : FoncChoixGreen(commande) {
+    fNbClicsVoulus = 2;
+}
 
 void FoncChoixSensGreen::Reticule(XPoint3& c) {
     Fonction::Reticule(c);
     TDessin* d = GetDessin();
-    if (d == nullptr || fNbClics != 1) return;
+    if (d == nullptr || fNbClics != 1)
+        return;
     XPoint2 a = GetLastPnt2();
     GetPnt2(&a, 1);
     d->DrawVecteur(c, FonctionT::CalculNewVecNormal(d, a, GetLastPnt2()));
@@ -177,7 +194,8 @@ FoncGreen3Pt::FoncGreen3Pt(int16_t commande) : FoncChoixGreen(commande) {
 void FoncGreen3Pt::Reticule(XPoint3& c) {
     Fonction::Reticule(c);
     TDessin* d = GetDessin();
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     if (fNbClics < 3) {
         const XPoint3 q = PointCaracteristique(fBase, d, Rayon(fDoc, d), c);
         d->StartPath();
@@ -236,7 +254,8 @@ FoncChoixGreenPer::FoncChoixGreenPer(int16_t commande) {
 
 void FoncChoixGreenPer::Reticule(XPoint3& c) {
     TDessin* d = GetDessin();
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     if (fNbClics == 0) {
         Fonction::Reticule(c);
     } else if (fNbClics == 1) {
@@ -253,22 +272,26 @@ void FoncChoixGreenPer::Reticule(XPoint3& c) {
 int16_t FoncChoixGreenPer::Do2() {
     FonctionEtat::Do2();
     TDessin* d = GetDessin();
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     XPoint3 a, b;
     GetPnt3(&a, 1);
     GetPnt3(&b, 2);
     d->ChangeOldGreen();
     XVecteur3 dir = b - a;
     dir.Normer0(1.0);
-    if (dir.EstVide()) return 0;
+    if (dir.EstVide())
+        return 0;
     XPoint3 o, po;
     XVecteur3 n, pn;
     d->GetPlanTravail(o, n);
     d->GetPlanProj(po, pn);
     XVecteur3 np = n ^ dir;
     np.Normer(1.0);
-    if (np.GetComposantLineaire(pn) < 0) np = -np;
-    if (!np.EstPresqueVide()) d->SetPlanTravail(a, np);
+    if (np.GetComposantLineaire(pn) < 0)
+        np = -np;
+    if (!np.EstPresqueVide())
+        d->SetPlanTravail(a, np);
     GetPnt2(&fPointClic, 2);
     fMemePoint = 1;
     fSurRelache = 1;
@@ -278,7 +301,8 @@ int16_t FoncChoixGreenPer::Do2() {
 int16_t FoncChoixGreenPer::Do3() {
     FonctionEtat::Do3();
     TDessin* d = GetDessin();
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     XPoint3 o;
     XVecteur3 n;
     d->GetPlanTravail(o, n);
@@ -290,7 +314,8 @@ int16_t FoncChoixGreenPer::Do() {
     fNbClics = 0;
     fMemePoint = 0;
     fSurRelache = 0;
-    if (fDoc != nullptr) fDoc->Tracer(4);
+    if (fDoc != nullptr)
+        fDoc->Tracer(4);
     return 0;
 }
 
@@ -304,7 +329,8 @@ FoncChoixGreenH::FoncChoixGreenH(int16_t commande) {
 int16_t FoncChoixGreenH::Do() {
     fNbClics = 0;
     TDessin* d = GetDessin();
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     XPoint3 p;
     GetPnt3(&p, 1);
     const XPoint3 q = PointCaracteristique(fBase, d, Rayon(fDoc, d), p);
@@ -312,8 +338,10 @@ int16_t FoncChoixGreenH::Do() {
     XPoint3 o;
     XVecteur3 n;
     d->GetPlanTravail(o, n);
-    if (fCommande == 32239) n = XVecteur3(0, 0, 1);
+    if (fCommande == 32239)
+        n = XVecteur3(0, 0, 1);
     d->SetPlanTravail(q, n);
-    if (fDoc != nullptr) fDoc->Tracer(4);
+    if (fDoc != nullptr)
+        fDoc->Tracer(4);
     return 0;
 }

@@ -24,8 +24,8 @@ constexpr int32_t kCmdSlotAxo = 32201;
 constexpr int32_t kCmdCalculPers = 27002;
 
 constexpr uint32_t Code(const char (&s)[5]) {
-    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
-           uint32_t(uint8_t(s[3]));
+    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
+           (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
 }
 
 std::string Texte(double v) {
@@ -37,22 +37,27 @@ std::string Texte(double v) {
 // A number typed in a field (C notation); false leaves `v` alone.
 bool Lire(const std::string& s, double& v) {
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     const char* debut = s.data() + i;
     const char* fin = s.data() + s.size();
-    if (debut < fin && *debut == '+') ++debut;
+    if (debut < fin && *debut == '+')
+        ++debut;
     double x = 0;
     const auto r = std::from_chars(debut, fin, x);
-    if (r.ec != std::errc() || !std::isfinite(x)) return false;
+    if (r.ec != std::errc() || !std::isfinite(x))
+        return false;
     for (const char* p = r.ptr; p < fin; ++p)
-        if (*p != ' ') return false;
+        if (*p != ' ')
+            return false;
     v = x;
     return true;
 }
 
 }  // namespace
 
-XVecteur3 HauteurGlisser(TDessin* dessin, const XPoint2& a, const XPoint2& b, const XPoint3& p, const XPoint3& q) {
+XVecteur3 HauteurGlisser(TDessin* dessin, const XPoint2& a, const XPoint2& b, const XPoint3& p,
+                         const XPoint3& q) {
     XVecteur3 h = FonctionT::CalculNewVecNormal(dessin, a, b);
     h.Normer((p - q).Norme());
     return h;
@@ -70,7 +75,8 @@ void FoncPers::Decalages(XVecteur3& cible, XVecteur3& observateur) {
     cible = XVecteur3(0, 0, 0);
     observateur = XVecteur3(0, 0, 0);
     TDessin* d = GetDessin();
-    if (fCommande != 27000 || d == nullptr || fDoc == nullptr || fDoc->GetPreferences() == nullptr) return;
+    if (fCommande != 27000 || d == nullptr || fDoc == nullptr || fDoc->GetPreferences() == nullptr)
+        return;
     const PersParam& p = *fDoc->GetPreferences()->fPersParam;
     XPoint3 o;
     XVecteur3 n;
@@ -83,7 +89,8 @@ void FoncPers::Decalages(XVecteur3& cible, XVecteur3& observateur) {
 
 void FoncPers::Reticule(XPoint3& c) {
     TDessin* d = GetDessin();
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     XVecteur3 dc, dobs;
     Decalages(dc, dobs);
     const uint32_t couleur = ColorFromClut(0);
@@ -124,7 +131,8 @@ void FoncPers::Reticule(XPoint3& c) {
 int16_t FoncPers::Do() {
     TDessin* d = GetDessin();
     fNbClics = 0;
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     Photo photo = d->GetPhoto(2);
     XPoint3 p1, p2;
     GetPnt3(&p1, 1);
@@ -155,13 +163,14 @@ int16_t FoncPers::Do() {
 
 void FoncPers::DialEditPers() {
     TDessin* d = GetDessin();
-    if (d == nullptr || fDoc == nullptr || fDoc->GetPreferences() == nullptr) return;
+    if (d == nullptr || fDoc == nullptr || fDoc->GetPreferences() == nullptr)
+        return;
     PersParam& reglages = *fDoc->GetPreferences()->fPersParam;
     Photo photo = d->GetPhoto(2);
     const XPoint3 c = photo.GetCible(), o = photo.GetObs();
     using kiv::platform::DialogField;
     std::vector<DialogField> champs;
-    auto texte = [&](const char (&code)[5], double v) {
+    auto texte = [&](const char(&code)[5], double v) {
         DialogField f;
         f.id = Code(code);
         f.text = Texte(v);
@@ -178,11 +187,13 @@ void FoncPers::DialEditPers() {
     automatique.value = reglages.fAuto;
     champs.push_back(automatique);
     std::string nom;
-    if (!kiv::platform::GetListDialogs().EditRecord(fDoc, kModeleDialogue, nom, 0, champs)) return;
+    if (!kiv::platform::GetListDialogs().EditRecord(fDoc, kModeleDialogue, nom, 0, champs))
+        return;
 
     XPoint3 cible = c, obs = o;
-    auto lire = [&](const char (&code)[5], double& v) {
-        if (DialogField* f = kiv::platform::FindField(champs, Code(code))) Lire(f->text, v);
+    auto lire = [&](const char(&code)[5], double& v) {
+        if (DialogField* f = kiv::platform::FindField(champs, Code(code)))
+            Lire(f->text, v);
     };
     lire("cibx", cible.x);
     lire("ciby", cible.y);
@@ -190,7 +201,8 @@ void FoncPers::DialEditPers() {
     lire("obsx", obs.x);
     lire("obsy", obs.y);
     lire("obsz", obs.z);
-    if (DialogField* f = kiv::platform::FindField(champs, Code("auto"))) reglages.fAuto = f->value != 0 ? 1 : 0;
+    if (DialogField* f = kiv::platform::FindField(champs, Code("auto")))
+        reglages.fAuto = f->value != 0 ? 1 : 0;
     // An observer on the target has no line of sight: the slot keeps the
     // clicked viewpoint.
     if (cible != obs) {
@@ -200,7 +212,8 @@ void FoncPers::DialEditPers() {
     }
     fDoc->PostCommand(kCmdMarche);
     fDoc->PostCommand(kCmdSlotPerspective);
-    if (reglages.fAuto == 0) fDoc->PostCommand(kCmdCalculPers);
+    if (reglages.fAuto == 0)
+        fDoc->PostCommand(kCmdCalculPers);
 }
 
 // ---------------------------------------------------------------------------
@@ -213,7 +226,8 @@ FoncAxo::FoncAxo(uint32_t commande) {
 
 void FoncAxo::Reticule(XPoint3& c) {
     TDessin* d = GetDessin();
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     const uint32_t couleur = ColorFromClut(0);
     if (fNbClics == 0) {
         Fonction::Reticule(c);
@@ -246,7 +260,8 @@ void FoncAxo::Reticule(XPoint3& c) {
 int16_t FoncAxo::Do() {
     TDessin* d = GetDessin();
     fNbClics = 0;
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     XPoint3 p1, p2, p3;
     GetPnt3(&p1, 1);
     GetPnt3(&p2, 2);
@@ -255,11 +270,13 @@ int16_t FoncAxo::Do() {
     GetPnt2(&a, 2);
     GetPnt2(&b, 3);
     const XPoint3 obs = p2 + HauteurGlisser(d, a, b, p3, p2);
-    if (obs == p1) return 0;
+    if (obs == p1)
+        return 0;
     Photo photo = d->GetPhoto(1);
     photo.SetCible(p1);
     photo.SetObs(obs);
     d->SetPhoto(1, photo);
-    if (fDoc != nullptr) fDoc->PostCommand(kCmdSlotAxo);
+    if (fDoc != nullptr)
+        fDoc->PostCommand(kCmdSlotAxo);
     return 0;
 }

@@ -40,4 +40,5 @@ public:
 
 // The height vector of a drag from view point a to view point b, |p - q|
 // long, along the work plane's normal on the side the drag chooses.
-XVecteur3 HauteurGlisser(TDessin* dessin, const XPoint2& a, const XPoint2& b, const XPoint3& p, const XPoint3& q);
+XVecteur3 HauteurGlisser(TDessin* dessin, const XPoint2& a, const XPoint2& b, const XPoint3& p,
+                         const XPoint3& q);

@@ -17,8 +17,12 @@ namespace {
 constexpr double kMondeMin = -1e20;
 constexpr double kMondeMax = 1e20;
 
-double Largeur(const Rect2& r) { return r.xMax - r.xMin; }
-double Hauteur(const Rect2& r) { return r.yMax - r.yMin; }
+double Largeur(const Rect2& r) {
+    return r.xMax - r.xMin;
+}
+double Hauteur(const Rect2& r) {
+    return r.yMax - r.yMin;
+}
 
 Rect2 Autour(const XPoint2& c, double demiLargeur, double demiHauteur) {
     Rect2 r;
@@ -42,7 +46,8 @@ void Croix(TDessin& d, const XPoint2& p) {
 // view is redrawn.
 void Finir(TKivDoc* doc, TDessin& d) {
     d.SetPhotoScale();
-    if (doc == nullptr) return;
+    if (doc == nullptr)
+        return;
     doc->UpdateScrolls();
     doc->Retracer();
 }
@@ -57,7 +62,8 @@ void Centrer(TKivDoc& doc, TDessin& d, XPoint2& c) {
             c = d.Projette(f != nullptr ? f->LastPt() : t->fPointCourant);
         }
     } else if (option && controle) {
-        if (InterfaceFonction* t = doc.FonctionRepetitive()) c = d.Projette(t->LastClickPt());
+        if (InterfaceFonction* t = doc.FonctionRepetitive())
+            c = d.Projette(t->LastClickPt());
     }
 }
 
@@ -72,17 +78,20 @@ FoncZoom::FoncZoom() {
 }
 
 bool FoncZoom::AvecSnapSpecial(uint32_t* masque) {
-    if (masque != nullptr) *masque = 0;
+    if (masque != nullptr)
+        *masque = 0;
     return true;
 }
 
 bool FoncZoom::GetRectZoom(Rect2* rect, const XPoint2* a, const XPoint2* b) {
     TDessin* d = GetDessin();
-    if (d == nullptr || rect == nullptr) return false;
+    if (d == nullptr || rect == nullptr)
+        return false;
     const Rect2& v = d->GetVisible();
     const double w = Largeur(v), h = Hauteur(v);
     const double dx = a->x - b->x, dy = a->y - b->y;
-    if (std::fabs(dx) + std::fabs(dy) == 0) return false;
+    if (std::fabs(dx) + std::fabs(dy) == 0)
+        return false;
     double hx = std::fabs(dx) / 2, hy = std::fabs(dy) / 2;
     if (hy / h > hx / w)
         hx = w * hy / h;
@@ -94,7 +103,8 @@ bool FoncZoom::GetRectZoom(Rect2* rect, const XPoint2* a, const XPoint2* b) {
 
 void FoncZoom::Reticule2(XPoint3&) {
     TDessin* d = GetDessin();
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     const XPoint2 p = GetLastPntP();
     if (fNbClics == 1) {
         XPoint2 a = p;
@@ -115,11 +125,13 @@ void FoncZoom::Reticule2(XPoint3&) {
 int16_t FoncZoom::Do() {
     fNbClics = 0;
     TDessin* d = GetDessin();
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     XPoint2 a, b;
     GetPntP(&a, 1);
     GetPntP(&b, 2);
-    const XPoint2 bas(std::min(a.x, b.x), std::min(a.y, b.y)), haut(std::max(a.x, b.x), std::max(a.y, b.y));
+    const XPoint2 bas(std::min(a.x, b.x), std::min(a.y, b.y)),
+        haut(std::max(a.x, b.x), std::max(a.y, b.y));
     Rect2 r;
     if (GetRectZoom(&r, &a, &b)) {
         const Rect2 visible = d->GetVisible();
@@ -145,7 +157,8 @@ int16_t FoncZoomP::IFoncZoomP(TKivDoc* doc, uint32_t commande, uint32_t facteur)
 
 Rect2 FoncZoomP::RectNouveau(const XPoint2& p) {
     TDessin* d = GetDessin();
-    if (d == nullptr) return Rect2();
+    if (d == nullptr)
+        return Rect2();
     const Rect2& v = d->GetVisible();
     const double w = Largeur(v), h = Hauteur(v);
     if (fCommande == 31014 || fFacteur == 0) {
@@ -160,7 +173,8 @@ Rect2 FoncZoomP::RectNouveau(const XPoint2& p) {
 
 void FoncZoomP::Reticule2(XPoint3&) {
     TDessin* d = GetDessin();
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     const XPoint2 p = GetLastPntP();
     const Rect2 r = RectNouveau(p);
     d->StartPath();
@@ -172,7 +186,8 @@ void FoncZoomP::Reticule2(XPoint3&) {
 int16_t FoncZoomP::Do() {
     fNbClics = 0;
     TDessin* d = GetDessin();
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     XPoint2 p = GetLastPntP();
     GetPntP(&p, 1);
     XPoint2 o;
@@ -203,7 +218,8 @@ FoncZoomD::FoncZoomD() {
 }
 
 void FoncZoomD::Reticule(XPoint3& c) {
-    if (fNbClics == 0) Fonction::Reticule(c);
+    if (fNbClics == 0)
+        Fonction::Reticule(c);
 }
 
 double FoncZoomD::Facteur(const XPoint2& q) {
@@ -212,7 +228,8 @@ double FoncZoomD::Facteur(const XPoint2& q) {
     GetPnt2(&p1, 1);
     const DevRectReel& zone = d->GetDrawArea();
     const double hauteur = zone.bottom - zone.top;
-    if (!(hauteur > 0)) return 1.0;
+    if (!(hauteur > 0))
+        return 1.0;
     XPoint2 o;
     int32_t n = 1, den = 1;
     d->GetEchelle(o, n, den);
@@ -221,14 +238,16 @@ double FoncZoomD::Facteur(const XPoint2& q) {
 
 void FoncZoomD::Reticule2(XPoint3&) {
     TDessin* d = GetDessin();
-    if (d == nullptr || fNbClics != 1) return;
+    if (d == nullptr || fNbClics != 1)
+        return;
     d->GetEchelle(fCentre, fNum, fDen);
     XPoint2 p1;
     GetPnt2(&p1, 1);
     fFacteur = Facteur(GetLastPnt2());
     d->TDessin2D::SetScale(&p1, fFacteur * double(fNum) / double(fDen), 0);
     d->SetPhotoScale();
-    if (fDoc != nullptr) fDoc->Retracer();
+    if (fDoc != nullptr)
+        fDoc->Retracer();
     d->SetScale(&fCentre, fNum, fDen, 0);
     d->SetPhotoScale();
 }
@@ -236,7 +255,8 @@ void FoncZoomD::Reticule2(XPoint3&) {
 int16_t FoncZoomD::Do() {
     fNbClics = 0;
     TDessin* d = GetDessin();
-    if (d == nullptr) return 0;
+    if (d == nullptr)
+        return 0;
     XPoint2 o;
     d->GetEchelle(o, fNum, fDen);
     XPoint2 p1, q;
@@ -244,25 +264,28 @@ int16_t FoncZoomD::Do() {
     GetPnt2(&q, 2);
     fFacteur = Facteur(q);
     // Level with the first click the scale stays exactly as it was.
-    if (fFacteur != 1.0) d->TDessin2D::SetScale(&p1, fFacteur * double(fNum) / double(fDen), 0);
+    if (fFacteur != 1.0)
+        d->TDessin2D::SetScale(&p1, fFacteur * double(fNum) / double(fDen), 0);
     Finir(fDoc, *d);
     return 0;
 }
 
 // ---------------------------------------------------------------------------
 
-bool EstCommandeZoom(int16_t c) { return (c >= 31007 && c <= 31020) || c == 31022 || c == 31044; }
+bool EstCommandeZoom(int16_t c) {
+    return (c >= 31007 && c <= 31020) || c == 31022 || c == 31044;
+}
 
 int16_t DoCmdZoom(TKivDoc& doc, int16_t commande) {
-    if (!EstCommandeZoom(commande)) return TKivDoc::kPasPourMoi;
+    if (!EstCommandeZoom(commande))
+        return TKivDoc::kPasPourMoi;
     TDessin* d = doc.GetDessin();
-    if (d == nullptr || doc.GetKiVView() == nullptr) return TKivDoc::kFait;
+    if (d == nullptr || doc.GetKiVView() == nullptr)
+        return TKivDoc::kFait;
     XPoint2 c;
     int32_t n = 1, den = 1;
     d->GetEchelle(c, n, den);
-    auto appliquer = [&] {
-        d->SetScale(&c, n, den, 1);
-    };
+    auto appliquer = [&] { d->SetScale(&c, n, den, 1); };
     switch (commande) {
         case 31007:
             d->SetOldScale();
@@ -289,7 +312,8 @@ int16_t DoCmdZoom(TKivDoc& doc, int16_t commande) {
                 n /= 2;
             else if (den <= std::numeric_limits<int32_t>::max() / 2)
                 den *= 2;
-            if (commande == 31010) Centrer(doc, *d, c);
+            if (commande == 31010)
+                Centrer(doc, *d, c);
             appliquer();
             break;
         case 31011:

@@ -7,10 +7,18 @@
 
 namespace {
 
-int16_t TraiterSegment(TKivDoc& doc, int16_t commande) { return DoCmdSegment(doc, commande); }
-int16_t TraiterPlan(TKivDoc& doc, int16_t commande) { return DoCmdPlan(doc, commande); }
-int16_t TraiterZoom(TKivDoc& doc, int16_t commande) { return DoCmdZoom(doc, commande); }
-int16_t TraiterPers(TKivDoc& doc, int16_t commande) { return DoCmdOutilPers(doc, commande); }
+int16_t TraiterSegment(TKivDoc& doc, int16_t commande) {
+    return DoCmdSegment(doc, commande);
+}
+int16_t TraiterPlan(TKivDoc& doc, int16_t commande) {
+    return DoCmdPlan(doc, commande);
+}
+int16_t TraiterZoom(TKivDoc& doc, int16_t commande) {
+    return DoCmdZoom(doc, commande);
+}
+int16_t TraiterPers(TKivDoc& doc, int16_t commande) {
+    return DoCmdOutilPers(doc, commande);
+}
 
 struct Installe {
     Gestionnaire slot;
@@ -27,12 +35,15 @@ const Installe kGestionnaires[] = {
 
 int16_t TOutils_AtLaunch() {
     SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
-    for (const Installe& i : kGestionnaires) SetGestionnaireCommandes(i.slot, i.g);
+    for (const Installe& i : kGestionnaires)
+        SetGestionnaireCommandes(i.slot, i.g);
     return 0;
 }
 
 void TOutils_AtExit() {
     for (const Installe& i : kGestionnaires)
-        if (GetGestionnaireCommandes(i.slot).traiter == i.g.traiter) SetGestionnaireCommandes(i.slot, {});
-    if (GetFabriqueFonctions() == &GetFabriqueFonctionsKiv()) SetFabriqueFonctions(nullptr);
+        if (GetGestionnaireCommandes(i.slot).traiter == i.g.traiter)
+            SetGestionnaireCommandes(i.slot, {});
+    if (GetFabriqueFonctions() == &GetFabriqueFonctionsKiv())
+        SetFabriqueFonctions(nullptr);
 }

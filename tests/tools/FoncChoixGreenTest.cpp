@@ -135,7 +135,8 @@ protected:
         XPoint3 p;
         XVecteur3 n;
         d->GetPlanTravail(p, n);
-        if (o != nullptr) *o = p;
+        if (o != nullptr)
+            *o = p;
         n.Normer(1.0);
         return n;
     }

@@ -20,14 +20,15 @@ TEST_F(FoncZoomTest, FixedFactors) {
         int16_t commande;
         int32_t n2, den2;
     } cas[] = {
-        {1, 5000, 31009, 1, 2500}, {1, 5000, 31010, 1, 10000}, {2, 5000, 31010, 1, 5000},
-        {1, 2501, 31009, 2, 2501}, {5, 1, 31019, 1, 1},        {1, 1, 31019, 1, 5},
+        {1, 5000, 31009, 1, 2500},  {1, 5000, 31010, 1, 10000}, {2, 5000, 31010, 1, 5000},
+        {1, 2501, 31009, 2, 2501},  {5, 1, 31019, 1, 1},        {1, 1, 31019, 1, 5},
         {1, 5000, 31018, 1, 10000}, {3, 5000, 31018, 3, 10000},
     };
     for (const Cas& c : cas) {
         Echelle(c.n, c.den);
         Commande(c.commande);
-        EXPECT_EQ(Echelle(), std::make_pair(c.n2, c.den2)) << c.commande << " from " << c.n << "/" << c.den;
+        EXPECT_EQ(Echelle(), std::make_pair(c.n2, c.den2))
+            << c.commande << " from " << c.n << "/" << c.den;
         // The slot keeps the new scale.
         const Photo p = d->GetPhoto(uint32_t(d->GetIndexPhoto()));
         EXPECT_EQ(p.GetNumerateur(), c.n2);

@@ -17,10 +17,12 @@
 class DialoguesScriptes : public kiv::platform::ListDialogs {
 public:
     bool RenameRecord(TKivDoc*, std::string&, int) override { return false; }
-    bool EditRecord(TKivDoc*, int16_t modele, std::string&, int, std::vector<kiv::platform::DialogField>& f) override {
+    bool EditRecord(TKivDoc*, int16_t modele, std::string&, int,
+                    std::vector<kiv::platform::DialogField>& f) override {
         ++fOuverts;
         fModele = modele;
-        if (remplir) remplir(f);
+        if (remplir)
+            remplir(f);
         return confirmer;
     }
     bool confirmer = false;
@@ -82,7 +84,9 @@ protected:
         n.Normer(1.0);
         return n;
     }
-    void Horizontal(const XPoint3& o = XPoint3(0, 0, 0)) { d->SetPlanTravail(o, XVecteur3(0, 0, 1)); }
+    void Horizontal(const XPoint3& o = XPoint3(0, 0, 0)) {
+        d->SetPlanTravail(o, XVecteur3(0, 0, 1));
+    }
     std::pair<int32_t, int32_t> Echelle() {
         XPoint2 o;
         int32_t n = 0, den = 0;
