@@ -202,9 +202,15 @@ void TKiVView::keyPressEvent(QKeyEvent* event) {
     }
     // The keys of the tools.
     if (TKivDoc* doc = GetKivDoc()) {
-        const int key = event->key() == Qt::Key_Escape ? 27
-                        : event->text().size() == 1   ? event->text().at(0).unicode()
-                                                      : 0;
+        int key = event->text().size() == 1 ? event->text().at(0).unicode() : 0;
+        switch (event->key()) {
+            case Qt::Key_Escape: key = 27; break;
+            case Qt::Key_Left: key = 28; break;
+            case Qt::Key_Right: key = 29; break;
+            case Qt::Key_Up: key = 30; break;
+            case Qt::Key_Down: key = 31; break;
+            default: break;
+        }
         if (key != 0 && doc->BDoKeyDown(key) != TKivDoc::kPasPourMoi) {
             event->accept();
             return;

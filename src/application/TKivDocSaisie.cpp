@@ -141,6 +141,31 @@ int16_t TKivDoc::BDoKeyDown(int key) {
                 DoMenuChoice(static_cast<int16_t>(actif));
             return kFait;
         }
+        // The arrows turn (Option: move sideways and up and down; Option and
+        // Shift: forward and back) the observer; '<' and '>' zoom; 'C'
+        // centres on the cursor.
+        case 28:
+        case 29:
+        case 30:
+        case 31: {
+            const bool option = IsKivOptionKeyDown();
+            const bool shift = kiv::qt::InputState::Get().CurrentModifiers().shift;
+            const int i = key - 28;
+            int16_t command = static_cast<int16_t>(32211 + i);
+            if (option && shift && key >= 30)
+                command = key == 30 ? 32215 : 32216;
+            else if (option)
+                command = static_cast<int16_t>(32231 + i);
+            return InitFonctionEtat(command);
+        }
+        case '<':
+            return InitFonctionEtat(31018);
+        case '>':
+            return InitFonctionEtat(31009);
+        case 'C':
+        case 'c':
+            DoMenuCommand(32244);
+            return kFait;
         default:
             return kPasPourMoi;
     }

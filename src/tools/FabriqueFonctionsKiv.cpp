@@ -3,6 +3,9 @@
 #include <new>
 
 #include "application/TKivDoc.h"
+#include "tools/FoncChoixGreen.h"
+#include "tools/FoncChoixProj.h"
+#include "tools/FoncCoup.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncCrOuv.h"
 #include "tools/FoncCrSeg.h"
@@ -12,7 +15,9 @@
 #include "tools/FoncDeformerSeg.h"
 #include "tools/FoncEffaceOuv.h"
 #include "tools/FoncRaccordSeg.h"
+#include "tools/FoncPers.h"
 #include "tools/FoncTrimT.h"
+#include "tools/FoncZoom.h"
 #include "tools/FonctionT.h"
 
 namespace {
@@ -36,8 +41,20 @@ bool EstCommandeOuverture(int16_t c) {
     }
 }
 
+bool EstOutilVue(int16_t c) {
+    switch (c) {
+        case 27000: case 27012: case 27013: case 31012: case 31014: case 31015: case 31016: case 31017:
+        case 31044: case 32010: case 32011: case 32012: case 32014: case 32016: case 32018: case 32019:
+        case 32204: case 32207: case 32219: case 32239: case 32251: case 32305:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
-    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c);
+    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
+           EstOutilVue(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -91,6 +108,44 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
         case 1102:
         case 1122:
             return new (std::nothrow) FoncDeformerOuv(c);
+        case 27000:
+        case 27012:
+            return new (std::nothrow) FoncPers(uint32_t(c));
+        case 27013:
+            return new (std::nothrow) FoncAxo(uint32_t(c));
+        case 31012:
+            return new (std::nothrow) FoncZoom;
+        case 31014:
+            return new (std::nothrow) FoncZoomP(c, 0);
+        case 31015:
+            return new (std::nothrow) FoncZoomP(c, 5);
+        case 31016:
+            return new (std::nothrow) FoncZoomP(c, 2);
+        case 31017:
+            return new (std::nothrow) FoncZoomP(c, 1);
+        case 31044:
+            return new (std::nothrow) FoncZoomD;
+        case 32010:
+        case 32011:
+        case 32016:
+        case 32019:
+            return new (std::nothrow) FoncChoixGreen(c);
+        case 32012:
+            return new (std::nothrow) FoncChoixGreenPer(c);
+        case 32014:
+            return new (std::nothrow) FoncGreen3Pt(c);
+        case 32018:
+            return new (std::nothrow) FoncChoixSensGreen(c);
+        case 32239:
+        case 32251:
+            return new (std::nothrow) FoncChoixGreenH(c);
+        case 32204:
+        case 32207:
+            return new (std::nothrow) FoncCoup;
+        case 32219:
+            return new (std::nothrow) FoncChoixProj(c);
+        case 32305:
+            return new (std::nothrow) FoncCadrerPrint;
         default:
             return nullptr;
     }

@@ -17,6 +17,8 @@ FabriqueFonctionsKiv& GetFabriqueFonctionsKiv();
 // The wall commands (1000 one wall, 1001 a chain), made by the document's
 // block command handler through the factory.
 bool EstCommandeMur(int16_t commande);
+// The viewpoint, zoom, work-plane, section and print-frame tools.
+bool EstOutilVue(int16_t commande);
 // The segment commands (1200 to 1215 but 1209).
 bool EstCommandeSegment(int16_t commande);
 // The opening tools and the opening editing tools (1100 to 1122), which the

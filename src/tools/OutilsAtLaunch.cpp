@@ -1,22 +1,49 @@
 #include "tools/OutilsAtLaunch.h"
 
 #include "application/InterfaceFonction.h"
+#include "tools/CommandesPlan.h"
 #include "tools/FabriqueFonctionsKiv.h"
+#include "tools/FoncZoom.h"
 
 namespace {
 
-int16_t TraiterSegment(TKivDoc& doc, int16_t commande) { return DoCmdSegment(doc, commande); }
+int16_t TraiterSegment(TKivDoc& doc, int16_t commande) {
+    return DoCmdSegment(doc, commande);
+}
+int16_t TraiterPlan(TKivDoc& doc, int16_t commande) {
+    return DoCmdPlan(doc, commande);
+}
+int16_t TraiterZoom(TKivDoc& doc, int16_t commande) {
+    return DoCmdZoom(doc, commande);
+}
+int16_t TraiterPers(TKivDoc& doc, int16_t commande) {
+    return DoCmdOutilPers(doc, commande);
+}
+
+struct Installe {
+    Gestionnaire slot;
+    GestionnaireCommandes g;
+};
+const Installe kGestionnaires[] = {
+    {Gestionnaire::kSegment, {&TraiterSegment, &EstCommandeSegment}},
+    {Gestionnaire::kPlan, {&TraiterPlan, &EstCommandePlan}},
+    {Gestionnaire::kZoom, {&TraiterZoom, &EstCommandeZoom}},
+    {Gestionnaire::kPers, {&TraiterPers, &EstCommandeOutilPers}},
+};
 
 }  // namespace
 
 int16_t TOutils_AtLaunch() {
     SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
-    SetGestionnaireCommandes(Gestionnaire::kSegment, {&TraiterSegment, &EstCommandeSegment});
+    for (const Installe& i : kGestionnaires)
+        SetGestionnaireCommandes(i.slot, i.g);
     return 0;
 }
 
 void TOutils_AtExit() {
-    if (GetGestionnaireCommandes(Gestionnaire::kSegment).traiter == &TraiterSegment)
-        SetGestionnaireCommandes(Gestionnaire::kSegment, {});
-    if (GetFabriqueFonctions() == &GetFabriqueFonctionsKiv()) SetFabriqueFonctions(nullptr);
+    for (const Installe& i : kGestionnaires)
+        if (GetGestionnaireCommandes(i.slot).traiter == i.g.traiter)
+            SetGestionnaireCommandes(i.slot, {});
+    if (GetFabriqueFonctions() == &GetFabriqueFonctionsKiv())
+        SetFabriqueFonctions(nullptr);
 }

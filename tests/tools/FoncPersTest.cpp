@@ -1,0 +1,160 @@
+// The viewpoint tools: the perspective viewpoint by two or three clicks and
+// its dialog, the axonometric viewpoint, and the walking tool.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tools/FoncChoixProj.h"
+#include "tools/FoncPers.h"
+#include "tools/VueHarness.h"
+#include "values/PersParam.h"
+#include "values/ProjParam.h"
+
+namespace {
+
+using kiv::platform::DialogField;
+
+class FoncPersTest : public VueHarness {};
+
+TEST_F(FoncPersTest, TwoClicksRaiseTargetAndObserverByTheHeights) {
+    Horizontal();
+    d->SetScale(XPoint2(0, 0), 1, 5000, 1);
+    ASSERT_NE(dynamic_cast<FoncPers*>(Commande(27000)), nullptr);
+    Appui(XPoint3(0, 0, 0));
+    Appui(XPoint3(1000000, 0, 0));
+    const Photo p = d->GetPhoto(2);
+    ExpectPt(p.GetCible(), XPoint3(0, 0, 168000));
+    ExpectPt(p.GetObs(), XPoint3(1000000, 0, 168000));
+    EXPECT_EQ(p.GetNumerateur(), 1);
+    EXPECT_EQ(p.GetDenominateur(), 5000);
+    EXPECT_EQ(dialogues.fOuverts, 1);
+    EXPECT_EQ(dialogues.fModele, FoncPers::kModeleDialogue);
+    // Cancelled: the slot keeps the clicks and the view does not change.
+    Attendre();
+    EXPECT_EQ(d->GetIndexPhoto(), 0);
+    EXPECT_NE(doc->ActiveToolCommand(), 32219);
+}
+
+TEST_F(FoncPersTest, ConfirmedDialogWritesTheSlotAndShowsThePerspective) {
+    Horizontal();
+    prefs->fPersParam->fDistances[0] = 100000;
+    prefs->fPersParam->fAuto = 1;
+    dialogues.confirmer = true;
+    dialogues.remplir = [](std::vector<DialogField>& f) {
+        DialogField* z = kiv::platform::FindField(f, 0x63696279);  // 'ciby'
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->text, "0");
+        z->text = "250000";
+        DialogField* ox = kiv::platform::FindField(f, 0x6F627378);  // 'obsx'
+        ASSERT_NE(ox, nullptr);
+        ox->text = "not a number";
+    };
+    Commande(27000);
+    Appui(XPoint3(0, 0, 0));
+    Appui(XPoint3(2000000, 0, 0));
+    const Photo p = d->GetPhoto(2);
+    ExpectPt(p.GetCible(), XPoint3(0, 250000, 100000));
+    // A field that does not read as a number keeps its value.
+    ExpectPt(p.GetObs(), XPoint3(2000000, 0, 168000));
+    Attendre();
+    // The walking tool, then the perspective slot; with the automatic
+    // hidden lines on, no computation is posted.
+    EXPECT_EQ(d->GetIndexPhoto(), 2);
+    EXPECT_EQ(doc->ActiveToolCommand(), 32219);
+    EXPECT_NE(dynamic_cast<FoncChoixProj*>(doc->FonctionActive()), nullptr);
+}
+
+TEST_F(FoncPersTest, ThirdClickGivesOneHeightOnTheSideOfTheDrag) {
+    Horizontal();
+    struct Cas {
+        XPoint2 vue3;  // the third click's view point, the second being at (0, 0)
+        double z;
+    } cas[] = {{{0, 10}, 200000}, {{10, 0}, 200000}, {{0, -10}, -200000}, {{-10, 5}, -200000}};
+    for (const Cas& c : cas) {
+        Commande(27012);
+        Appui(XPoint3(0, 0, 0), XPoint2(-100, -100));
+        Appui(XPoint3(500000, 0, 0), XPoint2(0, 0));
+        Appui(XPoint3(500000, 200000, 0), c.vue3);
+        const Photo p = d->GetPhoto(2);
+        ExpectPt(p.GetCible(), XPoint3(0, 0, c.z));
+        ExpectPt(p.GetObs(), XPoint3(500000, 0, c.z));
+    }
+}
+
+TEST_F(FoncPersTest, AxonometricViewpoint) {
+    Horizontal();
+    ASSERT_NE(dynamic_cast<FoncAxo*>(Commande(27013)), nullptr);
+    // A third click on the second one's view point: the observer stays on
+    // the work plane.
+    Appui(XPoint3(0, 0, 0), XPoint2(0, 0));
+    Appui(XPoint3(300000, -300000, 0), XPoint2(30, -30));
+    EXPECT_EQ(Appui(XPoint3(300000, -300000, 0), XPoint2(30, -30)), 0);
+    Photo p = d->GetPhoto(1);
+    ExpectPt(p.GetCible(), XPoint3(0, 0, 0));
+    ExpectPt(p.GetObs(), XPoint3(300000, -300000, 0));
+    Attendre();
+    EXPECT_EQ(d->GetIndexPhoto(), 1);
+
+    // An observer on the target stores nothing.
+    d->SelectPhoto(0u);
+    Commande(27013);
+    Appui(XPoint3(7, 7, 0), XPoint2(0, 0));
+    Appui(XPoint3(7, 7, 0), XPoint2(0, 0));
+    Appui(XPoint3(7, 7, 0), XPoint2(0, 0));
+    Attendre();
+    EXPECT_TRUE(d->GetPhoto(1) == p);
+    EXPECT_EQ(d->GetIndexPhoto(), 0);
+}
+
+class FoncChoixProjTest : public VueHarness {
+protected:
+    // A perspective from (0, -1000000, h) looking at (0, 0, 0) and the
+    // walking tool.
+    void Marcher(double h) {
+        Horizontal();
+        Vue(2, XPoint3(0, 0, 0), XPoint3(0, -1000000, h));
+        ASSERT_NE(dynamic_cast<FoncChoixProj*>(Commande(32219)), nullptr);
+    }
+    Photo Courante() { return d->GetPhoto(uint32_t(d->GetIndexPhoto())); }
+    // A click on the view's centre (the target).
+    void ClicCentre(kiv::qt::Modifiers m = {}) {
+        kiv::qt::InputState::Get().SetModifiers(m);
+        Appui(XPoint3(0, 0, 0));
+        kiv::qt::InputState::Get().Reset();
+    }
+};
+
+TEST_F(FoncChoixProjTest, StepsTowardTheClickedPoint) {
+    Marcher(0);
+    ClicCentre();
+    const Photo p = Courante();
+    ExpectPt(p.GetObs(), XPoint3(0, -950000, 0), 1e-3);
+    ExpectPt(p.GetCible(), XPoint3(0, 50000, 0), 1e-3);
+    EXPECT_EQ(doc->ActiveToolCommand(), 32219);
+}
+
+TEST_F(FoncChoixProjTest, HorizontalWalkInAViewLookingDown) {
+    Marcher(1000000);
+    ClicCentre();
+    const Photo p = Courante();
+    // Half a step's worth less than a full step, and a level line of sight.
+    EXPECT_NEAR((p.GetObs() - XPoint3(0, -1000000, 1000000)).Norme(), 50000 / std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(p.GetCible().z, p.GetObs().z, 1e-6);
+    EXPECT_NEAR((p.GetCible() - p.GetObs()).Norme(), 1000000 * std::sqrt(2.0), 1e-3);
+}
+
+TEST_F(FoncChoixProjTest, OptionTurnsWithoutMoving) {
+    Marcher(0);
+    ClicCentre({.option = true});
+    ExpectPt(Courante().GetObs(), XPoint3(0, -1000000, 0), 1e-6);
+}
+
+TEST_F(FoncChoixProjTest, NullStepLeavesTheViewpoint) {
+    Marcher(0);
+    prefs->fProjParam->fPas.Set(0.0);
+    const Photo avant = Courante();
+    ClicCentre();
+    EXPECT_TRUE(Courante() == avant);
+}
+
+}  // namespace
