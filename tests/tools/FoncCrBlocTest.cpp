@@ -271,7 +271,8 @@ TEST_F(OutilMur, TheMeshesOfAMitredCornerKeepOnlyTheCornerLines) {
         for (uint32_t id : mailles) {
             auto* m = static_cast<MultiFace*>(base->GetElem(id));
             base->Unlock();
-            EXPECT_EQ(m->GetNbFacette3() + m->GetNbFacette4(), 0u) << "mesh of wall " << m->GetIDPere();
+            EXPECT_EQ(m->GetNbFacette3() + m->GetNbFacette4(), 0u)
+                << "mesh of wall " << m->GetIDPere();
             ASSERT_EQ(m->GetNbSegment(), 2u) << "mesh of wall " << m->GetIDPere();
             for (uint32_t s = 0; s < 2; ++s) {
                 XPoint3 a, b;
