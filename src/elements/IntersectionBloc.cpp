@@ -26,7 +26,8 @@ XPoint3 CentreFace(BlocGeo& bloc, uint32_t face) {
     return c;
 }
 
-bool FaceLaterale(int16_t f) {
+// One of the six faces: 0 to 3 lateral, 4 bottom, 5 top.
+bool FaceDeBloc(int16_t f) {
     return f >= 0 && f < int16_t(BlocGeo::kNbFace);
 }
 
@@ -46,7 +47,7 @@ bool PlanOnglet(const XDroite& d1, const XDroite& d2, XPlan& onglet) {
 }  // namespace
 
 bool IntersectionBlocT(BlocGeo& bloc1, BlocGeo& bloc2, int16_t face1, int16_t face2) {
-    if (!FaceLaterale(face1) || !FaceLaterale(face2))
+    if (!FaceDeBloc(face1) || !FaceDeBloc(face2))
         return false;
     XPlan plan;
     bloc2.GetPlan(plan, uint32_t(face2));
@@ -60,7 +61,7 @@ bool IntersectionBlocL(BlocGeo& bloc1, BlocGeo& bloc2, int16_t* side1, int16_t* 
     int16_t l1 = int16_t(*side1 >> 8);
     const int16_t f2 = int16_t(*side2 & 0xFF);
     const int16_t l2 = int16_t(*side2 >> 8);
-    if (!FaceLaterale(f1) || !FaceLaterale(l1) || !FaceLaterale(f2) || !FaceLaterale(l2))
+    if (!FaceDeBloc(f1) || !FaceDeBloc(l1) || !FaceDeBloc(f2) || !FaceDeBloc(l2))
         return false;
 
     XPlan P1, P2, Q1, Q2;

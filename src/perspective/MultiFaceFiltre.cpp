@@ -142,14 +142,16 @@ void CalculFiltreEnfant(EqListe* l, MultiFace& maillage, uint32_t idBloc, unsign
         const auto& r = static_cast<const ElemRelation&>(c);
         if (r.GetIDPere() == 0 || r.GetIDMere() == 0)
             return;
-        // An L junction names the face in the low byte of its face code.
+        // An L junction names the face in the low byte of its face code (the
+        // high byte is the lateral face bounding the corner): the neighbour's
+        // joined face too.
         const auto egale = [type, face](int16_t code) {
             return type == ElemType::kRaccordL ? (code & 0xFF) == (face & 0xFF) : code == face;
         };
         if (egale(r.GetFace2()) && r.GetIDMere() == idBloc)
-            GetFiltreEnfant(l, maillage, eteindre, r.GetIDPere(), r.GetFace1());
+            GetFiltreEnfant(l, maillage, eteindre, r.GetIDPere(), FaceDe(r.GetFace1()));
         else if (egale(r.GetFace1()) && r.GetIDPere() == idBloc)
-            GetFiltreEnfant(l, maillage, eteindre, r.GetIDMere(), r.GetFace2());
+            GetFiltreEnfant(l, maillage, eteindre, r.GetIDMere(), FaceDe(r.GetFace2()));
     });
 }
 

@@ -234,6 +234,59 @@ TEST_F(OutilMur, TheStartNeighbourIsJoinedByTheEndItWasClickedAt) {
     }
 }
 
+// At a mitred corner both joined end faces lie against each other: their
+// meshes fill nothing and keep only the outer and inner corner lines, also
+// when the neighbour's side code names face 2 as the bounding face (joined
+// at its first end by the new wall's start, or at its second end by the new
+// wall's end).
+TEST_F(OutilMur, TheMeshesOfAMitredCornerKeepOnlyTheCornerLines) {
+    const struct {
+        XPoint3 debut, fin;  // of the new wall; the neighbour runs (0,0)-(100000,0)
+        int32_t jonctionDebut, jonctionFin;
+        int16_t codeVoisin;
+        XPoint3 dehors, dedans;
+    } cas[] = {
+        {XPoint3(0, 0, 0), XPoint3(0, 100000, 0), 1, 2, 0x203, XPoint3(-20000, -20000, 0),
+         XPoint3(20000, 20000, 0)},
+        {XPoint3(100000, 100000, 0), XPoint3(100000, 0, 0), 2, 1, 0x201, XPoint3(120000, -20000, 0),
+         XPoint3(80000, 20000, 0)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.codeVoisin);
+        for (uint32_t id : Blocs())
+            base->GetElem(id)->TuerFamille(base->GetNOFonc());
+        base->Unlock();
+        const uint32_t voisin = Mur(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+        Params().fJonctionDebut = c.jonctionDebut;
+        Params().fJonctionFin = c.jonctionFin;
+        const uint32_t mur = Mur(c.debut, c.fin);
+        Params().fJonctionDebut = Params().fJonctionFin = 2;
+        ASSERT_NE(mur, 0u);
+        ASSERT_EQ(JonctionsL().size(), 1u);
+        ElemRelation* r = R(JonctionsL()[0]);
+        EXPECT_EQ(r->GetIDPere() == voisin ? r->GetFace1() : r->GetFace2(), c.codeVoisin);
+
+        const auto mailles = Mailles();
+        ASSERT_EQ(mailles.size(), 2u);
+        for (uint32_t id : mailles) {
+            auto* m = static_cast<MultiFace*>(base->GetElem(id));
+            base->Unlock();
+            EXPECT_EQ(m->GetNbFacette3() + m->GetNbFacette4(), 0u)
+                << "mesh of wall " << m->GetIDPere();
+            ASSERT_EQ(m->GetNbSegment(), 2u) << "mesh of wall " << m->GetIDPere();
+            for (uint32_t s = 0; s < 2; ++s) {
+                XPoint3 a, b;
+                m->GetSegment(s, a, b);
+                EXPECT_NEAR(a.x, b.x, 1e-6);
+                EXPECT_NEAR(a.y, b.y, 1e-6);
+                const XPoint3 pied(a.x, a.y, 0);
+                EXPECT_TRUE((pied - c.dehors).Norme() < 1e-3 || (pied - c.dedans).Norme() < 1e-3)
+                    << a.x << " " << a.y;
+            }
+        }
+    }
+}
+
 // A start or end click on the side of a wall with junction T there: the new
 // wall's end is cut by the face that looks at it, whose edges are hidden.
 TEST_F(OutilMur, AnEndOnTheSideOfAWallMakesATJunction) {

@@ -4,7 +4,11 @@
 // killing a junction and replaying the histories do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "database/Regeneration.h"
+#include "foundation/TKivFile.h"
+#include "platform/DataFork.h"
 #include "tools/FoncRaccord0.h"
 #include "tools/FoncRaccordL.h"
 #include "tools/FoncRaccordT.h"
@@ -157,6 +161,40 @@ TEST_F(RaccordBloc, TheSameStraightJunctionIsRefusedTheSecondTime) {
     // Other faces, or a T junction on the same faces, are not the same.
     EXPECT_FALSE(B(m1)->ExisteEnfantRaccord0(1, B(m2), 1));
     EXPECT_EQ(FoncRaccordT::FaireRaccordT(base, Raccords(), m1, 1, m2, 3, 0), 0);
+}
+
+// Written and read back, a straight junction comes back as a relation of
+// the T junction's type that still keeps the walls' edges shown, so the
+// same faces are still known to be joined end to end.
+TEST_F(RaccordBloc, AStraightJunctionIsStillKnownAfterReading) {
+    m1 = Mur(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    m2 = Mur(XPoint3(100000, 0, 0), XPoint3(200000, 0, 0));
+    ASSERT_EQ(FoncRaccord0::FaireRaccord0(base, Raccords(), m1, 1, m2, 3, 0), 0);
+    const std::filesystem::path chemin = dir / "raccord0.kiv";
+    {
+        TKivFile f;
+        f.Specify(chemin);
+        ASSERT_EQ(f.CreateFile(), 0);
+        ASSERT_EQ(f.OpenDataFork(kiv::platform::fsRdWrPerm), 0);
+        ASSERT_EQ(base->WriteListe(&f, FourCC("DATA")), 0);
+        f.CloseDataFork();
+    }
+    BaseDD retour;
+    ASSERT_EQ(retour.IBaseDD(nullptr, 0, 0), 0);
+    {
+        TKivFile f;
+        f.Specify(chemin);
+        ASSERT_EQ(f.OpenDataFork(kiv::platform::fsRdPerm), 0);
+        uint32_t tag = 0;
+        f.Read(&tag);
+        ASSERT_EQ(retour.ReadListe(&f), 0);
+    }
+    auto* b1 = static_cast<Bloc*>(retour.GetElem(m1));
+    ElemBase* b2 = retour.GetElem(m2);
+    ASSERT_NE(b1, nullptr);
+    ASSERT_NE(b2, nullptr);
+    EXPECT_TRUE(b1->ExisteEnfantRaccord0(1, b2, 3));
+    retour.Unlock();
 }
 
 // Workers given a missing block or one block twice do nothing.
