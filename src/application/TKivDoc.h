@@ -274,6 +274,10 @@ public:
     TKivDoc* CreateNewDocForPers();
     // A named drawing of the current view; its identifier, 0 when none.
     uint32_t CreateNewDrawing();
+    // The clock readings (microseconds) of the last run: its start, after
+    // the element pass, after the hidden-line pass, after lights and
+    // shadows, after drawing; all 0 before the first run.
+    const uint64_t* GetTempsPers() const { return fTempsPers; }
 
     // --- point input ---
     // The snapped point of a view point (pixels) for the active tool;
@@ -341,6 +345,7 @@ private:
     std::unique_ptr<InterfaceFonction> fUnique;
     InterfaceFonction* fActive = nullptr;
     std::unique_ptr<TMemo> fMemoirePers;
+    uint64_t fTempsPers[5] = {};
 protected:
     // A new empty block for a run's result; null when none can be made.
     virtual std::unique_ptr<TMemo> NouvelleMemoirePers();

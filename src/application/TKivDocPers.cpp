@@ -189,6 +189,8 @@ int16_t TKivDoc::CalculPers() {
             rapport.Top(4);
             PrintMessageFinPers(rapport.t, nb);
         }
+        for (int i = 0; i < 5; ++i)
+            fTempsPers[i] = WideToU64(rapport.t[i]);
         TKiVView::gAfficheDureeTracer = dureeAvant;
     }
     restaurerClip();
