@@ -349,6 +349,9 @@ private:
 protected:
     // A new empty block for a run's result; null when none can be made.
     virtual std::unique_ptr<TMemo> NouvelleMemoirePers();
+    // Room for `taille` bytes of converted result in a database; false
+    // when it cannot grow so far.
+    virtual bool ReserverPers(BaseDD& cible, uint32_t taille);
 private:
     // The tool, when the program has one, of a family command.
     int16_t OutilFamille(int16_t command);

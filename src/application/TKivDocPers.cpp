@@ -69,6 +69,12 @@ std::unique_ptr<TMemo> TKivDoc::NouvelleMemoirePers() {
     return std::unique_ptr<TMemo>(new TMemo());
 }
 
+bool TKivDoc::ReserverPers(BaseDD& cible, uint32_t taille) {
+    const bool place = cible.GetNouveau(taille) != nullptr;
+    cible.Unlock();
+    return place;
+}
+
 int16_t TKivDoc::AlloueMemoirePers(int32_t taille) {
     LibereMemoirePers();
     fMemoirePers = NouvelleMemoirePers();
@@ -280,8 +286,7 @@ TKivDoc* TKivDoc::CreateNewDocForPers() {
         BaseDD* cible = nouveau->GetBase();
         const uint8_t eclaire =
             fPrefs != nullptr && fPrefs->fPersParam != nullptr ? fPrefs->fPersParam->fModeOmbre : 0;
-        if (cible != nullptr && cible->GetNouveau(resultat->GetTailleBDDSeg()) != nullptr) {
-            cible->Unlock();
+        if (cible != nullptr && ReserverPers(*cible, resultat->GetTailleBDDSeg())) {
             if (fBase->GetListeCalque() != nullptr && cible->GetListeCalque() != nullptr) {
                 fBase->GetListeCalque()->LClone(cible->GetListeCalque());
                 fBase->GetListeCalque()->Unlock();
@@ -291,8 +296,6 @@ TKivDoc* TKivDoc::CreateNewDocForPers() {
             fBase->Unlock();
             cible->Modified(1);
         } else {
-            if (cible != nullptr)
-                cible->Unlock();
             // The new document stays empty: the user hears why.
             ProblemeFinPers(kPersMemoire,
                             static_cast<int32_t>(std::min<uint32_t>(resultat->GetTailleBDDSeg(), INT32_MAX)),

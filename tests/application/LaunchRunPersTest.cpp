@@ -26,6 +26,7 @@
 #include "platform/ListDialogs.h"
 #include "values/PreferenceDoc.h"
 #include "views/DListe.h"
+#include "views/Photo.h"
 #include "views/TDessin.h"
 
 namespace {
@@ -75,13 +76,24 @@ protected:
     std::unique_ptr<TMemo> NouvelleMemoirePers() override { return nullptr; }
 };
 
-class AppSansBloc : public TApplicationKiV {
+// A document whose result never finds room in another database.
+class DocSansPlace : public TKivDoc {
+protected:
+    bool ReserverPers(BaseDD&, uint32_t) override { return false; }
+};
+
+// Makes the first new document of kind D, the others as usual.
+template <class D>
+class AppPremier : public TApplicationKiV {
 public:
     std::unique_ptr<kiv::qt::TDocument> DoMakeDocument(int32_t command, const std::filesystem::path* file) override {
-        if (command == kCmdNouveau && file == nullptr)
-            return std::make_unique<DocSansBloc>();
+        if (command == kCmdNouveau && file == nullptr && !fait) {
+            fait = true;
+            return std::make_unique<D>();
+        }
         return TApplicationKiV::DoMakeDocument(command, file);
     }
+    bool fait = false;
 };
 
 // The drawing dialogs: answered with a name and a kind, or cancelled.
@@ -232,7 +244,7 @@ TEST_F(RunPersDoc, AStopByTheUserEndsWithCode1AndNoResult) {
 // A result block that cannot be made is a failure of its own, not a stop.
 TEST_F(RunPersDoc, NoResultBlockIsNotTakenForAStop) {
     app.reset();
-    app = std::make_unique<AppSansBloc>();
+    app = std::make_unique<AppPremier<DocSansBloc>>();
     TKivDoc* doc = Maison();
     ASSERT_NE(dynamic_cast<DocSansBloc*>(doc), nullptr);
     Lignes().clear();
@@ -293,6 +305,22 @@ TEST_F(RunPersDoc, ANewDocumentTakesTheResultAndThePreferences) {
         EXPECT_TRUE(static_cast<ElemBase*>(b->GetElement(i))->Is(ElemFlag::kCalqueAffiche)) << i;
     b->Unlock();
     (*driver)->Drain();
+}
+
+// A result the new document has no room for: the document stays empty and
+// the user is told, with the bytes asked.
+TEST_F(RunPersDoc, ANewDocumentWithoutRoomForTheResultIsReported) {
+    app.reset();
+    app = std::make_unique<AppPremier<DocSansPlace>>();
+    TKivDoc* doc = Maison();
+    ASSERT_NE(dynamic_cast<DocSansPlace*>(doc), nullptr);
+    ASSERT_EQ(doc->CalculPers(), TKivDoc::kPersFait);
+    TKivDoc* nouveau = doc->CreateNewDocForPers();
+    ASSERT_NE(nouveau, nullptr);
+    EXPECT_EQ(nouveau->GetBase()->GetNbElem(), 0u);
+    EXPECT_FALSE(doc->HasMemoirePers());
+    const std::string alerte = Alerte();
+    EXPECT_NE(alerte.find("Pb=2"), std::string::npos) << alerte;
 }
 
 // Into another database: nothing without a result; with one, the target gets
@@ -365,6 +393,33 @@ TEST_F(RunPersDoc, ANamedDrawingOfTheViewRecordsItsKindAndTakesTheVisibleElement
     // Cancelled: nothing added.
     dialogues.ok = false;
     EXPECT_EQ(doc->CreateNewDrawing(), 0u);
+}
+
+// A new document gets drawing 1 from its view; applying a drawing sets the
+// view and makes it the document's current drawing.
+TEST_F(RunPersDoc, DrawingsTakeAndGiveTheDocumentsView) {
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    TDessin* dessin = doc->GetDessin();
+    auto* dessins = static_cast<DListe*>(doc->GetBase()->GetDrawingListe());
+    ASSERT_EQ(dessins->GetNbElem(), 1u);
+    ElemD* premier = dessins->GetDessin(1);
+    EXPECT_EQ(premier->GetIndexPhoto(), dessin->GetIndexPhoto());
+    EXPECT_TRUE(premier->GetPhoto() == dessin->GetCurrentPhoto());
+    ElemD copie;
+    copie.SetElemD(premier);
+    copie.SetID(1);
+    dessins->Unlock();
+
+    const XPoint3 cible(1000, 2000, 0), oeil(50000, -80000, 30000);
+    copie.SetIndexPhoto(2);
+    copie.SetPhoto(Photo(cible, oeil, 1, 50, XPoint2(0, 0)));
+    copie.SetCoupe(3);
+    copie.Reset(dessin, doc);
+    EXPECT_EQ(dessin->GetIndexPhoto(), 2);
+    EXPECT_EQ(dessin->GetCurrentPhoto().GetObs().x, oeil.x);
+    EXPECT_EQ(doc->GetPreferences()->fPersParam->GetCoupeNommee(), 3);
+    EXPECT_EQ(doc->fDessinCourant, 1u);
 }
 
 // The full dialog edits a copy: on OK its kind, saved state, reversal and
