@@ -191,6 +191,10 @@ TEST_F(RunPersDoc, ARunDrawsTheHiddenLinesAndReportsItsStepsAndTimings) {
     EXPECT_NE(fin.find(attendu), std::string::npos) << fin;
     for (const char* etape : {"hidden lines ", "lights ", "drawing ", "total "})
         EXPECT_NE(fin.find(etape), std::string::npos) << fin;
+    // The view redraws from the result while the document holds it.
+    (*driver)->Drain();
+    Vue(doc)->repaint();
+    EXPECT_TRUE(dessin->IsPers());
     // Another command frees the result.
     doc->DoMenuChoice(32099);
     EXPECT_FALSE(doc->HasMemoirePers());
