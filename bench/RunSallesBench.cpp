@@ -23,89 +23,16 @@
 #include "perspective/InstallerPersGenres.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
+#include "fakes/MaisonGrille.h"
 #include "perspective/ServicesPersMasque.h"  // the tests' mask behaviour of the element base
 
 namespace {
 
 constexpr int kNbPieces = 16;
-constexpr double kPiece = 400000.0;     // 4 m
-constexpr double kEpaisseur = 20000.0;  // 20 cm
-constexpr double kHauteur = 250000.0;   // 2.5 m
-
-template <class K>
-K* Nouveau(BaseDD& base, uint32_t fonction, uint32_t nbPntC, uint32_t nbParam, Historique** h) {
-    K* e = base.Nouveau<K>(nbPntC, nbParam);
-    e->IElemBase(&base, nullptr);
-    e->GetNewHistorique(h, fonction, nbPntC, nbParam);
-    return e;
-}
-
-void Params(Historique* h, std::initializer_list<double> valeurs) {
-    uint32_t n = 1;
-    for (double v : valeurs)
-        h->SetParam(v, n++);
-}
-
-uint32_t Ajouter(BaseDD& base, ElemBase* e) {
-    e->ExecuteHistos();
-    e->CalculEncombrement();
-    base.AjouterElement(e, 0, 0);
-    const uint32_t id = e->GetID();
-    base.Unlock();
-    return id;
-}
-
-// A wall centred on p1-p2 with a 1.2 m window in its middle, sill at 0.9 m.
-void MurFenetre(BaseDD& base, const XPoint3& p1, const XVecteur3& u, const XVecteur3& n) {
-    const XVecteur3 haut(0.0, 0.0, 1000.0);
-    const XPoint3 p2 = p1 + u * kPiece;
-    PntC c1, c2, c3;
-    c1.Init(&p1);
-    c2.Init(&p2);
-    c3.Init(&haut);
-    Historique* h = nullptr;
-    Bloc* b = Nouveau<Bloc>(base, Bloc::kMur, 3, 7, &h);
-    h->SetPntC(c1, 1);
-    h->SetPntC(c2, 2);
-    h->SetPntC(c3, 3);
-    Params(h, {kEpaisseur, 0, kHauteur, 2, 0, 1, 0});
-    const uint32_t mur = Ajouter(base, b);
-
-    const XPoint3 clic =
-        p1 + u * (kPiece / 2) + n * (kEpaisseur / 2) + XVecteur3(0.0, 0.0, 150000.0);
-    // The initialiser first: it starts the element afresh.
-    Ouv* fenetre = base.Nouveau<Ouv>(1, 5);
-    fenetre->IOuv(&base, nullptr, 0, mur);
-    fenetre->GetNewHistorique(&h, Ouv::kOuverture, 1, 5);
-    PntC c;
-    c.Init(&clic);
-    h->SetPntC(c, 1);
-    Params(h, {120000, 120000, 90000, 0, 2});
-    Ajouter(base, fenetre);
-    base.GetElem(mur)->MiseAJourFamille(0);
-    base.Unlock();
-}
+using maison::kPiece;
 
 void Remplit(BaseDD& base) {
-    const XVecteur3 x(1.0, 0.0, 0.0), y(0.0, 1.0, 0.0);
-    for (int j = 0; j <= kNbPieces; ++j)
-        for (int i = 0; i < kNbPieces; ++i) {
-            MurFenetre(base, XPoint3(i * kPiece, j * kPiece, 0.0), x, y);
-            MurFenetre(base, XPoint3(j * kPiece, i * kPiece, 0.0), y, x * -1.0);
-        }
-    // The slab under the rooms.
-    const double l = kNbPieces * kPiece;
-    const double m = kEpaisseur / 2;
-    const XPoint3 bas[4] = {{-m, -m, -kEpaisseur},
-                            {l + m, -m, -kEpaisseur},
-                            {l + m, l + m, -kEpaisseur},
-                            {-m, l + m, -kEpaisseur}};
-    const XPoint3 dessus[4] = {{-m, -m, 0}, {l + m, -m, 0}, {l + m, l + m, 0}, {-m, l + m, 0}};
-    Bloc* dalle = base.Nouveau<Bloc>();
-    dalle->IBloc(bas, dessus, &base, nullptr, 0);
-    dalle->CalculEncombrement();
-    base.AjouterElement(dalle, 0, 0);
-    base.Unlock();
+    maison::Remplit(base, kNbPieces);
 }
 
 uint64_t Memoire() {
@@ -157,7 +84,7 @@ int64_t NbSegments(const PersGroupe* g) {
     return n;
 }
 
-constexpr int64_t kNbElements = 2 * 2 * kNbPieces * (kNbPieces + 1) + 1;
+constexpr int64_t kNbElements = maison::NbElements(kNbPieces);
 
 void Compte(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kNbElements);

@@ -51,6 +51,7 @@
 #include "perspective/PFace4Bloc.h"
 #include "perspective/PrmPers.h"
 #include "views/EnvListe.h"
+#include "application/ElemDDocumentKiv.h"
 #include "perspective/ServicesBDDPersKiv.h"
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
@@ -252,10 +253,17 @@ int16_t TKivDoc_AtLaunch() {
     SetCoupeListeDocument(&GetCoupeListeDocumentKiv());
     // A section laid on a saved view state's work plane.
     PrmPers::SetPlanEnvTravail(&EnvListe::PlanDeTravail);
+    // The document's side of the named drawings and the saved view states.
+    SetElemDDocument(&GetElemDDocumentKiv());
+    SetEnvListeDocument(&GetEnvListeDocumentKiv());
     return 0;
 }
 
 int16_t TKivDoc_AtExit() {
+    if (GetEnvListeDocument() == &GetEnvListeDocumentKiv())
+        SetEnvListeDocument(nullptr);
+    if (GetElemDDocument() == &GetElemDDocumentKiv())
+        SetElemDDocument(nullptr);
     if (PrmPers::GetPlanEnvTravail() == &EnvListe::PlanDeTravail)
         PrmPers::SetPlanEnvTravail(nullptr);
     if (GetCoupeListeDocument() == &GetCoupeListeDocumentKiv())

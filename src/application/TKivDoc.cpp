@@ -214,6 +214,14 @@ void TKivDoc::DoPostMakeViews(bool forPrinting) {
         return;
     if (fVueStockee)
         RestaurerVue();
+    // A document without named drawings gets drawing 1 of its view; that
+    // alone is no change to save.
+    if (fBase) {
+        const bool modifie = fBase->IsModified();
+        fBase->DoPostCreate();
+        if (modifie)
+            fBase->Modified(1);
+    }
     if (!forPrinting)
         fMainWindow->Select();
     kiv::qt::CommandQueue& queue = kiv::qt::CommandQueue::Get();

@@ -24,6 +24,8 @@ class InterfaceFonction;
 class PreferenceDoc;
 class TMemo;
 class TDessin;
+class PrmPers;
+struct UnsignedWide;
 class TKiVView;
 
 namespace kiv::qt {
@@ -235,7 +237,47 @@ public:
     // and 27014 frees it.
     void SetMemoirePers(std::unique_ptr<TMemo> memoire);
     bool HasMemoirePers() const { return fMemoirePers != nullptr; }
+    TMemo* GetMemoirePers() const { return fMemoirePers.get(); }
+    // Frees the result (the view's run parameters forget it and the view
+    // stops showing it).
     void LibereMemoirePers();
+
+    // --- perspective runs ---
+    // Results of a run: done, stopped by the user, no room for the run
+    // buffer, and no result block at all.
+    static constexpr int16_t kPersFait = 0;
+    static constexpr int16_t kPersArret = 1;
+    static constexpr int16_t kPersMemoire = 2;
+    static constexpr int16_t kPersSansBloc = 3;
+    // Run without parameters (no view): nothing ran, nothing is reported.
+    static constexpr int16_t kPersSansParametres = -1;
+    // The perspective commands 27000 to 27014: 2 when not one of them.
+    int16_t DoCmdPers(int16_t command);
+    // The hidden-line run of the document's view from its settings, with
+    // lights, drawing, timings and the failure alert; its result.
+    int16_t CalculPers();
+    // The view's run parameters set up from the document's settings (the
+    // named cut the settings choose copied into its section settings); null
+    // without a view.
+    PrmPers* MakeNewPrmPers();
+    void TracerResultatPers();
+    // Message 165: the element count, the database's records and the five
+    // durations of the readings t[0..4].
+    void PrintMessageFinPers(const UnsignedWide* t, int32_t nb);
+    // Alert 148 for a result that is not 0.
+    void ProblemeFinPers(int16_t resultat, int32_t octets, int32_t nb);
+    // The result memory replaced by a new block of `taille` bytes; the
+    // block's code (0 done).
+    int16_t AlloueMemoirePers(int32_t taille);
+    // The result as a new document (the run first when there is none); the
+    // new document, null when none was made.
+    TKivDoc* CreateNewDocForPers();
+    // A named drawing of the current view; its identifier, 0 when none.
+    uint32_t CreateNewDrawing();
+    // The clock readings (microseconds) of the last run: its start, after
+    // the element pass, after the hidden-line pass, after lights and
+    // shadows, after drawing; all 0 before the first run.
+    const uint64_t* GetTempsPers() const { return fTempsPers; }
 
     // --- point input ---
     // The snapped point of a view point (pixels) for the active tool;
@@ -303,6 +345,14 @@ private:
     std::unique_ptr<InterfaceFonction> fUnique;
     InterfaceFonction* fActive = nullptr;
     std::unique_ptr<TMemo> fMemoirePers;
+    uint64_t fTempsPers[5] = {};
+protected:
+    // A new empty block for a run's result; null when none can be made.
+    virtual std::unique_ptr<TMemo> NouvelleMemoirePers();
+    // Room for `taille` bytes of converted result in a database; false
+    // when it cannot grow so far.
+    virtual bool ReserverPers(BaseDD& cible, uint32_t taille);
+private:
     // The tool, when the program has one, of a family command.
     int16_t OutilFamille(int16_t command);
     int16_t BibliothequeManquante(int16_t command);

@@ -61,6 +61,12 @@ bool OutilBloc(int16_t c) {
     return Dans(c, {{330, 332}, {23008, 23009}, {1000, 1010}, {1012, 1024}, {1100, 1102}, {1106, 1107},
                     {1117, 1122}, {23000, 23002}, {23010, 23010}});
 }
+// The perspective commands of drawings.
+bool CommandePers(int16_t c) {
+    return c == 27000 || c == 27001 || c == 27002 || c == 27003 || c == 27011 || c == 27012 || c == 27013 ||
+           c == 27014;
+}
+
 bool OutilGreen(int16_t c) {
     return Dans(c, {{32010, 32012}, {32014, 32014}, {32016, 32016}, {32018, 32019}, {32239, 32239}, {32251, 32251}});
 }
@@ -118,7 +124,7 @@ const std::vector<int32_t>& CommandesConnues() {
         for (int32_t c = 1; c < 32767; ++c) {
             const auto k = static_cast<int16_t>(c);
             if (OutilEdit(k) || OutilAcc(k) || OutilAcc2D(k) || OutilManip(k) || OutilTexte(k) || OutilCota(k) ||
-                OutilBloc(k) || OutilGreen(k) || OutilPropre(k) || OutilEtat(k) || ActionGreen(k) || c == 32305 ||
+                OutilBloc(k) || OutilGreen(k) || CommandePers(k) || OutilPropre(k) || OutilEtat(k) || ActionGreen(k) || c == 32305 ||
                 c == 1025 || (c >= 11021 && c <= 11023))
                 v.push_back(c);
         }
@@ -168,7 +174,6 @@ void TKivDoc::SetNewActiveFonction(InterfaceFonction* tool) {
 
 void TKivDoc::SetMemoirePers(std::unique_ptr<TMemo> memoire) { fMemoirePers = std::move(memoire); }
 
-void TKivDoc::LibereMemoirePers() { fMemoirePers.reset(); }
 
 // ---------------------------------------------------------------------------
 // Dispatch
@@ -216,7 +221,8 @@ int16_t TKivDoc::InitFonction(int16_t command) {
         if (essai(DoCmdAcc2D(command)))
             return r;
     } else {
-        if (essai(Demander(Gestionnaire::kPers, *this, command)) || essai(Demander(Gestionnaire::kPlan, *this, command)))
+        if (essai(DoCmdPers(command)) || essai(Demander(Gestionnaire::kPers, *this, command)) ||
+            essai(Demander(Gestionnaire::kPlan, *this, command)))
             return r;
     }
     if (essai(Demander(Gestionnaire::kFile, *this, command)) || essai(DoCmdAcc(command)) ||
@@ -311,6 +317,8 @@ bool TKivDoc::CommandeDisponible(int16_t c) const {
         return outil;
     if (!IsLayout() && OutilGreen(c))
         return outil;
+    if (!IsLayout() && CommandePers(c))
+        return c == 27000 || c == 27012 || c == 27013 ? outil : true;
     if (IsLayout() && OutilAcc2D(c))
         return outil;
     for (int s = 0; s < static_cast<int>(Gestionnaire::kNombre); ++s)

@@ -5,6 +5,9 @@
 #include "application/TKiVWin.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "perspective/PersGroupe.h"
+#include "perspective/PrmPers.h"
+#include "values/PreferenceDoc.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 
@@ -63,7 +66,15 @@ void TKivDoc::Tracer(TKiVView* view) {
     dessin->LineTo2(kLBDDMin, kLBDDMin);
     dessin->LineTo2(kLBDDMax, kLBDDMin);
     dessin->LineTo2(kLBDDMax, kLBDDMax);
-    fBase->Trace(view->Contexte(), nullptr, 1);
+    // A view that shows a hidden-line result draws it in place of the
+    // database, surfaces first.
+    PrmPers* prm = view->Contexte()->GetPrmPers();
+    if (view->Contexte()->IsPers() && fMemoirePers && prm != nullptr && prm->GetObjet() != nullptr) {
+        const uint8_t eclaire = fPrefs != nullptr && fPrefs->fPersParam != nullptr ? fPrefs->fPersParam->fModeOmbre : 0;
+        prm->GetObjet()->TraceOrdre(view->Contexte(), eclaire);
+    } else {
+        fBase->Trace(view->Contexte(), nullptr, 1);
+    }
     dessin->EndDrawing(fBase.get());
     view->NoteTrace();
 }

@@ -32,6 +32,8 @@ class LCalque;
 class LReglageCalque;
 class ListeTrier;
 class Projection;
+class PersParam;
+class RapportPers;
 class Unite;
 
 // The stored viewpoint of a document: eye, target, scale and window origin
@@ -153,6 +155,15 @@ public:
     // conical clip and, with `cache`, computes the visibility. 0 done, 1 stopped by the user, 2 not enough memory; *nb
     // receives the number of elements in the run.
     int16_t CalculPers(PrmPers* prm, TMemo* memoire, int32_t* nb, unsigned char cache);
+    // The same with a report (null: no messages, no timings), which takes
+    // its readings and prints the steps 1 to 3 as the run goes.
+    int16_t CalculPers(PrmPers* prm, TMemo* memoire, int32_t* nb, RapportPers* rapport, unsigned char cache);
+    // The result of this database's last run (its parameters `prm`) turned
+    // into elements of `cible`: the working environments, layers (all made
+    // active), hatch, dimension and text styles and the length unit of this
+    // database go along. -1, with the target untouched, when there is no
+    // result or the target has no room for it; else 0.
+    int16_t PersToBaseDD(BaseDD* cible, PrmPers* prm, PersParam* reglages, Projection* projection);
 
     // --- side lists ---
     ListeTrier* GetAnnexe(Annexe slot) const { return fAnnexes[static_cast<int>(slot)]; }

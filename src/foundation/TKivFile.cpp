@@ -119,10 +119,23 @@ bool TKivFile::Exists() const {
 int16_t TKivFile::OpenDataFork(int16_t permission) {
     if (!pf::DataFileExists(fPath))
         return pf::fnfErr;
-    longueurPhysique = -1;
     int16_t err = fFork.Open(fPath, permission);
     if (err != 0)
         return err;
+    PreparerTampon();
+    return 0;
+}
+
+int16_t TKivFile::OpenMemoire() {
+    int16_t err = fFork.OpenMemoire();
+    if (err != 0)
+        return err;
+    PreparerTampon();
+    return 0;
+}
+
+void TKivFile::PreparerTampon() {
+    longueurPhysique = -1;
     tailleTampon = kTailleTampon;
     posTampon = 0;
     finTampon = 0;
@@ -137,7 +150,6 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
         memoTampon = nullptr;
         tailleTampon = 0;
     }
-    return 0;
 }
 
 int16_t TKivFile::CloseDataFork() {

@@ -73,6 +73,9 @@ public:
     // -43 when the file does not exist; the buffer is set up on success (a
     // file without buffer block works unbuffered).
     int16_t OpenDataFork(int16_t permission);
+    // An empty file in memory, for reading and writing, that no other
+    // program sees and that goes when closed.
+    int16_t OpenMemoire();
     int16_t CloseDataFork();
     bool IsOpen() const { return fFork.IsOpen(); }
     bool IsBuffered() const { return tampon != nullptr; }
@@ -177,6 +180,8 @@ public:
     int16_t GetSens() const { return sens; }
 
 private:
+    // A fresh buffer for the fork just opened.
+    void PreparerTampon();
     int16_t FlushWaiting();
     int16_t RawRead(void* destination, int32_t count);
     int16_t RawWrite(const void* source, int32_t count);

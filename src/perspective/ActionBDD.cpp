@@ -9,6 +9,7 @@
 #include "perspective/BilanPers.h"
 #include "perspective/CreePers.h"
 #include "perspective/InitPers.h"
+#include "perspective/RapportPers.h"
 
 namespace {
 
@@ -276,7 +277,12 @@ uint32_t BaseDD::DoTaillePers(ActionBDD& action) {
 }
 
 namespace {
-int16_t Etapes(BaseDD& base, PrmPers* prm, TMemo* memoire, int32_t* nb, unsigned char cache) {
+int16_t Etapes(BaseDD& base, PrmPers* prm, TMemo* memoire, int32_t* nb, RapportPers* rapport,
+               unsigned char cache) {
+    if (rapport != nullptr) {
+        rapport->Top(0);
+        rapport->Affiche(1);
+    }
     Regeneration::ExecuteAllHistorique(base, 1);
     const int32_t compte = base.GetTaillePers(*prm);
     if (nb != nullptr)
@@ -296,19 +302,32 @@ int16_t Etapes(BaseDD& base, PrmPers* prm, TMemo* memoire, int32_t* nb, unsigned
     prm->AppliqueClippingConique();
     if (KbArret() != 0)
         return 1;
+    if (rapport != nullptr) {
+        rapport->Top(1);
+        rapport->Affiche(2);
+    }
     if (cache != 0)
         prm->CalculVisible();
+    if (rapport != nullptr) {
+        rapport->Top(2);
+        rapport->Top(3);
+        rapport->Affiche(3);
+    }
     return KbArret() != 0 ? 1 : 0;
 }
 }  // namespace
 
 int16_t BaseDD::CalculPers(PrmPers* prm, TMemo* memoire, int32_t* nb, unsigned char cache) {
+    return CalculPers(prm, memoire, nb, nullptr, cache);
+}
+
+int16_t BaseDD::CalculPers(PrmPers* prm, TMemo* memoire, int32_t* nb, RapportPers* rapport, unsigned char cache) {
     if (nb != nullptr)
         *nb = 0;
     if (prm == nullptr)
         return 2;
     KbArretStart(0);
-    const int16_t r = Etapes(*this, prm, memoire, nb, cache);
+    const int16_t r = Etapes(*this, prm, memoire, nb, rapport, cache);
     KbArretEnd();
     return r;
 }

@@ -1,6 +1,7 @@
 #include "platform/DataFork.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,18 @@ int16_t DataFork::Open(const std::filesystem::path& path, int16_t permission) {
         return FromErrno(errno);
     fFd = fd;
     fWritable = writable;
+    fMark = 0;
+    return 0;
+}
+
+int16_t DataFork::OpenMemoire() {
+    if (fFd >= 0)
+        Close();
+    int fd = ::memfd_create("kiv", MFD_CLOEXEC);
+    if (fd < 0)
+        return FromErrno(errno);
+    fFd = fd;
+    fWritable = true;
     fMark = 0;
     return 0;
 }

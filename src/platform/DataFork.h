@@ -40,6 +40,9 @@ public:
     // refused. fsCurPerm opens for reading and writing when allowed, else
     // for reading.
     int16_t Open(const std::filesystem::path& path, int16_t permission);
+    // An empty fork for reading and writing that lives in memory only,
+    // under no name, and goes with Close.
+    int16_t OpenMemoire();
     int16_t Close();
     bool IsOpen() const { return fFd >= 0; }
     bool IsWritable() const { return fWritable; }

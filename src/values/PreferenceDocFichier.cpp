@@ -164,6 +164,27 @@ int16_t PreferenceDocFichier::SaveDocumentPrefs(PreferenceDoc& prefs, const char
                            [&prefs](TKivFile* file) { return Write(prefs, file); });
 }
 
+int16_t PreferenceDocFichier::CopierPrefs(PreferenceDoc& source, PreferenceDoc& cible) {
+    if (&source == &cible)
+        return 0;
+    TKivFile file(kTypePref, kCreateur);
+    int16_t err = file.OpenMemoire();
+    if (err != 0)
+        return err;
+    err = Write(source, &file);
+    if (err == 0)
+        err = file.SetDataMark(0, 1);
+    PreferenceDoc scratch;
+    if (err == 0)
+        err = scratch.InitPreference(cible.fDoc);
+    if (err == 0)
+        err = Read(scratch, &file);
+    file.CloseDataFork();
+    if (err == 0)
+        EchangerBlocs(cible, scratch);
+    return err;
+}
+
 int16_t PreferenceDocFichier::ReadParamSur(PreferenceDoc& prefs, TKivFile* file) {
     PreferenceDoc scratch;
     int16_t err = scratch.InitPreference(prefs.fDoc);

@@ -74,6 +74,11 @@ public:
     // replaces it only when every write succeeded; the code.
     static int16_t SaveDocumentPrefs(PreferenceDoc& prefs, const char* name);
 
+    // Copies a set with its named lists into another, in memory, as a save
+    // and a restore through a file would: the target changes only when the
+    // whole copy reads back (its code).
+    static int16_t CopierPrefs(PreferenceDoc& source, PreferenceDoc& cible);
+
     // Reads the 29 blocks into a scratch set and takes them over only when
     // all were read: the set is never left half overwritten.
     static int16_t ReadParamSur(PreferenceDoc& prefs, TKivFile* file);

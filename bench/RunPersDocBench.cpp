@@ -1,0 +1,99 @@
+// The hidden-line perspective of a floor of n x n rooms (8, 16, 32), end to
+// end from the document: its perspective command replays every history,
+// sizes and fills the run buffer, hides, and draws the result into the
+// view. Each phase is reported from the run's own clock readings: the
+// element pass (replay, sizing, placing), the hidden-line pass, lights, and
+// the drawing.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "application/AtLaunch.h"
+#include "application/TApplicationKiV.h"
+#include "application/TKivDoc.h"
+#include "fakes/MaisonGrille.h"
+#include "fakes/QtTestApplication.h"
+#include "perspective/PersGroupe.h"
+#include "perspective/PrmPers.h"
+#include "platform/qt/HeadlessDriver.h"
+#include "views/Photo.h"
+#include "views/TDessin.h"
+
+namespace {
+
+int64_t NbSegments(const PersGroupe* g) {
+    int64_t n = 0;
+    const PersObj* m = g->GetFirst();
+    for (int32_t i = 0; i < g->GetNbElem(); ++i, m = g->GetNext(m))
+        n += m->GetType() == kPersGroupe ? NbSegments(static_cast<const PersGroupe*>(m))
+                                         : (m->GetType() == kPersSeg ? 1 : 0);
+    return n;
+}
+
+struct Programme {
+    Programme() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        TestQApplication();
+        InitUClassesKiV();
+        if (TKivDoc_AtLaunch() != 0)
+            std::fprintf(stderr, "launch: %s\n", TKivDoc_LaunchFailure());
+        app = std::make_unique<TApplicationKiV>();
+        driver = std::make_unique<kiv::qt::HeadlessDriver>();
+    }
+    ~Programme() {
+        driver.reset();
+        app.reset();
+        TKivDoc_AtExit();
+    }
+    std::unique_ptr<TApplicationKiV> app;
+    std::unique_ptr<kiv::qt::HeadlessDriver> driver;
+};
+
+void BM_PerspectiveDocument(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Programme programme;
+    auto* doc = dynamic_cast<TKivDoc*>(programme.driver->NewDocument(kCmdNouveau));
+    programme.driver->Drain();
+    if (doc == nullptr || doc->GetDessin() == nullptr) {
+        state.SkipWithError("no document");
+        return;
+    }
+    maison::Remplit(*doc->GetBase(), n);
+    // Seen in perspective from a corner, above the walls.
+    const double l = n * maison::kPiece;
+    const XPoint3 cible(l / 2, l / 2, maison::kHauteur / 2);
+    const XPoint3 oeil(-0.4 * l, -0.7 * l, 0.5 * l);
+    TDessin* dessin = doc->GetDessin();
+    // At 1:1000 n the whole floor lies in the view's window, so that every
+    // element takes part in the run.
+    dessin->SelectPhoto(2, Photo(cible, oeil, 1, 1000 * n, XPoint2(0, 0)));
+    double phases[4] = {};
+    int64_t segments = 0;
+    for (auto _ : state) {
+        if (doc->CalculPers() != TKivDoc::kPersFait) {
+            state.SkipWithError("run failed");
+            break;
+        }
+        const uint64_t* t = doc->GetTempsPers();
+        for (int i = 0; i < 4; ++i)
+            phases[i] += double(t[i + 1] - t[i]) / 1e6;
+        state.PauseTiming();
+        PrmPers* prm = dessin->GetPrmPers();
+        segments = prm != nullptr && prm->GetObjet() != nullptr ? NbSegments(prm->GetObjet()) : 0;
+        doc->LibereMemoirePers();
+        state.ResumeTiming();
+    }
+    const double it = double(state.iterations() > 0 ? state.iterations() : 1);
+    state.counters["elements_s"] = phases[0] / it;
+    state.counters["cache_s"] = phases[1] / it;
+    state.counters["lumieres_s"] = phases[2] / it;
+    state.counters["trace_s"] = phases[3] / it;
+    state.counters["segments"] = double(segments);
+    state.SetItemsProcessed(int64_t(state.iterations()) * maison::NbElements(n));
+}
+BENCHMARK(BM_PerspectiveDocument)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+}  // namespace
