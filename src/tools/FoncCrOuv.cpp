@@ -19,6 +19,7 @@
 #include "elements/Bloc.h"
 #include "elements/Ouv.h"
 #include "foundation/Alerte.h"
+#include "geometry/Droite.h"
 #include "perspective/BlocInter.h"
 #include "perspective/EqListe.h"
 #include "perspective/PersSeg.h"
@@ -39,40 +40,6 @@ constexpr uint32_t kSaufCotesLongs = 0x3A;
 constexpr uint32_t kSnapPointsOuverture = 0x102;
 
 using Piece = std::pair<XPoint3, XPoint3>;
-
-// The part [t0, t1] of a-b inside the convex solid whose six planes have it
-// on their hidden side, plane k pushed out by marges[k] (in, when negative).
-bool Rogner(const XPlan* six, const XPoint3& a, const XPoint3& b, const double* marges, double& t0,
-            double& t1) {
-    t0 = 0.0;
-    t1 = 1.0;
-    for (int k = 0; k < 6; ++k) {
-        const double marge = marges[k];
-        const XVecteur3 n = six[k].GetNormal();
-        const double l = n.Norme();
-        if (!(l > 0.0))
-            continue;
-        const XPoint3 o = six[k].GetOrigine();
-        const double da = (n * (a - o)) / l - marge;
-        const double db = (n * (b - o)) / l - marge;
-        if (da > 0.0 && db > 0.0)
-            return false;
-        if (da > 0.0)
-            t0 = std::max(t0, da / (da - db));
-        else if (db > 0.0)
-            t1 = std::min(t1, da / (da - db));
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
-constexpr double kMargesExactes[6] = {0, 0, 0, 0, 0, 0};
-
-void Solide(BlocGeo& g, XPlan* six) {
-    g.CalculFaceS(six);
-    g.MakeCachCentre(six);
-}
 
 // The engine's work zones for the outline's clipping: the wall's volume with
 // its holes, the mask list, and one edge with its cut.
@@ -248,14 +215,17 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& point, uint32_t* bloc) {
     if (face < 0)
         face = 0;
     if (vert) {
+        // The vertical through the click, up past the wall's top: where it
+        // enters the wall from below is on the face the sill counts from.
         XPoint3 lo, hi;
         e->GetEncombrement(&lo, &hi);
-        XPlan six[6];
-        Solide(*static_cast<Bloc*>(e), six);
-        const XPoint3 a(P.x, P.y, lo.z - 10000.0), b(P.x, P.y, hi.z + 10000.0);
-        double t0 = 0.0, t1 = 0.0;
-        if (Rogner(six, a, b, kMargesExactes, t0, t1) && (t1 - t0) * (b - a).Norme() > 0.0) {
-            XPoint3 bas = a + (b - a) * t0;
+        XPoint3 a = P, b(P.x, P.y, hi.z + 10000.0);
+        double t[2] = {0.0, 0.0};
+        if (e->InterDroite(a, b, t, 2) == 2) {
+            XDroiteInfinie ligne;
+            ligne.Init(a, b);
+            const XPoint3 p0 = ligne.GetPointPosition(t[0]), p1 = ligne.GetPointPosition(t[1]);
+            XPoint3 bas = p0.z < p1.z ? p0 : p1;
             const int32_t f2 = e->FaceProche(&bas, nullptr, 1u << uint32_t(face));
             fFace1 = int16_t(face);
             fFace2 = int16_t(f2 < 0 ? 0 : f2);
