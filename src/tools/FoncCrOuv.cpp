@@ -1,8 +1,9 @@
 #include "tools/FoncCrOuv.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,11 @@
 #include "elements/Bloc.h"
 #include "elements/Ouv.h"
 #include "foundation/Alerte.h"
+#include "geometry/Droite.h"
+#include "perspective/BlocInter.h"
+#include "perspective/EqListe.h"
+#include "perspective/PersSeg.h"
+#include "perspective/VolBloc.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
 #include "values/PreferenceDoc.h"
@@ -35,93 +41,43 @@ constexpr uint32_t kSnapPointsOuverture = 0x102;
 
 using Piece = std::pair<XPoint3, XPoint3>;
 
-// The part [t0, t1] of a-b inside the convex solid whose six planes have it
-// on their hidden side, plane k pushed out by marges[k] (in, when negative).
-bool Rogner(const XPlan* six, const XPoint3& a, const XPoint3& b, const double* marges, double& t0,
-            double& t1) {
-    t0 = 0.0;
-    t1 = 1.0;
-    for (int k = 0; k < 6; ++k) {
-        const double marge = marges[k];
-        const XVecteur3 n = six[k].GetNormal();
-        const double l = n.Norme();
-        if (!(l > 0.0))
-            continue;
-        const XPoint3 o = six[k].GetOrigine();
-        const double da = (n * (a - o)) / l - marge;
-        const double db = (n * (b - o)) / l - marge;
-        if (da > 0.0 && db > 0.0)
-            return false;
-        if (da > 0.0)
-            t0 = std::max(t0, da / (da - db));
-        else if (db > 0.0)
-            t1 = std::min(t1, da / (da - db));
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
+// The engine's work zones for the outline's clipping: the wall's volume with
+// its holes, the mask list, and one edge with its cut.
+struct alignas(16) Zone {
+    unsigned char octets[kiv::perspective::kTailleZoneInter];
+};
 
-// Margins of the six planes of CalculFaceS: bottom, faces 0 to 3, top.
-constexpr double kMargesMur[6] = {1, 1, 1, 1, 1, 1};
-constexpr double kMargesTrou[6] = {-1, 1, -1, 1, -1, -1};
-constexpr double kMargesExactes[6] = {0, 0, 0, 0, 0, 0};
-
-void Solide(BlocGeo& g, XPlan* six) {
-    g.CalculFaceS(six);
-    g.MakeCachCentre(six);
-}
-
-// The pieces of the opening's twelve edges inside the block and outside
-// its other openings (the opening itself is not among its children yet).
+// The pieces of the opening's twelve edges that the wall's widened
+// anti-masks leave: those in the wall, with what lies on its faces, less
+// what passes through one of its openings (the new opening is not among its
+// children yet).
 std::vector<Piece> Pieces(BaseDD* base, Ouv& o, uint32_t bloc) {
     std::vector<Piece> out;
     ElemBase* e = base->GetElem(bloc);
     if (e == nullptr || e->GetType() != ElemType::kBloc)
         return out;
-    XPlan mur[6];
-    Solide(*static_cast<Bloc*>(e), mur);
-    std::vector<std::array<XPlan, 6>> trous;
-    for (ElemBase* c = e->GetFirstEnfant(ElemType::kOuv); c != nullptr;
-         c = e->GetNextEnfant(c, ElemType::kOuv)) {
-        if (c == &o || c->Is(ElemFlag::kMort))
-            continue;
-        std::array<XPlan, 6> six;
-        Solide(*static_cast<Ouv*>(c), six.data());
-        trous.push_back(six);
-    }
-    for (uint32_t s = 0; s < BlocGeo::kNbSegment; ++s) {
-        XPoint3 a, b;
-        o.GetSegment(s, a, b);
-        double t0 = 0.0, t1 = 0.0;
-        // The outline lies on the wall's faces: those count as inside.
-        if (!Rogner(mur, a, b, kMargesMur, t0, t1))
-            continue;
-        std::vector<std::pair<double, double>> restes{{t0, t1}};
-        for (const auto& trou : trous) {
-            double h0 = 0.0, h1 = 0.0;
-            // What is well inside another hole is no longer in the wall; the
-            // hole's faces in the wall's faces do not bound it.
-            if (!Rogner(trou.data(), a, b, kMargesTrou, h0, h1))
-                continue;
-            std::vector<std::pair<double, double>> suite;
-            for (const auto& r : restes) {
-                if (h1 <= r.first || h0 >= r.second) {
-                    suite.push_back(r);
-                    continue;
-                }
-                if (h0 > r.first)
-                    suite.emplace_back(r.first, h0);
-                if (h1 < r.second)
-                    suite.emplace_back(h1, r.second);
-            }
-            restes = std::move(suite);
+    const auto zones = std::make_unique<Zone[]>(3);
+    VolBloc* v = kiv::perspective::RemplirVolBloc(*static_cast<Bloc*>(e), zones[0].octets);
+    if (!v->EstVide()) {
+        EqListe* l = ::new (zones[1].octets) EqListe();
+        l->Init(kiv::perspective::kTailleZoneInter, kCA);
+        l->AjouteFixe(kPA);
+        v->CalculAntiEqLarge(*l);
+        for (uint32_t n = 0; n < BlocGeo::kNbSegment; ++n) {
+            XPoint3 a, b;
+            o.GetSegment(n, a, b);
+            PersSeg* s = ::new (zones[2].octets) PersSeg();
+            s->SetTaille(kiv::perspective::kTailleZoneInter);
+            s->Init(a, b);
+            s->PartVisible(*l);
+            if (!s->EstVide())
+                for (int32_t k = 0; k < s->GetNbSousElement(); ++k)
+                    out.emplace_back(s->GetDebutSousElement(k), s->GetFinSousElement(k));
+            s->~PersSeg();
         }
-        const XVecteur3 ab = b - a;
-        for (const auto& r : restes)
-            if ((r.second - r.first) * ab.Norme() > 0.5)
-                out.emplace_back(a + ab * r.first, a + ab * r.second);
+        l->~EqListe();
     }
+    v->~VolBloc();
     return out;
 }
 
@@ -259,14 +215,17 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& point, uint32_t* bloc) {
     if (face < 0)
         face = 0;
     if (vert) {
+        // The vertical through the click, up past the wall's top: where it
+        // enters the wall from below is on the face the sill counts from.
         XPoint3 lo, hi;
         e->GetEncombrement(&lo, &hi);
-        XPlan six[6];
-        Solide(*static_cast<Bloc*>(e), six);
-        const XPoint3 a(P.x, P.y, lo.z - 10000.0), b(P.x, P.y, hi.z + 10000.0);
-        double t0 = 0.0, t1 = 0.0;
-        if (Rogner(six, a, b, kMargesExactes, t0, t1) && (t1 - t0) * (b - a).Norme() > 0.0) {
-            XPoint3 bas = a + (b - a) * t0;
+        XPoint3 a = P, b(P.x, P.y, hi.z + 10000.0);
+        double t[2] = {0.0, 0.0};
+        if (e->InterDroite(a, b, t, 2) == 2) {
+            XDroiteInfinie ligne;
+            ligne.Init(a, b);
+            const XPoint3 p0 = ligne.GetPointPosition(t[0]), p1 = ligne.GetPointPosition(t[1]);
+            XPoint3 bas = p0.z < p1.z ? p0 : p1;
             const int32_t f2 = e->FaceProche(&bas, nullptr, 1u << uint32_t(face));
             fFace1 = int16_t(face);
             fFace2 = int16_t(f2 < 0 ? 0 : f2);

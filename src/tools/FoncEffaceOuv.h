@@ -47,7 +47,8 @@ public:
 };
 
 // 1101 moves the face of the opening nearest the first click to the second
-// click, 1102 moves it and the opposite face symmetrically, 1122 moves the
+// click, 1102 moves it and carries the opposite face along by as much (the
+// opening keeps its width, as the recorded edit replays), 1122 moves the
 // opening's four lateral faces by the vector between the clicks. The edit is
 // recorded as a replay element under the opening when histories are on.
 class FoncDeformerOuv : public FoncEffaceOuv {

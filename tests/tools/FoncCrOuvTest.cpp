@@ -239,17 +239,25 @@ TEST_F(CreationOuv, RubberBandAddsNothing) {
     EXPECT_TRUE(Ouvertures().empty());
 }
 
-// An opening inside another opening of the same wall lies in no material.
-TEST_F(CreationOuv, OpeningWithinAnotherIsOutside) {
-    Outil<FoncCrOuv>(1100);
+// A smaller opening within the hole of another: its outline lies on the
+// wall's faces, which the widened masks keep, so it counts as inside and is
+// built (a second frame may go there); one beside the wall does not.
+TEST_F(CreationOuv, OpeningWithinAnotherLiesOnTheWallsFaces) {
+    auto* t = Outil<FoncCrOuv>(1100);
     EXPECT_EQ(Clic(XPoint3(250000, 5000, 0)), 0);
     ASSERT_EQ(Ouvertures().size(), 1u);
     Reglages().fLargeur.Set(60000.0);
     Reglages().fHauteur.Set(60000.0);
     Reglages().fAllege.Set(110000.0);
+    Survoler(XPoint3(250000, 5000, 0));
+    EXPECT_EQ(t->fDehors, 0);
     EXPECT_EQ(Clic(XPoint3(250000, 5000, 0)), 0);
-    EXPECT_EQ((*driver)->MessageLine(doc), GetKivMessage(149));
-    EXPECT_EQ(Ouvertures().size(), 1u);
+    const auto o = Ouvertures();
+    ASSERT_EQ(o.size(), 2u);
+    EXPECT_EQ(Pere(o[1]), mur);
+    Reglages().fAllege.Set(260000.0);
+    Survoler(XPoint3(250000, 5000, 0));
+    EXPECT_EQ(t->fDehors, 1);
 }
 
 class OuverturesCadre : public CreationOuv {
