@@ -324,7 +324,8 @@ bool TKivDoc::CommandeDisponible(int16_t c) const {
     for (int s = 0; s < static_cast<int>(Gestionnaire::kNombre); ++s)
         if (Gere(static_cast<Gestionnaire>(s), c))
             return true;
-    return false;
+    // The work-plane commands without a tool act on the drawing's view.
+    return !IsLayout() && ActionGreen(c);
 }
 
 // ---------------------------------------------------------------------------

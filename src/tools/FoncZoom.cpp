@@ -13,10 +13,6 @@
 
 namespace {
 
-// The world limits of lengths.
-constexpr double kMondeMin = -1e20;
-constexpr double kMondeMax = 1e20;
-
 double Largeur(const Rect2& r) {
     return r.xMax - r.xMin;
 }
@@ -334,21 +330,9 @@ int16_t DoCmdZoom(TKivDoc& doc, int16_t commande) {
                 den *= 5;
             appliquer();
             break;
-        case 31020: {
-            // The whole world is far beyond what a 32-bit scale can show: the
-            // view keeps its scale when the quotient does not fit.
-            const DevRectReel& z = d->GetDrawArea();
-            const double pixels = std::min(z.right - z.left, z.bottom - z.top);
-            if (pixels > 0) {
-                const double q = std::trunc((kMondeMax - kMondeMin) / pixels);
-                if (q <= double(std::numeric_limits<int32_t>::max())) {
-                    n = 1;
-                    den = static_cast<int32_t>(q);
-                    appliquer();
-                }
-            }
-            break;
-        }
+        case 31020:
+            // The world of lengths (+-1e20) is far beyond what a 32-bit scale
+            // can show: fitting the world shows the whole drawing instead.
         case 31022:
             d->SetAutoScale(doc.GetBase());
             doc.UpdateScrolls();

@@ -2,8 +2,12 @@
 // the observer, recentring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "application/MenusKiV.h"
+#include "platform/qt/TEventHandler.h"
 #include "tools/CommandesPlan.h"
 #include "tools/FoncChoixProj.h"
 #include "tools/VueHarness.h"
@@ -128,6 +132,20 @@ TEST_F(CommandesPlanTest, KeysOfTheDrawingView) {
     EXPECT_EQ(Courante().GetDenominateur(), 10000);
     Touche(Qt::Key_Greater, ">");
     EXPECT_EQ(Courante().GetDenominateur(), 5000);
+}
+
+// Every item of the View menu can be chosen in a drawing document.
+TEST_F(CommandesPlanTest, EveryViewMenuItemIsAvailable) {
+    const std::vector<MenuKiV> menus = ChargerMenusKiV();
+    const auto vue =
+        std::find_if(menus.begin(), menus.end(), [](const MenuKiV& m) { return m.numero == 15; });
+    ASSERT_NE(vue, menus.end());
+    kiv::qt::CommandEnabler e;
+    doc->DoSetupMenus(e);
+    for (const ItemMenuKiV& i : vue->items)
+        if (i.commande != 0) {
+            EXPECT_TRUE(e.IsEnabled(i.commande)) << i.commande << " " << i.texte;
+        }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The zoom commands and tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/FoncZoom.h"
 #include "tools/VueHarness.h"
 
@@ -59,11 +61,26 @@ TEST_F(FoncZoomTest, HomeAndCentring) {
     kiv::qt::InputState::Get().Reset();
     EXPECT_EQ(Centre().x, 5000);
     EXPECT_EQ(Centre().y, 7000);
-    // Fitting the world cannot be shown at a 32-bit scale: the view keeps its
-    // own.
-    Commande(31020);
-    EXPECT_EQ(Echelle(), std::make_pair(1, 200));
     EXPECT_EQ(doc->DoMenuChoice(31021), TKivDoc::kPasPourMoi);
+}
+
+// Fitting the world shows the whole drawing, wherever the view was, and the
+// viewpoint slot keeps the new scale.
+TEST_F(FoncZoomTest, FitTheWorldShowsTheWholeDrawing) {
+    Segment(XPoint3(5000000, 2000000, 0), XPoint3(9000000, 3000000, 0));
+    Segment(XPoint3(6000000, 2500000, 0), XPoint3(7000000, 4000000, 0));
+    Echelle(1, 20, XPoint2(-800000, 100000));
+    Commande(31020);
+    const Rect2 v = d->GetVisible();
+    for (const XPoint2& p : {XPoint2(5000000, 2000000), XPoint2(9000000, 4000000)}) {
+        EXPECT_TRUE(v.xMin <= p.x && p.x <= v.xMax && v.yMin <= p.y && p.y <= v.yMax)
+            << p.x << "," << p.y << " outside " << v.xMin << "," << v.yMin << " " << v.xMax << ","
+            << v.yMax;
+    }
+    // Not lost in a far larger world: the drawing fills most of one axis.
+    EXPECT_GT(std::max(4000000 / (v.xMax - v.xMin), 2000000 / (v.yMax - v.yMin)), 0.5);
+    const Photo p = d->GetPhoto(uint32_t(d->GetIndexPhoto()));
+    EXPECT_EQ(std::make_pair(p.GetNumerateur(), p.GetDenominateur()), Echelle());
 }
 
 TEST_F(FoncZoomTest, RectangleFollowsTheViewsProportions) {
