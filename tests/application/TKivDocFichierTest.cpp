@@ -206,6 +206,41 @@ TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
     EXPECT_EQ(doc->File(), path);
 }
 
+// A document saved in perspective opens in perspective again: the viewpoint
+// slot and its projection come back, with the observer and target it had.
+TEST_F(DocumentFiles, ADocumentSavedInPerspectiveOpensInPerspective) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 1);
+    TDessin* dessin = doc->GetDessin();
+    ASSERT_NE(dessin, nullptr);
+    const XPoint3 cible(0, 0, 100000), oeil(2000000, -1500000, 300000);
+    dessin->SelectPhoto(2, Photo(cible, oeil, 1, 200, XPoint2(0, 0)));
+    ASSERT_TRUE(dessin->EstDeTypeConique());
+    User().ScriptSave(path);
+    ASSERT_TRUE(doc->SaveAs());
+
+    TKivDoc* lu = Ouvrir(path);
+    ASSERT_NE(lu, nullptr);
+    TDessin* relu = lu->GetDessin();
+    ASSERT_NE(relu, nullptr);
+    EXPECT_EQ(relu->GetIndexPhoto(), 2);
+    EXPECT_TRUE(relu->EstDeTypeConique());
+    const XPoint3 o = relu->GetObsClic();
+    EXPECT_NEAR(o.x, oeil.x, 1e-6);
+    EXPECT_NEAR(o.y, oeil.y, 1e-6);
+    EXPECT_NEAR(o.z, oeil.z, 1e-6);
+    // A document saved in plan opens in plan.
+    TKivDoc* plan = New();
+    Ajouter(plan, 1);
+    const auto chemin = path.parent_path() / "plan.kiv";
+    User().ScriptSave(chemin);
+    ASSERT_TRUE(plan->SaveAs());
+    TKivDoc* pluLu = Ouvrir(chemin);
+    ASSERT_NE(pluLu, nullptr);
+    EXPECT_EQ(pluLu->GetDessin()->GetIndexPhoto(), 0);
+    EXPECT_FALSE(pluLu->GetDessin()->EstDeTypeConique());
+}
+
 // A save keeps the view the document shows: its scale, window origin and
 // work plane are in the file, and the document opens on them.
 TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
