@@ -202,6 +202,25 @@ TEST_F(RunPersDoc, ARunDrawsTheHiddenLinesAndReportsItsStepsAndTimings) {
     EXPECT_EQ(dessin->GetPrmPers()->GetObjet(), nullptr);
 }
 
+// Message 165 takes the run's element count, the database's records and
+// five durations, each between its own two readings.
+TEST_F(RunPersDoc, TheEndMessageGivesEachPhaseItsOwnDuration) {
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    const uint64_t s = 1000000;
+    UnsignedWide t[5];
+    const uint64_t lectures[5] = {5 * s, 6 * s, 8 * s, 11 * s, 15 * s};
+    for (int i = 0; i < 5; ++i)
+        t[i] = U64ToWide(lectures[i]);
+    Lignes().clear();
+    doc->PrintMessageFinPers(t, 3);
+    ASSERT_FALSE(Lignes().empty());
+    const std::string attendu = "Perspective of 3 elements out of " + std::to_string(doc->GetBase()->GetNbElem()) +
+                                ": elements 1 s 0 '', hidden lines 2 s 0 '', lights 3 s 0 '', drawing 4 s 0 '', "
+                                "total 10 s 0 ''";
+    EXPECT_EQ(Lignes().back(), attendu);
+}
+
 // Lights run, with message 297, only when faces and a shadow mode are both
 // on.
 TEST_F(RunPersDoc, LightsRunOnlyWithFacesAndAShadowMode) {
