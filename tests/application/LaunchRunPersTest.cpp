@@ -24,6 +24,7 @@
 #include "platform/Folders.h"
 #include "platform/Keyboard.h"
 #include "platform/ListDialogs.h"
+#include "platform/qt/InputState.h"
 #include "values/PreferenceDoc.h"
 #include "views/DListe.h"
 #include "views/Photo.h"
@@ -280,7 +281,8 @@ TEST_F(RunPersDoc, NoResultBlockIsNotTakenForAStop) {
 }
 
 // The commands: 27001 runs as set, 27002 and 27003 clear and set the
-// section switch first; others are not theirs.
+// section switch first (with the Option key they only open the settings);
+// others are not theirs.
 TEST_F(RunPersDoc, CommandsSetTheSectionSwitchAndRun) {
     TKivDoc* doc = Maison();
     ASSERT_NE(doc, nullptr);
@@ -293,6 +295,15 @@ TEST_F(RunPersDoc, CommandsSetTheSectionSwitchAndRun) {
     EXPECT_EQ(p.GetCoupe(), 1);
     EXPECT_EQ(doc->DoCmdPers(27004), TKivDoc::kPasPourMoi);
     EXPECT_TRUE(doc->CommandeDisponible(27001));
+    doc->LibereMemoirePers();
+    kiv::qt::Modifiers option;
+    option.option = true;
+    kiv::qt::InputState::Get().SetModifiers(option);
+    EXPECT_EQ(doc->DoCmdPers(27002), TKivDoc::kFait);
+    EXPECT_EQ(doc->DoCmdPers(27003), TKivDoc::kFait);
+    kiv::qt::InputState::Get().Reset();
+    EXPECT_EQ(p.GetCoupe(), 1);
+    EXPECT_FALSE(doc->HasMemoirePers());
 }
 
 // The result as a new document: the run comes first when there is none; the
