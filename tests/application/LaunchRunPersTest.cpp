@@ -203,6 +203,43 @@ TEST_F(RunPersDoc, ARunDrawsTheHiddenLinesAndReportsItsStepsAndTimings) {
     EXPECT_EQ(dessin->GetPrmPers()->GetObjet(), nullptr);
 }
 
+// A full redraw of a view that holds a result draws the result again, not
+// the database's edges, hidden ones included, that it drew before the run.
+TEST_F(RunPersDoc, AFullRedrawOfTheViewDrawsTheResultAgain) {
+    TKivDoc* doc = Maison(2);
+    ASSERT_NE(doc, nullptr);
+    const double l = 2 * maison::kPiece;
+    doc->GetDessin()->SelectPhoto(2, Photo(XPoint3(l / 2, l / 2, maison::kHauteur / 2),
+                                           XPoint3(-0.4 * l, -0.7 * l, 0.5 * l), 1, 2000, XPoint2(0, 0)));
+    ASSERT_EQ(doc->CalculPers(), TKivDoc::kPersFait);
+    (*driver)->Drain();
+    TKiVView* vue = Vue(doc);
+    const QImage resultat = vue->BackingImage()->copy();
+    const auto encre = [](const QImage& im) {
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                n += (im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        return n;
+    };
+    const int traits = encre(resultat);
+    ASSERT_GT(traits, 0);
+    vue->InvalidateAll(false, true);
+    vue->repaint();
+    const QImage& redessin = *vue->BackingImage();
+    int differents = 0;
+    for (int y = 0; y < redessin.height(); ++y)
+        for (int x = 0; x < redessin.width(); ++x)
+            differents += redessin.pixel(x, y) != resultat.pixel(x, y) ? 1 : 0;
+    // Only the target's mark and the frames may differ.
+    EXPECT_LT(differents, traits / 100);
+    // Without the result the same redraw shows far more edges.
+    doc->LibereMemoirePers();
+    vue->InvalidateAll(false, true);
+    vue->repaint();
+    EXPECT_GT(encre(*vue->BackingImage()), traits * 3 / 2);
+}
+
 // Message 165 takes the run's element count, the database's records and
 // five durations, each between its own two readings.
 TEST_F(RunPersDoc, TheEndMessageGivesEachPhaseItsOwnDuration) {
