@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace kiv::platform {
 
@@ -72,9 +74,30 @@ int16_t DataFork::Open(const std::filesystem::path& path, int16_t permission) {
 int16_t DataFork::OpenMemoire() {
     if (fFd >= 0)
         Close();
-    int fd = ::memfd_create("kiv", MFD_CLOEXEC);
-    if (fd < 0)
-        return FromErrno(errno);
+    const int fd = ::memfd_create("kiv", MFD_CLOEXEC);
+    if (fd < 0) {
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        return OpenSansNom(ec ? std::filesystem::path("/tmp") : temp);
+    }
+    fFd = fd;
+    fWritable = true;
+    fMark = 0;
+    return 0;
+}
+
+int16_t DataFork::OpenSansNom(const std::filesystem::path& folder) {
+    if (fFd >= 0)
+        Close();
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // File systems without unnamed files: a fresh name, removed at once.
+        std::string modele = (folder / "kivXXXXXX").string();
+        fd = ::mkostemp(modele.data(), O_CLOEXEC);
+        if (fd < 0)
+            return FromErrno(errno);
+        ::unlink(modele.c_str());
+    }
     fFd = fd;
     fWritable = true;
     fMark = 0;

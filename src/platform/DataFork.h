@@ -40,9 +40,15 @@ public:
     // refused. fsCurPerm opens for reading and writing when allowed, else
     // for reading.
     int16_t Open(const std::filesystem::path& path, int16_t permission);
-    // An empty fork for reading and writing that lives in memory only,
-    // under no name, and goes with Close.
+    // An empty fork for reading and writing under no name, that goes with
+    // Close: in memory, or, where the system makes no anonymous memory
+    // files (older kernels, some sandboxes), an unnamed file of the
+    // temporary folder.
     int16_t OpenMemoire();
+    // An empty fork for reading and writing in `folder` that no other
+    // program can open by name and that goes with Close; fnfErr without the
+    // folder.
+    int16_t OpenSansNom(const std::filesystem::path& folder);
     int16_t Close();
     bool IsOpen() const { return fFd >= 0; }
     bool IsWritable() const { return fWritable; }

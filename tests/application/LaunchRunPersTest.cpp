@@ -24,6 +24,7 @@
 #include "platform/Folders.h"
 #include "platform/Keyboard.h"
 #include "platform/ListDialogs.h"
+#include "platform/qt/InputState.h"
 #include "values/PreferenceDoc.h"
 #include "views/DListe.h"
 #include "views/Photo.h"
@@ -202,6 +203,62 @@ TEST_F(RunPersDoc, ARunDrawsTheHiddenLinesAndReportsItsStepsAndTimings) {
     EXPECT_EQ(dessin->GetPrmPers()->GetObjet(), nullptr);
 }
 
+// A full redraw of a view that holds a result draws the result again, not
+// the database's edges, hidden ones included, that it drew before the run.
+TEST_F(RunPersDoc, AFullRedrawOfTheViewDrawsTheResultAgain) {
+    TKivDoc* doc = Maison(2);
+    ASSERT_NE(doc, nullptr);
+    const double l = 2 * maison::kPiece;
+    doc->GetDessin()->SelectPhoto(2, Photo(XPoint3(l / 2, l / 2, maison::kHauteur / 2),
+                                           XPoint3(-0.4 * l, -0.7 * l, 0.5 * l), 1, 2000, XPoint2(0, 0)));
+    ASSERT_EQ(doc->CalculPers(), TKivDoc::kPersFait);
+    (*driver)->Drain();
+    TKiVView* vue = Vue(doc);
+    const QImage resultat = vue->BackingImage()->copy();
+    const auto encre = [](const QImage& im) {
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                n += (im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        return n;
+    };
+    const int traits = encre(resultat);
+    ASSERT_GT(traits, 0);
+    vue->InvalidateAll(false, true);
+    vue->repaint();
+    const QImage& redessin = *vue->BackingImage();
+    int differents = 0;
+    for (int y = 0; y < redessin.height(); ++y)
+        for (int x = 0; x < redessin.width(); ++x)
+            differents += redessin.pixel(x, y) != resultat.pixel(x, y) ? 1 : 0;
+    // Only the target's mark and the frames may differ.
+    EXPECT_LT(differents, traits / 100);
+    // Without the result the same redraw shows far more edges.
+    doc->LibereMemoirePers();
+    vue->InvalidateAll(false, true);
+    vue->repaint();
+    EXPECT_GT(encre(*vue->BackingImage()), traits * 3 / 2);
+}
+
+// Message 165 takes the run's element count, the database's records and
+// five durations, each between its own two readings.
+TEST_F(RunPersDoc, TheEndMessageGivesEachPhaseItsOwnDuration) {
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    const uint64_t s = 1000000;
+    UnsignedWide t[5];
+    const uint64_t lectures[5] = {5 * s, 6 * s, 8 * s, 11 * s, 15 * s};
+    for (int i = 0; i < 5; ++i)
+        t[i] = U64ToWide(lectures[i]);
+    Lignes().clear();
+    doc->PrintMessageFinPers(t, 3);
+    ASSERT_FALSE(Lignes().empty());
+    const std::string attendu = "Perspective of 3 elements out of " + std::to_string(doc->GetBase()->GetNbElem()) +
+                                ": elements 1 s 0 '', hidden lines 2 s 0 '', lights 3 s 0 '', drawing 4 s 0 '', "
+                                "total 10 s 0 ''";
+    EXPECT_EQ(Lignes().back(), attendu);
+}
+
 // Lights run, with message 297, only when faces and a shadow mode are both
 // on.
 TEST_F(RunPersDoc, LightsRunOnlyWithFacesAndAShadowMode) {
@@ -261,7 +318,8 @@ TEST_F(RunPersDoc, NoResultBlockIsNotTakenForAStop) {
 }
 
 // The commands: 27001 runs as set, 27002 and 27003 clear and set the
-// section switch first; others are not theirs.
+// section switch first (with the Option key they only open the settings);
+// others are not theirs.
 TEST_F(RunPersDoc, CommandsSetTheSectionSwitchAndRun) {
     TKivDoc* doc = Maison();
     ASSERT_NE(doc, nullptr);
@@ -274,6 +332,15 @@ TEST_F(RunPersDoc, CommandsSetTheSectionSwitchAndRun) {
     EXPECT_EQ(p.GetCoupe(), 1);
     EXPECT_EQ(doc->DoCmdPers(27004), TKivDoc::kPasPourMoi);
     EXPECT_TRUE(doc->CommandeDisponible(27001));
+    doc->LibereMemoirePers();
+    kiv::qt::Modifiers option;
+    option.option = true;
+    kiv::qt::InputState::Get().SetModifiers(option);
+    EXPECT_EQ(doc->DoCmdPers(27002), TKivDoc::kFait);
+    EXPECT_EQ(doc->DoCmdPers(27003), TKivDoc::kFait);
+    kiv::qt::InputState::Get().Reset();
+    EXPECT_EQ(p.GetCoupe(), 1);
+    EXPECT_FALSE(doc->HasMemoirePers());
 }
 
 // The result as a new document: the run comes first when there is none; the

@@ -101,6 +101,30 @@ TEST_F(DataForkTest, ReplaceAndLockedFiles) {
     }
 }
 
+// A fork under no name, in memory or as an unnamed file of a folder (where
+// the system makes no memory files): it reads back what was written, leaves
+// nothing in the folder, and a missing folder is an error.
+TEST_F(DataForkTest, ForksUnderNoNameLeaveNothingBehind) {
+    for (bool memoire : {true, false}) {
+        SCOPED_TRACE(memoire ? "memory" : "unnamed file");
+        DataFork fork;
+        ASSERT_EQ(memoire ? fork.OpenMemoire() : fork.OpenSansNom(dir), 0);
+        EXPECT_TRUE(fork.IsWritable());
+        ASSERT_EQ(fork.Write("prefs", 5), 0);
+        EXPECT_TRUE(fs::is_empty(dir));
+        ASSERT_EQ(fork.SetMark(fsFromStart, 0), 0);
+        char buf[8] = {};
+        int32_t n = 5;
+        EXPECT_EQ(fork.Read(buf, &n), 0);
+        EXPECT_EQ(std::string(buf, 5), "prefs");
+        EXPECT_EQ(fork.Close(), 0);
+        EXPECT_TRUE(fs::is_empty(dir));
+    }
+    DataFork fork;
+    EXPECT_EQ(fork.OpenSansNom(dir / "absent"), fnfErr);
+    EXPECT_FALSE(fork.IsOpen());
+}
+
 TEST(Locale, SeparatorIsSettableAndReadWithoutTheProcessLocale) {
     // Tests run under LC_ALL=C.
     EXPECT_EQ(SystemLocale().DecimalSeparator(), '.');
