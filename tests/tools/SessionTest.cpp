@@ -313,9 +313,8 @@ TEST_F(Session, FromAnEmptyDocumentToASavedPerspectiveThatOpensAsItWas) {
     ExpectPt(vue.GetCible(), XPoint3(kCible.x, kCible.y, kOeil));
     ExpectPt(vue.GetObs(), XPoint3(kObs.x, kObs.y, kOeil));
 
-    // The hidden lines, from the menu.
-    ASSERT_TRUE((*driver)->Command(27001));
-    (*driver)->Drain();
+    // The hidden lines, by their key in the drawing.
+    Touche(Qt::Key_6, "6");
     VerifierPerspective();
     const auto empreinte = Empreinte();
 
@@ -368,6 +367,27 @@ TEST_F(Session, FromAnEmptyDocumentToASavedPerspectiveThatOpensAsItWas) {
     (*driver)->Drain();
     VerifierPerspective();
     EXPECT_EQ(Empreinte(), empreinte);
+}
+
+
+// The digit keys in the drawing choose the plan, the axonometric view and
+// the perspective, and the perspective viewpoint tool.
+class ToucheVue : public VueHarness {};
+
+TEST_F(ToucheVue, DigitsChooseTheViewsAndThePerspectiveTool) {
+    DocumentFixture::Vue(doc)->BecomeTarget();
+    const struct {
+        int touche;
+        int32_t slot;
+    } cas[] = {{Qt::Key_4, 1}, {Qt::Key_7, 2}, {Qt::Key_1, 0}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.touche);
+        Touche(c.touche, std::string(1, char(c.touche)));
+        EXPECT_EQ(d->GetIndexPhoto(), c.slot);
+    }
+    Touche(Qt::Key_5, "5");
+    EXPECT_EQ(doc->ActiveToolCommand(), 27000);
+    EXPECT_NE(dynamic_cast<FoncPers*>(doc->FonctionActive()), nullptr);
 }
 
 }  // namespace
