@@ -144,7 +144,8 @@ protected:
                 m.push_back({std::min(u, v), std::max(u, v)});
             }
         }
-        std::sort(m.begin(), m.end(), [](const Morceau& x, const Morceau& y) { return x.debut < y.debut; });
+        std::sort(m.begin(), m.end(),
+                  [](const Morceau& x, const Morceau& y) { return x.debut < y.debut; });
         std::vector<Morceau> fusion;
         for (const Morceau& x : m) {
             if (!fusion.empty() && x.debut <= fusion.back().fin + 1)
@@ -235,7 +236,8 @@ TEST_F(Session, FromAnEmptyDocumentToASavedPerspectiveThatOpensAsItWas) {
     EXPECT_EQ(DuType(ElemType::kRaccordL).size(), 4u);
     EXPECT_TRUE(DuType(ElemType::kRaccordT).empty());
     EXPECT_EQ(DuType(ElemType::kMultiFace).size(), 8u);
-    const XPoint3 dehors[] = {{-20000, -20000, 0}, {420000, -20000, 0}, {420000, 320000, 0}, {-20000, 320000, 0}};
+    const XPoint3 dehors[] = {
+        {-20000, -20000, 0}, {420000, -20000, 0}, {420000, 320000, 0}, {-20000, 320000, 0}};
     for (size_t i = 0; i < 4; ++i) {
         const Bloc* m = static_cast<const Bloc*>(base->GetElem(murs[i]));
         base->Unlock();
@@ -368,7 +370,6 @@ TEST_F(Session, FromAnEmptyDocumentToASavedPerspectiveThatOpensAsItWas) {
     VerifierPerspective();
     EXPECT_EQ(Empreinte(), empreinte);
 }
-
 
 // The digit keys in the drawing choose the plan, the axonometric view and
 // the perspective, and the perspective viewpoint tool.
