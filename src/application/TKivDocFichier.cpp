@@ -25,6 +25,7 @@
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
+#include "views/Photo.h"
 #include "views/TDessin.h"
 
 #include <QApplication>
@@ -312,17 +313,15 @@ void TKivDoc::RestaurerVue() {
     // default): the view keeps the scale of the preferences.
     const PhotoBDD& p = fBase->photo;
     const bool stockee = p.oeil.x != p.cible.x || p.oeil.y != p.cible.y || p.oeil.z != p.cible.z;
-    const bool echelle =
-        stockee && p.numerateur > 0 && p.denominateur > 0 && std::isfinite(p.origineX) && std::isfinite(p.origineY);
-    if (echelle)
+    if (stockee && p.numerateur > 0 && p.denominateur > 0 && std::isfinite(p.origineX) && std::isfinite(p.origineY)) {
         vue.SetScale(XPoint2(p.origineX, p.origineY), p.numerateur, p.denominateur, 0);
-    // The projection the document was saved in: its viewpoint slot with the
-    // stored viewpoint (the work plane set above carries over).
-    const bool pointsFinis = std::isfinite(p.oeil.x) && std::isfinite(p.oeil.y) && std::isfinite(p.oeil.z) &&
-                             std::isfinite(p.cible.x) && std::isfinite(p.cible.y) && std::isfinite(p.cible.z);
-    if (echelle && pointsFinis && fBase->indexPhoto > 0 && fBase->indexPhoto < TDessin::kNbPhotos)
-        vue.InitProjectionPhoto(fBase->indexPhoto, Photo(p.cible, p.oeil, p.numerateur, p.denominateur,
-                                                         XPoint2(p.origineX, p.origineY)));
+        // The projection of the slot the document was saved in, from the
+        // stored eye and target: a perspective opens as a perspective.
+        const auto fini3 = [](const XPoint3& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); };
+        if (fBase->indexPhoto >= 0 && fBase->indexPhoto <= 6 && fini3(p.oeil) && fini3(p.cible))
+            vue.InitProjectionPhoto(fBase->indexPhoto, Photo(p.cible, p.oeil, p.numerateur, p.denominateur,
+                                                             XPoint2(p.origineX, p.origineY)));
+    }
     // Scroll bars and a redraw for the window now in use.
     view->SetDrawArea(false);
 }

@@ -166,6 +166,21 @@ int16_t TKivDoc::BDoKeyDown(int key) {
         case 'c':
             DoMenuCommand(32244);
             return kFait;
+        // The digits choose a view or run the perspective: plan, section,
+        // cut, axonometric; the perspective viewpoint tool and the hidden
+        // lines; the perspective; the projection palette's refresh.
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8': {
+            static constexpr int16_t kChoix[] = {32200, 32204, 32207, 32201, 27000, 27001, 32202, 32345};
+            DoMenuChoice(kChoix[key - '1']);
+            return kFait;
+        }
         default:
             return kPasPourMoi;
     }

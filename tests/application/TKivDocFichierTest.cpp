@@ -34,6 +34,7 @@
 #include "views/ElemD.h"
 #include "views/EnvListe.h"
 #include "views/EnvironnementTrv.h"
+#include "views/Photo.h"
 #include "views/TDessin.h"
 #include "views/TDessin.h"
 
@@ -310,6 +311,42 @@ TEST_F(DocumentFiles, ASaveKeepsTheViewInTheDocument) {
         EXPECT_TRUE(std::isfinite(plan.x));
         EXPECT_NE(normale.z, 0.0);
     }
+}
+
+// The document opens in the viewpoint slot it was saved in, looking from
+// the same eye at the same target; a slot number that is none keeps the
+// plan.
+TEST_F(DocumentFiles, TheDocumentOpensInTheViewpointItWasSavedIn) {
+    const XPoint3 cible(1000, 2000, 300), oeil(50000, -80000, 30000);
+    for (const int32_t slot : {1, 2}) {
+        SCOPED_TRACE(slot);
+        TKivDoc* doc = New();
+        Ajouter(doc, 1);
+        doc->GetDessin()->SelectPhoto(int16_t(slot), Photo(cible, oeil, 1, 100, XPoint2(0, 0)));
+        const auto fichier = dir / ("vue" + std::to_string(slot) + ".kiv");
+        User().ScriptSave(fichier);
+        ASSERT_TRUE(doc->SaveAs());
+        TKivDoc* lu = Ouvrir(fichier);
+        ASSERT_NE(lu, nullptr);
+        TDessin* d = lu->GetDessin();
+        EXPECT_EQ(d->GetIndexPhoto(), slot);
+        const Photo p = d->GetCurrentPhoto();
+        for (const auto& [vu, attendu] : {std::pair{p.GetCible(), cible}, std::pair{p.GetObs(), oeil}}) {
+            EXPECT_NEAR(vu.x, attendu.x, 1e-6);
+            EXPECT_NEAR(vu.y, attendu.y, 1e-6);
+            EXPECT_NEAR(vu.z, attendu.z, 1e-6);
+        }
+    }
+    BaseDD horsSlot;
+    ASSERT_EQ(horsSlot.IBaseDD(nullptr, 1, 1), 0);
+    horsSlot.photo.oeil = XPoint3(0, 0, 1000);
+    horsSlot.photo.denominateur = 200;
+    horsSlot.indexPhoto = 9;
+    const auto fichier = dir / "hors-slot.kiv";
+    ASSERT_EQ(DocumentBDD::SaveDocument(horsSlot, fichier, false), 0);
+    TKivDoc* lu = Ouvrir(fichier);
+    ASSERT_NE(lu, nullptr);
+    EXPECT_EQ(lu->GetDessin()->GetIndexPhoto(), 0);
 }
 
 // Libraries the document names that are gone: the document opens all the
