@@ -243,21 +243,31 @@ void ContourPers::CreeMasque(Contour& c, EqListe& l, const PVec3& obs) {
         GetFac(c, l, n, e);
 }
 
-int16_t ContourPers::CreeMasque(Contour& c, PrmPers& prm) {
-    if (!IsOpaque(c))
-        return 0;
+namespace {
+
+// An opaque contour with an outline, facing an observer of the run: the
+// only kind that masks. Seen edge-on, the contour hides nothing.
+bool MasqueVu(Contour& c, const PrmPers& prm) {
+    if (!ContourPers::IsOpaque(c))
+        return false;
     const PVec3 obs = prm.GetObs();
     if (obs.IsNul() || prm.GetMasque() == nullptr)
-        return 0;
+        return false;
     SousElContour* s = nullptr;
     if (!c.GetSousElem(nullptr, &s) || Contour::NbPointsStockes(s) < 1)
-        return 0;
+        return false;
     XPoint3 p0;
     c.GetPnt(s, p0, 0);
     const XVecteur3 v = obs.IsVecteur() ? obs.GetXVecteur() : p0 - obs.GetXPoint();
-    // Seen edge-on, the contour hides nothing.
-    if (c.GetNormal(0).EstPresqueOrtho(v))
+    return !c.GetNormal(0).EstPresqueOrtho(v);
+}
+
+}  // namespace
+
+int16_t ContourPers::CreeMasque(Contour& c, PrmPers& prm) {
+    if (!MasqueVu(c, prm))
         return 0;
+    const PVec3 obs = prm.GetObs();
     EqListe* sous = prm.GetMasque()->GetSGroupe(kVI, kPA);
     if (sous == nullptr) {
         Bug(0, __LINE__);
@@ -266,6 +276,58 @@ int16_t ContourPers::CreeMasque(Contour& c, PrmPers& prm) {
     sous->SetProprio(static_cast<int32_t>(c.GetID()));
     CreeMasque(c, *sous, obs);
     prm.GetMasque()->AjouteLeSuivant();
+    return 0;
+}
+
+int16_t ContourPers::CreeMasqueCoupe(Contour& c, PrmPers& prm) {
+    if (!MasqueVu(c, prm))
+        return 0;
+    const PVec3 obs = prm.GetObs();
+    XPoint3 quatre[4];
+    if (!GetFaceEnglobante(c, quatre))
+        return 0;
+    Attribut a;
+    SetAttributHachure(c, a);
+    PersFac face;
+    face.Init(quatre, a);
+    {
+        // What the section takes away, in a list opened behind the run's
+        // and never accepted: the face keeps only what the section leaves.
+        PrmPers coupe;
+        if (!coupe.InitSousMasque(prm, kVI)) {
+            Bug(0, __LINE__);
+            return 0;
+        }
+        coupe.GetMasque()->AjouteFixe(kPA);
+        prm.GetCoupe().CreeMasqueGlobal(coupe);
+        face.PartVisible(*coupe.GetMasque());
+    }
+    if (face.EstVide())
+        return 0;
+    // Hidden where both hide: behind what remains of the face, and behind
+    // the contour's plane inside its outline.
+    EqListe& liste = *prm.GetMasque();
+    EqListe* tout = liste.GetSGroupe(kVI, kPA);
+    if (tout == nullptr) {
+        Bug(0, __LINE__);
+        return 0;
+    }
+    tout->SetProprio(static_cast<int32_t>(c.GetID()));
+    EqListe* reste = tout->GetSGroupe(kCA, kPA);
+    if (reste == nullptr) {
+        Bug(0, __LINE__);
+        return 0;
+    }
+    face.CreeMasque(*reste, obs);
+    tout->AjouteLeSuivant();
+    EqListe* contour = tout->GetSGroupe(kVI, kPA);
+    if (contour == nullptr) {
+        Bug(0, __LINE__);
+        return 0;
+    }
+    CreeMasque(c, *contour, obs);
+    tout->AjouteLeSuivant();
+    liste.AjouteLeSuivant();
     return 0;
 }
 
@@ -459,9 +521,10 @@ int32_t ContourPers::Operation(OpPers op, ElemBase& element, PrmPers* prm, EqLis
             CreeObj(c, *prm);
             return CreeMasque(c, *prm);
         case OpPers::kCreeObjMasqueCoupe:
-            return CreeObj(c, *prm);
+            CreeObj(c, *prm);
+            return CreeMasqueCoupe(c, *prm);
         case OpPers::kCreeMasqueCoupe:
-            return 0;
+            return CreeMasqueCoupe(c, *prm);
         default:
             return ElementPlatPers::Operation(op, element, prm, masks, arg);
     }

@@ -65,6 +65,10 @@ public:
     static int16_t CreeCer(Contour& c, PrmPers& prm);
     static int16_t CreeObj(Contour& c, PrmPers& prm);
     static int16_t CreeMasque(Contour& c, PrmPers& prm);
+    // In a section, an opaque contour hides only through the part of its
+    // face that the section leaves: what lies behind that part, beyond the
+    // contour's plane and inside its outline.
+    static int16_t CreeMasqueCoupe(Contour& c, PrmPers& prm);
 
     static int32_t ExactVisibleGlobal(Contour& c, EqListe& l);
 };

@@ -17,6 +17,7 @@
 #include "perspective/PersGroupe.h"
 #include "perspective/PersSeg.h"
 #include "perspective/ServicesBDDPers.h"
+#include "perspective/VolFac3.h"
 #include "values/ParamServices.h"
 
 namespace {
@@ -404,6 +405,16 @@ double PersSur::GetPerimetre() const {
     ActionPerimetre a;
     BalayageContour(a);
     return a.fLongueur;
+}
+
+void PersSur::CreeMasque(EqListe& liste, const PVec3& obs) const {
+    PourChaqueSousFacette(false, [&](const XPoint3* q, int32_t distincts) {
+        if (distincts <= 2)
+            return;
+        VolFac4 v;
+        v.Init(q);
+        v.CalculEqV(liste, obs);
+    });
 }
 
 void PersSur::GetMultiFace(MultiFace* maillage, EqListe& a, EqListe& b) const {

@@ -23,6 +23,7 @@
 class EqListe;
 class MultiFace;
 class PFace4;
+class PVec3;
 class ProcAction;
 
 inline constexpr const char* kFichierPersFac = "Source/S2/Pers/S/PersFac";
@@ -101,6 +102,10 @@ public:
     int32_t GetContourVI(XPoint3* out, int32_t max) const;
     // Mesh of 4b + 2d points, 2b + d segments and b quadrilaterals.
     uint32_t GetTailleMultiFace() const;
+    // What the visible part hides from the observer: each visible sub-facet
+    // of more than two distinct corners adds the planes of its face volume
+    // (the pyramid from the observer beyond it) to the list.
+    void CreeMasque(EqListe& liste, const PVec3& obs) const;
 
     // --- drawing ---
     void TraceFaceSimple(TDessin* dessin) const;

@@ -326,3 +326,98 @@ TEST_F(ContourPersTest, OnTheSectionPlaneCirclesAndContoursAreShownWhole) {
     kiv::database::SetServicesPers(nullptr);
     kiv::perspective::RetirerPersGenres();
 }
+
+// A pattern-filled wall standing across a horizontal section at z = 0, of
+// which only what lies above is shown. Seen from below the cut, a segment
+// behind it is hidden only where the sight line meets the wall's remaining
+// upper half: through the part the section took away it stays visible.
+TEST_F(ContourPersTest, InASectionAnOpaqueContourHidesOnlyThroughWhatTheCutLeaves) {
+    kiv::perspective::InstallerPersGenres();
+    auto& services = kiv::perspective::GetServicesPersKiv();
+    using kiv::database::OpPers;
+    const uint32_t motif = StyleHachure(StyleHachure::kMotif, 0, 100);
+    auto mur = [&](double bas, double haut) {
+        return Rempli({{0, 0, bas}, {1000, 0, bas}, {1000, 0, haut}, {0, 0, haut}}, motif);
+    };
+    const uint32_t travers = mur(-1000, 1000);
+    const uint32_t dessus = mur(200, 1000);
+    const uint32_t dessous = mur(-1000, -200);
+    XPlan plan;
+    plan.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    prm.GetCoupe().InitCoupe(plan);
+    prm.SetObs(XPoint3(500, -5000, -3000));
+
+    // Visible length of a vertical segment at x = 500 in the plane y.
+    auto visible = [&](double y, double z0, double z1) {
+        PersSeg s;
+        s.Init(XPoint3(500, y, z0), XPoint3(500, y, z1));
+        prm.GetMasque()->PartVisible(s);
+        double l = 0;
+        for (int32_t i = 0; i < s.GetNbSousElement(); ++i)
+            l += (s.GetFinSousElement(i) - s.GetDebutSousElement(i)).Norme();
+        return l;
+    };
+    // From the eye, (500, 1000, z) is seen through the wall's plane at
+    // height (z + 3000) * 5 / 6 - 3000: z = 600 meets the cut, z = 1800 the
+    // top of the walls, z = -600 the bottom of the first, z = 840 the bottom
+    // of the one above the cut.
+    struct Cas {
+        const char* nom;
+        uint32_t id;
+        bool coupe;
+        bool masque;
+        double derriere;  // visible length of z in [0, 2000] behind
+    };
+    const Cas cas[] = {
+        {"across the cut", travers, true, true, 600 + 200},
+        {"across the cut, no section", travers, false, true, 200},
+        {"wholly above the cut", dessus, true, true, 2000 - (1800 - 840)},
+        {"wholly below the cut", dessous, true, false, 2000},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Vider();
+        const int32_t avant = prm.GetMasque()->GetNbElem();
+        if (k.coupe)
+            ContourPers::CreeMasqueCoupe(*Cont(k.id), prm);
+        else
+            ContourPers::CreeMasque(*Cont(k.id), prm);
+        EXPECT_EQ(prm.GetMasque()->GetNbElem() > avant, k.masque);
+        EXPECT_NEAR(visible(1000, 0, 2000), k.derriere, 5);
+        // Nothing in front of the wall is hidden.
+        EXPECT_NEAR(visible(-1000, 0, 2000), 2000, 1e-6);
+    }
+
+    // Through the engine, a section run's objects-and-mask operation emits
+    // the outline and this mask together.
+    Vider();
+    prm.SetAll(1, 0, 0, 0);
+    services.Defaut(OpPers::kCreeObjMasqueCoupe, *Cont(travers), &prm, nullptr, 0);
+    EXPECT_EQ(Compte(kPersSeg), 4);
+    EXPECT_NEAR(visible(1000, 0, 2000), 800, 5);
+    Vider();
+    services.Defaut(OpPers::kCreeMasqueCoupe, *Cont(travers), &prm, nullptr, 0);
+    EXPECT_EQ(Compte(kPersSeg), 0);
+    EXPECT_NEAR(visible(1000, 0, 2000), 800, 5);
+
+    // Seen edge-on, or only outlined, a contour builds no section mask.
+    struct Sans {
+        const char* nom;
+        uint32_t id;
+        XPoint3 oeil;
+    };
+    const uint32_t trait = Libre({{0, 0, -1000}, {1000, 0, -1000}, {1000, 0, 1000}, {0, 0, 1000}});
+    const Sans sans[] = {
+        {"edge-on", travers, {-5000, 0, 500}},
+        {"outline only", trait, {500, -5000, -3000}},
+    };
+    for (const Sans& k : sans) {
+        SCOPED_TRACE(k.nom);
+        Vider();
+        prm.SetObs(k.oeil);
+        const int32_t avant = prm.GetMasque()->GetNbElem();
+        ContourPers::CreeMasqueCoupe(*Cont(k.id), prm);
+        EXPECT_EQ(prm.GetMasque()->GetNbElem(), avant);
+    }
+    kiv::perspective::RetirerPersGenres();
+}
