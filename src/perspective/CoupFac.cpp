@@ -156,6 +156,51 @@ void CoupFac::InitCoup(const Point3* coins, const LPlan& plan) {
     SetRuban(points, s);
 }
 
+namespace {
+
+// The plane's own product, (P - origin) . normal, evaluated in the same
+// order so that the side is the one InitCoup finds.
+inline int16_t SigneCoin(const XPoint3& coin, const XPlan& plan) {
+    return Signe((coin - plan.fOrigine) * plan.fNormal);
+}
+
+}  // namespace
+
+int32_t CoupFac::VisibleGlobal(const XPoint3* coins, const XPlan& plan) {
+    bool moins = false, plus = false;
+    for (int c = 0; c < 4; ++c) {
+        const int16_t s = SigneCoin(coins[c], plan);
+        moins = moins || s == -1;
+        plus = plus || s == 1;
+    }
+    if (moins && plus)
+        return kPA;
+    return moins ? kCA : kVI;
+}
+
+bool CoupFac::IsVisibleGlobal(const XPoint3* coins, const XPlan& plan, int32_t code) {
+    if (code == kVI) {
+        // Visible as a whole: no corner on the negative side.
+        for (int c = 0; c < 4; ++c)
+            if (SigneCoin(coins[c], plan) == -1)
+                return false;
+        return true;
+    }
+    if (code == kCA) {
+        // Hidden as a whole: no corner on the positive side, one on the
+        // negative side.
+        bool moins = false;
+        for (int c = 0; c < 4; ++c) {
+            const int16_t s = SigneCoin(coins[c], plan);
+            if (s == 1)
+                return false;
+            moins = moins || s == -1;
+        }
+        return moins;
+    }
+    return VisibleGlobal(coins, plan) == code;
+}
+
 bool CoupFac::InitGlo(const int16_t* s) {
     bool moins = false, plus = false;
     for (int c = 0; c < 4; ++c) {

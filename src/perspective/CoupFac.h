@@ -291,6 +291,12 @@ public:
     void InitCoup(const Point3* coins, const LPlan& plan);
     // Overall answer from the four corner signs; true when partial.
     bool InitGlo(const int16_t* signes);
+    // The overall answer InitCoup gives the facet cut by the plane, without
+    // building its list: '__PA' when corners lie on both sides.
+    static int32_t VisibleGlobal(const XPoint3* coins, const XPlan& plan);
+    // True when that answer is code; stops at the first corner that rules
+    // it out.
+    static bool IsVisibleGlobal(const XPoint3* coins, const XPlan& plan, int32_t code);
     static void GetBip(const double* valeurs, const int16_t* signes, int32_t* points);
     static void GetBip(const int32_t* valeurs, const int16_t* signes, int32_t* points);
     void SetRuban(const int32_t* points, const int16_t* signes);

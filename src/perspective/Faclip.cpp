@@ -133,8 +133,16 @@ void Faclip::Couper(const PCercle& c, CoupSeg& coup) const {
 }
 
 void Faclip::Couper(const XPoint3* quatre, CoupFac& coup) const {
-    coup.Init(fDefaut);
     const XPlan* p = Plans();
+    // A plane leaving the whole facet on its decisive side settles the
+    // answer whatever the other planes cut: most facets of a large run lie
+    // wholly outside most masks, and need no cut list at all.
+    for (int32_t i = 0; i < GetNbElem(); ++i)
+        if (CoupFac::IsVisibleGlobal(quatre, p[i], fDecisif)) {
+            coup.Init(fDecisif);
+            return;
+        }
+    coup.Init(fDefaut);
     CoupFac t;
     for (int32_t i = 0; i < GetNbElem(); ++i) {
         t.InitCoup(quatre, p[i]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <new>
 
 #include "MoteurPers.h"
@@ -568,6 +569,83 @@ TEST_F(MasqueTest, FacesThatTogetherCoverAFacetHideItWhole) {
     t2.liste->Couper(f, r);
     EXPECT_EQ(r.VisibleGlobal(), kPA);
     EXPECT_EQ(r.GetNbSousFacetteVI(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The cut of a plane mask built plane by plane: every plane's cut list is
+// merged in order until the mask's decisive answer covers the facet.
+void CoupePlanParPlan(const Faclip& m, const XPoint3* q, CoupFac& coup) {
+    coup.Init(m.GetVueInit());
+    CoupFacE t;
+    for (int32_t i = 0; i < m.GetNbEq(); ++i) {
+        t.InitCoup(q, m.GetEq(i));
+        if (t.VisibleGlobal() == m.GetVueInit())
+            continue;
+        coup.AjouterPA(t, m.GetVue());
+        if (coup.VisibleGlobal() == m.GetVue())
+            return;
+    }
+}
+
+TEST_F(MasqueTest, PlaneMaskCutsMatchThePlaneByPlaneMerge) {
+    // A facet that earlier planes cut and a later plane leaves wholly on
+    // its decisive side, one that only a merge of two partial cuts covers,
+    // one cut into a band, one inside, one lying in a plane, one out of
+    // every plane's reach, against a face mask and a clip mask.
+    auto facette = [](double x0, double x1, double y0, double y1, double z = 0) {
+        return std::array<XPoint3, 4>{XPoint3(x0, y0, z), XPoint3(x1, y0, z), XPoint3(x0, y1, z),
+                                      XPoint3(x1, y1, z)};
+    };
+    const std::array<XPoint3, 4> facettes[] = {
+        facette(50, 150, -20, 120),  facette(-50, 150, 40, 60), facette(20, 80, -50, 50),
+        facette(20, 80, 20, 80),     facette(0, 0, 0, 100),     facette(300, 400, 300, 400),
+        facette(-50, 50, 20, 80, 5), facette(100, 300, 0, 100)};
+    Prisme pr;
+    // The prism's sides then a last plane, so that a plane late in the
+    // order can settle a facet the first ones cut.
+    XPlan plans[5];
+    for (int i = 0; i < 4; ++i)
+        plans[i] = pr.q[i];
+    plans[4] = Plan(XPoint3(90, 0, 0), XVecteur3(-1000, 0, 0));
+    for (bool face : {true, false}) {
+        FaclipE<5> m;
+        if (face)
+            m.InitFac(5, plans);
+        else
+            m.InitClip(4, pr.p);
+        for (const auto& f : facettes) {
+            CoupFacE attendu, obtenu;
+            CoupePlanParPlan(m, f.data(), attendu);
+            m.Couper(f.data(), obtenu);
+            EXPECT_EQ(obtenu.VisibleGlobal(), attendu.VisibleGlobal()) << face << " " << f[0].x;
+            EXPECT_TRUE(obtenu == attendu) << face << " " << f[0].x;
+        }
+    }
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+TEST_F(MasqueTest, OverallAnswerOfAPlaneMatchesItsCut) {
+    // Corners on either side of the plane's dead band, on its bounds, and
+    // not a number: the quick answer is the one of the full cut.
+    const XPlan p = Plan(XPoint3(0, 0, 0), XVecteur3(1, 0, 0));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double x[] = {-1, -0.0015, -0.001, -0.0005, 0, 0.0005, 0.001, 0.0015, 1, nan};
+    constexpr int32_t n = sizeof(x) / sizeof(x[0]);
+    CoupFacE c;
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t b = 0; b < n; ++b)
+            for (int32_t d = 0; d < n; d += 3) {
+                const XPoint3 q[4] = {XPoint3(x[a], 0, 0), XPoint3(x[b], 0, 0), XPoint3(x[d], 1, 0),
+                                      XPoint3(x[a], 1, 0)};
+                c.InitCoup(q, p);
+                const int32_t attendu = c.VisibleGlobal();
+                EXPECT_EQ(CoupFac::VisibleGlobal(q, p), attendu) << a << b << d;
+                for (int32_t code : {kVI, kCA, kPA})
+                    EXPECT_EQ(CoupFac::IsVisibleGlobal(q, p, code), code == attendu) << a << b << d;
+            }
 }
 
 }  // namespace
