@@ -10,6 +10,7 @@
 #include "geometry/Envelope.h"
 #include "perspective/BilanPers.h"
 #include "perspective/BlocCoupe.h"
+#include "perspective/BlocInter.h"
 #include "perspective/EqListe.h"
 #include "perspective/GenresPers.h"
 #include "perspective/Faclip.h"
@@ -186,17 +187,6 @@ void BlocPers::CreeVol(Bloc& b, VolBloc& v) {
         v.UnSetFace(kFaceVol[i]);
     }
     v.SetProprio(static_cast<int32_t>(b.GetID()));
-}
-
-void BlocPers::Contour1Face(Bloc& b, PFace4& f, int32_t n) {
-    XPoint3 bas[4], haut[4];
-    b.GetPtBasHaut(bas, haut);
-    if (n <= 0)
-        f.Init(bas[0], bas[1], bas[2], bas[3]);
-    else if (n >= 5)
-        f.Init(haut[3], haut[2], haut[1], haut[0]);
-    else
-        f.Init(bas[n - 1], haut[n - 1], haut[n % 4], bas[n % 4]);
 }
 
 uint32_t BlocPers::GetNbFacPers(Bloc& b) {

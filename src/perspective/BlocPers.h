@@ -77,7 +77,6 @@ public:
 
     // --- geometry ---
     static void CreeVol(Bloc& b, VolBloc& v);
-    static void Contour1Face(Bloc& b, PFace4& f, int32_t n);
     // Facets the faces without a face mesh give, plus four per opening.
     static uint32_t GetNbFacPers(Bloc& b);
 
