@@ -946,11 +946,6 @@ bool BlocPers::IsTableau(Bloc& b, const XPoint3* quatre) {
 
 namespace {
 
-uint32_t Fois(uint64_t n, uint64_t taille) {
-    const uint64_t t = n * taille;
-    return t > UINT32_MAX ? UINT32_MAX : uint32_t(t);
-}
-
 uint32_t TailleFaclip(int32_t n) {
     return Faclip::EvalueTaille(n);
 }
@@ -958,25 +953,25 @@ uint32_t TailleFaclip(int32_t n) {
 }  // namespace
 
 uint32_t BlocPers::GetTailleVolume(Bloc& b) {
-    return AjouteSature(VolBloc::EvalueTaille(), Fois(b.GetNbOuverture(), VolTrou::EvalueTaille()));
+    return AjouteSature(VolBloc::EvalueTaille(), FoisSature(b.GetNbOuverture(), VolTrou::EvalueTaille()));
 }
 
 uint32_t BlocPers::GetTailleSeg(Bloc& b) {
     return AjouteSature(PersGroupe::EvalueTaille(),
-                        Fois(12ull * (b.GetNbOuverture() + 1ull), PersSeg::EvalueTaille()));
+                        FoisSature(12ull * (b.GetNbOuverture() + 1ull), PersSeg::EvalueTaille()));
 }
 
 uint32_t BlocPers::GetTailleFac(Bloc& b) {
-    return AjouteSature(PersGroupe::EvalueTaille(), Fois(GetNbFacPers(b), PersFac::EvalueTaille()));
+    return AjouteSature(PersGroupe::EvalueTaille(), FoisSature(GetNbFacPers(b), PersFac::EvalueTaille()));
 }
 
 uint32_t BlocPers::GetTailleObj(Bloc& b, const PrmPers& prm) {
     const uint64_t n = b.GetNbOuverture();
-    uint32_t t = Fois(n + 1, PersGroupe::EvalueTaille());
+    uint32_t t = FoisSature(n + 1, PersGroupe::EvalueTaille());
     if (prm.IsSeg())
-        t = AjouteSature(t, Fois(16 * n + 12, PersSeg::EvalueTaille()));
+        t = AjouteSature(t, FoisSature(16 * n + 12, PersSeg::EvalueTaille()));
     if (prm.IsFac())
-        t = AjouteSature(t, Fois(GetNbFacPers(b), PersFac::EvalueTaille()));
+        t = AjouteSature(t, FoisSature(GetNbFacPers(b), PersFac::EvalueTaille()));
     return t;
 }
 
@@ -986,7 +981,7 @@ uint32_t BlocPers::GetTailleMasque(Bloc& b) {
         return TailleFaclip(11);
     const uint32_t parOuv = TailleFaclip(6) + 6 * TailleFaclip(8) + 3 * EqFixe::EvalueTaille() +
                             3 * EqListe::EvalueTaille();
-    return AjouteSature(3 * TailleFaclip(11) + 2 * EqListe::EvalueTaille(), Fois(n, parOuv));
+    return AjouteSature(3 * TailleFaclip(11) + 2 * EqListe::EvalueTaille(), FoisSature(n, parOuv));
 }
 
 int32_t BlocPers::GetMultiCoupeMasque(Bloc& b, PrmPers& prm) {
@@ -1022,7 +1017,7 @@ uint32_t BlocPers::GetTailleMasqueCoupe(Bloc& b, PrmPers& prm) {
         return base;
     const uint32_t tranche =
         EqListe::EvalueTaille() + EqFixe::EvalueTaille() + TailleFaclip(2) + 2 * TailleFaclip(9);
-    return AjouteSature(Fois(uint64_t(d), base), Fois(2ull * uint64_t(d), tranche));
+    return AjouteSature(FoisSature(uint64_t(d), base), FoisSature(2ull * uint64_t(d), tranche));
 }
 
 void BlocPers::MAJTailles(Bloc& b, PrmPers& prm) {
@@ -1030,10 +1025,10 @@ void BlocPers::MAJTailles(Bloc& b, PrmPers& prm) {
     const int32_t m = GetMultiCoupeMasque(b, prm);
     if (m > 1)
         masque = AjouteSature(
-            masque, Fois(3ull * uint64_t(m),
+            masque, FoisSature(3ull * uint64_t(m),
                          EqListe::EvalueTaille() + EqFixe::EvalueTaille() + TailleFaclip(2)));
     const uint32_t obj =
-        AjouteSature(Fois(uint64_t(GetMultiCoupeObj(b, prm) < 0 ? 0 : GetMultiCoupeObj(b, prm)),
+        AjouteSature(FoisSature(uint64_t(GetMultiCoupeObj(b, prm) < 0 ? 0 : GetMultiCoupeObj(b, prm)),
                           GetTailleObj(b, prm)),
                      PersGroupe::EvalueTaille());
     prm.MAJTailles(GetTailleVolume(b), masque, obj);
@@ -1043,7 +1038,7 @@ void BlocPers::MAJTaillesC(Bloc& b, PrmPers& prm) {
     const int32_t m = GetMultiCoupeObj(b, prm);
     uint32_t obj = GetTailleObj(b, prm);
     if (m > 1)
-        obj = AjouteSature(PersGroupe::EvalueTaille(), Fois(uint64_t(m), obj));
+        obj = AjouteSature(PersGroupe::EvalueTaille(), FoisSature(uint64_t(m), obj));
     prm.MAJTailles(GetTailleVolume(b), GetTailleMasqueCoupe(b, prm), obj);
 }
 
@@ -1192,11 +1187,6 @@ PersGenre* GenreBlocPers() {
 
 namespace {
 
-XVecteur3 Unitaire(const XVecteur3& v) {
-    const double n = v.Norme();
-    return n > 0 ? XVecteur3(v.x / n, v.y / n, v.z / n) : v;
-}
-
 // The outline of a facet, cut by the list, piece by piece to the visitor.
 void ContourFiltre(const PersFac& f, const EqListe& l, ProcAction& action) {
     PersGroupe* g = PersObj::fAuxil;
@@ -1224,7 +1214,7 @@ void BlocPers::DecomposeAretes(Bloc& b, const EqListe& l, ProcAction& action) {
     for (uint32_t f = 0; f < 6; ++f) {
         XPlan plan;
         b.GetPlan(plan, f);
-        normales[f] = Unitaire(plan.GetNormal());
+        normales[f] = plan.GetNormal().GetUnitaire();
     }
     for (uint32_t e = 0; e < 12; ++e) {
         const Arete& ar = kAretes[e];
@@ -1235,7 +1225,7 @@ void BlocPers::DecomposeAretes(Bloc& b, const EqListe& l, ProcAction& action) {
         const uint32_t numero = e < 4 ? e : (e < 8 ? e + 4 : e - 4);
         uint32_t faces[2] = {0, 0};
         BlocGeo::GetFaceLateralSeg(numero, faces);
-        action.ActionNormal(Unitaire(normales[faces[0]] + normales[faces[1]]));
+        action.ActionNormal((normales[faces[0]] + normales[faces[1]]).GetUnitaire());
         s.SetContour(c[ar.debut], c[ar.fin]);
         s.PartVisible(l);
         if (!s.EstVide())
