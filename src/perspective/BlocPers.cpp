@@ -6,7 +6,6 @@
 #include "database/ProcAction.h"
 #include "elements/MultiFace.h"
 #include "elements/Ouv.h"
-#include "geometry/BipO.h"
 #include "geometry/Envelope.h"
 #include "perspective/BilanPers.h"
 #include "perspective/BlocCoupe.h"
@@ -145,10 +144,6 @@ Attribut AttributPers(ElemBase& e, const PrmPers& prm) {
 
 // --- openings ---------------------------------------------------------------------------
 
-void GetPairesOuv(const Ouv& ouv, BipO* quatre) {
-    ouv.GetTableau(quatre);
-}
-
 void GetTableauOuv(const Ouv& ouv, XPoint3* avant, XPoint3* arriere) {
     ouv.GetTableau(avant, arriere);
 }
@@ -177,14 +172,13 @@ void BlocPers::CreeVol(Bloc& b, VolBloc& v) {
     v.Init(bas, haut);
     // Element face 4 (bottom) onto run face 0, 0..3 onto 1..4, 5 onto 5.
     static constexpr int16_t kOrdre[6] = {4, 0, 1, 2, 3, 5};
-    static constexpr int32_t kFaceVol[6] = {0, 1, 2, 3, 4, 5};
     for (int32_t i = 0; i < 6; ++i) {
         auto* mf = static_cast<MultiFace*>(b.GetEnfantMultiFace(kOrdre[i]));
         if (mf == nullptr)
             continue;
         for (uint32_t p = 0; p < mf->GetNbPoint(); ++p)
-            v.Epaissir(kFaceVol[i], mf->GetPoint(p));
-        v.UnSetFace(kFaceVol[i]);
+            v.Epaissir(i, mf->GetPoint(p));
+        v.UnSetFace(i);
     }
     v.SetProprio(static_cast<int32_t>(b.GetID()));
 }
