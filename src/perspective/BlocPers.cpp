@@ -34,19 +34,9 @@ void Bug2(int32_t reference, int32_t ligne) {
     gBilanPers.SetBug(reference, ligne, kFichierPrsBloc, kClasseBloc2);
 }
 
-// The block's children in order; a loop in damaged links ends after as many
-// steps as the database has elements.
-template <class F>
-void PourEnfants(Bloc& b, F f) {
-    BaseDD* base = b.GetBase();
-    uint32_t garde = base != nullptr ? base->GetNbElem() : 0;
-    for (ElemBase* c = b.GetFirstEnfant(); c != nullptr && garde > 0;
-         c = b.GetNextEnfant(c), --garde)
-        f(c);
-}
 template <class F>
 void PourOuvertures(Bloc& b, F f) {
-    PourEnfants(b, [&](ElemBase* c) {
+    b.PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kOuv)
             f(*static_cast<Ouv*>(c));
     });
@@ -558,7 +548,7 @@ int16_t BlocPers::FCreeObj(Bloc& b, PrmPers& prm, unsigned char tous) {
     EqPers* clip = prm.GetClip();
     const auto Famille = [&](PrmPers& p) {
         CreeObjBis(b, p, clip, tous);
-        PourEnfants(b, [&](ElemBase* c) {
+        b.PourEnfants([&](ElemBase* c) {
             if (c->IsChildForPers(clip, tous))
                 c->FCreeObj(p, tous);
         });
@@ -580,7 +570,7 @@ int16_t BlocPers::FCreeObj(Bloc& b, PrmPers& prm, unsigned char tous) {
 int16_t BlocPers::FCreeObjMasque(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous) {
     const auto Famille = [&](PrmPers& p) {
         CreeObjMasqueBis(b, p, clip, tous);
-        PourEnfants(b, [&](ElemBase* c) {
+        b.PourEnfants([&](ElemBase* c) {
             if (c->IsChildForPers(clip, tous))
                 c->FCreeObjMasque(p, static_cast<EqListe*>(clip), tous);
         });
@@ -1077,7 +1067,7 @@ int16_t BlocPers::FCreeObjCoupe(Bloc& b, PrmPers& prm) {
             FiltreCoupe filtre(b);
             CreeObjCoupeBis(b, p, AttributPers(b), AttributPers(b, p), filtre.Get(), &ObjetsHorsCoupe);
         }
-        PourEnfants(b, [&](ElemBase* c) {
+        b.PourEnfants([&](ElemBase* c) {
             if (c->IsChildForPers(clip, tous))
                 c->FCreeObjCoupe(p);
         });
@@ -1295,7 +1285,7 @@ int16_t ServicesBlocPersKiv::DoSegFac34(Bloc& b, ProcAction& action) {
         if (!b.IsTransparent())
             BlocPers::DecomposeFaces(b, *listes[2], *listes[0], action);
     }
-    PourEnfants(b, [&](ElemBase* c) {
+    b.PourEnfants([&](ElemBase* c) {
         if (c->GetType() != ElemType::kMultiFace)
             return;
         const int16_t v = MultiFacePers::DoSegFac34(*static_cast<MultiFace*>(c), action);
