@@ -188,6 +188,11 @@ private:
     uint32_t fVisibilite;
 };
 
+// The element as a block; null when it is none or null.
+inline Bloc* EnBloc(ElemBase* e) {
+    return e != nullptr && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e) : nullptr;
+}
+
 // What the block needs of the perspective run, which installs it: its edges,
 // faces and children cut by the block's own masks, its section face on a
 // plane, and the visibility of a point against the first mask of a

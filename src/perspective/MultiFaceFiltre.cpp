@@ -21,8 +21,7 @@ namespace {
 
 // The block named `id` of the mesh's database, or null.
 Bloc* BlocDe(MultiFace& maillage, uint32_t id) {
-    ElemBase* e = id != 0 ? maillage.Element(id) : nullptr;
-    return e != nullptr && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e) : nullptr;
+    return id != 0 ? EnBloc(maillage.Element(id)) : nullptr;
 }
 
 bool EstRaccord(int32_t type) {
