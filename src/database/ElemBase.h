@@ -69,6 +69,8 @@ inline constexpr uint32_t kTestSelection = 0x83E3;
 inline constexpr uint32_t kSelectionnable = 0x8002;
 // Selectable and shown: the selection test without the selected bit.
 inline constexpr uint32_t kSelectionnableAffiche = 0x83E2;
+// Independent, shown, inside the clip and on the active layer: what the tools pick.
+inline constexpr uint32_t kVisiblesPrincipaux = 0x87E2;
 // A new element.
 inline constexpr uint32_t kInitial = 0x697F2;
 // What Modified() sets.
@@ -78,6 +80,7 @@ static_assert(kAffichage == (kGenreAffiche | kCalqueAffiche | kNonCache | kDansD
 static_assert(kAffichageEcran == (kAffichage | kDansClip));
 static_assert(kSelectionnableAffiche == (kSelectionnable | kAffichage));
 static_assert(kTestSelection == (kSelectionnableAffiche | kSelection));
+static_assert(kVisiblesPrincipaux == (kIndependant | kAffichageEcran | kCalqueActif));
 static_assert(kInitial == (kIndependant | kNouveau | kAffichageEcran | kBoiteACalculer | kCalqueActif | kListeGL |
                            kListeGreenGL));
 }  // namespace ElemFlag

@@ -94,7 +94,10 @@ std::filesystem::path Accessoire::GetURLFromImageExt() {
     return ImageExterne(fBase->GetAcc3Liste(), BddListe::kAcc3);
 }
 
+bool Accessoire::EstPDF(const std::filesystem::path& fichier) {
+    return FinitPar(fichier.string(), ".pdf");
+}
+
 int16_t Accessoire::IsImagePDF() {
-    const std::string texte = GetURLFromImageExt().string();
-    return FinitPar(texte, ".pdf") ? 1 : 0;
+    return EstPDF(GetURLFromImageExt()) ? 1 : 0;
 }

@@ -49,6 +49,8 @@ public:
     int16_t IsImageExt() { return GetURLFromImageExt().empty() ? 0 : 1; }
     // 1 when the entry is a PDF file, else 0.
     int16_t IsImagePDF();
+    // Whether a file name ends in ".pdf" (case counted).
+    static bool EstPDF(const std::filesystem::path& fichier);
 
     // Element n of the library database (its lock count raised); null
     // without a library.

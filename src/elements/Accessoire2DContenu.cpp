@@ -21,11 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 // Pixels and PDF units become database lengths at 90 per 2.54.
 constexpr double kParUnite = 90.0 / 2.54;
 
-bool EstPDF(const std::filesystem::path& f) {
-    const std::string s = f.string();
-    return s.size() >= 4 && s.compare(s.size() - 4, 4, ".pdf") == 0;
-}
-
 double Radians(double milliemesDeDegre) {
     return milliemesDeDegre / 1000.0 / 180.0 * kPi;
 }

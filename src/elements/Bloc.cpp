@@ -29,19 +29,12 @@ constexpr uint32_t kDebut[12] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3};
 constexpr uint32_t kFin[12] = {1, 2, 3, 0, 5, 6, 7, 4, 4, 5, 6, 7};
 constexpr uint32_t kBit[12] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7};
 
-// Calls f on every child of the element, father and mother links alike; a
-// walk stops after as many steps as the database has elements, so that
-// looping links in a damaged document end it.
-template <class F>
-void PourEnfants(ElemBase& e, F f) {
-    BaseDD* base = e.GetBase();
-    uint32_t garde = base != nullptr ? base->GetNbElem() : 0;
-    for (ElemBase* c = e.GetFirstEnfant(); c != nullptr && garde > 0; c = e.GetNextEnfant(c), --garde)
-        if (!f(c))
-            return;
-}
-
 }  // namespace
+
+uint32_t Bloc::GetNbPasEnfants() const {
+    const BaseDD* base = GetBase();
+    return base != nullptr ? base->GetNbElem() : 0;
+}
 
 int32_t HeadlessServicesBlocPers::ExactVoirP(EqListe*, const XPoint3&) {
     return kVI;
@@ -144,7 +137,7 @@ void Bloc::GetVElemParam(ElemParam* params) {
 
 void Bloc::SetCouleur(uint32_t colour) {
     Element3D::SetCouleur(colour);
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kMultiFace)
             c->SetCouleur(colour);
         return true;
@@ -153,7 +146,7 @@ void Bloc::SetCouleur(uint32_t colour) {
 
 void Bloc::Ressuciter() {
     ElemBase::Ressuciter();
-    PourEnfants(*this, [](ElemBase* c) {
+    PourEnfants([](ElemBase* c) {
         c->ElemBase::Ressuciter();
         return true;
     });
@@ -205,7 +198,7 @@ ElemBase* Bloc::GetNextOuverture(ElemBase* ouverture) {
 
 uint32_t Bloc::GetNbOuverture() {
     uint32_t n = 0;
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kOuv)
             ++n;
         return true;
@@ -215,7 +208,7 @@ uint32_t Bloc::GetNbOuverture() {
 
 ElemBase* Bloc::GetEnfantMultiFace(int16_t n) {
     ElemBase* trouve = nullptr;
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kMultiFace && static_cast<MultiFace*>(c)->GetTypeMF() == n) {
             trouve = c;
             return false;
@@ -228,7 +221,7 @@ ElemBase* Bloc::GetEnfantMultiFace(int16_t n) {
 int32_t Bloc::GetEnfantRaccord(int16_t n, ElemBase** out, unsigned char coteMere) {
     const uint32_t moi = GetID();
     int32_t resultat = 0;
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (out != nullptr)
             *out = c;
         const int32_t type = c->GetType();
@@ -252,7 +245,7 @@ bool Bloc::ExisteEnfantRaccord0(int16_t n, ElemBase* autre, int16_t m) {
     const uint32_t moi = GetID();
     const uint32_t lui = autre->GetID();
     bool existe = false;
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         // A straight junction reports the T junction's code (and reads back
         // as one); it is the one that keeps the walls' edges shown, which a
         // kept T junction never does.
@@ -270,7 +263,7 @@ bool Bloc::ExisteEnfantRaccord0(int16_t n, ElemBase* autre, int16_t m) {
 uint32_t Bloc::GetNbEnfantRacT(int16_t n) {
     const uint32_t moi = GetID();
     uint32_t nb = 0;
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kRaccordT) {
             auto* r = static_cast<ElemRelation*>(c);
             if (r->GetIDMere() == moi && r->GetFace2() == n)
@@ -314,13 +307,13 @@ void Bloc::TraceFamille(TDessin* dessin) {
     contexte->SelectPen(0, 0, GetCouleur(0));
     Trace(dessin);
     const int16_t avant = contexte->SetModeMultiFace(1);
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kMultiFace)
             c->Trace(dessin);
         return true;
     });
     contexte->SetModeMultiFace(avant);
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kOuv) {
             contexte->SelectPen(0, 0, GetCouleur(0));
             kiv::database::TraceFamille(*c, dessin);
@@ -352,7 +345,7 @@ int16_t Bloc::DoExplosion(ProcAction& visitor) {
     visitor.ActionPlume(uint32_t(int32_t(GetTexture())), uint32_t(int32_t(GetEpaisseur())),
                         GetCouleur(visitor.GetCouleurPropre()), GetPattern());
     int16_t r = GetServicesBlocPers().DoSegFac34(*this, visitor);
-    PourEnfants(*this, [&](ElemBase* c) {
+    PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kOuv)
             r = int16_t(r | c->DoExplosion(visitor));
         return true;

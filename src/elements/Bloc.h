@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "elements/BlocGeo.h"
 
@@ -153,7 +154,25 @@ public:
     // piece of the work plane was chosen (*face written), else 0.
     unsigned char CoteSelectionner(XPoint3* p, TDessin* dessin, int16_t* face);
 
+    // Calls f on each child in order (openings, face meshes, junctions);
+    // where f answers a bool, false ends the walk. A walk ends after as many
+    // steps as the database has elements, so that looping links in a
+    // damaged document end it.
+    template <class F>
+    void PourEnfants(F f) {
+        uint32_t garde = GetNbPasEnfants();
+        for (ElemBase* c = GetFirstEnfant(); c != nullptr && garde > 0; c = GetNextEnfant(c), --garde) {
+            if constexpr (std::is_void_v<std::invoke_result_t<F&, ElemBase*>>)
+                f(c);
+            else if (!f(c))
+                return;
+        }
+    }
+
 private:
+    // The most steps a walk over the children takes: the database's count
+    // of elements (0 without a database).
+    uint32_t GetNbPasEnfants() const;
     // The wall shared by the wall histories: base line a-b, up vector, width,
     // base offset, height, alignment and inclination (hundredths of a
     // degree). `insertion` (null for a base-line wall) makes the face fits
@@ -168,6 +187,11 @@ private:
     uint32_t fComposition;
     uint32_t fVisibilite;
 };
+
+// The element as a block; null when it is none or null.
+inline Bloc* EnBloc(ElemBase* e) {
+    return e != nullptr && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e) : nullptr;
+}
 
 // What the block needs of the perspective run, which installs it: its edges,
 // faces and children cut by the block's own masks, its section face on a

@@ -4,18 +4,10 @@
 
 #include "elements/BlocGeo.h"
 #include "geometry/Droite.h"
+#include "geometry/PVX.h"
 #include "geometry/Plan.h"
 
 namespace {
-
-// The side of p against the plane, with a dead band of 0.001 units.
-int Cote(const XPlan& plan, const XPoint3& p) {
-    const double n = plan.fNormal.Norme();
-    if (n == 0.0)
-        return 0;
-    const double d = (plan * p) / n;
-    return d > 0.001 ? 1 : (d < -0.001 ? -1 : 0);
-}
 
 // The centre of a face: characteristic points 20 (bottom), 21 to 24 (the
 // lateral faces) and 25 (top).
@@ -83,7 +75,8 @@ bool IntersectionBlocL(BlocGeo& bloc1, BlocGeo& bloc2, int16_t* side1, int16_t* 
     // The far ends of the two blocks must lie on either side of the mitre.
     const XPoint3 A = CentreFace(bloc1, BlocGeo::GetFaceOppose(uint32_t(f1)));
     const XPoint3 B = CentreFace(bloc2, BlocGeo::GetFaceOppose(uint32_t(f2)));
-    if (Cote(M, A) == Cote(M, B)) {
+    // Sides within 0.001 units of the mitre count as on it.
+    if (Signe(M.DistanceAlgebrique(A)) == Signe(M.DistanceAlgebrique(B))) {
         D1.Init(P1, Q2);
         D2.Init(Q1, P2);
         if (D1.EstVide() || D2.EstVide() || !PlanOnglet(D1, D2, M))

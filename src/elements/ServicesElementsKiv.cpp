@@ -38,10 +38,6 @@ Cercle* EnCercle(ElemBase* e) {
     return e != nullptr && e->GetType() == ElemType::kCercle ? static_cast<Cercle*>(e) : nullptr;
 }
 
-Bloc* EnBloc(ElemBase* e) {
-    return e != nullptr && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e) : nullptr;
-}
-
 Ouv* EnOuv(ElemBase* e) {
     return e != nullptr && e->GetType() == ElemType::kOuv ? static_cast<Ouv*>(e) : nullptr;
 }

@@ -188,6 +188,11 @@ public:
     XVecteur3& Allonger(double d);
     XVecteur3 GetFauxVecteur(double L) const { XVecteur3 c(*this); c.Normer(L); return c; }
     XVecteur3 GetFauxVecteur() const { return GetFauxVecteur(1.0); }
+    // Each component divided by the length; a null vector stays null.
+    XVecteur3 GetUnitaire() const {
+        const double n = Norme();
+        return n > 0 ? XVecteur3(x / n, y / n, z / n) : *this;
+    }
     // Shrinks the vector from its largest component and b; b = 0 gives null.
     XVecteur3& Limiter(double b);
     // The same with a bound per axis; reports 517 on a zero bound where the

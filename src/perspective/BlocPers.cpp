@@ -6,10 +6,10 @@
 #include "database/ProcAction.h"
 #include "elements/MultiFace.h"
 #include "elements/Ouv.h"
-#include "geometry/BipO.h"
 #include "geometry/Envelope.h"
 #include "perspective/BilanPers.h"
 #include "perspective/BlocCoupe.h"
+#include "perspective/BlocInter.h"
 #include "perspective/EqListe.h"
 #include "perspective/GenresPers.h"
 #include "perspective/Faclip.h"
@@ -34,19 +34,9 @@ void Bug2(int32_t reference, int32_t ligne) {
     gBilanPers.SetBug(reference, ligne, kFichierPrsBloc, kClasseBloc2);
 }
 
-// The block's children in order; a loop in damaged links ends after as many
-// steps as the database has elements.
-template <class F>
-void PourEnfants(Bloc& b, F f) {
-    BaseDD* base = b.GetBase();
-    uint32_t garde = base != nullptr ? base->GetNbElem() : 0;
-    for (ElemBase* c = b.GetFirstEnfant(); c != nullptr && garde > 0;
-         c = b.GetNextEnfant(c), --garde)
-        f(c);
-}
 template <class F>
 void PourOuvertures(Bloc& b, F f) {
-    PourEnfants(b, [&](ElemBase* c) {
+    b.PourEnfants([&](ElemBase* c) {
         if (c->GetType() == ElemType::kOuv)
             f(*static_cast<Ouv*>(c));
     });
@@ -144,10 +134,6 @@ Attribut AttributPers(ElemBase& e, const PrmPers& prm) {
 
 // --- openings ---------------------------------------------------------------------------
 
-void GetPairesOuv(const Ouv& ouv, BipO* quatre) {
-    ouv.GetTableau(quatre);
-}
-
 void GetTableauOuv(const Ouv& ouv, XPoint3* avant, XPoint3* arriere) {
     ouv.GetTableau(avant, arriere);
 }
@@ -176,27 +162,15 @@ void BlocPers::CreeVol(Bloc& b, VolBloc& v) {
     v.Init(bas, haut);
     // Element face 4 (bottom) onto run face 0, 0..3 onto 1..4, 5 onto 5.
     static constexpr int16_t kOrdre[6] = {4, 0, 1, 2, 3, 5};
-    static constexpr int32_t kFaceVol[6] = {0, 1, 2, 3, 4, 5};
     for (int32_t i = 0; i < 6; ++i) {
         auto* mf = static_cast<MultiFace*>(b.GetEnfantMultiFace(kOrdre[i]));
         if (mf == nullptr)
             continue;
         for (uint32_t p = 0; p < mf->GetNbPoint(); ++p)
-            v.Epaissir(kFaceVol[i], mf->GetPoint(p));
-        v.UnSetFace(kFaceVol[i]);
+            v.Epaissir(i, mf->GetPoint(p));
+        v.UnSetFace(i);
     }
     v.SetProprio(static_cast<int32_t>(b.GetID()));
-}
-
-void BlocPers::Contour1Face(Bloc& b, PFace4& f, int32_t n) {
-    XPoint3 bas[4], haut[4];
-    b.GetPtBasHaut(bas, haut);
-    if (n <= 0)
-        f.Init(bas[0], bas[1], bas[2], bas[3]);
-    else if (n >= 5)
-        f.Init(haut[3], haut[2], haut[1], haut[0]);
-    else
-        f.Init(bas[n - 1], haut[n - 1], haut[n % 4], bas[n % 4]);
 }
 
 uint32_t BlocPers::GetNbFacPers(Bloc& b) {
@@ -574,7 +548,7 @@ int16_t BlocPers::FCreeObj(Bloc& b, PrmPers& prm, unsigned char tous) {
     EqPers* clip = prm.GetClip();
     const auto Famille = [&](PrmPers& p) {
         CreeObjBis(b, p, clip, tous);
-        PourEnfants(b, [&](ElemBase* c) {
+        b.PourEnfants([&](ElemBase* c) {
             if (c->IsChildForPers(clip, tous))
                 c->FCreeObj(p, tous);
         });
@@ -596,7 +570,7 @@ int16_t BlocPers::FCreeObj(Bloc& b, PrmPers& prm, unsigned char tous) {
 int16_t BlocPers::FCreeObjMasque(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous) {
     const auto Famille = [&](PrmPers& p) {
         CreeObjMasqueBis(b, p, clip, tous);
-        PourEnfants(b, [&](ElemBase* c) {
+        b.PourEnfants([&](ElemBase* c) {
             if (c->IsChildForPers(clip, tous))
                 c->FCreeObjMasque(p, static_cast<EqListe*>(clip), tous);
         });
@@ -956,11 +930,6 @@ bool BlocPers::IsTableau(Bloc& b, const XPoint3* quatre) {
 
 namespace {
 
-uint32_t Fois(uint64_t n, uint64_t taille) {
-    const uint64_t t = n * taille;
-    return t > UINT32_MAX ? UINT32_MAX : uint32_t(t);
-}
-
 uint32_t TailleFaclip(int32_t n) {
     return Faclip::EvalueTaille(n);
 }
@@ -968,25 +937,25 @@ uint32_t TailleFaclip(int32_t n) {
 }  // namespace
 
 uint32_t BlocPers::GetTailleVolume(Bloc& b) {
-    return AjouteSature(VolBloc::EvalueTaille(), Fois(b.GetNbOuverture(), VolTrou::EvalueTaille()));
+    return AjouteSature(VolBloc::EvalueTaille(), FoisSature(b.GetNbOuverture(), VolTrou::EvalueTaille()));
 }
 
 uint32_t BlocPers::GetTailleSeg(Bloc& b) {
     return AjouteSature(PersGroupe::EvalueTaille(),
-                        Fois(12ull * (b.GetNbOuverture() + 1ull), PersSeg::EvalueTaille()));
+                        FoisSature(12ull * (b.GetNbOuverture() + 1ull), PersSeg::EvalueTaille()));
 }
 
 uint32_t BlocPers::GetTailleFac(Bloc& b) {
-    return AjouteSature(PersGroupe::EvalueTaille(), Fois(GetNbFacPers(b), PersFac::EvalueTaille()));
+    return AjouteSature(PersGroupe::EvalueTaille(), FoisSature(GetNbFacPers(b), PersFac::EvalueTaille()));
 }
 
 uint32_t BlocPers::GetTailleObj(Bloc& b, const PrmPers& prm) {
     const uint64_t n = b.GetNbOuverture();
-    uint32_t t = Fois(n + 1, PersGroupe::EvalueTaille());
+    uint32_t t = FoisSature(n + 1, PersGroupe::EvalueTaille());
     if (prm.IsSeg())
-        t = AjouteSature(t, Fois(16 * n + 12, PersSeg::EvalueTaille()));
+        t = AjouteSature(t, FoisSature(16 * n + 12, PersSeg::EvalueTaille()));
     if (prm.IsFac())
-        t = AjouteSature(t, Fois(GetNbFacPers(b), PersFac::EvalueTaille()));
+        t = AjouteSature(t, FoisSature(GetNbFacPers(b), PersFac::EvalueTaille()));
     return t;
 }
 
@@ -996,7 +965,7 @@ uint32_t BlocPers::GetTailleMasque(Bloc& b) {
         return TailleFaclip(11);
     const uint32_t parOuv = TailleFaclip(6) + 6 * TailleFaclip(8) + 3 * EqFixe::EvalueTaille() +
                             3 * EqListe::EvalueTaille();
-    return AjouteSature(3 * TailleFaclip(11) + 2 * EqListe::EvalueTaille(), Fois(n, parOuv));
+    return AjouteSature(3 * TailleFaclip(11) + 2 * EqListe::EvalueTaille(), FoisSature(n, parOuv));
 }
 
 int32_t BlocPers::GetMultiCoupeMasque(Bloc& b, PrmPers& prm) {
@@ -1032,7 +1001,7 @@ uint32_t BlocPers::GetTailleMasqueCoupe(Bloc& b, PrmPers& prm) {
         return base;
     const uint32_t tranche =
         EqListe::EvalueTaille() + EqFixe::EvalueTaille() + TailleFaclip(2) + 2 * TailleFaclip(9);
-    return AjouteSature(Fois(uint64_t(d), base), Fois(2ull * uint64_t(d), tranche));
+    return AjouteSature(FoisSature(uint64_t(d), base), FoisSature(2ull * uint64_t(d), tranche));
 }
 
 void BlocPers::MAJTailles(Bloc& b, PrmPers& prm) {
@@ -1040,10 +1009,10 @@ void BlocPers::MAJTailles(Bloc& b, PrmPers& prm) {
     const int32_t m = GetMultiCoupeMasque(b, prm);
     if (m > 1)
         masque = AjouteSature(
-            masque, Fois(3ull * uint64_t(m),
+            masque, FoisSature(3ull * uint64_t(m),
                          EqListe::EvalueTaille() + EqFixe::EvalueTaille() + TailleFaclip(2)));
     const uint32_t obj =
-        AjouteSature(Fois(uint64_t(GetMultiCoupeObj(b, prm) < 0 ? 0 : GetMultiCoupeObj(b, prm)),
+        AjouteSature(FoisSature(uint64_t(GetMultiCoupeObj(b, prm) < 0 ? 0 : GetMultiCoupeObj(b, prm)),
                           GetTailleObj(b, prm)),
                      PersGroupe::EvalueTaille());
     prm.MAJTailles(GetTailleVolume(b), masque, obj);
@@ -1053,7 +1022,7 @@ void BlocPers::MAJTaillesC(Bloc& b, PrmPers& prm) {
     const int32_t m = GetMultiCoupeObj(b, prm);
     uint32_t obj = GetTailleObj(b, prm);
     if (m > 1)
-        obj = AjouteSature(PersGroupe::EvalueTaille(), Fois(uint64_t(m), obj));
+        obj = AjouteSature(PersGroupe::EvalueTaille(), FoisSature(uint64_t(m), obj));
     prm.MAJTailles(GetTailleVolume(b), GetTailleMasqueCoupe(b, prm), obj);
 }
 
@@ -1098,7 +1067,7 @@ int16_t BlocPers::FCreeObjCoupe(Bloc& b, PrmPers& prm) {
             FiltreCoupe filtre(b);
             CreeObjCoupeBis(b, p, AttributPers(b), AttributPers(b, p), filtre.Get(), &ObjetsHorsCoupe);
         }
-        PourEnfants(b, [&](ElemBase* c) {
+        b.PourEnfants([&](ElemBase* c) {
             if (c->IsChildForPers(clip, tous))
                 c->FCreeObjCoupe(p);
         });
@@ -1202,11 +1171,6 @@ PersGenre* GenreBlocPers() {
 
 namespace {
 
-XVecteur3 Unitaire(const XVecteur3& v) {
-    const double n = v.Norme();
-    return n > 0 ? XVecteur3(v.x / n, v.y / n, v.z / n) : v;
-}
-
 // The outline of a facet, cut by the list, piece by piece to the visitor.
 void ContourFiltre(const PersFac& f, const EqListe& l, ProcAction& action) {
     PersGroupe* g = PersObj::fAuxil;
@@ -1234,7 +1198,7 @@ void BlocPers::DecomposeAretes(Bloc& b, const EqListe& l, ProcAction& action) {
     for (uint32_t f = 0; f < 6; ++f) {
         XPlan plan;
         b.GetPlan(plan, f);
-        normales[f] = Unitaire(plan.GetNormal());
+        normales[f] = plan.GetNormal().GetUnitaire();
     }
     for (uint32_t e = 0; e < 12; ++e) {
         const Arete& ar = kAretes[e];
@@ -1245,7 +1209,7 @@ void BlocPers::DecomposeAretes(Bloc& b, const EqListe& l, ProcAction& action) {
         const uint32_t numero = e < 4 ? e : (e < 8 ? e + 4 : e - 4);
         uint32_t faces[2] = {0, 0};
         BlocGeo::GetFaceLateralSeg(numero, faces);
-        action.ActionNormal(Unitaire(normales[faces[0]] + normales[faces[1]]));
+        action.ActionNormal((normales[faces[0]] + normales[faces[1]]).GetUnitaire());
         s.SetContour(c[ar.debut], c[ar.fin]);
         s.PartVisible(l);
         if (!s.EstVide())
@@ -1321,7 +1285,7 @@ int16_t ServicesBlocPersKiv::DoSegFac34(Bloc& b, ProcAction& action) {
         if (!b.IsTransparent())
             BlocPers::DecomposeFaces(b, *listes[2], *listes[0], action);
     }
-    PourEnfants(b, [&](ElemBase* c) {
+    b.PourEnfants([&](ElemBase* c) {
         if (c->GetType() != ElemType::kMultiFace)
             return;
         const int16_t v = MultiFacePers::DoSegFac34(*static_cast<MultiFace*>(c), action);

@@ -19,7 +19,6 @@
 #include "perspective/Attribut.h"
 #include "perspective/PersGenre.h"
 
-class BipO;
 class EqListe;
 class EqPers;
 class Ouv;
@@ -45,11 +44,9 @@ inline constexpr const char* kClasseBloc2 = "Bloc (2)";
 Attribut AttributPers(ElemBase& e);
 Attribut AttributPers(ElemBase& e, const PrmPers& prm);
 
-// What the block needs of its openings: the four outline pairs (bottom 0 to
-// bottom 3, bottom 1 to bottom 2, top 1 to top 2, top 0 to top 3) and the
-// front and back faces (bottom 0, bottom 1, top 1, top 0; bottom 3, bottom
-// 2, top 2, top 3), in the database frame, as the opening gives them.
-void GetPairesOuv(const Ouv& ouv, BipO* quatre);
+// What the block needs of its openings: the front and back faces (bottom 0,
+// bottom 1, top 1, top 0; bottom 3, bottom 2, top 2, top 3), in the database
+// frame, as the opening gives them.
 void GetTableauOuv(const Ouv& ouv, XPoint3* avant, XPoint3* arriere);
 // The opening's hole on the stack: its pairs, reveals classified by the six
 // test planes when given.
@@ -77,7 +74,6 @@ public:
 
     // --- geometry ---
     static void CreeVol(Bloc& b, VolBloc& v);
-    static void Contour1Face(Bloc& b, PFace4& f, int32_t n);
     // Facets the faces without a face mesh give, plus four per opening.
     static uint32_t GetNbFacPers(Bloc& b);
 

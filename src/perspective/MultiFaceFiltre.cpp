@@ -21,21 +21,17 @@ namespace {
 
 // The block named `id` of the mesh's database, or null.
 Bloc* BlocDe(MultiFace& maillage, uint32_t id) {
-    ElemBase* e = id != 0 ? maillage.Element(id) : nullptr;
-    return e != nullptr && e->GetType() == ElemType::kBloc ? static_cast<Bloc*>(e) : nullptr;
+    return id != 0 ? EnBloc(maillage.Element(id)) : nullptr;
 }
 
 bool EstRaccord(int32_t type) {
     return type == ElemType::kRaccordL || type == ElemType::kRaccordT || type == ElemType::kRaccord18;
 }
 
-// Calls f for each child of the block, at most as many as the database
-// holds elements.
+// Calls f for each child of the block.
 template <class Fn>
 void PourChaqueEnfant(Bloc& bloc, Fn f) {
-    uint32_t garde = bloc.GetBase() != nullptr ? bloc.GetBase()->GetNbElem() : 0;
-    for (ElemBase* c = bloc.GetFirstEnfant(); c != nullptr && garde-- > 0; c = bloc.GetNextEnfant(c))
-        f(*c);
+    bloc.PourEnfants([&](ElemBase* c) { f(*c); });
 }
 
 void Vider(EqListe* l) {

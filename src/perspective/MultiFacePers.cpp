@@ -54,16 +54,6 @@ Envelope Boite(MultiFace& m) {
     return e;
 }
 
-uint32_t Fois(uint64_t n, uint64_t taille) {
-    const uint64_t t = n * taille;
-    return t > UINT32_MAX ? UINT32_MAX : uint32_t(t);
-}
-
-XVecteur3 Unitaire(const XVecteur3& v) {
-    const double n = v.Norme();
-    return n > 0 ? XVecteur3(v.x / n, v.y / n, v.z / n) : v;
-}
-
 int32_t Borne(uint32_t t) {
     return t > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(t);
 }
@@ -194,11 +184,11 @@ int32_t MultiFacePers::InterDroiteCoupe(MultiFace& m, const XPoint3& a, const XP
 // --- sizes ------------------------------------------------------------------------------
 
 uint32_t MultiFacePers::GetTailleSeg(MultiFace& m) {
-    return Fois(m.GetNbSegment(), PersSeg::EvalueTaille());
+    return FoisSature(m.GetNbSegment(), PersSeg::EvalueTaille());
 }
 
 uint32_t MultiFacePers::GetTailleFac(MultiFace& m) {
-    return Fois(uint64_t(m.GetNbFacette3()) + m.GetNbFacette4(), PersFac::EvalueTaille());
+    return FoisSature(uint64_t(m.GetNbFacette3()) + m.GetNbFacette4(), PersFac::EvalueTaille());
 }
 
 uint32_t MultiFacePers::GetTailleVolume(MultiFace& m) {
@@ -206,8 +196,8 @@ uint32_t MultiFacePers::GetTailleVolume(MultiFace& m) {
         return 0;
     const uint32_t groupe = VolGroupe::EvalueTaille();
     const uint32_t convexe = VolFac4::EvalueTaille() > groupe ? VolFac4::EvalueTaille() : groupe;
-    return AjouteSature(AjouteSature(Fois(m.GetNbFacette3(), VolFac3::EvalueTaille()),
-                                     Fois(m.GetNbFacette4(), VolFac4::EvalueTaille())),
+    return AjouteSature(AjouteSature(FoisSature(m.GetNbFacette3(), VolFac3::EvalueTaille()),
+                                     FoisSature(m.GetNbFacette4(), VolFac4::EvalueTaille())),
                         convexe);
 }
 
@@ -216,7 +206,7 @@ uint32_t MultiFacePers::GetTailleMasque(MultiFace& m) {
         return 0;
     return AjouteSature(
         EqListe::EvalueTaille() + Faclip::EvalueTaille(11),
-        Fois(uint64_t(m.GetNbFacette3()) + 2ull * m.GetNbFacette4(), Faclip::EvalueTaille(4)));
+        FoisSature(uint64_t(m.GetNbFacette3()) + 2ull * m.GetNbFacette4(), Faclip::EvalueTaille(4)));
 }
 
 uint32_t MultiFacePers::GetTailleMasqueCoupe(MultiFace& m, PrmPers& prm) {
@@ -224,7 +214,7 @@ uint32_t MultiFacePers::GetTailleMasqueCoupe(MultiFace& m, PrmPers& prm) {
     if (t == 0 || prm.IsCacheSansCoupe())
         return t;
     const int32_t d = prm.GetCoupe().GetNbDomaine3D(Boite(m));
-    return d <= 0 ? 0 : Fois(uint64_t(d), t);
+    return d <= 0 ? 0 : FoisSature(uint64_t(d), t);
 }
 
 // --- primitives -------------------------------------------------------------------------
@@ -456,14 +446,14 @@ int16_t MultiFacePers::DoSegFac34(MultiFace& m, ProcAction& action) {
         m,
         [&](const XPoint3* t) {
             if (!commune)
-                Garde(action.ActionNormal(Unitaire(GetNormal3(t))));
+                Garde(action.ActionNormal(GetNormal3(t).GetUnitaire()));
             Garde(action.ActionFac3(t[0], t[1], t[2]));
         },
         [&](const XPoint3* q) {
             if (!commune) {
                 XPlan plan;
                 plan.Init4(q);
-                Garde(action.ActionNormal(Unitaire(plan.GetNormal())));
+                Garde(action.ActionNormal(plan.GetNormal().GetUnitaire()));
             }
             Garde(action.ActionFac4(q[0], q[1], q[2], q[3]));
         });

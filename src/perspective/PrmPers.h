@@ -39,6 +39,11 @@ inline constexpr const char* kFichierPersPrm = "Source/S2/Pers/S/PersPrm";
 constexpr uint32_t AjouteSature(uint32_t a, uint32_t b) {
     return a > UINT32_MAX - b ? UINT32_MAX : a + b;
 }
+// n * taille, held at 2^32 - 1.
+constexpr uint32_t FoisSature(uint64_t n, uint64_t taille) {
+    const uint64_t t = n * taille;
+    return t > UINT32_MAX ? UINT32_MAX : uint32_t(t);
+}
 
 // Which primitives take part, and the fixed colours of a run.
 class PrmFiltre {

@@ -3,6 +3,7 @@
 #include "application/TKiVView.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "tools/FoncZoom.h"
 #include "values/PersParam.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
@@ -65,12 +66,7 @@ void FoncCadrerPrint::Reticule(XPoint3&) {
     const XPoint2 p = GetLastPntP();
     if (TKiVView* v = Vue(fDoc))
         v->DrawCadreImpression(&p);
-    const Rect2& r = d->GetVisible();
-    const double w = r.xMax - r.xMin, h = r.yMax - r.yMin;
-    d->StartPath();
-    d->TDessin2D::DrawSeg(XPoint2(p.x - w, p.y), XPoint2(p.x + w, p.y));
-    d->TDessin2D::DrawSeg(XPoint2(p.x, p.y - h), XPoint2(p.x, p.y + h));
-    d->EndPath();
+    DessinerCroix(*d, p);
 }
 
 int16_t FoncCadrerPrint::Do() {

@@ -21,8 +21,6 @@
 
 namespace {
 
-// Blocks that are pickable, top-level and shown.
-constexpr uint32_t kMasqueVoisin = 0x87E2;
 // Side codes: an end face, bounded by face 0 or (0x200) by face 2.
 constexpr int16_t kFin = 1;
 constexpr int16_t kDebut = 3;
@@ -34,7 +32,7 @@ bool CoinDeFin(uint32_t c) {
 }
 
 uint32_t Trouver(BaseDD* base, XPoint3 p, double rayon) {
-    ElemBase* e = ChercherUn(base, &p, rayon, kMasqueVoisin, BlocSeul);
+    ElemBase* e = ChercherUn(base, &p, rayon, ElemFlag::kVisiblesPrincipaux, BlocSeul);
     const uint32_t id = e != nullptr ? e->GetID() : 0;
     base->Unlock();
     return id;

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr uint32_t kVisiblesPrincipaux = 0x87E2;
 constexpr int32_t kSonErreur = 0x40000;
 // FaceProche's excluded faces: all but the two long sides of a wall.
 constexpr uint32_t kSaufCotesLongs = 0x3A;
@@ -121,7 +120,7 @@ uint32_t FoncCrOuv::TrouverBloc(const XPoint3& p) {
                              : 1.0;
     XPoint3 q = p;
     uint32_t id = 0;
-    if (ElemBase* e = ChercherUn(fBase, &q, rayon, kVisiblesPrincipaux, BlocSeul)) {
+    if (ElemBase* e = ChercherUn(fBase, &q, rayon, ElemFlag::kVisiblesPrincipaux, BlocSeul)) {
         id = e->GetID();
     } else if (fBlocID != 0) {
         ElemBase* k = fBase->GetElem(fBlocID);
@@ -355,7 +354,7 @@ int16_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point) {
                              ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(dessin)
                              : 1.0;
     XPoint3 q = P;
-    ElemBase* e = ChercherUn(fBase, &q, rayon, kVisiblesPrincipaux, BlocSeul);
+    ElemBase* e = ChercherUn(fBase, &q, rayon, ElemFlag::kVisiblesPrincipaux, BlocSeul);
     if (e == nullptr) {
         fBase->Unlock();
         return 0;

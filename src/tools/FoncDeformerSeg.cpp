@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kVisiblesPrincipaux = 0x87E2;
 constexpr int16_t kMessageRienSousCurseur = 158;
 
 }  // namespace
@@ -34,7 +33,7 @@ int16_t FoncDeformerSeg::Do() {
     GetPnt3(&p1, 1);
     if (fNbClicsVoulus == 1) {
         const double rayon = prefs.fSelectParam->GetRayonCalage(dessin);
-        ElemBase* e = ChercherUn(fBase, &p1, rayon, kVisiblesPrincipaux, SegmentSeul);
+        ElemBase* e = ChercherUn(fBase, &p1, rayon, ElemFlag::kVisiblesPrincipaux, SegmentSeul);
         if (e == nullptr) {
             fNbClics = 0;
             fBase->Unlock();

@@ -14,12 +14,6 @@
 #include "values/ProjParam.h"
 #include "views/TDessin.h"
 
-namespace {
-
-constexpr uint32_t kVisiblesPrincipaux = 0x87E2;
-
-}  // namespace
-
 int32_t AjouterApresReserve(BaseDD* base, ElemBase* element) {
     base->SetReserveBloquee(1);
     const int32_t r = base->AjouterElement(element, 1, 0);
@@ -78,7 +72,7 @@ int16_t FoncRaccordSeg::Do() {
     if (!kiv::qt::InputState::Get().CurrentModifiers().shift) fElem2 = 0;
     bool joindre = false;
     if (fElem1 == 0) {
-        ElemBase* e = ChercherUn(fBase, &p, rayon, kVisiblesPrincipaux, SegmentSeul);
+        ElemBase* e = ChercherUn(fBase, &p, rayon, ElemFlag::kVisiblesPrincipaux, SegmentSeul);
         if (e == nullptr) {
             fBase->Unlock();
             return -1;
@@ -94,7 +88,7 @@ int16_t FoncRaccordSeg::Do() {
         joindre = true;
     }
     if (!joindre && fElem2 == 0) {
-        ElemBase* e = ChercherUn(fBase, &p, rayon, kVisiblesPrincipaux,
+        ElemBase* e = ChercherUn(fBase, &p, rayon, ElemFlag::kVisiblesPrincipaux,
                                  fCommande == Action::kJonctionT ? SegmentBlocCercle : SegmentSeul);
         if (e == nullptr) {
             fBase->Unlock();

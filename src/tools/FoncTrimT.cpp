@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kVisiblesPrincipaux = 0x87E2;
 // Snapping on, and the numbered points of elements.
 constexpr uint32_t kSnapPointsNumerotes = 66;
 
@@ -62,7 +61,7 @@ int16_t FoncTrimT::Do() {
     XPoint3 M = P1 + (P2 - P1) * 0.5;
     fNbClics = 0;
     if (s1 == 0 || s2 == 0 || !EstSegment(fBase, s1) || !EstSegment(fBase, s2)) return -1;
-    ElemBase* e3 = ChercherUn(fBase, &M, rayon, kVisiblesPrincipaux, SegmentSeulSauf);
+    ElemBase* e3 = ChercherUn(fBase, &M, rayon, ElemFlag::kVisiblesPrincipaux, SegmentSeulSauf);
     if (e3 == nullptr) {
         fBase->Unlock();
         return -1;

@@ -29,15 +29,6 @@ Rect2 Autour(const XPoint2& c, double demiLargeur, double demiHauteur) {
     return r;
 }
 
-void Croix(TDessin& d, const XPoint2& p) {
-    const Rect2& v = d.GetVisible();
-    const double w = Largeur(v), h = Hauteur(v);
-    d.StartPath();
-    d.TDessin2D::DrawSeg(XPoint2(p.x - w, p.y), XPoint2(p.x + w, p.y));
-    d.TDessin2D::DrawSeg(XPoint2(p.x, p.y - h), XPoint2(p.x, p.y + h));
-    d.EndPath();
-}
-
 // After a tool's zoom: the slot keeps the scale, the scroll bars follow, the
 // view is redrawn.
 void Finir(TKivDoc* doc, TDessin& d) {
@@ -64,6 +55,15 @@ void Centrer(TKivDoc& doc, TDessin& d, XPoint2& c) {
 }
 
 }  // namespace
+
+void DessinerCroix(TDessin& d, const XPoint2& p) {
+    const Rect2& v = d.GetVisible();
+    const double w = Largeur(v), h = Hauteur(v);
+    d.StartPath();
+    d.TDessin2D::DrawSeg(XPoint2(p.x - w, p.y), XPoint2(p.x + w, p.y));
+    d.TDessin2D::DrawSeg(XPoint2(p.x, p.y - h), XPoint2(p.x, p.y + h));
+    d.EndPath();
+}
 
 // ---------------------------------------------------------------------------
 
@@ -114,7 +114,7 @@ void FoncZoom::Reticule2(XPoint3&) {
         d->DrawRect(&r);
         d->EndPath();
     } else {
-        Croix(*d, p);
+        DessinerCroix(*d, p);
     }
 }
 
@@ -176,7 +176,7 @@ void FoncZoomP::Reticule2(XPoint3&) {
     d->StartPath();
     d->DrawRect(&r);
     d->EndPath();
-    Croix(*d, p);
+    DessinerCroix(*d, p);
 }
 
 int16_t FoncZoomP::Do() {

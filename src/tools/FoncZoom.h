@@ -6,6 +6,12 @@
 #include "geometry/Rect2.h"
 #include "tools/FonctionT.h"
 
+class TDessin;
+
+// The cursor cross: a horizontal and a vertical line through p across the
+// whole visible area, in one path.
+void DessinerCroix(TDessin& d, const XPoint2& p);
+
 class FoncZoom : public FonctionEtat {
 public:
     FoncZoom();

@@ -11,10 +11,9 @@
 
 namespace {
 
-Bloc* EnBloc(ElemBase* e) {
-    return e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == ElemType::kBloc
-               ? static_cast<Bloc*>(e)
-               : nullptr;
+// A block that is still alive.
+Bloc* BlocVivant(ElemBase* e) {
+    return e != nullptr && !e->Is(ElemFlag::kMort) ? EnBloc(e) : nullptr;
 }
 
 }  // namespace
@@ -22,7 +21,7 @@ Bloc* EnBloc(ElemBase* e) {
 int16_t AjoutMultiface(BaseDD* base, uint32_t, uint32_t idBloc, int16_t face) {
     if (base == nullptr)
         return -1;
-    Bloc* bloc = EnBloc(base->GetElem(idBloc));
+    Bloc* bloc = BlocVivant(base->GetElem(idBloc));
     if (bloc == nullptr) {
         base->Unlock();
         return -1;
@@ -74,8 +73,8 @@ namespace kiv::tools {
 bool BlocsDuRaccord(BaseDD* base, uint32_t id1, uint32_t id2, unsigned char& garder) {
     if (base == nullptr || id1 == id2)
         return false;
-    Bloc* b1 = EnBloc(base->GetElem(id1));
-    Bloc* b2 = EnBloc(base->GetElem(id2));
+    Bloc* b1 = BlocVivant(base->GetElem(id1));
+    Bloc* b2 = BlocVivant(base->GetElem(id2));
     const bool ok = b1 != nullptr && b2 != nullptr;
     if (ok && (b1->HasHistorique() || b2->HasHistorique()))
         garder = 1;

@@ -285,7 +285,7 @@ TEST_F(BlocBase, ParametersReportTheSizesCompositionAndColour) {
     EXPECT_TRUE(n.Is(ElemFlag::kTransparent));
 }
 
-TEST_F(BlocBase, CleanUpRemovesFaceMeshesWithoutAJunctionAndShowsEveryEdge) {
+TEST_F(BlocBase, CleanUpRemovesFaceMeshesWithoutAJunctionAndTheJunctionHidesItsFace) {
     const uint32_t a = Mur({0, 0, 0}, {1000, 0, 0});
     const uint32_t b = Mur({1000, -100, 0}, {1000, 1000, 0});
     Jonction<RaccordL>(a, b, 1, 3);
