@@ -7,7 +7,9 @@
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <algorithm>
 #include <memory>
@@ -106,6 +108,20 @@ TView* Control(TWindow& window, uint32_t id) {
     return nullptr;
 }
 
+// A dialog placed at the origin opens centred on the front window, else on
+// the screen.
+void Centre(TWindow& window) {
+    if (window.pos() != QPoint(0, 0))
+        return;
+    QRect over;
+    if (const QWidget* front = QApplication::activeWindow(); front != nullptr && front != &window)
+        over = front->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        over = screen->availableGeometry();
+    if (over.isValid())
+        window.move(over.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
 void FillFields(TWindow& window, const std::vector<DialogField>& fields) {
     for (const DialogField& f : fields) {
         TView* view = Control(window, f.id);
@@ -198,6 +214,7 @@ bool ListDialogsQt::RenameRecord(TKivDoc*, std::string& name, int maxLength) {
     if (!window)
         return false;
     FillName(*window, name, maxLength);
+    Centre(*window);
     if (window->PoseModally() != kButtonOK)
         return false;
     return ReadName(*window, name, maxLength);
@@ -212,6 +229,7 @@ bool ListDialogsQt::EditRecord(TKivDoc*, int16_t templateNumber, std::string& na
         return false;
     FillName(*window, name, maxLength);
     FillFields(*window, fields);
+    Centre(*window);
     if (window->PoseModally() != kButtonOK)
         return false;
     ReadName(*window, name, maxLength);
