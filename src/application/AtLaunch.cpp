@@ -14,6 +14,8 @@
 #include "platform/UserInteraction.h"
 #include "platform/qt/KeyboardStopPump.h"
 #include "platform/qt/QtUserInteraction.h"
+#include "platform/ListDialogs.h"
+#include "platform/qt/ListDialogsQt.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceDoc.h"
 
@@ -93,10 +95,16 @@ void InstallWindowSystem() {
         gUserInteraction = std::make_unique<kiv::qt::QtUserInteraction>();
         SetUserInteraction(gUserInteraction.get());
     }
+    // The record dialogs, unless a test installed its own.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+        dynamic_cast<HeadlessListDialogs*>(&GetListDialogs()) != nullptr)
+        SetListDialogs(&kiv::qt::GetListDialogsQt());
 }
 
 void RemoveWindowSystem() {
     using namespace kiv::platform;
+    if (&GetListDialogs() == &kiv::qt::GetListDialogsQt())
+        SetListDialogs(nullptr);
     if (gUserInteraction && &GetUserInteraction() == gUserInteraction.get())
         SetUserInteraction(nullptr);
     gUserInteraction.reset();

@@ -14,7 +14,7 @@ class ElemDDocumentKiv : public ElemDDocument {
 public:
     // Property dialogs of a drawing: the full one and the short one (name
     // and kind only).
-    static constexpr int16_t kTemplateComplet = 1062;
+    static constexpr int16_t kTemplateComplet = 1009;
     static constexpr int16_t kTemplateCourt = 1063;
     // Their controls: the kind pop-up (item = kind + 1), the saved view
     // state and named cut numbers, the plane-reversal check box, and two

@@ -21,7 +21,7 @@ public:
     virtual void DialEditPers();
 
     // The dialog's template.
-    static constexpr int16_t kModeleDialogue = 1040;
+    static constexpr int16_t kModeleDialogue = 1024;
 
 private:
     // The offsets added to the target and to the observer (27000: the

@@ -25,6 +25,7 @@
 #include "foundation/Alerte.h"
 #include "foundation/TMemo.h"
 #include "platform/Folders.h"
+#include "platform/ListDialogs.h"
 #include "platform/qt/TWindow.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
@@ -38,8 +39,11 @@ protected:
         fabrique.fRepetitif = {{9998, true}, {1600, true}, {1601, true}, {9997, true}, {31029, false},
                                {1500, false}};
         SetFabriqueFonctions(&fabrique);
+        // Record dialogs (27014 names a new drawing) are cancelled.
+        kiv::platform::SetListDialogs(&sansDialogue);
     }
     void TearDown() override {
+        kiv::platform::SetListDialogs(nullptr);
         DocumentFixture::TearDown();
         SetFabriqueFonctions(nullptr);
     }
@@ -63,6 +67,7 @@ protected:
     }
 
     FabriqueFake fabrique;
+    kiv::platform::HeadlessListDialogs sansDialogue;
 };
 
 // An unknown number: message 161 and answer 2, the framework gets it.

@@ -16,6 +16,9 @@ ClassRegistry::ClassRegistry() {
     Register(FourCharCode("butn"), [] { return new TButton(); });
     Register(FourCharCode("chck"), [] { return new TCheckBox(); });
     Register(FourCharCode("scrl"), [] { return new TScrollBar(); });
+    Register(FourCharCode("spin"), [] { return new TSpinBox(); });
+    Register(FourCharCode("popu"), [] { return new TPopup(); });
+    Register(FourCharCode("radi"), [] { return new TRadioButton(); });
 }
 
 ClassRegistry& ClassRegistry::Get() {

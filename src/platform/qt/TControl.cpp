@@ -3,11 +3,16 @@
 #include "platform/qt/TWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSpinBox>
+
+#include <limits>
 
 namespace kiv::qt {
 
@@ -83,5 +88,49 @@ void TScrollBar::resizeEvent(QResizeEvent* event) {
     fBar->setOrientation(event->size().width() >= event->size().height() ? Qt::Horizontal : Qt::Vertical);
     TControl::resizeEvent(event);
 }
+
+TSpinBox::TSpinBox(QWidget* parent) : TControl(parent), fSpin(new QSpinBox(this)) {
+    fSpin->setRange(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    Adopt(fSpin);
+}
+std::string TSpinBox::Text() const { return fSpin->text().toStdString(); }
+void TSpinBox::SetText(const std::string& text) {
+    bool ok = false;
+    const int value = ToQt(text).toInt(&ok);
+    if (ok)
+        fSpin->setValue(value);
+}
+int32_t TSpinBox::Value() const { return fSpin->value(); }
+void TSpinBox::SetValue(int32_t value) { fSpin->setValue(value); }
+void TSpinBox::SetRange(int32_t minimum, int32_t maximum) { fSpin->setRange(minimum, maximum); }
+
+TPopup::TPopup(QWidget* parent) : TControl(parent), fCombo(new QComboBox(this)) { Adopt(fCombo); }
+std::string TPopup::Text() const { return fCombo->currentText().toStdString(); }
+void TPopup::SetText(const std::string& text) {
+    fCombo->clear();
+    fCombo->addItems(ToQt(text).split(QLatin1Char('\n')));
+}
+int32_t TPopup::Value() const { return fCombo->currentIndex() + 1; }
+void TPopup::SetValue(int32_t value) {
+    fCombo->setCurrentIndex(value >= 1 && value <= fCombo->count() ? value - 1 : -1);
+}
+
+// Radio buttons of the same enclosing view exclude each other: each one is
+// the only Qt child of its own view, so the group is made by hand.
+TRadioButton::TRadioButton(QWidget* parent) : TControl(parent), fRadio(new QRadioButton(this)) {
+    fRadio->setAutoExclusive(false);
+    Adopt(fRadio);
+    QObject::connect(fRadio, &QRadioButton::toggled, fRadio, [this](bool on) {
+        if (!on || parentWidget() == nullptr)
+            return;
+        for (QObject* o : parentWidget()->children())
+            if (auto* other = dynamic_cast<TRadioButton*>(o); other != nullptr && other != this)
+                other->SetChecked(false);
+    });
+}
+std::string TRadioButton::Text() const { return fRadio->text().toStdString(); }
+void TRadioButton::SetText(const std::string& text) { fRadio->setText(ToQt(text)); }
+bool TRadioButton::Checked() const { return fRadio->isChecked(); }
+void TRadioButton::SetChecked(bool on) { fRadio->setChecked(on); }
 
 }  // namespace kiv::qt

@@ -1,16 +1,20 @@
 // The framework's standard controls, each a view around one Qt widget:
 // static text 'text', edit text 'edit', button 'butn', check box 'chck',
-// scroll bar 'scrl'. A button sends its command number along the target
+// scroll bar 'scrl', number box 'spin', pop-up menu 'popu', radio button
+// 'radi' (the radio buttons of one enclosing view exclude each other). A button sends its command number along the target
 // chain, or closes its window with it when the window is posed modally.
 #pragma once
 
 #include "platform/qt/TView.h"
 
 class QCheckBox;
+class QComboBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSpinBox;
 
 namespace kiv::qt {
 
@@ -92,6 +96,49 @@ protected:
 
 private:
     QScrollBar* fBar;
+};
+
+// A whole number typed or stepped with arrows; the full 32-bit range
+// unless narrowed.
+class TSpinBox : public TControl {
+public:
+    explicit TSpinBox(QWidget* parent = nullptr);
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    int32_t Value() const;
+    void SetValue(int32_t value);
+    void SetRange(int32_t minimum, int32_t maximum);
+    QSpinBox* Spin() const { return fSpin; }
+
+private:
+    QSpinBox* fSpin;
+};
+
+// Its items are the lines of its text; the value is the chosen item, from 1.
+class TPopup : public TControl {
+public:
+    explicit TPopup(QWidget* parent = nullptr);
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    int32_t Value() const;
+    // Values out of the items choose none.
+    void SetValue(int32_t value);
+    QComboBox* Combo() const { return fCombo; }
+
+private:
+    QComboBox* fCombo;
+};
+
+class TRadioButton : public TControl {
+public:
+    explicit TRadioButton(QWidget* parent = nullptr);
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    bool Checked() const;
+    void SetChecked(bool on);
+
+private:
+    QRadioButton* fRadio;
 };
 
 }  // namespace kiv::qt

@@ -18,6 +18,13 @@ inline constexpr int16_t kCoordinatesTemplate = 1002;
 inline constexpr int16_t kQuestionTemplate = 1055;
 inline constexpr int16_t kQuestionTextTemplate = 1056;
 inline constexpr int16_t kQuestionYesNoTemplate = 1057;
+// Record dialogs: the rename dialog of list records, the perspective
+// viewpoint, the full and short named-drawing dialogs, the named cut.
+inline constexpr int16_t kRenameTemplate = 1042;
+inline constexpr int16_t kViewpointTemplate = 1024;
+inline constexpr int16_t kDrawingTemplate = 1009;
+inline constexpr int16_t kDrawingShortTemplate = 1063;
+inline constexpr int16_t kCutTemplate = 1075;
 
 // Windows.
 inline constexpr uint32_t kMainWindow = FourCharCode("WIND");
@@ -35,6 +42,8 @@ inline constexpr uint32_t kButtonOK = FourCharCode("okok");
 inline constexpr uint32_t kButtonCancel = FourCharCode("cncl");
 inline constexpr uint32_t kButtonNo = FourCharCode("nono");
 inline constexpr uint32_t kButtonYes = FourCharCode("yes-");
+// The name edit field of a record's dialog.
+inline constexpr uint32_t kRecordName = FourCharCode("name");
 
 // Coordinate read-out palette: the absolute switch and the texts the tools
 // fill while the cursor moves.
@@ -87,6 +96,35 @@ inline constexpr LookedUpId kLookedUpIds[] = {
     {kQuestionYesNoTemplate, kButtonYes},
     {kQuestionYesNoTemplate, kButtonNo},
     {kQuestionYesNoTemplate, kButtonCancel},
+    {kRenameTemplate, kRecordName},
+    {kRenameTemplate, kButtonOK},
+    {kRenameTemplate, kButtonCancel},
+    {kViewpointTemplate, FourCharCode("cibx")},
+    {kViewpointTemplate, FourCharCode("ciby")},
+    {kViewpointTemplate, FourCharCode("cibz")},
+    {kViewpointTemplate, FourCharCode("obsx")},
+    {kViewpointTemplate, FourCharCode("obsy")},
+    {kViewpointTemplate, FourCharCode("obsz")},
+    {kViewpointTemplate, FourCharCode("auto")},
+    {kViewpointTemplate, kButtonOK},
+    {kDrawingTemplate, kRecordName},
+    {kDrawingTemplate, FourCharCode("genr")},
+    {kDrawingTemplate, FourCharCode("plan")},
+    {kDrawingTemplate, FourCharCode("sens")},
+    {kDrawingTemplate, FourCharCode("stig")},
+    {kDrawingTemplate, FourCharCode("prvu")},
+    {kDrawingTemplate, FourCharCode("prpe")},
+    {kDrawingTemplate, kButtonOK},
+    {kDrawingShortTemplate, kRecordName},
+    {kDrawingShortTemplate, FourCharCode("genr")},
+    {kDrawingShortTemplate, kButtonOK},
+    {kCutTemplate, kRecordName},
+    {kCutTemplate, FourCharCode("nbpl")},
+    {kCutTemplate, FourCharCode("ofs0")},
+    {kCutTemplate, FourCharCode("hid2")},
+    {kCutTemplate, FourCharCode("txi3")},
+    {kCutTemplate, 32},
+    {kCutTemplate, kButtonOK},
 };
 
 }  // namespace kiv::qt
