@@ -158,10 +158,9 @@ void CoupFac::InitCoup(const Point3* coins, const LPlan& plan) {
 
 namespace {
 
-// The plane's own product, (P - origin) . normal, evaluated in the same
-// order so that the side is the one InitCoup finds.
+// The side InitCoup finds: the same product of the plane, the same dead band.
 inline int16_t SigneCoin(const XPoint3& coin, const XPlan& plan) {
-    return Signe((coin - plan.fOrigine) * plan.fNormal);
+    return Signe(plan * coin);
 }
 
 }  // namespace
