@@ -2,10 +2,13 @@
 // command handlers and removes them at exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "application/InterfaceFonction.h"
 #include "application/LaunchFixture.h"
+#include "application/MenusKiV.h"
 #include "tools/CommandesPlan.h"
 #include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncCoup.h"
@@ -60,6 +63,20 @@ TEST_F(LaunchVues, ViewpointToolCommands) {
     EXPECT_NE(dynamic_cast<FoncCoup*>(coupe.get()), nullptr);
     std::unique_ptr<InterfaceFonction> cadre(f->Creer(32305));
     EXPECT_NE(dynamic_cast<FoncCadrerPrint*>(cadre.get()), nullptr);
+}
+
+// Every command of the View menu has a name in the tool catalogue, which the
+// message line shows after the command instead of "?".
+TEST_F(LaunchVues, EveryViewMenuCommandHasAName) {
+    FabriqueFonctions* f = GetFabriqueFonctions();
+    ASSERT_NE(f, nullptr);
+    const std::vector<MenuKiV> menus = ChargerMenusKiV();
+    const auto vue = std::find_if(menus.begin(), menus.end(), [](const MenuKiV& m) { return m.numero == 15; });
+    ASSERT_NE(vue, menus.end());
+    for (const ItemMenuKiV& i : vue->items)
+        if (i.commande != 0) {
+            EXPECT_STRNE(f->GetTexte(i.commande, 0), "?") << i.commande << " " << i.texte;
+        }
 }
 
 }  // namespace
