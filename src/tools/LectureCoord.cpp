@@ -30,7 +30,9 @@ bool Nom(BaseDD* base, uint32_t id, char* out) {
     return true;
 }
 
-std::string Longueur(double v, Unite* unite) {
+}  // namespace
+
+std::string TexteLongueur(double v, Unite* unite) {
     if (std::fabs(v) >= 1e20) return "********";
     if (unite == nullptr) {
         char t[64];
@@ -41,8 +43,6 @@ std::string Longueur(double v, Unite* unite) {
     if (unite->NumToPouce(v, t, sizeof t) != 0) return "********";
     return t;
 }
-
-}  // namespace
 
 void EtiquetteSnap(const PntC& c, BaseDD* base, char* out, size_t capacite) {
     if (capacite == 0) return;
@@ -94,16 +94,16 @@ LectureCoord CalculLectureCoord(const XPoint3& p, const XPoint3& ref, double ang
     char t[64];
     std::snprintf(t, sizeof t, "%" PRId32 " / %" PRId32, num, den);
     l.zoom = t;
-    l.x3 = Longueur(dx, unite);
-    l.y3 = Longueur(dy, unite);
-    l.z3 = Longueur(dz, unite);
-    l.d = Longueur(d, unite);
+    l.x3 = TexteLongueur(dx, unite);
+    l.y3 = TexteLongueur(dy, unite);
+    l.z3 = TexteLongueur(dz, unite);
+    l.d = TexteLongueur(d, unite);
     if (layout) {
         l.x2 = l.y2 = l.z2 = " ";
     } else {
-        l.x2 = Longueur(u, unite);
-        l.y2 = Longueur(v, unite);
-        l.z2 = Longueur(h, unite);
+        l.x2 = TexteLongueur(u, unite);
+        l.y2 = TexteLongueur(v, unite);
+        l.z2 = TexteLongueur(h, unite);
     }
     if (a == 0.0) {
         l.a = "0";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "geometry/PtVecX2.h"
@@ -25,6 +26,11 @@ inline constexpr size_t kTailleEtiquette = 2 * 256 + 8;
 // or "" for a free point, an unknown kind or a named element that no longer
 // exists. Leaves the database as locked as it found it.
 void EtiquetteSnap(const PntC& c, BaseDD* base, char* out, size_t capacite);
+
+// A length (database units) as the read-out shows it: in the length unit,
+// or as a plain whole number without one; "********" for a length beyond the
+// world or one the unit cannot write.
+std::string TexteLongueur(double v, Unite* unite);
 
 // The texts of the read-out, each as shown in its field.
 struct LectureCoord {
