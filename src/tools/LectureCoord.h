@@ -31,6 +31,8 @@ void EtiquetteSnap(const PntC& c, BaseDD* base, char* out, size_t capacite);
 // or as a plain whole number without one; "********" for a length beyond the
 // world or one the unit cannot write.
 std::string TexteLongueur(double v, Unite* unite);
+// The view's scale as the read-out shows it ("1 / 50").
+std::string TexteEchelle(int32_t num, int32_t den);
 
 // The texts of the read-out, each as shown in its field.
 struct LectureCoord {
@@ -48,6 +50,10 @@ struct LectureCoord {
 LectureCoord CalculLectureCoord(const XPoint3& p, const XPoint3& ref, double angleTrame, const XPoint2& travP,
                                 const XPoint2& travRef, double hauteur, int32_t num, int32_t den, Unite* unite,
                                 bool layout);
+
+// Shows the drawing's current scale in the document's read-out palette, if
+// it is open; the other fields wait for the cursor.
+void EcrireEchelleLectureCoord(TKivDoc& doc, TDessin& dessin);
 
 // Fills window 1002 for the point p of tool T.
 void EcrireLectureCoord(Fonction& T, TKivDoc& doc, TDessin& dessin, const XPoint3& p, kiv::qt::TWindow& fenetre);
