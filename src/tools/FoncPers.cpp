@@ -2,14 +2,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "application/TKivDoc.h"
+#include "database/BaseDD.h"
 #include "platform/ListDialogs.h"
+#include "tools/LectureCoord.h"
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
+#include "values/Unite.h"
 #include "views/Couleur.h"
 #include "views/Photo.h"
 #include "views/TDessin.h"
@@ -28,14 +30,8 @@ constexpr uint32_t Code(const char (&s)[5]) {
            (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
 }
 
-std::string Texte(double v) {
-    char t[64];
-    std::snprintf(t, sizeof t, "%.17g", v);
-    return t;
-}
-
 // A number typed in a field (C notation); false leaves `v` alone.
-bool Lire(const std::string& s, double& v) {
+bool LireNombre(const std::string& s, double& v) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ')
         ++i;
@@ -50,6 +46,18 @@ bool Lire(const std::string& s, double& v) {
     for (const char* p = r.ptr; p < fin; ++p)
         if (*p != ' ')
             return false;
+    v = x;
+    return true;
+}
+
+// A length typed in the length unit (a plain number without one); false
+// leaves `v` alone.
+bool LireLongueur(const std::string& s, Unite* unite, double& v) {
+    if (unite == nullptr)
+        return LireNombre(s, v);
+    double x = v;
+    if (unite->PouceToNum(s.c_str(), &x) != 0 || !std::isfinite(x))
+        return false;
     v = x;
     return true;
 }
@@ -168,12 +176,18 @@ void FoncPers::DialEditPers() {
     PersParam& reglages = *fDoc->GetPreferences()->fPersParam;
     Photo photo = d->GetPhoto(2);
     const XPoint3 c = photo.GetCible(), o = photo.GetObs();
+    // The coordinates are shown as the read-out shows lengths, in the
+    // user's unit.
+    Unite* unite = fDoc->GetBase() != nullptr ? fDoc->GetBase()->GetUniteLongeur() : nullptr;
+    // Whole database units, as the read-out rounds them: a coordinate a
+    // rounding error below zero shows no sign.
+    auto montre = [unite](double v) { return TexteLongueur(std::rint(v) + 0.0, unite); };
     using kiv::platform::DialogField;
     std::vector<DialogField> champs;
     auto texte = [&](const char(&code)[5], double v) {
         DialogField f;
         f.id = Code(code);
-        f.text = Texte(v);
+        f.text = montre(v);
         champs.push_back(f);
     };
     texte("cibx", c.x);
@@ -190,10 +204,13 @@ void FoncPers::DialEditPers() {
     if (!kiv::platform::GetListDialogs().EditRecord(fDoc, kModeleDialogue, nom, 0, champs))
         return;
 
+    // A field left as shown keeps the exact coordinate: the text is rounded
+    // to the unit's step.
     XPoint3 cible = c, obs = o;
     auto lire = [&](const char(&code)[5], double& v) {
-        if (DialogField* f = kiv::platform::FindField(champs, Code(code)))
-            Lire(f->text, v);
+        DialogField* f = kiv::platform::FindField(champs, Code(code));
+        if (f != nullptr && f->text != montre(v))
+            LireLongueur(f->text, unite, v);
     };
     lire("cibx", cible.x);
     lire("ciby", cible.y);

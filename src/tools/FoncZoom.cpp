@@ -8,6 +8,7 @@
 #include "application/InterfaceFonction.h"
 #include "application/TKivDoc.h"
 #include "foundation/Alerte.h"
+#include "tools/LectureCoord.h"
 #include "values/PreferenceDoc.h"
 #include "views/TDessin.h"
 
@@ -37,6 +38,7 @@ void Finir(TKivDoc* doc, TDessin& d) {
         return;
     doc->UpdateScrolls();
     doc->Retracer();
+    EcrireEchelleLectureCoord(*doc, d);
 }
 
 // The point the zoom centres on: the cursor with neither Option nor Control,
@@ -337,6 +339,7 @@ int16_t DoCmdZoom(TKivDoc& doc, int16_t commande) {
             d->SetAutoScale(doc.GetBase());
             doc.UpdateScrolls();
             doc.Retracer();
+            EcrireEchelleLectureCoord(doc, *d);
             return TKivDoc::kFait;
         case 31012:
             return doc.CreerFonction(commande, commande, 0);
@@ -350,8 +353,6 @@ int16_t DoCmdZoom(TKivDoc& doc, int16_t commande) {
         default:
             return TKivDoc::kPasPourMoi;
     }
-    d->SetPhotoScale();
-    doc.UpdateScrolls();
-    doc.Retracer();
+    Finir(&doc, *d);
     return TKivDoc::kFait;
 }

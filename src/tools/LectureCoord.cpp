@@ -30,7 +30,9 @@ bool Nom(BaseDD* base, uint32_t id, char* out) {
     return true;
 }
 
-std::string Longueur(double v, Unite* unite) {
+}  // namespace
+
+std::string TexteLongueur(double v, Unite* unite) {
     if (std::fabs(v) >= 1e20) return "********";
     if (unite == nullptr) {
         char t[64];
@@ -42,7 +44,11 @@ std::string Longueur(double v, Unite* unite) {
     return t;
 }
 
-}  // namespace
+std::string TexteEchelle(int32_t num, int32_t den) {
+    char t[64];
+    std::snprintf(t, sizeof t, "%" PRId32 " / %" PRId32, num, den);
+    return t;
+}
 
 void EtiquetteSnap(const PntC& c, BaseDD* base, char* out, size_t capacite) {
     if (capacite == 0) return;
@@ -91,23 +97,22 @@ LectureCoord CalculLectureCoord(const XPoint3& p, const XPoint3& ref, double ang
         v = v * c - u * s;
         u = u2;
     }
-    char t[64];
-    std::snprintf(t, sizeof t, "%" PRId32 " / %" PRId32, num, den);
-    l.zoom = t;
-    l.x3 = Longueur(dx, unite);
-    l.y3 = Longueur(dy, unite);
-    l.z3 = Longueur(dz, unite);
-    l.d = Longueur(d, unite);
+    l.zoom = TexteEchelle(num, den);
+    l.x3 = TexteLongueur(dx, unite);
+    l.y3 = TexteLongueur(dy, unite);
+    l.z3 = TexteLongueur(dz, unite);
+    l.d = TexteLongueur(d, unite);
     if (layout) {
         l.x2 = l.y2 = l.z2 = " ";
     } else {
-        l.x2 = Longueur(u, unite);
-        l.y2 = Longueur(v, unite);
-        l.z2 = Longueur(h, unite);
+        l.x2 = TexteLongueur(u, unite);
+        l.y2 = TexteLongueur(v, unite);
+        l.z2 = TexteLongueur(h, unite);
     }
     if (a == 0.0) {
         l.a = "0";
     } else {
+        char t[64];
         std::snprintf(t, sizeof t, "%.1Lf", static_cast<long double>(a * 180.0 / M_PI));
         l.a = t;
     }
@@ -170,4 +175,15 @@ void EcrireLectureCoord(Fonction& T, TKivDoc& doc, TDessin& dessin, const XPoint
     ecrire(kiv::qt::kCoordH, l.z2);
     ecrire(kiv::qt::kCoordDistance, l.d);
     ecrire(kiv::qt::kCoordAngle, l.a);
+}
+
+void EcrireEchelleLectureCoord(TKivDoc& doc, TDessin& dessin) {
+    kiv::qt::TWindow* fenetre = doc.GetPal(kPalCoordonnees);
+    if (fenetre == nullptr) return;
+    kiv::qt::TView* v = fenetre->FindSubView(kiv::qt::kCoordZoom);
+    if (v == nullptr) return;
+    XPoint2 centre;
+    int32_t num = 1, den = 1;
+    dessin.GetEchelle(centre, num, den);
+    v->SetText(TexteEchelle(num, den));
 }

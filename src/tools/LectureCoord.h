@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "geometry/PtVecX2.h"
@@ -26,6 +27,13 @@ inline constexpr size_t kTailleEtiquette = 2 * 256 + 8;
 // exists. Leaves the database as locked as it found it.
 void EtiquetteSnap(const PntC& c, BaseDD* base, char* out, size_t capacite);
 
+// A length (database units) as the read-out shows it: in the length unit,
+// or as a plain whole number without one; "********" for a length beyond the
+// world or one the unit cannot write.
+std::string TexteLongueur(double v, Unite* unite);
+// The view's scale as the read-out shows it ("1 / 50").
+std::string TexteEchelle(int32_t num, int32_t den);
+
 // The texts of the read-out, each as shown in its field.
 struct LectureCoord {
     std::string x3, y3, z3;  // '3xxx' '3yyy' '3zzz': along the database axes
@@ -42,6 +50,10 @@ struct LectureCoord {
 LectureCoord CalculLectureCoord(const XPoint3& p, const XPoint3& ref, double angleTrame, const XPoint2& travP,
                                 const XPoint2& travRef, double hauteur, int32_t num, int32_t den, Unite* unite,
                                 bool layout);
+
+// Shows the drawing's current scale in the document's read-out palette, if
+// it is open; the other fields wait for the cursor.
+void EcrireEchelleLectureCoord(TKivDoc& doc, TDessin& dessin);
 
 // Fills window 1002 for the point p of tool T.
 void EcrireLectureCoord(Fonction& T, TKivDoc& doc, TDessin& dessin, const XPoint3& p, kiv::qt::TWindow& fenetre);

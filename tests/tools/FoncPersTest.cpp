@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "database/BaseDD.h"
 #include "tools/FoncChoixProj.h"
 #include "tools/FoncPers.h"
 #include "tools/VueHarness.h"
 #include "values/PersParam.h"
 #include "values/ProjParam.h"
+#include "values/Unite.h"
 
 namespace {
 
@@ -43,8 +45,8 @@ TEST_F(FoncPersTest, ConfirmedDialogWritesTheSlotAndShowsThePerspective) {
     dialogues.remplir = [](std::vector<DialogField>& f) {
         DialogField* z = kiv::platform::FindField(f, 0x63696279);  // 'ciby'
         ASSERT_NE(z, nullptr);
-        EXPECT_EQ(z->text, "0");
-        z->text = "250000";
+        EXPECT_EQ(z->text, "0,0");
+        z->text = "250,0";
         DialogField* ox = kiv::platform::FindField(f, 0x6F627378);  // 'obsx'
         ASSERT_NE(ox, nullptr);
         ox->text = "not a number";
@@ -62,6 +64,53 @@ TEST_F(FoncPersTest, ConfirmedDialogWritesTheSlotAndShowsThePerspective) {
     EXPECT_EQ(d->GetIndexPhoto(), 2);
     EXPECT_EQ(doc->ActiveToolCommand(), 32219);
     EXPECT_NE(dynamic_cast<FoncChoixProj*>(doc->FonctionActive()), nullptr);
+}
+
+// The coordinates are shown and read in the document's length unit, as the
+// read-out palette shows them; a field left as shown keeps the exact value.
+TEST_F(FoncPersTest, DialogShowsAndReadsTheLengthUnit) {
+    Horizontal();
+    prefs->fPersParam->fDistances[0] = 100000;
+    prefs->fPersParam->fDistances[1] = 168000;
+    prefs->fPersParam->fAuto = 1;
+    dialogues.confirmer = true;
+    Unite* unite = doc->GetBase()->GetUniteLongeur();
+    ASSERT_NE(unite, nullptr);
+    struct Cas {
+        const char* nom;
+        void (Unite::*init)();
+        const char* cibx;  // shown for 123456.7
+        const char* obsy;  // shown for -342500
+        const char* tape;  // typed in obsz
+        double z;          // its length
+    } cas[] = {
+        {"cm", &Unite::Initcm, "123,5", "-342,5", "-15,5", -15500},
+        {"feet and inches", &Unite::InitPiedPouce, "4' 1\"", "-11' 3\"", "5' 3\"", 160020},
+    };
+    for (const Cas& c : cas) {
+        (unite->*c.init)();
+        std::vector<DialogField> vus;
+        dialogues.remplir = [&](std::vector<DialogField>& f) {
+            vus = f;
+            DialogField* oz = kiv::platform::FindField(f, 0x6F62737A);  // 'obsz'
+            ASSERT_NE(oz, nullptr);
+            oz->text = c.tape;
+        };
+        Commande(27000);
+        Appui(XPoint3(123456.7, 0, -100000));
+        Appui(XPoint3(2000000, -342500, -168000));
+        auto vu = [&](uint32_t id) {
+            const DialogField* f = kiv::platform::FindField(vus, id);
+            return f != nullptr ? f->text : std::string("missing");
+        };
+        EXPECT_EQ(vu(0x63696278), c.cibx) << c.nom;  // 'cibx'
+        EXPECT_EQ(vu(0x6F627379), c.obsy) << c.nom;  // 'obsy'
+        EXPECT_EQ(vu(0x6369627A), unite->NumToPouce(0.0)) << c.nom;  // 'cibz'
+        const Photo p = d->GetPhoto(2);
+        ExpectPt(p.GetCible(), XPoint3(123456.7, 0, 0));
+        ExpectPt(p.GetObs(), XPoint3(2000000, -342500, c.z));
+        Attendre();
+    }
 }
 
 TEST_F(FoncPersTest, ThirdClickGivesOneHeightOnTheSideOfTheDrag) {

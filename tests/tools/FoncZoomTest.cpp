@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "application/TKivDoc.h"
+#include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
 #include "tools/FoncZoom.h"
 #include "tools/VueHarness.h"
 
@@ -146,6 +150,45 @@ TEST_F(FoncZoomTest, LiveZoomLevelWithTheFirstClickKeepsTheScale) {
     Appui(XPoint3(0, 0, 0), XPoint2(0, 0));
     Appui(XPoint3(5, 0, 0), XPoint2(0, 20000));
     EXPECT_GT(double(Echelle().first) / Echelle().second, 1.0 / 5000);
+}
+
+// The read-out palette's scale follows every zoom at once, by key, by menu
+// command or by a zoom tool, without waiting for the cursor to move.
+TEST_F(FoncZoomTest, ReadOutShowsTheNewScaleAtOnce) {
+    kiv::qt::TWindow* palette = doc->GetPal(kPalCoordonnees);
+    ASSERT_NE(palette, nullptr);
+    kiv::qt::TView* zoom = palette->FindSubView(kiv::qt::kCoordZoom);
+    ASSERT_NE(zoom, nullptr);
+    Echelle(1, 5000);
+    DocumentFixture::Vue(doc)->BecomeTarget();
+    Touche(Qt::Key_Less, "<");
+    EXPECT_EQ(zoom->Text(), "1 / 10000");
+    Touche(Qt::Key_Greater, ">");
+    EXPECT_EQ(zoom->Text(), "1 / 5000");
+    struct Cas {
+        int16_t commande;
+        const char* texte;
+    } cas[] = {{31019, "1 / 25000"}, {31007, "1 / 5000"}, {31011, nullptr}};
+    for (const Cas& c : cas) {
+        Commande(c.commande);
+        const auto [n, den] = Echelle();
+        EXPECT_EQ(zoom->Text(), std::to_string(n) + " / " + std::to_string(den)) << c.commande;
+        if (c.texte != nullptr) {
+            EXPECT_EQ(zoom->Text(), c.texte) << c.commande;
+        }
+    }
+    // A tool's zoom, ended by its click.
+    Commande(31015);
+    Appui(XPoint3(0, 0, 0), XPoint2(0, 0));
+    const auto [n, den] = Echelle();
+    EXPECT_EQ(zoom->Text(), std::to_string(n) + " / " + std::to_string(den));
+    // Fitting the drawing.
+    Segment(XPoint3(5000000, 2000000, 0), XPoint3(9000000, 3000000, 0));
+    Echelle(1, 1);
+    Commande(31022);
+    const auto [n2, den2] = Echelle();
+    ASSERT_NE(std::make_pair(n2, den2), std::make_pair(1, 1));
+    EXPECT_EQ(zoom->Text(), std::to_string(n2) + " / " + std::to_string(den2));
 }
 
 }  // namespace
