@@ -182,6 +182,9 @@ private:
     uint32_t GetTailleTrou(const VolTrou& trou) const;
     // The six face planes, turned and moved as the masks ask.
     void Plans(XPlan* six, Sens sens, Point point, int32_t ecarts) const;
+    // The planes of the six (built as `sens`, `point`, `ecarts`) whose face
+    // is switched off, in face order; their number.
+    int32_t PlansEteints(XPlan* eteintes, Sens sens, Point point, int32_t ecarts) const;
     void SixPlans(EqListe& l, Sens sens, Point point, int32_t ecarts, bool clip, int32_t vide,
                   int32_t ligne) const;
     int32_t PlansBloc(PrmPers& prm, XPlan* plans, bool enveloppe) const;

@@ -194,6 +194,16 @@ void VolBloc::CalculCacheAretes(EqListe& l) const {
     l.AjouteLeSuivant();
 }
 
+int32_t VolBloc::PlansEteints(XPlan* eteintes, Sens sens, Point point, int32_t ecarts) const {
+    XPlan six[6];
+    Plans(six, sens, point, ecarts);
+    int32_t n = 0;
+    for (int32_t i = 0; i < 6; ++i)
+        if (!IsFace(i))
+            eteintes[n++] = six[i];
+    return n;
+}
+
 // --- junction filters ------------------------------------------------------------------
 
 void VolBloc::MasqueFiltreRaccord(EqListe* l) const {
@@ -201,13 +211,8 @@ void VolBloc::MasqueFiltreRaccord(EqListe* l) const {
         Bug(404, __LINE__);
         return;
     }
-    XPlan six[6];
-    Plans(six, Sens::kEntrant, Point::kInterieurVI, 1);
     XPlan eteintes[6];
-    int32_t n = 0;
-    for (int32_t i = 0; i < 6; ++i)
-        if (!IsFace(i))
-            eteintes[n++] = six[i];
+    const int32_t n = PlansEteints(eteintes, Sens::kEntrant, Point::kInterieurVI, 1);
     if (n > 0 && l != nullptr)
         l->AjouteClip(n, eteintes);
 }
@@ -217,13 +222,8 @@ void VolBloc::AntiMasqueFiltreRaccord(EqListe* l) const {
         Bug(920, __LINE__);
         return;
     }
-    XPlan six[6];
-    Plans(six, Sens::kSortant, Point::kExterieurVI, 1);
     XPlan eteintes[6];
-    int32_t n = 0;
-    for (int32_t i = 0; i < 6; ++i)
-        if (!IsFace(i))
-            eteintes[n++] = six[i];
+    const int32_t n = PlansEteints(eteintes, Sens::kSortant, Point::kExterieurVI, 1);
     if (n > 0 && l != nullptr)
         l->AjouteFac(n, eteintes);
 }
@@ -233,16 +233,11 @@ void VolBloc::CalculFiltreFaceCachee(EqListe& l) const {
         Bug(928, __LINE__);
         return;
     }
-    XPlan six[6];
-    Plans(six, Sens::kSortant, Point::kInterieurVI, -1);
     XPlan eteintes[6];
-    int32_t n = 0;
-    for (int32_t i = 0; i < 6; ++i) {
-        six[i].Inverser();
-        if (!IsFace(i)) {
-            eteintes[n] = six[i];
-            eteintes[n++].Ecarter(kPorteeFaceCachee);
-        }
+    const int32_t n = PlansEteints(eteintes, Sens::kSortant, Point::kInterieurVI, -1);
+    for (int32_t i = 0; i < n; ++i) {
+        eteintes[i].Inverser();
+        eteintes[i].Ecarter(kPorteeFaceCachee);
     }
     l.AjouteFixe(kPA);
     l.AjouteClip(n, eteintes);
