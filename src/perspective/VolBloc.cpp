@@ -14,14 +14,6 @@
 #include "perspective/PrmPers.h"
 #include "perspective/VolTrou.h"
 
-namespace {
-
-void Bug(int32_t reference, int32_t ligne) {
-    gBilanPers.SetBug(reference, ligne, kFichierPVolBloc, "VolBloc");
-}
-
-}  // namespace
-
 VolBloc::VolBloc() {
     SetNbElem(0);
 }
@@ -102,16 +94,20 @@ void VolBloc::Epaissir(int32_t f, const XPoint3* pts, int32_t n) {
     }
 }
 
+void BugVolBloc(int32_t reference, int32_t ligne) {
+    gBilanPers.SetBug(reference, ligne, kFichierPVolBloc, "VolBloc");
+}
+
 // --- holes -----------------------------------------------------------------
 
 template <class A>
 void VolBloc::AjouteTrou(int32_t vide, int32_t place, int32_t ligne, int32_t n, A init) {
     if (EstVide()) {
-        Bug(vide, ligne);
+        BugVolBloc(vide, ligne);
         return;
     }
     if (IsNotTailleDispo(VolTrou::EvalueTaille(n))) {
-        Bug(place, ligne);
+        BugVolBloc(place, ligne);
         return;
     }
     const uint32_t libre = GetTailleDispo();
@@ -174,7 +170,7 @@ void VolBloc::Ajoute(const XPlan* tests, int32_t k, const BipO* bips, int32_t n)
 
 void VolBloc::AjouteLeSuivant() {
     if (!AccepteSuivant())
-        Bug(387, __LINE__);
+        BugVolBloc(387, __LINE__);
 }
 
 const VolTrou* VolBloc::GetNext(const VolTrou* t) const {
@@ -257,11 +253,11 @@ bool VolBloc::GetFace(XPoint3* quatre, int32_t f, const XPlan* tranche, int32_t 
         return true;
     }
     if (f > 7 || f < 0) {
-        Bug(917, __LINE__);
+        BugVolBloc(917, __LINE__);
         return false;
     }
     if (f >= 6 + n || tranche == nullptr) {
-        Bug(916, __LINE__);
+        BugVolBloc(916, __LINE__);
         return false;
     }
     const XPlan& plan = tranche[f - 6];
@@ -275,11 +271,11 @@ bool VolBloc::GetFace(XPoint3* quatre, int32_t f, const XPlan* tranche, int32_t 
                 ++k;
     }
     if (k <= 2) {
-        Bug(918, __LINE__);
+        BugVolBloc(918, __LINE__);
         return false;
     }
     if (!GetFaceEnglobante(plan, quatre, points, k)) {
-        Bug(919, __LINE__);
+        BugVolBloc(919, __LINE__);
         return false;
     }
     return true;
@@ -392,12 +388,12 @@ int32_t VolBloc::IsInStone(const XPoint3& p) const {
         if (a == kCA)
             return kVI;
         if (a == kPA) {
-            Bug(419, __LINE__);
+            BugVolBloc(419, __LINE__);
             return kPA;
         }
         t = GetNext(t);
     }
-    Bug(GetNbElem() > 0 ? 420 : 418, __LINE__);
+    BugVolBloc(GetNbElem() > 0 ? 420 : 418, __LINE__);
     return r;
 }
 

@@ -28,6 +28,8 @@ class BipO;
 
 // Source path under which the block volumes report their anomalies.
 inline constexpr const char* kFichierPVolBloc = "Source/S2/Pers/S/PVolBloc";
+// Reports anomaly `reference` of the block volume from source line `ligne`.
+void BugVolBloc(int32_t reference, int32_t ligne);
 
 class VolBloc : public VolPers {
 public:

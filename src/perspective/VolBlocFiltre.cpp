@@ -8,10 +8,6 @@
 
 namespace {
 
-void Bug(int32_t reference, int32_t ligne) {
-    gBilanPers.SetBug(reference, ligne, kFichierPVolBloc, "VolBloc");
-}
-
 int32_t Oppose(int32_t r) {
     return r == kCA ? kVI : kCA;
 }
@@ -54,7 +50,7 @@ void VolBloc::Plans(XPlan* six, Sens sens, Point point, int32_t ecarts) const {
 void VolBloc::SixPlans(EqListe& l, Sens sens, Point point, int32_t ecarts, bool clip, int32_t vide,
                        int32_t ligne) const {
     if (vide != 0 && EstVide()) {
-        Bug(vide, ligne);
+        BugVolBloc(vide, ligne);
         return;
     }
     XPlan six[6];
@@ -95,7 +91,7 @@ void VolBloc::CalculEqCFiltre(EqListe& l) const {
 
 void VolBloc::CalculMasqueFiltre(EqListe& l) const {
     if (EstVide()) {
-        Bug(405, __LINE__);
+        BugVolBloc(405, __LINE__);
         return;
     }
     XPlan six[6];
@@ -107,7 +103,7 @@ void VolBloc::CalculMasqueFiltre(EqListe& l) const {
 
 void VolBloc::CalculAutoCache(EqListe& l) const {
     if (EstVide()) {
-        Bug(561, __LINE__);
+        BugVolBloc(561, __LINE__);
         return;
     }
     if (GetNbElem() <= 0) {
@@ -116,7 +112,7 @@ void VolBloc::CalculAutoCache(EqListe& l) const {
     }
     EqListe* s = l.GetSGroupe(kVI);
     if (s == nullptr) {
-        Bug(562, __LINE__);
+        BugVolBloc(562, __LINE__);
         return;
     }
     s->SetProprio(GetProprio());
@@ -163,12 +159,12 @@ void VolBloc::CalculEqTS(EqListe& l, int16_t code) const {
 
 void VolBloc::CalculEqT(EqListe& l, int16_t code) const {
     if (EstVide()) {
-        Bug(392, __LINE__);
+        BugVolBloc(392, __LINE__);
         return;
     }
     EqListe* s = l.GetSGroupe(kVI);
     if (s == nullptr) {
-        Bug(393, __LINE__);
+        BugVolBloc(393, __LINE__);
         return;
     }
     s->SetProprio(GetProprio());
@@ -184,7 +180,7 @@ void VolBloc::CalculCacheAretes(EqListe& l) const {
     Plans(six, Sens::kEntrant, Point::kInterieurCA, 1);
     EqListe* s = l.GetSGroupe(kVI, kPA);
     if (s == nullptr) {
-        Bug(650, __LINE__);
+        BugVolBloc(650, __LINE__);
         return;
     }
     s->SetProprio(GetProprio());
@@ -208,7 +204,7 @@ int32_t VolBloc::PlansEteints(XPlan* eteintes, Sens sens, Point point, int32_t e
 
 void VolBloc::MasqueFiltreRaccord(EqListe* l) const {
     if (EstVide()) {
-        Bug(404, __LINE__);
+        BugVolBloc(404, __LINE__);
         return;
     }
     XPlan eteintes[6];
@@ -219,7 +215,7 @@ void VolBloc::MasqueFiltreRaccord(EqListe* l) const {
 
 void VolBloc::AntiMasqueFiltreRaccord(EqListe* l) const {
     if (EstVide()) {
-        Bug(920, __LINE__);
+        BugVolBloc(920, __LINE__);
         return;
     }
     XPlan eteintes[6];
@@ -230,7 +226,7 @@ void VolBloc::AntiMasqueFiltreRaccord(EqListe* l) const {
 
 void VolBloc::CalculFiltreFaceCachee(EqListe& l) const {
     if (EstVide()) {
-        Bug(928, __LINE__);
+        BugVolBloc(928, __LINE__);
         return;
     }
     XPlan eteintes[6];
@@ -293,7 +289,7 @@ void VolBloc::CalculAntiEqS(EqListe& l, const PVec3& obs) const {
 
 void VolBloc::CalculEqV(EqListe& l, const PVec3& obs) const {
     if (EstVide()) {
-        Bug(388, __LINE__);
+        BugVolBloc(388, __LINE__);
         return;
     }
     if (GetNbElem() <= 0) {
@@ -302,7 +298,7 @@ void VolBloc::CalculEqV(EqListe& l, const PVec3& obs) const {
     }
     EqListe* s = l.GetSGroupe(kVI);
     if (s == nullptr) {
-        Bug(389, __LINE__);
+        BugVolBloc(389, __LINE__);
         return;
     }
     s->SetProprio(GetProprio());
@@ -314,12 +310,12 @@ void VolBloc::CalculEqV(EqListe& l, const PVec3& obs) const {
 
 void VolBloc::CalculAntiEq(EqListe& l, const PVec3& obs) const {
     if (EstVide()) {
-        Bug(394, __LINE__);
+        BugVolBloc(394, __LINE__);
         return;
     }
     EqListe* s = l.GetSGroupe(kCA);
     if (s == nullptr) {
-        Bug(395, __LINE__);
+        BugVolBloc(395, __LINE__);
         return;
     }
     s->SetProprio(GetProprio());
@@ -331,13 +327,13 @@ void VolBloc::CalculAntiEq(EqListe& l, const PVec3& obs) const {
 
 void VolBloc::CalculAntiEqLarge(EqListe& l) const {
     if (EstVide()) {
-        Bug(396, __LINE__);
+        BugVolBloc(396, __LINE__);
         return;
     }
     const PVec3 nul;
     EqListe* s = l.GetSGroupe(kCA);
     if (s == nullptr) {
-        Bug(397, __LINE__);
+        BugVolBloc(397, __LINE__);
         return;
     }
     s->SetProprio(GetProprio());
@@ -349,12 +345,12 @@ void VolBloc::CalculAntiEqLarge(EqListe& l) const {
 
 void VolBloc::CalculAirBagO(EqListe& l) const {
     if (EstVide()) {
-        Bug(390, __LINE__);
+        BugVolBloc(390, __LINE__);
         return;
     }
     EqListe* s = l.GetSGroupe(kVI);
     if (s == nullptr) {
-        Bug(391, __LINE__);
+        BugVolBloc(391, __LINE__);
         return;
     }
     s->AjouteFixe(kPA);

@@ -14,10 +14,6 @@
 
 namespace {
 
-void Bug(int32_t reference, int32_t ligne) {
-    gBilanPers.SetBug(reference, ligne, kFichierPVolBloc, "VolBloc");
-}
-
 // Planes of a see-through pyramid: one per cut line and one per face edge.
 constexpr int32_t kPyramideMax = 10;
 // Region planes: a hole's reveals, or a slab's opaque planes.
@@ -83,7 +79,7 @@ void VolBloc::BorLat(XPlan& plan, const PrmPers& prm, const XPoint3& p1, const X
 
 int32_t VolBloc::PlansBloc(PrmPers& prm, XPlan* plans, bool enveloppe) const {
     if (EstVide()) {
-        Bug(402, __LINE__);
+        BugVolBloc(402, __LINE__);
         return 0;
     }
     const PVec3 obs = prm.GetObs();
@@ -128,7 +124,7 @@ int32_t VolBloc::PlansBloc(PrmPers& prm, XPlan* plans, bool enveloppe) const {
             direction = true;
         }
         if (direction)
-            Bug(403, __LINE__);
+            BugVolBloc(403, __LINE__);
     }
     for (int32_t f = 0; f < 4; ++f) {
         const int32_t s = f + 1;
@@ -161,7 +157,7 @@ void VolBloc::CalculMasque(PrmPers& prm) const {
     XPlan plans[kNbPlanMax];
     const int32_t e = MasqueBlocSeul(prm, plans);
     if (e == 0) {
-        Bug(398, __LINE__);
+        BugVolBloc(398, __LINE__);
         return;
     }
     if (e < 0) {
@@ -170,7 +166,7 @@ void VolBloc::CalculMasque(PrmPers& prm) const {
     }
     EqListe* l = prm.GetMasque();
     if (l == nullptr) {
-        Bug(399, __LINE__);
+        BugVolBloc(399, __LINE__);
         return;
     }
     if (prm.IsCacheSansCoupe() && GetNbElem() == 0) {
@@ -184,7 +180,7 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t tranche) const {
     XPlan plans[kNbPlanMax];
     const int32_t e = MasqueBlocSeul(prm, plans);
     if (e == 0) {
-        Bug(414, __LINE__);
+        BugVolBloc(414, __LINE__);
         return;
     }
     if (e < 0) {
@@ -202,12 +198,12 @@ void VolBloc::GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int
     const bool coupe = tranche >= 0;
     EqListe* l = prm.GetMasque();
     if (l == nullptr) {
-        Bug(coupe ? 415 : 399, __LINE__);
+        BugVolBloc(coupe ? 415 : 399, __LINE__);
         return;
     }
     EqListe* a = l->GetSGroupe(prm.GetCacheInt());
     if (a == nullptr) {
-        Bug(coupe ? 416 : 400, __LINE__);
+        BugVolBloc(coupe ? 416 : 400, __LINE__);
         return;
     }
     a->SetProprio(GetProprio());
@@ -218,7 +214,7 @@ void VolBloc::GroupeTrous(PrmPers& prm, int32_t tranche, const XPlan* plans, int
     // point and box queries before the see-through groups are asked).
     EqListe* b = a->GetSGroupe(prm.GetCacheExt());
     if (b == nullptr) {
-        Bug(coupe ? 417 : 401, __LINE__);
+        BugVolBloc(coupe ? 417 : 401, __LINE__);
         return;
     }
     b->SetProprio(GetProprio());
@@ -269,7 +265,7 @@ uint32_t VolBloc::GetTailleTrou(const VolTrou& trou) const {
 
 void VolBloc::CalculMasqueB(PrmPers& prm, const VolTrou& trou) const {
     if (EstVide()) {
-        Bug(408, __LINE__);
+        BugVolBloc(408, __LINE__);
         return;
     }
     if (trou.EstVide())
@@ -277,7 +273,7 @@ void VolBloc::CalculMasqueB(PrmPers& prm, const VolTrou& trou) const {
     XPlan region[VolTrou::kNbPlanMax];
     const int32_t k = trou.GetTableaux(region, *this);
     if (k == 0) {
-        Bug(409, __LINE__);
+        BugVolBloc(409, __LINE__);
         return;
     }
     CalculMasqueT(prm, k, region);
@@ -285,7 +281,7 @@ void VolBloc::CalculMasqueB(PrmPers& prm, const VolTrou& trou) const {
 
 void VolBloc::CalculMasqueB(PrmPers& prm, const VolTrou& trou, const XPlan* tranche, int32_t m) const {
     if (EstVide()) {
-        Bug(921, __LINE__);
+        BugVolBloc(921, __LINE__);
         return;
     }
     if (trou.EstVide())
@@ -293,7 +289,7 @@ void VolBloc::CalculMasqueB(PrmPers& prm, const VolTrou& trou, const XPlan* tran
     XPlan region[VolTrou::kNbPlanMax];
     const int32_t k = trou.GetTableaux(region, *this);
     if (k == 0) {
-        Bug(923, __LINE__);
+        BugVolBloc(923, __LINE__);
         return;
     }
     CalculMasqueT(prm, k, region, tranche, m);
@@ -313,12 +309,12 @@ void VolBloc::CalculMasqueT(PrmPers& prm, int32_t n, XPlan* region, const XPlan*
         m = kTrancheMax;
     EqListe* l = prm.GetMasque();
     if (l == nullptr) {
-        Bug(formeTranche ? 924 : 410, __LINE__);
+        BugVolBloc(formeTranche ? 924 : 410, __LINE__);
         return;
     }
     EqListe* g = l->GetSGroupe(prm.GetCacheInt());
     if (g == nullptr) {
-        Bug(formeTranche ? 925 : 411, __LINE__);
+        BugVolBloc(formeTranche ? 925 : 411, __LINE__);
         return;
     }
     g->SetProprio(GetProprio());
@@ -345,7 +341,7 @@ void VolBloc::CalculMasqueT(PrmPers& prm, int32_t n, XPlan* region, const XPlan*
     if (!obs.IsNul()) {
         EqListe* h = g->GetSGroupe(prm.GetCacheExt());
         if (h == nullptr) {
-            Bug(formeTranche ? 926 : 412, __LINE__);
+            BugVolBloc(formeTranche ? 926 : 412, __LINE__);
             return;
         }
         h->SetProprio(GetProprio());
@@ -357,7 +353,7 @@ void VolBloc::CalculMasqueT(PrmPers& prm, int32_t n, XPlan* region, const XPlan*
     }
     EqListe* k = g->GetSGroupe(prm.GetCacheExt());
     if (k == nullptr) {
-        Bug(formeTranche ? 927 : 413, __LINE__);
+        BugVolBloc(formeTranche ? 927 : 413, __LINE__);
         return;
     }
     k->SetProprio(GetProprio());
@@ -429,11 +425,11 @@ void VolBloc::BorOuv(const PrmPers& prm, EqListe& cible, const XPoint3* q, const
 
 void VolBloc::CalculMasqueC(PrmPers& prm) const {
     if (EstVide()) {
-        Bug(406, __LINE__);
+        BugVolBloc(406, __LINE__);
         return;
     }
     if (prm.IsCacheSansCoupe()) {
-        Bug(407, __LINE__);
+        BugVolBloc(407, __LINE__);
         return;
     }
     const PrmCoupe& coupe = prm.GetCoupe();
@@ -463,56 +459,51 @@ void VolBloc::CalculMasqueIPC(PrmPers& prm, int32_t tranche) const {
 
 // --- the observer inside an opening ----------------------------------------------
 
-void VolBloc::CalculMasqueInOuv(PrmPers& prm) const {
-    if (GetNbElem() <= 0 || !prm.GetObs().IsPoint())
+namespace {
+
+// The mask of an observer standing in one of the block's openings: a group
+// of the run's list, owned by the block, built by `masque` for the first
+// hole holding the eye. `bugListe` and `bugGroupe` report a missing list or
+// group from the caller's line.
+template <class F>
+void MasqueDansOuverture(const VolBloc& v, PrmPers& prm, int32_t bugListe, int32_t bugGroupe, int32_t ligne,
+                         F masque) {
+    if (v.GetNbElem() <= 0 || !prm.GetObs().IsPoint())
         return;
     EqListe* l = prm.GetMasque();
     if (l == nullptr) {
-        Bug(565, __LINE__);
+        BugVolBloc(bugListe, ligne);
         return;
     }
     EqListe* g = l->GetSGroupe(prm.GetCacheInt());
     if (g == nullptr) {
-        Bug(566, __LINE__);
+        BugVolBloc(bugGroupe, ligne);
         return;
     }
-    g->SetProprio(GetProprio());
+    g->SetProprio(v.GetProprio());
     g->AjouteFixe(kPA);
     const XPoint3 oeil = prm.GetObs().GetXPoint();
-    const VolTrou* t = GetFirst();
-    for (int32_t i = 0; i < GetNbElem(); ++i) {
+    const VolTrou* t = v.GetFirst();
+    for (int32_t i = 0; i < v.GetNbElem(); ++i) {
         if (t->IsIn(oeil) == kCA) {
-            t->CalculMasqueInOuv(prm, g, oeil);
+            masque(*t, *g, oeil);
             l->AjouteLeSuivant();
             return;
         }
-        t = GetNext(t);
+        t = v.GetNext(t);
     }
 }
 
+}  // namespace
+
+void VolBloc::CalculMasqueInOuv(PrmPers& prm) const {
+    MasqueDansOuverture(*this, prm, 565, 566, __LINE__, [&](const VolTrou& t, EqListe& g, const XPoint3& oeil) {
+        t.CalculMasqueInOuv(prm, &g, oeil);
+    });
+}
+
 void VolBloc::CalculMasqueInOuv(PrmPers& prm, int32_t tranche) const {
-    if (GetNbElem() <= 0 || !prm.GetObs().IsPoint())
-        return;
-    EqListe* l = prm.GetMasque();
-    if (l == nullptr) {
-        Bug(567, __LINE__);
-        return;
-    }
-    EqListe* g = l->GetSGroupe(prm.GetCacheInt());
-    if (g == nullptr) {
-        Bug(568, __LINE__);
-        return;
-    }
-    g->SetProprio(GetProprio());
-    g->AjouteFixe(kPA);
-    const XPoint3 oeil = prm.GetObs().GetXPoint();
-    const VolTrou* t = GetFirst();
-    for (int32_t i = 0; i < GetNbElem(); ++i) {
-        if (t->IsIn(oeil) == kCA) {
-            t->CalculMasqueInOuv(prm, tranche, g, oeil);
-            l->AjouteLeSuivant();
-            return;
-        }
-        t = GetNext(t);
-    }
+    MasqueDansOuverture(*this, prm, 567, 568, __LINE__, [&](const VolTrou& t, EqListe& g, const XPoint3& oeil) {
+        t.CalculMasqueInOuv(prm, tranche, &g, oeil);
+    });
 }
