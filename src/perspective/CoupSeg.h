@@ -230,3 +230,23 @@ static_assert(sizeof(CoupSeg) == CoupSeg::kEntete + sizeof(int32_t) * CoupSeg::k
               "a cut record is its three header words and its first positions");
 static_assert(sizeof(CoupSegE) == CoupSeg::kEntete + sizeof(int32_t) * CoupSegE::kPlace,
               "the positions of a scratch record follow its header directly");
+
+// The cut of a segment or an arc by a list of planes that answer `defaut`
+// on one side and `decisif` on the other: each plane's cut (`coupe` fills a
+// scratch record for one plane) joins the result where it is `decisif`,
+// planes leaving the whole piece `defaut` are skipped, and the walk stops
+// as soon as the whole piece is `decisif`.
+template <class Coupe>
+void CouperParPlans(const XPlan* plans, int32_t n, int32_t defaut, int32_t decisif, CoupSeg& coup,
+                    Coupe coupe) {
+    coup.Init(defaut);
+    CoupSegE t;
+    for (int32_t i = 0; i < n; ++i) {
+        coupe(plans[i], t);
+        if (t.VisibleGlobal() == defaut)
+            continue;
+        coup.AjouterPA(t, decisif);
+        if (coup.VisibleGlobal() == decisif)
+            return;
+    }
+}

@@ -149,31 +149,13 @@ int32_t EqFaceC::VoirB(const XPoint3* deux) const {
 }
 
 void EqFaceC::Couper(const XPoint3* deux, CoupSeg& coup) const {
-    coup.Init(kVI);
-    const XPlan* p = Plans();
-    CoupSegE t;
-    for (int32_t i = 0; i < GetNbElem(); ++i) {
-        t.InitCoup(deux[0], deux[1], p[i]);
-        if (t.VisibleGlobal() == kVI)
-            continue;
-        coup.AjouterPA(t, kCA);
-        if (coup.VisibleGlobal() == kCA)
-            return;
-    }
+    CouperParPlans(Plans(), GetNbElem(), kVI, kCA, coup,
+                   [deux](const XPlan& plan, CoupSegE& t) { t.InitCoup(deux[0], deux[1], plan); });
 }
 
 void EqFaceC::Couper(const PCercle& c, CoupSeg& coup) const {
-    coup.Init(kVI);
-    const XPlan* p = Plans();
-    CoupSegE t;
-    for (int32_t i = 0; i < GetNbElem(); ++i) {
-        c.Coupe(p[i], t);
-        if (t.VisibleGlobal() == kVI)
-            continue;
-        coup.AjouterPA(t, kCA);
-        if (coup.VisibleGlobal() == kCA)
-            return;
-    }
+    CouperParPlans(Plans(), GetNbElem(), kVI, kCA, coup,
+                   [&c](const XPlan& plan, CoupSegE& t) { c.Coupe(plan, t); });
 }
 
 void EqFaceC::Couper(const XPoint3* quatre, CoupFac& coup) const {

@@ -105,31 +105,13 @@ int32_t Faclip::VoirB(const XPoint3* deux) const {
 }
 
 void Faclip::Couper(const XPoint3* deux, CoupSeg& coup) const {
-    coup.Init(fDefaut);
-    const XPlan* p = Plans();
-    CoupSegE t;
-    for (int32_t i = 0; i < GetNbElem(); ++i) {
-        t.InitCoup(deux[0], deux[1], p[i]);
-        if (t.VisibleGlobal() == fDefaut)
-            continue;
-        coup.AjouterPA(t, fDecisif);
-        if (coup.VisibleGlobal() == fDecisif)
-            return;
-    }
+    CouperParPlans(Plans(), GetNbElem(), fDefaut, fDecisif, coup,
+                   [deux](const XPlan& plan, CoupSegE& t) { t.InitCoup(deux[0], deux[1], plan); });
 }
 
 void Faclip::Couper(const PCercle& c, CoupSeg& coup) const {
-    coup.Init(fDefaut);
-    const XPlan* p = Plans();
-    CoupSegE t;
-    for (int32_t i = 0; i < GetNbElem(); ++i) {
-        c.Coupe(p[i], t);
-        if (t.VisibleGlobal() == fDefaut)
-            continue;
-        coup.AjouterPA(t, fDecisif);
-        if (coup.VisibleGlobal() == fDecisif)
-            return;
-    }
+    CouperParPlans(Plans(), GetNbElem(), fDefaut, fDecisif, coup,
+                   [&c](const XPlan& plan, CoupSegE& t) { c.Coupe(plan, t); });
 }
 
 void Faclip::Couper(const XPoint3* quatre, CoupFac& coup) const {
