@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/dxf/OdDbDatabase.h"
 
 namespace dxftest {
@@ -28,7 +30,41 @@ std::filesystem::path Fixture(std::string_view kind, std::string_view version, b
 // The model space entities of a drawing, in order.
 std::vector<OdDbEntity*> ModelSpace(const OdDbDatabase& db);
 
+// The object an identifier opens, of the class expected (a test failure and
+// null otherwise).
+template <class T>
+const T* Open(OdDbObjectId id) {
+    const T* o = T::cast(id.openObject());
+    EXPECT_NE(o, nullptr);
+    return o;
+}
+
+// Tests run over every version, ASCII and binary.
+class DxfVersionTest : public testing::TestWithParam<std::tuple<std::string, bool>> {
+protected:
+    void SetUp() override {
+        if (FixtureFolder().empty())
+            GTEST_SKIP() << "python3-ezdxf is not installed";
+    }
+    std::unique_ptr<OdDbDatabase> Read(std::string_view kind) {
+        auto [version, binary] = GetParam();
+        return ReadPath(Fixture(kind, version, binary));
+    }
+    bool R12() const { return std::get<0>(GetParam()) == "R12"; }
+    bool Has(std::string_view kind) const {
+        auto [version, binary] = GetParam();
+        return std::filesystem::exists(Fixture(kind, version, binary));
+    }
+};
+
 }  // namespace dxftest
+
+#define INSTANTIATE_DXF_VERSIONS(Suite)                                                       \
+    INSTANTIATE_TEST_SUITE_P(                                                                 \
+        Dxf, Suite, testing::Combine(testing::ValuesIn(dxftest::kVersions), testing::Bool()), \
+        [](const auto& info) {                                                                \
+            return std::get<0>(info.param) + (std::get<1>(info.param) ? "_binary" : "_ascii"); \
+        })
 
 #define SKIP_WITHOUT_FIXTURES()                                         \
     do {                                                                \

@@ -74,8 +74,9 @@ double OdDbLinetypeTableRecord::dashLengthAt(int i) const {
 void OdDbTextStyleTableRecord::font(std::string_view& typeface, bool& bold, bool& italic,
                                     int& charset, int& pitchAndFamily) const {
     typeface = typeface_;
-    bold = fontFlags_ & 0x2000000;
-    italic = fontFlags_ & 0x1000000;
+    // The style's extended data: italic 0x2000000, bold 0x1000000.
+    italic = fontFlags_ & 0x2000000;
+    bold = fontFlags_ & 0x1000000;
     charset = (fontFlags_ >> 8) & 0xFF;
     pitchAndFamily = fontFlags_ & 0xFF;
 }

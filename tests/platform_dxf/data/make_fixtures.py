@@ -154,7 +154,9 @@ def texts(doc, msp):
 
 
 def dimensions(doc, msp):
-    msp.add_aligned_dim(p1=(0, 0), p2=(1000, 0), distance=500).render()
+    aligned = msp.add_aligned_dim(p1=(0, 0), p2=(1000, 0), distance=500)
+    aligned.dimension.dxf.dimtype = 1
+    aligned.render()
     msp.add_linear_dim(base=(500, 200), p1=(0, 0), p2=(300, 400), angle=90).render()
     msp.add_radius_dim(center=(0, 0), radius=10, angle=45).render()
 
@@ -168,7 +170,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for version in VERSIONS:
         for kind in KINDS:
-            doc = ezdxf.new(version, setup=version != "R12")
+            doc = ezdxf.new(version, setup=True)
             doc.header["$MEASUREMENT"] = 1
             if version != "R12":
                 doc.header["$INSUNITS"] = 4
