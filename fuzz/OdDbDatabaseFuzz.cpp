@@ -60,6 +60,10 @@ void Walk(const OdDbDatabase& db) {
             s->getNurbsData(degree, r, c, p, cps, knots, weights, t1, t2);
             for (const auto& q : cps)
                 Touch(q);
+        } else if (auto* a = OdDbArc::cast(o)) {
+            Touch(a->getPointAtParam((a->getStartParam() + a->getEndParam()) / 2));
+        } else if (auto* el = OdDbEllipse::cast(o)) {
+            gSink = el->startAngle() + el->endAngle() + el->minorAxis().length() + el->isClosed();
         } else if (auto* t = OdDbText::cast(o)) {
             gSink = double(t->textString().size());
             Touch(t->position());

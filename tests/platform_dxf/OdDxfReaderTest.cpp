@@ -298,3 +298,24 @@ TEST(OdRxClass, ExtensionsFollowTheClassTree) {
         EXPECT_EQ(e.code(), eNotInitializedYet);
     }
 }
+
+TEST(OdDxfReader, ArcEndParameterFollowsItsStart) {
+    struct Case {
+        const char *start, *end;
+        double sweep;  // degrees
+    };
+    for (const Case& c : {Case{"350", "10", 20}, Case{"0", "90", 90}, Case{"45", "45", 360},
+                          Case{"-720", "90", 90}}) {
+        Pairs arc = {{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, c.start}, {51, c.end}};
+        auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, arc));
+        const auto* a = OdDbArc::cast(ModelSpace(*db)[0]);
+        ASSERT_TRUE(a);
+        EXPECT_NEAR((a->getEndParam() - a->getStartParam()) * 180 / 3.14159265358979323846, c.sweep,
+                    1e-9)
+            << c.start << " " << c.end;
+    }
+    // Angles far beyond a turn end in a number, not an endless loop.
+    Pairs wild = {{0, "ARC"}, {40, "1"}, {50, "1e300"}, {51, "-1e300"}};
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, wild));
+    (void)OdDbArc::cast(ModelSpace(*db)[0])->getEndParam();
+}

@@ -36,10 +36,12 @@ bool OdDbLine::getPlane(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) c
 }
 
 double OdDbArc::getEndParam() const {
-    double e = endAngle_;
-    while (e <= startAngle_)
-        e += kTwoPi;
-    return e;
+    // The end comes after the start, less than a turn further (a whole turn
+    // when both are equal), whatever the angles the file gives.
+    double sweep = std::fmod(endAngle_ - startAngle_, kTwoPi);
+    if (sweep <= 0)
+        sweep += kTwoPi;
+    return startAngle_ + sweep;
 }
 
 OdGePoint3d OdDbArc::getPointAtParam(double param) const {
