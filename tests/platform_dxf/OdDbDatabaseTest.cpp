@@ -32,8 +32,9 @@ TEST_P(EveryVersion, HeaderGivesVersionAndUnits) {
         {"R12", 16},   {"R2000", 23}, {"R2004", 25}, {"R2007", 27},
         {"R2010", 29}, {"R2013", 31}, {"R2018", 33}};
     EXPECT_EQ(db->originalFileVersion(), expected.at(std::get<0>(GetParam())));
-    if (!R12())  // ezdxf writes no $MEASUREMENT in R12
+    if (!R12()) {  // ezdxf writes no $MEASUREMENT in R12
         EXPECT_EQ(db->getMEASUREMENT(), 1);
+    }
 }
 
 TEST_P(EveryVersion, LayersKeepFileOrderAndStates) {
@@ -59,8 +60,9 @@ TEST_P(EveryVersion, LayersKeepFileOrderAndStates) {
     EXPECT_EQ(walls->color().colorIndex(), 1);
     EXPECT_EQ(walls->linetypeName(), "DASHED");
     EXPECT_FALSE(walls->linetypeObjectId().isNull());
-    if (!R12())
+    if (!R12()) {
         EXPECT_EQ(walls->lineWeight(), 25);
+    }
     // Lookups ignore case, as DXF does.
     EXPECT_EQ(db->layerTable().getAt("WALLS"), db->layerTable().getAt("Walls"));
     auto ms = ModelSpace(*db);
@@ -98,8 +100,9 @@ TEST_P(EveryVersion, LinetypesTextStylesAndDimensionStyles) {
     ASSERT_FALSE(sep->dimblk2().isNull());
     EXPECT_EQ(Open<OdDbBlockTableRecord>(sep->dimblk1())->getName(), "_DOT");
     EXPECT_EQ(Open<OdDbBlockTableRecord>(sep->dimblk2())->getName(), "_ARCHTICK");
-    if (!R12())
+    if (!R12()) {
         EXPECT_EQ(sep->dimtxsty(), db->textStyleTable().getAt("Fixed"));
+    }
     const auto* plain = Open<OdDbDimStyleTableRecord>(db->dimStyleTable().getAt("Plain"));
     EXPECT_FALSE(plain->dimsah());
     EXPECT_DOUBLE_EQ(plain->dimasz(), 1.25);

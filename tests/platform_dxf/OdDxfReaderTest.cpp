@@ -262,8 +262,9 @@ TEST(OdDxfReader, EveryCutOfAFixtureIsRefused) {
         for (size_t n = 0; n + 1 < bytes.size(); n += 7) {
             OdResult code = CodeOf(bytes.substr(0, n));
             // Cut just after the last pair, the file still ends in "EOF".
-            if (code == eOk)
+            if (code == eOk) {
                 EXPECT_GE(n, bytes.size() - 2) << n;
+            }
         }
     }
 }

@@ -153,9 +153,10 @@ private:
     bool ccw_ = true;
 };
 
-class OdDbRay : public OdDbCurve {
+// A line without end (construction line) or with one (ray): a base point and
+// a direction.
+class OdDbUnboundedLine : public OdDbCurve {
 public:
-    ODRX_DECLARE_MEMBERS(OdDbRay)
     OdGePoint3d basePoint() const { return base_; }
     OdGeVector3d unitDir() const { return dir_; }
 
@@ -165,16 +166,14 @@ private:
     OdGeVector3d dir_{1, 0, 0};
 };
 
-class OdDbXline : public OdDbCurve {
+class OdDbRay : public OdDbUnboundedLine {
+public:
+    ODRX_DECLARE_MEMBERS(OdDbRay)
+};
+
+class OdDbXline : public OdDbUnboundedLine {
 public:
     ODRX_DECLARE_MEMBERS(OdDbXline)
-    OdGePoint3d basePoint() const { return base_; }
-    OdGeVector3d unitDir() const { return dir_; }
-
-private:
-    friend class OdDxfReader;
-    OdGePoint3d base_;
-    OdGeVector3d dir_{1, 0, 0};
 };
 
 // A lightweight polyline: 2D vertices in its plane with bulges and widths.

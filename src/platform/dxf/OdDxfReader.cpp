@@ -701,19 +701,13 @@ void OdDxfReader::readEntity(std::string_view type, OdDbBlockTableRecord* owner)
         place(e, owner);
     } else if (type == "RAY" || type == "XLINE") {
         OdGePoint3d pts[2];
-        OdDbEntity* e = type == "RAY" ? static_cast<OdDbEntity*>(db_->create<OdDbRay>())
-                                      : db_->create<OdDbXline>();
+        OdDbUnboundedLine* e = type == "RAY" ? static_cast<OdDbUnboundedLine*>(db_->create<OdDbRay>())
+                                             : db_->create<OdDbXline>();
         for (const auto& p : pairs_)
             if (!setCoordinate(pts, 2, p))
                 common(e, p);
-        if (auto* ray = OdDbRay::cast(e)) {
-            ray->base_ = pts[0];
-            ray->dir_ = pts[1].asVector();
-        } else {
-            auto* x = static_cast<OdDbXline*>(e);
-            x->base_ = pts[0];
-            x->dir_ = pts[1].asVector();
-        }
+        e->base_ = pts[0];
+        e->dir_ = pts[1].asVector();
         place(e, owner);
     } else if (type == "LWPOLYLINE") {
         auto* e = db_->create<OdDbPolyline>();
@@ -867,39 +861,22 @@ void OdDxfReader::readEntity(std::string_view type, OdDbBlockTableRecord* owner)
         place(e, owner);
     } else {
         // The kinds the kit knows by class alone, then the unknown ones.
-        struct Kind {
-            std::string_view dxf;
-            const OdRxClass* (*desc)();
+        using Make = OdDbEntity* (*)(OdDbDatabase&);
+#define OD_KIND(dxf, Cls) {dxf, [](OdDbDatabase& d) -> OdDbEntity* { return d.create<Cls>(); }}
+        static const std::pair<std::string_view, Make> kinds[] = {
+            OD_KIND("LEADER", OdDbLeader),          OD_KIND("MLINE", OdDbMline),
+            OD_KIND("BODY", OdDbBody),              OD_KIND("3DSOLID", OdDb3dSolid),
+            OD_KIND("REGION", OdDbRegion),          OD_KIND("TOLERANCE", OdDbFcf),
+            OD_KIND("OLE2FRAME", OdDbOle2Frame),    OD_KIND("IMAGE", OdDbRasterImage),
+            OD_KIND("WIPEOUT", OdDbWipeout),        OD_KIND("SHAPE", OdDbShape),
+            OD_KIND("VIEWPORT", OdDbViewport),      OD_KIND("ARCALIGNEDTEXT", OdDbArcAlignedText),
+            OD_KIND("ACAD_PROXY_ENTITY", OdDbProxyEntity), OD_KIND("ACAD_TABLE", OdDbTable),
         };
-        static const Kind kinds[] = {
-            {"LEADER", &OdDbLeader::desc},          {"MLINE", &OdDbMline::desc},
-            {"BODY", &OdDbBody::desc},              {"3DSOLID", &OdDb3dSolid::desc},
-            {"REGION", &OdDbRegion::desc},          {"TOLERANCE", &OdDbFcf::desc},
-            {"OLE2FRAME", &OdDbOle2Frame::desc},    {"IMAGE", &OdDbRasterImage::desc},
-            {"WIPEOUT", &OdDbWipeout::desc},        {"SHAPE", &OdDbShape::desc},
-            {"VIEWPORT", &OdDbViewport::desc},      {"ARCALIGNEDTEXT", &OdDbArcAlignedText::desc},
-            {"ACAD_PROXY_ENTITY", &OdDbProxyEntity::desc}, {"ACAD_TABLE", &OdDbTable::desc},
-        };
+#undef OD_KIND
         OdDbEntity* e = nullptr;
-        for (const auto& k : kinds) {
-            if (k.dxf != type)
-                continue;
-            const OdRxClass* c = k.desc();
-            if (c == OdDbLeader::desc()) e = db_->create<OdDbLeader>();
-            else if (c == OdDbMline::desc()) e = db_->create<OdDbMline>();
-            else if (c == OdDbBody::desc()) e = db_->create<OdDbBody>();
-            else if (c == OdDb3dSolid::desc()) e = db_->create<OdDb3dSolid>();
-            else if (c == OdDbRegion::desc()) e = db_->create<OdDbRegion>();
-            else if (c == OdDbFcf::desc()) e = db_->create<OdDbFcf>();
-            else if (c == OdDbOle2Frame::desc()) e = db_->create<OdDbOle2Frame>();
-            else if (c == OdDbRasterImage::desc()) e = db_->create<OdDbRasterImage>();
-            else if (c == OdDbWipeout::desc()) e = db_->create<OdDbWipeout>();
-            else if (c == OdDbShape::desc()) e = db_->create<OdDbShape>();
-            else if (c == OdDbViewport::desc()) e = db_->create<OdDbViewport>();
-            else if (c == OdDbArcAlignedText::desc()) e = db_->create<OdDbArcAlignedText>();
-            else if (c == OdDbProxyEntity::desc()) e = db_->create<OdDbProxyEntity>();
-            else e = db_->create<OdDbTable>();
-        }
+        for (const auto& [dxf, make] : kinds)
+            if (dxf == type)
+                e = make(*db_);
         if (!e) {
             // Unmodelled: the class takes the last subclass marker (its
             // AcDb name) or, in files without markers, the DXF name.
