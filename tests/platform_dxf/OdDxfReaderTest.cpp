@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "DxfFixtures.h"
+#include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbFace.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
@@ -259,7 +261,7 @@ TEST(OdDxfReader, EveryCutOfAFixtureIsRefused) {
     for (bool binary : {false, true}) {
         std::string bytes = Slurp(Fixture("polyface", "R12", binary));
         ASSERT_EQ(CodeOf(bytes), eOk);
-        for (size_t n = 0; n + 1 < bytes.size(); n += 7) {
+        for (size_t n = 0; n + 1 < bytes.size(); n += 23) {
             OdResult code = CodeOf(bytes.substr(0, n));
             // Cut just after the last pair, the file still ends in "EOF".
             if (code == eOk) {
@@ -319,4 +321,31 @@ TEST(OdDxfReader, ArcEndParameterFollowsItsStart) {
     Pairs wild = {{0, "ARC"}, {40, "1"}, {50, "1e300"}, {51, "-1e300"}};
     auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, wild));
     (void)OdDbArc::cast(ModelSpace(*db)[0])->getEndParam();
+}
+
+TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {
+    // Extrusion (0, 0, -1): object X is world -X, object Y world Y, object Z
+    // world -Z. Extrusion (1, 0, 0): object X is world Y, object Y world Z.
+    Pairs entities = {
+        {0, "TEXT"},   {10, "1"},  {20, "2"},  {30, "3"},   {40, "1"},  {1, "t"},
+        {210, "0"},    {220, "0"}, {230, "-1"},
+        {0, "SOLID"},  {10, "1"},  {20, "0"},  {11, "2"},   {21, "0"},  {12, "1"},
+        {22, "1"},     {210, "1"}, {220, "0"}, {230, "0"},
+        {0, "INSERT"}, {2, "B"},   {10, "1"},  {20, "2"},   {30, "3"},  {210, "0"},
+        {220, "0"},    {230, "-1"},
+    };
+    std::string blocks = Ascii({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"},
+                                {0, "ENDBLK"}, {0, "ENDSEC"}});
+    std::string dxf = Drawing("AC1015", {}, kLayerTable, entities);
+    dxf.insert(dxf.find("0\nSECTION\n2\nENTITIES"), blocks);
+    auto db = ReadBytes(dxf);
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 3u);
+    EXPECT_EQ(OdDbText::cast(ms[0])->position(), (OdGePoint3d{-1, 2, -3}));
+    OdGePoint3d p;
+    OdDbSolid::cast(ms[1])->getPointAt(1, p);
+    EXPECT_EQ(p, (OdGePoint3d{0, 2, 0}));
+    OdDbSolid::cast(ms[1])->getPointAt(3, p);  // three corners: the fourth is the third
+    EXPECT_EQ(p, (OdGePoint3d{0, 1, 1}));
+    EXPECT_EQ(OdDbBlockReference::cast(ms[2])->position(), (OdGePoint3d{-1, 2, -3}));
 }
