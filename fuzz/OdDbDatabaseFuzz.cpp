@@ -1,0 +1,95 @@
+// Feeds arbitrary bytes to the drawing kit as a DXF file, ASCII or binary.
+// Whatever the bytes, reading must end with a database or an OdError, never a
+// crash, an overrun or an endless loop; a database that reads must answer
+// every getter of every object it holds without harm.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/dxf/OdDbBlockReference.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdDbDictionary.h"
+#include "platform/dxf/OdDbDimension.h"
+#include "platform/dxf/OdDbFace.h"
+#include "platform/dxf/OdDbHatch.h"
+#include "platform/dxf/OdDbText.h"
+#include "platform/dxf/OdError.h"
+#include "platform/dxf/OdStreamBuf.h"
+
+namespace {
+
+volatile double gSink;
+
+void Touch(const OdGePoint3d& p) {
+    gSink = p.x + p.y + p.z;
+}
+
+void Walk(const OdDbDatabase& db) {
+    for (OdDbObject* o : db.objects()) {
+        if (auto* e = OdDbEntity::cast(o)) {
+            gSink = double(e->layer().size() + e->linetype().size());
+            gSink = e->blockId().isNull();
+        }
+        if (auto* l = OdDbPolyline::cast(o)) {
+            for (unsigned i = 0; i < l->numVerts(); ++i) {
+                OdGePoint3d p;
+                l->getPointAt(i, p);
+                Touch(p);
+                gSink = l->getBulgeAt(i);
+            }
+        } else if (auto* pl = dynamic_cast<const OdDbPolylineBase*>(o)) {
+            for (const auto& v : pl->vertices())
+                Touch(v.position);
+        } else if (auto* h = OdDbHatch::cast(o)) {
+            for (int i = 0; i < h->numLoops(); ++i) {
+                const OdDbHatchLoop& loop = h->loopAt(i);
+                for (const auto& v : loop.vertices)
+                    gSink = v.x + v.y;
+                for (const auto& edge : loop.edges)
+                    for (const auto& c : edge.controlPoints)
+                        gSink = c.x;
+            }
+            for (OdDbObjectId id : h->associatedObjectIds())
+                gSink = id.safeOpenObject() != nullptr;
+        } else if (auto* s = OdDbSpline::cast(o)) {
+            int degree;
+            bool r, c, p;
+            std::span<const OdGePoint3d> cps;
+            std::span<const double> knots, weights;
+            double t1, t2;
+            s->getNurbsData(degree, r, c, p, cps, knots, weights, t1, t2);
+            for (const auto& q : cps)
+                Touch(q);
+        } else if (auto* a = OdDbArc::cast(o)) {
+            Touch(a->getPointAtParam((a->getStartParam() + a->getEndParam()) / 2));
+        } else if (auto* el = OdDbEllipse::cast(o)) {
+            gSink = el->startAngle() + el->endAngle() + el->minorAxis().length() + el->isClosed();
+        } else if (auto* t = OdDbText::cast(o)) {
+            gSink = double(t->textString().size());
+            Touch(t->position());
+        } else if (auto* m = OdDbMText::cast(o)) {
+            gSink = double(m->contents().size()) + m->rotation();
+        } else if (auto* r = OdDbBlockReference::cast(o)) {
+            for (OdDbObjectId id : r->attributes())
+                gSink = double(OdDbAttribute::cast(id.safeOpenObject())->tag().size());
+        } else if (auto* d = OdDbDictionary::cast(o)) {
+            for (const auto& [name, id] : d->entries())
+                gSink = double(name.size()) + (id.safeOpenObject() != nullptr);
+        } else if (auto* b = OdDbBlockTableRecord::cast(o)) {
+            for (OdDbObjectId id : b->entities())
+                gSink = id.safeOpenObject() != nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    OdFlatMemStream in({data, size});
+    try {
+        auto db = OdDbDatabase::readFile(in);
+        Walk(*db);
+    } catch (const OdError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "platform/dxf/OdDbDatabase.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/dxf/OdDbDictionary.h"
+#include "platform/dxf/OdDxfReader.h"
+#include "platform/dxf/OdError.h"
+#include "platform/dxf/OdStreamBuf.h"
+
+OdDbDatabase::OdDbDatabase() : arena_(64 * 1024) {
+    auto table = [&](const OdRxClass* c) { return create<OdDbSymbolTable>(&arena_, c); };
+    layers_ = table(OdDbLayerTable::desc());
+    linetypes_ = table(OdDbLinetypeTable::desc());
+    textStyles_ = table(OdDbTextStyleTable::desc());
+    dimStyles_ = table(OdDbDimStyleTable::desc());
+    blocks_ = table(OdDbBlockTable::desc());
+    viewports_ = table(OdDbViewportTable::desc());
+    views_ = table(OdDbViewTable::desc());
+    ucss_ = table(OdDbUCSTable::desc());
+    regApps_ = table(OdDbRegAppTable::desc());
+}
+
+// The objects' members hold only arena memory and plain values: the arena
+// goes with all of them at once.
+OdDbDatabase::~OdDbDatabase() = default;
+
+std::string_view OdDbDatabase::keep(std::string_view s) {
+    if (s.empty())
+        return {};
+    char* p = static_cast<char*>(arena_.allocate(s.size(), 1));
+    std::memcpy(p, s.data(), s.size());
+    return {p, s.size()};
+}
+
+const OdRxClass* OdDbDatabase::unknownClass(std::string_view name, const OdRxClass* parent) {
+    for (const OdRxClass& c : unknownClasses_)
+        if (c.name() == name && c.myParent() == parent)
+            return &c;
+    return &unknownClasses_.emplace_back(std::string(name), parent, std::string(name));
+}
+
+OdDbObjectId OdDbDatabase::getModelSpaceId() const {
+    return blocks_->records_.empty() ? OdDbObjectId() : blocks_->records_[0];
+}
+
+OdDbObjectId OdDbDatabase::getPaperSpaceId() const {
+    return blocks_->records_.size() < 2 ? OdDbObjectId() : blocks_->records_[1];
+}
+
+OdDbObjectId OdDbDatabase::getLayerZeroId() const {
+    return layers_->getAt("0");
+}
+
+OdDbObjectId OdDbDatabase::getTextStyleStandardId() const {
+    return textStyles_->getAt("Standard");
+}
+
+OdDbObjectId OdDbDatabase::getOdDbObjectId(OdDbHandle h) const {
+    auto it = std::lower_bound(byHandle_.begin(), byHandle_.end(), h.value(),
+                               [](const auto& e, uint64_t v) { return e.first < v; });
+    if (it == byHandle_.end() || it->first != h.value() || h.isNull())
+        return {};
+    return OdDbObjectId(it->second);
+}
+
+std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in) {
+    try {
+        std::vector<char> data;
+        uint64_t announced = in.length() - std::min(in.length(), in.tell());
+        if (announced < (uint64_t(1) << 32))
+            data.reserve(size_t(announced));
+        char chunk[1 << 16];
+        for (;;) {
+            size_t n = in.readSome(chunk, sizeof chunk);
+            if (n == 0)
+                break;
+            data.insert(data.end(), chunk, chunk + n);
+        }
+        auto db = std::make_unique<OdDbDatabase>();
+        OdDxfReader dxf;
+        if (!dxf.recognizes({data.data(), std::min<size_t>(data.size(), 4096)}))
+            throw OdError(eNotADrawing);
+        dxf.read(data, *db);
+        return db;
+    } catch (const std::bad_alloc&) {
+        throw OdError(eOutOfMemory);
+    } catch (const std::length_error&) {
+        throw OdError(eOutOfMemory);
+    }
+}

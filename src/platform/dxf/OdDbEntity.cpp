@@ -1,0 +1,16 @@
+#include "platform/dxf/OdDbEntity.h"
+
+ODRX_DEFINE_MEMBERS(OdDbLeader, OdDbEntity, "AcDbLeader", "LEADER")
+ODRX_DEFINE_MEMBERS(OdDbMline, OdDbEntity, "AcDbMline", "MLINE")
+ODRX_DEFINE_MEMBERS(OdDbBody, OdDbEntity, "AcDbBody", "BODY")
+ODRX_DEFINE_MEMBERS(OdDb3dSolid, OdDbEntity, "AcDb3dSolid", "3DSOLID")
+ODRX_DEFINE_MEMBERS(OdDbRegion, OdDbEntity, "AcDbRegion", "REGION")
+ODRX_DEFINE_MEMBERS(OdDbFcf, OdDbEntity, "AcDbFcf", "TOLERANCE")
+ODRX_DEFINE_MEMBERS(OdDbOle2Frame, OdDbEntity, "AcDbOle2Frame", "OLE2FRAME")
+ODRX_DEFINE_MEMBERS(OdDbRasterImage, OdDbEntity, "AcDbRasterImage", "IMAGE")
+ODRX_DEFINE_MEMBERS(OdDbWipeout, OdDbRasterImage, "AcDbWipeout", "WIPEOUT")
+ODRX_DEFINE_MEMBERS(OdDbShape, OdDbEntity, "AcDbShape", "SHAPE")
+ODRX_DEFINE_MEMBERS(OdDbViewport, OdDbEntity, "AcDbViewport", "VIEWPORT")
+ODRX_DEFINE_MEMBERS(OdDbArcAlignedText, OdDbEntity, "AcDbArcAlignedText", "ARCALIGNEDTEXT")
+ODRX_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity, "AcDbProxyEntity", "ACAD_PROXY_ENTITY")
+ODRX_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, "AcDbProxyObject", "ACAD_PROXY_OBJECT")

@@ -1,0 +1,51 @@
+#include "platform/dxf/OdDbObject.h"
+
+#include <cstdio>
+
+#include "platform/dxf/OdDbSymbolTableRecord.h"
+#include "platform/dxf/OdError.h"
+
+ODRX_DEFINE_MEMBERS(OdDbObject, OdRxObject, "AcDbObject", "")
+ODRX_DEFINE_MEMBERS(OdDbEntity, OdDbObject, "AcDbEntity", "")
+
+std::string OdDbHandle::ascii() const {
+    char text[20];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value_));
+    return text;
+}
+
+OdDbObject* OdDbObjectId::safeOpenObject() const {
+    if (!object_)
+        throw OdError(eNullObjectId);
+    return object_;
+}
+
+OdDbHandle OdDbObjectId::getHandle() const {
+    return object_ ? object_->getDbHandle() : OdDbHandle();
+}
+
+void OdCmColor::setColorIndex(int16_t index) {
+    index_ = index;
+    if (index == 0)
+        method_ = kByBlock;
+    else if (index == 256)
+        method_ = kByLayer;
+    else if (index == 257)
+        method_ = kNone;
+    else
+        method_ = kByACI;
+}
+
+void OdCmColor::setRGB(uint8_t r, uint8_t g, uint8_t b) {
+    method_ = kByColor;
+    rgb_ = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+std::string_view OdDbEntity::layer() const {
+    auto* l = OdDbLayerTableRecord::cast(layer_.openObject());
+    return l ? l->getName() : std::string_view();
+}
+
+bool OdDbEntity::getPlane(OdGePoint3d&, OdGeVector3d&, OdGeVector3d&) const {
+    return false;
+}

@@ -1,0 +1,45 @@
+// Errors of the drawing kit. Every reader and every getter that meets bad data
+// throws an OdError; the callers of the kit catch it, show its description and
+// go on or give up. A read that throws leaves nothing behind.
+#pragma once
+
+#include <string>
+
+enum OdResult : int {
+    eOk = 0,
+    eNotImplementedYet = 3,
+    eNotApplicable = 4,
+    eInvalidInput = 5,
+    eOutOfMemory = 9,
+    eEndOfFile = 46,  // the data stops inside a section, a pair or a value
+    eCantOpenFile = 48,
+    eNoFileName = 51,
+    eNotInitializedYet = 254,
+    eExtendedError = 312,
+    // Faults of a drawing file.
+    eNotADrawing = 700,          // no DXF sections where they belong
+    eInvalidGroupCode = 701,     // a group code that is not a number, or out of range
+    eInvalidDxfValue = 702,      // a value that is not of its group code's type
+    eCountBeyondData = 703,      // a count or length larger than what follows it
+    eInvalidDxfStructure = 704,  // sections, tables or blocks out of order
+    eUnsupportedVersion = 705,   // $ACADVER names no version the kit reads
+    eSelfReference = 706,        // a dictionary or block that holds itself
+    eNullObjectId = 707,         // opening an identifier that refers to nothing
+};
+
+class OdError {
+public:
+    explicit OdError(OdResult code, std::string detail = {});
+
+    OdResult code() const { return code_; }
+    // The message of the code, followed by the detail (where in the file) when
+    // there is one.
+    const std::string& description() const { return description_; }
+
+    // The message of a result code alone.
+    static const char* message(OdResult code);
+
+private:
+    OdResult code_;
+    std::string description_;
+};

@@ -1,0 +1,351 @@
+// Small hand-written drawings: what the reader makes of unusual content, and
+// how it refuses corrupt input with an error code and nothing built.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DxfFixtures.h"
+#include "platform/dxf/OdDbBlockReference.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbFace.h"
+#include "platform/dxf/OdDbSymbolTableRecord.h"
+#include "platform/dxf/OdDbText.h"
+#include "platform/dxf/OdError.h"
+
+using namespace dxftest;
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, std::string>>;
+
+// An ASCII drawing from its pairs.
+std::string Ascii(const Pairs& pairs) {
+    std::string out;
+    for (const auto& [code, value] : pairs)
+        out += std::to_string(code) + "\n" + value + "\n";
+    return out;
+}
+
+std::string Drawing(const std::string& version, const Pairs& header, const Pairs& tables,
+                    const Pairs& entities, const Pairs& objects = {}) {
+    Pairs all = {{0, "SECTION"}, {2, "HEADER"}};
+    if (!version.empty())
+        all.insert(all.end(), {{9, "$ACADVER"}, {1, version}});
+    all.insert(all.end(), header.begin(), header.end());
+    all.insert(all.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}});
+    all.insert(all.end(), tables.begin(), tables.end());
+    all.insert(all.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+    all.insert(all.end(), entities.begin(), entities.end());
+    all.insert(all.end(), {{0, "ENDSEC"}});
+    if (!objects.empty()) {
+        all.insert(all.end(), {{0, "SECTION"}, {2, "OBJECTS"}});
+        all.insert(all.end(), objects.begin(), objects.end());
+        all.insert(all.end(), {{0, "ENDSEC"}});
+    }
+    all.push_back({0, "EOF"});
+    return Ascii(all);
+}
+
+const Pairs kLayerTable = {{0, "TABLE"}, {2, "LAYER"},  {0, "LAYER"}, {2, "0"},
+                           {70, "0"},    {62, "7"},     {6, "CONTINUOUS"}, {0, "ENDTAB"}};
+
+const Pairs kLine = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                     {11, "1"},   {21, "1"}, {31, "0"}};
+
+OdResult CodeOf(std::string_view bytes) {
+    try {
+        ReadBytes(bytes);
+    } catch (const OdError& e) {
+        EXPECT_FALSE(e.description().empty());
+        return e.code();
+    }
+    return eOk;
+}
+
+// A binary drawing with two-byte codes.
+struct Binary {
+    std::string bytes{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+    Binary& code(int c) {
+        bytes += char(c & 0xFF);
+        bytes += char((c >> 8) & 0xFF);
+        return *this;
+    }
+    Binary& str(int c, std::string_view s) {
+        code(c);
+        bytes += s;
+        bytes += '\0';
+        return *this;
+    }
+    Binary& real(int c, double d) {
+        code(c);
+        char b[8];
+        std::memcpy(b, &d, 8);
+        bytes.append(b, 8);
+        return *this;
+    }
+};
+
+}  // namespace
+
+TEST(OdDxfReader, VersionsAndMissingVersion) {
+    struct Case {
+        const char* acadver;
+        int version;
+    };
+    for (const Case& c : {Case{"AC1009", 16}, Case{"AC1015", 23}, Case{"AC1027", 31},
+                          Case{"AC1032", 33}, Case{"", 16}}) {
+        auto db = ReadBytes(Drawing(c.acadver, {}, kLayerTable, kLine));
+        EXPECT_EQ(db->originalFileVersion(), c.version) << c.acadver;
+    }
+    // A drawing of entities alone, without header or tables.
+    auto bare = ReadBytes(Ascii({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "1"},
+                                 {0, "ENDSEC"}, {0, "EOF"}}));
+    EXPECT_EQ(bare->originalFileVersion(), 16);
+    EXPECT_EQ(bare->getMEASUREMENT(), 0);
+    ASSERT_EQ(ModelSpace(*bare).size(), 1u);
+    EXPECT_EQ(ModelSpace(*bare)[0]->layer(), "0");
+    EXPECT_FALSE(bare->getNamedObjectsDictionaryId().isNull());
+}
+
+TEST(OdDxfReader, EntityOnAMissingLayerAddsTheLayer) {
+    Pairs entities = kLine;
+    entities[1].second = "Ghost";
+    Pairs second = kLine;
+    second[1].second = "GHOST";  // the same layer: names ignore case
+    entities.insert(entities.end(), second.begin(), second.end());
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, entities));
+    auto records = db->layerTable().records();
+    ASSERT_EQ(records.size(), 2u);
+    const auto* ghost = Open<OdDbLayerTableRecord>(records[1]);
+    EXPECT_EQ(ghost->getName(), "Ghost");
+    EXPECT_EQ(ghost->color().colorIndex(), 7);
+    auto ms = ModelSpace(*db);
+    EXPECT_EQ(ms[0]->layerId(), records[1]);
+    EXPECT_EQ(ms[1]->layerId(), records[1]);
+}
+
+TEST(OdDxfReader, UnmodelledClassKeepsItsNameAndReachesEntity) {
+    Pairs entities = {{0, "MULTILEADER"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"},
+                      {100, "AcDbMLeader"}, {10, "1"}, {0, "FOOBAR"}, {8, "0"}};
+    auto db = ReadBytes(Drawing("AC1027", {}, kLayerTable, entities));
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_EQ(ms[0]->isA()->name(), "AcDbMLeader");
+    EXPECT_EQ(ms[0]->isA()->myParent(), OdDbEntity::desc());
+    EXPECT_EQ(ms[0]->getDbHandle().ascii(), "2A");
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0x2A)).openObject(), ms[0]);
+    EXPECT_EQ(ms[1]->isA()->name(), "FOOBAR");
+    // Both reach what is attached to OdDbEntity.
+    OdRxClass* protocol = odrxCreateClass("KivTestProtocol", OdRxObject::desc());
+    static OdRxObject handler;
+    OdDbEntity::desc();
+    const_cast<OdRxClass*>(OdDbEntity::desc())->addX(protocol, &handler);
+    EXPECT_EQ(ms[0]->queryX(protocol), &handler);
+    EXPECT_EQ(ms[1]->queryX(protocol), &handler);
+    const_cast<OdRxClass*>(OdDbEntity::desc())->delX(protocol);
+    odrxDeleteClass("KivTestProtocol");
+}
+
+TEST(OdDxfReader, CodePagesAndUnicodeEscapes) {
+    struct Case {
+        const char* version;
+        const char* codepage;
+        std::string raw;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"AC1015", "ANSI_1252", "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"AC1015", "ANSI_1251", "\xC0\xE1", "\xD0\x90\xD0\xB1"},  // Cyrillic
+        {"AC1018", "ANSI_1252", "\\U+00E9\\U+4E2D", "\xC3\xA9\xE4\xB8\xAD"},
+        {"AC1032", "ANSI_1252", "\xC3\xA9\\U+00C5", "\xC3\xA9\xC3\x85"},  // UTF-8 from 2007
+        {"AC1032", "ANSI_1252", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},       // not UTF-8
+        {"AC1015", "ANSI_1252", "\\U+12", "\\U+12"},                       // cut escape
+    };
+    for (const Case& c : cases) {
+        Pairs text = {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, c.raw}};
+        auto db = ReadBytes(
+            Drawing(c.version, {{9, "$DWGCODEPAGE"}, {3, c.codepage}}, kLayerTable, text));
+        auto ms = ModelSpace(*db);
+        ASSERT_EQ(ms.size(), 1u);
+        EXPECT_EQ(OdDbText::cast(ms[0])->textString(), c.utf8) << c.raw;
+    }
+}
+
+TEST(OdDxfReader, BlockCyclesAndDanglingReferences) {
+    auto blocks = [](const std::string& inner) {
+        return Ascii({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "A"}, {10, "0"},
+                      {0, "INSERT"}, {2, inner}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"},
+                      {2, "ENTITIES"}, {0, "INSERT"}, {2, "A"}, {0, "INSERT"}, {2, "Nowhere"},
+                      {0, "ENDSEC"}, {0, "EOF"}});
+    };
+    EXPECT_EQ(CodeOf(blocks("A")), eSelfReference);
+    // A reference to a block the drawing lacks is dropped.
+    auto db = ReadBytes(blocks("Nowhere"));
+    EXPECT_EQ(ModelSpace(*db).size(), 1u);
+}
+
+TEST(OdDxfReader, CorruptInputGivesAnErrorCode) {
+    std::string good = Drawing("AC1015", {}, kLayerTable, kLine);
+    auto lwpolyline = [](const std::string& count) {
+        return Pairs{{0, "LWPOLYLINE"}, {90, count}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}};
+    };
+    Pairs hatch = {{0, "HATCH"}, {2, "SOLID"}, {70, "1"}, {91, "3"}, {92, "2"}, {72, "0"},
+                   {73, "1"},    {93, "2"},     {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}};
+    Pairs spline = {{0, "SPLINE"}, {71, "3"}, {73, "10"}, {10, "0"}, {20, "0"}, {30, "0"}};
+    Pairs selfDictionary = {{0, "DICTIONARY"}, {5, "C"}, {3, "ME"}, {350, "C"}};
+    Pairs loopDictionaries = {{0, "DICTIONARY"}, {5, "C"}, {3, "B"}, {350, "D"},
+                              {0, "DICTIONARY"}, {5, "D"}, {3, "C"}, {350, "C"}};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        OdResult code;
+    };
+    const Case cases[] = {
+        {"empty", "", eNotADrawing},
+        {"text", "hello world\n", eNotADrawing},
+        {"cut inside a section", good.substr(0, good.find("ENTITIES") + 9), eEndOfFile},
+        {"cut inside a pair", good.substr(0, good.rfind("EOF") - 2), eEndOfFile},
+        {"no EOF", good.substr(0, good.rfind("0\nEOF")), eEndOfFile},
+        {"non-numeric group code", Ascii({{0, "SECTION"}, {2, "ENTITIES"}}) + "X1\nLINE\n",
+         eInvalidGroupCode},
+        {"group code out of range", Ascii({{0, "SECTION"}, {2, "ENTITIES"}, {5000, "a"}}),
+         eInvalidGroupCode},
+        {"non-numeric value", Drawing("AC1015", {}, {}, {{0, "LINE"}, {10, "one"}}),
+         eInvalidDxfValue},
+        {"unknown version", Drawing("AC9999", {}, {}, kLine), eUnsupportedVersion},
+        {"polyline count beyond", Drawing("AC1015", {}, {}, lwpolyline("5")), eCountBeyondData},
+        {"hatch loops beyond", Drawing("AC1015", {}, {}, hatch), eCountBeyondData},
+        {"spline points beyond", Drawing("AC1015", {}, {}, spline), eCountBeyondData},
+        {"dictionary holding itself", Drawing("AC1015", {}, {}, kLine, selfDictionary),
+         eSelfReference},
+        {"dictionaries holding each other", Drawing("AC1015", {}, {}, kLine, loopDictionaries),
+         eSelfReference},
+        {"table without end",
+         Ascii({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "ENDSEC"}}),
+         eInvalidDxfStructure},
+        {"entity outside a block",
+         Ascii({{0, "SECTION"}, {2, "BLOCKS"}, {0, "LINE"}, {0, "ENDSEC"}, {0, "EOF"}}),
+         eInvalidDxfStructure},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CodeOf(c.bytes), c.code) << c.what;
+    EXPECT_EQ(CodeOf(Drawing("AC1015", {}, {}, lwpolyline("2"))), eOk);
+}
+
+TEST(OdDxfReader, CorruptBinaryGivesAnErrorCode) {
+    Binary b;
+    b.str(0, "SECTION").str(2, "ENTITIES").str(0, "LINE").str(8, "0").real(10, 2.5);
+    std::string head = b.bytes;
+    b.str(0, "ENDSEC").str(0, "EOF");
+    auto db = ReadBytes(b.bytes);
+    ASSERT_EQ(ModelSpace(*db).size(), 1u);
+    EXPECT_EQ(OdDbLine::cast(ModelSpace(*db)[0])->startPoint().x, 2.5);
+
+    Binary chunk;
+    chunk.bytes = head;
+    chunk.code(310);
+    chunk.bytes += char(200);  // 200 bytes announced, 3 follow
+    chunk.bytes += "abc";
+    EXPECT_EQ(CodeOf(chunk.bytes), eCountBeyondData);
+    Binary badCode;
+    badCode.bytes = head;
+    badCode.code(3000).str(0, "x");
+    EXPECT_EQ(CodeOf(badCode.bytes), eInvalidGroupCode);
+    // Every cut of a good file is refused, never half read.
+    for (size_t n = 22; n < b.bytes.size(); ++n)
+        EXPECT_NE(CodeOf(b.bytes.substr(0, n)), eOk) << n;
+}
+
+TEST(OdDxfReader, EveryCutOfAFixtureIsRefused) {
+    SKIP_WITHOUT_FIXTURES();
+    for (bool binary : {false, true}) {
+        std::string bytes = Slurp(Fixture("polyface", "R12", binary));
+        ASSERT_EQ(CodeOf(bytes), eOk);
+        for (size_t n = 0; n + 1 < bytes.size(); n += 23) {
+            OdResult code = CodeOf(bytes.substr(0, n));
+            // Cut just after the last pair, the file still ends in "EOF".
+            if (code == eOk) {
+                EXPECT_GE(n, bytes.size() - 2) << n;
+            }
+        }
+    }
+}
+
+TEST(OdRxClass, ExtensionsFollowTheClassTree) {
+    OdRxClass* protocol = odrxCreateClass("KivTestDumper", OdRxObject::desc());
+    EXPECT_THROW(
+        try { odrxCreateClass("KivTestDumper", OdRxObject::desc()); } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eExtendedError);
+            throw;
+        },
+        OdError);
+    static OdRxObject onEntity, onText;
+    auto* entity = const_cast<OdRxClass*>(OdDbEntity::desc());
+    auto* text = const_cast<OdRxClass*>(OdDbText::desc());
+    EXPECT_EQ(entity->addX(protocol, &onEntity), nullptr);
+    EXPECT_EQ(text->addX(protocol, &onText), nullptr);
+    // An attribute has none of its own: its nearest ancestor's serves.
+    EXPECT_EQ(OdDbAttribute::desc()->queryX(protocol), &onText);
+    EXPECT_EQ(OdDbLine::desc()->queryX(protocol), &onEntity);
+    EXPECT_EQ(OdDbObject::desc()->queryX(protocol), nullptr);
+    EXPECT_TRUE(OdDbAttribute::desc()->isDerivedFrom(OdDbText::desc()));
+    EXPECT_EQ(text->delX(protocol), &onText);
+    EXPECT_EQ(OdDbAttribute::desc()->queryX(protocol), &onEntity);
+    EXPECT_EQ(entity->delX(protocol), &onEntity);
+    odrxDeleteClass("KivTestDumper");
+    EXPECT_EQ(odrxFindClass("KivTestDumper"), nullptr);
+    try {
+        odrxDeleteClass("KivTestDumper");
+        ADD_FAILURE() << "deleted twice";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eNotInitializedYet);
+    }
+}
+
+TEST(OdDxfReader, ArcEndParameterFollowsItsStart) {
+    struct Case {
+        const char *start, *end;
+        double sweep;  // degrees
+    };
+    for (const Case& c : {Case{"350", "10", 20}, Case{"0", "90", 90}, Case{"45", "45", 360},
+                          Case{"-720", "90", 90}}) {
+        Pairs arc = {{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, c.start}, {51, c.end}};
+        auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, arc));
+        const auto* a = OdDbArc::cast(ModelSpace(*db)[0]);
+        ASSERT_TRUE(a);
+        EXPECT_NEAR((a->getEndParam() - a->getStartParam()) * 180 / 3.14159265358979323846, c.sweep,
+                    1e-9)
+            << c.start << " " << c.end;
+    }
+    // Angles far beyond a turn end in a number, not an endless loop.
+    Pairs wild = {{0, "ARC"}, {40, "1"}, {50, "1e300"}, {51, "-1e300"}};
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, wild));
+    (void)OdDbArc::cast(ModelSpace(*db)[0])->getEndParam();
+}
+
+TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {
+    // Extrusion (0, 0, -1): object X is world -X, object Y world Y, object Z
+    // world -Z. Extrusion (1, 0, 0): object X is world Y, object Y world Z.
+    Pairs entities = {
+        {0, "TEXT"},   {10, "1"},  {20, "2"},  {30, "3"},   {40, "1"},  {1, "t"},
+        {210, "0"},    {220, "0"}, {230, "-1"},
+        {0, "SOLID"},  {10, "1"},  {20, "0"},  {11, "2"},   {21, "0"},  {12, "1"},
+        {22, "1"},     {210, "1"}, {220, "0"}, {230, "0"},
+        {0, "INSERT"}, {2, "B"},   {10, "1"},  {20, "2"},   {30, "3"},  {210, "0"},
+        {220, "0"},    {230, "-1"},
+    };
+    std::string blocks = Ascii({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"},
+                                {0, "ENDBLK"}, {0, "ENDSEC"}});
+    std::string dxf = Drawing("AC1015", {}, kLayerTable, entities);
+    dxf.insert(dxf.find("0\nSECTION\n2\nENTITIES"), blocks);
+    auto db = ReadBytes(dxf);
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 3u);
+    EXPECT_EQ(OdDbText::cast(ms[0])->position(), (OdGePoint3d{-1, 2, -3}));
+    OdGePoint3d p;
+    OdDbSolid::cast(ms[1])->getPointAt(1, p);
+    EXPECT_EQ(p, (OdGePoint3d{0, 2, 0}));
+    OdDbSolid::cast(ms[1])->getPointAt(3, p);  // three corners: the fourth is the third
+    EXPECT_EQ(p, (OdGePoint3d{0, 1, 1}));
+    EXPECT_EQ(OdDbBlockReference::cast(ms[2])->position(), (OdGePoint3d{-1, 2, -3}));
+}
