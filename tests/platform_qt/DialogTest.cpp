@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <QWheelEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -116,6 +119,68 @@ TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
         EXPECT_TRUE(wasModal) << c.how;
         EXPECT_FALSE(TWindow::InModalState());
         EXPECT_FALSE(w->IsPosedModally());
+    }
+}
+
+namespace {
+
+// A top-level window that counts the clicks the window system lets through
+// to it (it drops them for a window that a modal window blocks).
+class Cible : public QWidget {
+public:
+    int clics = 0;
+
+    bool PrendLesClics() {
+        const int avant = clics;
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        return clics == avant + 1;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clics; }
+};
+
+}  // namespace
+
+// Once a dialog is dismissed, however it was (and also when it is posed
+// again or deleted while posed), the other windows take clicks again.
+TEST(Dialogs, EveryWindowTakesClicksAgainAfterADialog) {
+    TestQApplication();
+    Cible cible;
+    cible.resize(200, 200);
+    cible.show();
+    ASSERT_TRUE(cible.PrendLesClics());
+    const char* const manieres[] = {"click OK", "click Cancel", "Escape", "close box", "posed twice", "deleted"};
+    for (const std::string how : manieres) {
+        TWindow* w = TWindow::MakeFromTemplate(kQuestionTextTemplate, nullptr);
+        ASSERT_NE(w, nullptr);
+        bool bloquee = false;
+        int poses = how == "posed twice" ? 2 : 1;
+        for (int i = 0; i < poses; ++i) {
+            QTimer::singleShot(0, w, [&, w] {
+                bloquee = !cible.PrendLesClics();
+                if (how == "click OK" || how == "posed twice")
+                    dynamic_cast<TButton*>(w->FindSubView(kButtonOK))->Button()->click();
+                else if (how == "click Cancel")
+                    dynamic_cast<TButton*>(w->FindSubView(kButtonCancel))->Button()->click();
+                else if (how == "close box")
+                    w->close();
+                else if (how == "deleted")
+                    delete w;
+                else {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(w, &key);
+                }
+            });
+            w->PoseModally();
+            EXPECT_TRUE(bloquee) << how << ": the dialog blocks the other windows while it is posed";
+        }
+        EXPECT_TRUE(cible.PrendLesClics()) << how;
+        if (how != "deleted") {
+            EXPECT_TRUE(w->isHidden()) << how;
+            delete w;
+        }
+        EXPECT_TRUE(cible.PrendLesClics()) << how << ", then deleted";
     }
 }
 
