@@ -6,6 +6,7 @@
 
 #include "geometry/PtVecX3.h"
 #include "platform/LongRect.h"
+#include "platform/UserInteraction.h"
 #include "platform/qt/TDocument.h"
 
 #include <QPoint>
@@ -94,10 +95,14 @@ public:
     int16_t DoWrite(const std::filesystem::path& file, int16_t format);
     // The commands: save (30), save as (32), save a copy (33) in a format,
     // revert (34). True when the document was written (or read back).
-    bool Save();
+    bool Save() override;
     bool SaveAs();
     bool SaveCopy(int16_t format);
+    // Revert asks first when there are changes to throw away.
     bool Revert();
+    // The kind of file Save As offers: drawings (".kiv") or page layouts
+    // (".kivl").
+    kiv::platform::FileKind SorteDeFichier() const;
     // The proposed name and the prompt of the save dialog for a format.
     std::string NomPropose(int16_t format) const;
     // Posts a save when changes wait and the preferences ask for automatic
@@ -106,7 +111,7 @@ public:
     void AutoSave();
     // The clock of the checks, program-wide; 0 lets the next check run.
     static void ResetAutoSaveClock();
-    bool IsChanged() const;
+    bool IsChanged() const override;
     bool IsUntitled() const { return File().empty(); }
 
     // Readers that other parts of the program install: older drawing

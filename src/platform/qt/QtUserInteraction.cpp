@@ -109,6 +109,27 @@ platform::DialogResult QtUserInteraction::SaveFile(const std::string& prompt, co
     return platform::DialogResult::Chosen;
 }
 
+platform::DialogResult QtUserInteraction::SaveFileOfKind(const std::string& prompt, const std::string& proposedName,
+                                                         const platform::FileKind& kind,
+                                                         std::filesystem::path& chosen) {
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(prompt));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString extension = QString::fromStdString(kind.extension);
+    const QString filter = QString::fromStdString(kind.name) + " (*" + extension + ")";
+    dialog.setNameFilters({filter, QStringLiteral("All files (*)")});
+    dialog.selectNameFilter(filter);
+    // A name typed without an extension gets the kind's, before the dialog
+    // asks about replacing a file of that name.
+    if (extension.startsWith('.'))
+        dialog.setDefaultSuffix(extension.mid(1));
+    dialog.selectFile(QString::fromStdString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return platform::DialogResult::Cancelled;
+    chosen = dialog.selectedFiles().front().toStdString();
+    return platform::DialogResult::Chosen;
+}
+
 bool QtUserInteraction::PlaySound(int16_t id) {
     if (id != platform::kSystemBeep)
         return false;
