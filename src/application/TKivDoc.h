@@ -10,6 +10,7 @@
 #include "platform/qt/TDocument.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <cstdarg>
 #include <cstdint>
@@ -154,6 +155,14 @@ public:
     // Shows the hidden palettes of the document (at most 48), makes `window`
     // the main window. DisactivateFloatWindow hides the shown ones.
     void ActivateFloatWindow(kiv::qt::TWindow* window);
+    // Makes `palette` a utility window of the main window, kept above it.
+    void TenirAuDessus(kiv::qt::TWindow* palette);
+    // `titre`, or a variant of it no other document's title has: the folder
+    // of the file in brackets, then a number ("Untitled 2").
+    std::string TitreDistinct(const std::string& titre) const;
+    // A new main window steps down and right from the front document's,
+    // inside `ecran`.
+    void Cascader(kiv::qt::TWindow* window, const QRect& ecran);
     void DisactivateFloatWindow();
     static constexpr int kMaxPalettesMontrees = 48;
 

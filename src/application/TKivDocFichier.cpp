@@ -359,7 +359,7 @@ bool TKivDoc::SaveAs() {
     if (TWindow* w = GetKiVWin())
         w->Select();
     const pf::FileKind sorte = SorteDeFichier();
-    std::string propose = Title();
+    std::string propose = IsUntitled() ? Title() : File().filename().string();
     if (std::filesystem::path(propose).extension().empty())
         propose += sorte.extension;
     std::filesystem::path chosen;
@@ -386,7 +386,7 @@ bool TKivDoc::SaveAs() {
         return false;
     }
     SetFile(chosen);
-    SetTitle(chosen.filename().string());
+    SetTitle(TitreDistinct(chosen.filename().string()));
     if (TWindow* w = GetKiVWin())
         w->setWindowTitle(QString::fromStdString(Title()));
     WriteJournalES(chosen.filename().string().c_str(), "Save");
