@@ -4,6 +4,7 @@
 #include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
@@ -182,6 +183,38 @@ TEST(Dialogs, EveryWindowTakesClicksAgainAfterADialog) {
         }
         EXPECT_TRUE(cible.PrendLesClics()) << how << ", then deleted";
     }
+}
+
+// The save dialog of a kind of file: a filter of that kind, chosen, then
+// "All files"; a name typed without an extension gets the kind's.
+TEST(Dialogs, TheSaveDialogFiltersTheKindAndAddsItsExtension) {
+    TestQApplication();
+    const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "kiv-save-kind";
+    std::filesystem::create_directories(dossier);
+    QStringList filtres;
+    QString choisi;
+    QTimer guet;
+    guet.setInterval(0);
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (d == nullptr || !d->isVisible())
+            return;
+        guet.stop();
+        filtres = d->nameFilters();
+        choisi = d->selectedNameFilter();
+        d->setDirectory(QString::fromStdString(dossier.string()));
+        d->selectFile("maison");
+        static_cast<QDialog*>(d)->accept();  // as the Save button does
+    });
+    guet.start();
+    std::filesystem::path chosen;
+    EXPECT_EQ(QtUserInteraction().SaveFileOfKind("Save the document as:", "Untitled.kiv",
+                                                 {"KiV drawings", ".kiv"}, chosen),
+              kiv::platform::DialogResult::Chosen);
+    EXPECT_EQ(filtres, (QStringList{"KiV drawings (*.kiv)", "All files (*)"}));
+    EXPECT_EQ(choisi, "KiV drawings (*.kiv)");
+    EXPECT_EQ(chosen.filename(), "maison.kiv");
+    std::filesystem::remove_all(dossier);
 }
 
 TEST(Dialogs, AWindowDeletedWhileItIsPosedEndsThePoseAsCancel) {
