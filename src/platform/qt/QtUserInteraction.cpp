@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <memory>
 
@@ -51,8 +52,20 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
         if (auto* texte = dynamic_cast<TStaticText*>(stat))
             MontrerTout(*window, *texte);
     }
-    if (where)
+    if (where) {
         window->move(where->h, where->v);
+    } else {
+        // Centred over the front window (the document it speaks of), else
+        // over the screen.
+        TApplication* app = TApplication::Get();
+        TWindow* front = app != nullptr ? app->FrontWindow() : nullptr;
+        QRect over = front != nullptr ? front->frameGeometry() : QRect();
+        if (!over.isValid())
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                over = screen->availableGeometry();
+        if (over.isValid())
+            window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
     const uint32_t answer = window->PoseModally();
     if (closedAt != nullptr)
         *closedAt = {static_cast<int16_t>(window->y()), static_cast<int16_t>(window->x())};
