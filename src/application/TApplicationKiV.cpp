@@ -118,10 +118,24 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
     return n;
 }
 
-void TApplicationKiV::FermerDocument(kiv::qt::TDocument* document) {
+bool TApplicationKiV::FermerDocument(kiv::qt::TDocument* document) {
+    if (document == nullptr || !document->AskToClose(false))
+        return false;
     CloseDocument(document);
     if (Documents().empty())
         QCoreApplication::quit();
+    return true;
+}
+
+bool TApplicationKiV::Quitter() {
+    // The answers first, the closing after: a Cancel closes nothing.
+    for (kiv::qt::TDocument* doc : Documents())
+        if (!doc->AskToClose(true))
+            return false;
+    for (kiv::qt::TDocument* doc : Documents())
+        CloseDocument(doc);
+    QCoreApplication::quit();
+    return true;
 }
 
 void TApplicationKiV::ConstruireListeFenetres() {
@@ -206,9 +220,7 @@ bool TApplicationKiV::DoMenuCommand(int32_t command) {
                 FermerDocument(doc);
             return true;
         case kCmdQuitter:
-            for (kiv::qt::TDocument* doc : Documents())
-                CloseDocument(doc);
-            QCoreApplication::quit();
+            Quitter();
             return true;
         default:
             return false;

@@ -91,8 +91,13 @@ public:
     // Gives a main window its menu bar; its views move down below it.
     void AttacherMenus(kiv::qt::TWindow* window);
 
-    // Closes a document; the program quits with its last document.
-    void FermerDocument(kiv::qt::TDocument* document);
+    // Closes a document once the user said what becomes of its unsaved
+    // changes; the program quits with its last document. False (the
+    // document stays open) on Cancel or a failed save.
+    bool FermerDocument(kiv::qt::TDocument* document);
+    // Quits once every document with unsaved changes was saved or given up
+    // by the user; one Cancel (or failed save) keeps every document open.
+    bool Quitter();
 
     // Opens each file (a relative path is taken from the current folder)
     // as a document; the files that could not be opened are reported in one

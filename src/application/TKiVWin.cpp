@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -119,6 +122,40 @@ void TKiVWin::AdaptToScreen(const QRect& ecran) {
     if (coin != cadre.topLeft())
         move(coin);
     resize(taille);
+}
+
+void TKiVWin::TenirDansEcran(const QRect& ecran) {
+    if (!ecran.isValid())
+        return;
+    const QRect cadre = frameGeometry();
+    const int bordsH = cadre.width() - width(), bordsV = cadre.height() - height();
+    // The corner stays where it is when it leaves room enough; the window
+    // shrinks to the space to its right and below.
+    QPoint coin = cadre.topLeft();
+    coin.setX(std::clamp(coin.x(), ecran.left(), std::max(ecran.left(), ecran.right() - 200)));
+    coin.setY(std::clamp(coin.y(), ecran.top(), std::max(ecran.top(), ecran.bottom() - 150)));
+    QSize taille(std::min(width(), ecran.right() + 1 - coin.x() - bordsH),
+                 std::min(height(), ecran.bottom() + 1 - coin.y() - bordsV));
+    taille = taille.expandedTo(minimumSize()).expandedTo(QSize(1, 1));
+    if (coin != cadre.topLeft())
+        move(coin);
+    if (taille != size())
+        resize(taille);
+}
+
+void TKiVWin::showEvent(QShowEvent* event) {
+    TWindow::showEvent(event);
+    if (fMontree)
+        return;
+    fMontree = true;
+    // The window manager frames the window once it is shown: then the frame
+    // is known, and the whole window is brought inside the screen. Some
+    // window managers tell the frame a moment later: a second look then.
+    for (int attente : {0, 200})
+        QTimer::singleShot(attente, this, [this] {
+            if (QScreen* ecran = screen())
+                TenirDansEcran(ecran->availableGeometry());
+        });
 }
 
 void TKiVWin::PasMolette(int32_t num, int32_t den, bool avant, int32_t& numOut, int32_t& denOut) {

@@ -30,6 +30,9 @@ public:
     // The window grows by the screen's difference from the reference screen,
     // within its size limits, and always ends inside the screen.
     void AdaptToScreen(const QRect& ecran);
+    // Shrinks the window (and moves it when its corner leaves too little
+    // room) so that it lies whole, its frame included, inside `ecran`.
+    void TenirDansEcran(const QRect& ecran);
 
     // One wheel step on the drawing at view point `ou`: forward (delta >= 0)
     // zooms in by a tenth about it, backward zooms out.
@@ -49,11 +52,13 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Disposer(int dH, int dV);
     QSize fTaille;
+    bool fMontree = false;  // shown once: its frame is known
     int fResteMolette = 0;
 };

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -183,14 +184,17 @@ void TKivDoc::DoMakeViews(bool) {
     TWindow* w = MakeWindow(kiv::qt::kDocumentWindowTemplate);
     if (w == nullptr)
         throw std::bad_alloc();
+    SetTitle(TitreDistinct(Title()));
     w->setWindowTitle(QString::fromStdString(Title()));
     SurveillerFermeture(w);
     if (auto* app = dynamic_cast<TApplicationKiV*>(kiv::qt::TApplication::Get()))
         app->AttacherMenus(w);
     if (auto* kw = dynamic_cast<TKiVWin*>(w)) {
         kw->NoterTaille();
-        if (QScreen* screen = QGuiApplication::primaryScreen())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
             kw->AdaptToScreen(screen->availableGeometry());
+            Cascader(kw, screen->availableGeometry());
+        }
     }
     if (auto* view = dynamic_cast<TKiVView*>(w->FindSubView(kiv::qt::kDrawingView)))
         view->SetDrawArea(true);
@@ -198,6 +202,64 @@ void TKivDoc::DoMakeViews(bool) {
         view->BecomeTarget();
     MajBoutonsEtat();
     w->Select();
+}
+
+std::string TKivDoc::TitreDistinct(const std::string& titre) const {
+    std::vector<std::string> pris;
+    if (kiv::qt::TApplication* app = kiv::qt::TApplication::Get())
+        for (kiv::qt::TDocument* d : app->Documents())
+            if (d != this)
+                pris.push_back(d->Title());
+    auto libre = [&pris](const std::string& t) { return std::find(pris.begin(), pris.end(), t) == pris.end(); };
+    if (libre(titre))
+        return titre;
+    // Files of one name in two folders: the folder tells them apart.
+    std::string base = titre;
+    if (!IsUntitled() && !File().parent_path().filename().empty()) {
+        base = titre + " (" + File().parent_path().filename().string() + ")";
+        if (libre(base))
+            return base;
+    }
+    for (int n = 2;; ++n)
+        if (const std::string t = base + " " + std::to_string(n); libre(t))
+            return t;
+}
+
+void TKivDoc::Cascader(TWindow* w, const QRect& ecran) {
+    kiv::qt::TApplication* app = kiv::qt::TApplication::Get();
+    if (app == nullptr || w == nullptr)
+        return;
+    // The window of the front document, else the last one shown.
+    TWindow* devant = nullptr;
+    if (kiv::qt::TDocument* d = app->FrontDocument(); d != nullptr && d != this)
+        devant = d->GetLastWindowByIdentifier(kiv::qt::kMainWindow);
+    if (devant == nullptr)
+        for (kiv::qt::TDocument* d : app->Documents())
+            if (TWindow* m = d != this ? d->GetLastWindowByIdentifier(kiv::qt::kMainWindow) : nullptr;
+                m != nullptr && m->isVisible())
+                devant = m;
+    if (devant == nullptr)
+        return;
+    constexpr int kPas = 24;
+    QPoint coin = devant->pos() + QPoint(kPas, kPas);
+    // Back to the top left once the steps leave too little of the screen.
+    if (ecran.isValid() && (coin.x() > ecran.left() + ecran.width() / 3 || coin.y() > ecran.top() + ecran.height() / 3))
+        coin = ecran.topLeft();
+    w->move(coin);
+    if (auto* kw = dynamic_cast<TKiVWin*>(w))
+        kw->TenirDansEcran(ecran);
+}
+
+void TKivDoc::TenirAuDessus(TWindow* palette) {
+    TWindow* main = GetKiVWin();
+    if (palette == nullptr || main == nullptr)
+        return;
+    // A palette is a utility window of the main window: the window manager
+    // keeps it above that window (and hides it with it when minimised).
+    palette->winId();
+    main->winId();
+    if (palette->windowHandle() != nullptr && main->windowHandle() != nullptr)
+        palette->windowHandle()->setTransientParent(main->windowHandle());
 }
 
 void TKivDoc::MajBoutonsEtat() {
@@ -287,13 +349,14 @@ int TKivDoc::GetNbKiVWin() const { return CountWindows(kiv::qt::kMainWindow); }
 
 void TKivDoc::ActivateFloatWindow(TWindow* window) {
     int n = 0;
+    if (window != nullptr)
+        fMainWindow = window;
     for (TWindow* w : Windows())
         if (w->Signature() == kSignaturePalette && w->isHidden() && n < kMaxPalettesMontrees) {
             ++n;
+            TenirAuDessus(w);
             w->show();
         }
-    if (window != nullptr)
-        fMainWindow = window;
     if (fBase && fPrefs)
         MajBoutonsEtat();
 }
@@ -456,6 +519,7 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
     w->SetIdentifier(static_cast<uint32_t>(number));
     if (frame != nullptr && CadreComplet(*frame))
         Placer(w, *frame, keepSize);
+    TenirAuDessus(w);
     w->show();
     MAJPictButton();
     return w;

@@ -6,9 +6,11 @@
 
 #include "geometry/PtVecX3.h"
 #include "platform/LongRect.h"
+#include "platform/UserInteraction.h"
 #include "platform/qt/TDocument.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <cstdarg>
 #include <cstdint>
@@ -94,10 +96,14 @@ public:
     int16_t DoWrite(const std::filesystem::path& file, int16_t format);
     // The commands: save (30), save as (32), save a copy (33) in a format,
     // revert (34). True when the document was written (or read back).
-    bool Save();
+    bool Save() override;
     bool SaveAs();
     bool SaveCopy(int16_t format);
+    // Revert asks first when there are changes to throw away.
     bool Revert();
+    // The kind of file Save As offers: drawings (".kiv") or page layouts
+    // (".kivl").
+    kiv::platform::FileKind SorteDeFichier() const;
     // The proposed name and the prompt of the save dialog for a format.
     std::string NomPropose(int16_t format) const;
     // Posts a save when changes wait and the preferences ask for automatic
@@ -106,7 +112,7 @@ public:
     void AutoSave();
     // The clock of the checks, program-wide; 0 lets the next check run.
     static void ResetAutoSaveClock();
-    bool IsChanged() const;
+    bool IsChanged() const override;
     bool IsUntitled() const { return File().empty(); }
 
     // Readers that other parts of the program install: older drawing
@@ -149,6 +155,14 @@ public:
     // Shows the hidden palettes of the document (at most 48), makes `window`
     // the main window. DisactivateFloatWindow hides the shown ones.
     void ActivateFloatWindow(kiv::qt::TWindow* window);
+    // Makes `palette` a utility window of the main window, kept above it.
+    void TenirAuDessus(kiv::qt::TWindow* palette);
+    // `titre`, or a variant of it no other document's title has: the folder
+    // of the file in brackets, then a number ("Untitled 2").
+    std::string TitreDistinct(const std::string& titre) const;
+    // A new main window steps down and right from the front document's,
+    // inside `ecran`.
+    void Cascader(kiv::qt::TWindow* window, const QRect& ecran);
     void DisactivateFloatWindow();
     static constexpr int kMaxPalettesMontrees = 48;
 

@@ -22,6 +22,7 @@
 #include "platform/PosixPath.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
@@ -350,20 +351,42 @@ bool TKivDoc::Save() {
     return true;
 }
 
+pf::FileKind TKivDoc::SorteDeFichier() const {
+    return IsLayout() ? pf::FileKind{"KiV page layouts", ".kivl"} : pf::FileKind{"KiV drawings", ".kiv"};
+}
+
 bool TKivDoc::SaveAs() {
     if (TWindow* w = GetKiVWin())
         w->Select();
+    const pf::FileKind sorte = SorteDeFichier();
+    std::string propose = IsUntitled() ? Title() : File().filename().string();
+    if (std::filesystem::path(propose).extension().empty())
+        propose += sorte.extension;
     std::filesystem::path chosen;
-    if (pf::GetUserInteraction().SaveFile("Save the document as:", NomPropose(kFormatNatif), chosen) !=
+    if (pf::GetUserInteraction().SaveFileOfKind("Save the document as:", propose, sorte, chosen) !=
         pf::DialogResult::Chosen)
         return false;
+    // A name typed without an extension gets the document's; the file of
+    // that name is only replaced with the user's word.
+    if (chosen.extension().empty() && !chosen.filename().empty()) {
+        chosen += sorte.extension;
+        std::error_code ec;
+        if (std::filesystem::exists(chosen, ec)) {
+            const std::string question =
+                "\u201C" + chosen.filename().string() + "\u201D already exists. Do you want to replace it?";
+            pf::DialogLocation closedAt;
+            if (pf::GetUserInteraction().Question(kiv::qt::kQuestionTextTemplate, question, std::nullopt,
+                                                  closedAt) != pf::kCommandOK)
+                return false;
+        }
+    }
     const int16_t err = DoWrite(chosen, kFormatNatif);
     if (err != 0) {
         SignalerEchec(chosen.filename().string(), err);
         return false;
     }
     SetFile(chosen);
-    SetTitle(chosen.filename().string());
+    SetTitle(TitreDistinct(chosen.filename().string()));
     if (TWindow* w = GetKiVWin())
         w->setWindowTitle(QString::fromStdString(Title()));
     WriteJournalES(chosen.filename().string().c_str(), "Save");
@@ -401,6 +424,14 @@ bool TKivDoc::Revert() {
     if (IsUntitled() || !fBase)
         return false;
     const std::filesystem::path file = File();
+    if (IsChanged()) {
+        const std::string question = "Revert \u201C" + Title() +
+                                     "\u201D to the version saved on the disk? The changes made since are lost.";
+        pf::DialogLocation closedAt;
+        if (pf::GetUserInteraction().Question(kiv::qt::kRevertTemplate, question, std::nullopt, closedAt) !=
+            pf::kCommandOK)
+            return false;
+    }
     WriteJournalES(file.string().c_str(), "Read");
     // Read into a database of its own, which takes the place of the
     // document's only once read whole: a file that cannot be read back

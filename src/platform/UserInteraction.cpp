@@ -85,11 +85,18 @@ DialogResult HeadlessUserInteraction::SaveFile(const std::string& prompt,
                                                const std::string& proposedName,
                                                std::filesystem::path& chosen) {
     prompts.push_back(prompt);
+    proposedNames.push_back(proposedName);
     const std::optional<Answer> answer = Next(Answer::Kind::Save, proposedName);
     if (!answer || !answer->file)
         return DialogResult::Cancelled;
     chosen = *answer->file;
     return DialogResult::Chosen;
+}
+
+DialogResult HeadlessUserInteraction::SaveFileOfKind(const std::string& prompt, const std::string& proposedName,
+                                                     const FileKind& kind, std::filesystem::path& chosen) {
+    savedKinds.push_back(kind);
+    return SaveFile(prompt, proposedName, chosen);
 }
 
 bool HeadlessUserInteraction::PlaySound(int16_t id) {

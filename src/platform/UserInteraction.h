@@ -32,6 +32,14 @@ inline constexpr uint32_t kCommandNo = 0x6E6F6E6F;      // 'nono'
 
 enum class DialogResult { Chosen, Cancelled, Failed };
 
+// A kind of file the save dialog offers as a filter: its name ("KiV
+// drawings") and its extension (".kiv").
+struct FileKind {
+    std::string name;
+    std::string extension;
+    bool operator==(const FileKind&) const = default;
+};
+
 // The sound number of the system beep.
 inline constexpr int16_t kSystemBeep = -1;
 
@@ -65,6 +73,13 @@ public:
     // The save dialog proposing `proposedName`.
     virtual DialogResult SaveFile(const std::string& prompt, const std::string& proposedName,
                                   std::filesystem::path& chosen) = 0;
+    // The save dialog with a filter for `kind`, chosen at first, and one for
+    // all files; a name typed without an extension gets the kind's. The
+    // default is the plain save dialog.
+    virtual DialogResult SaveFileOfKind(const std::string& prompt, const std::string& proposedName,
+                                        const FileKind& /*kind*/, std::filesystem::path& chosen) {
+        return SaveFile(prompt, proposedName, chosen);
+    }
 
     // Plays sound resource `id` (kSystemBeep: the system beep). False when
     // there is no such sound.
@@ -104,6 +119,8 @@ public:
                           std::filesystem::path& chosen) override;
     DialogResult SaveFile(const std::string& prompt, const std::string& proposedName,
                           std::filesystem::path& chosen) override;
+    DialogResult SaveFileOfKind(const std::string& prompt, const std::string& proposedName, const FileKind& kind,
+                                std::filesystem::path& chosen) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override { return optionKey; }
     std::string UserName() override;
@@ -128,6 +145,8 @@ public:
     std::vector<std::string> messageLines;
     std::vector<int16_t> sounds;  // what was played, kSystemBeep for the beep
     std::vector<std::string> prompts;  // open and save prompts
+    std::vector<std::string> proposedNames;  // of the save dialogs
+    std::vector<FileKind> savedKinds;        // the filters of the save dialogs
     int unscripted = 0;
 
     // Called with a description of each modal dialog that had no scripted

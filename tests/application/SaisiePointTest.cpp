@@ -323,8 +323,8 @@ TEST_F(Saisie, DragOfTheSelectionBetweenDocuments) {
         ba->Unlock();
         EXPECT_EQ(vivant, !option);
         EXPECT_EQ(UndoBDD::IsUndoable(*ba), option);
-        app->FermerDocument(a);
-        app->FermerDocument(b);
+        app->CloseDocument(a);
+        app->CloseDocument(b);
         (*driver)->Drain();
     }
 }

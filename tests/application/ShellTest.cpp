@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -532,6 +534,51 @@ TEST_F(Shell, TheCloseBoxClosesTheDocument) {
     doc->GetKiVWin()->close();
     (*driver)->Drain();
     EXPECT_TRUE(app->Documents().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Documents tell themselves apart: untitled ones are numbered, files of one
+// name from two folders carry their folder; a second document's window
+// steps down and right from the first one's, inside the screen; the
+// palettes are utility windows of their document's main window.
+TEST_F(Shell, DocumentsHaveTheirOwnTitlesCascadeAndKeepTheirPalettesAbove) {
+    TKivDoc* un = New();
+    TKivDoc* deux = New();
+    ASSERT_TRUE(un && deux);
+    EXPECT_EQ(un->Title(), "Untitled");
+    EXPECT_EQ(deux->Title(), "Untitled 2");
+    EXPECT_EQ(deux->GetKiVWin()->windowTitle().toStdString(), "Untitled 2");
+    EXPECT_EQ(deux->GetKiVWin()->pos(), un->GetKiVWin()->pos() + QPoint(24, 24));
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(ecran.contains(deux->GetKiVWin()->frameGeometry()))
+        << "the window fits the screen " << ecran.width() << "x" << ecran.height() << " "
+        << deux->GetKiVWin()->frameGeometry().x() << "," << deux->GetKiVWin()->frameGeometry().y() << " "
+        << deux->GetKiVWin()->frameGeometry().width() << "x" << deux->GetKiVWin()->frameGeometry().height();
+    for (TKivDoc* d : {un, deux}) {
+        TWindow* palette = d->GetPal(kPalOutils);
+        ASSERT_NE(palette, nullptr);
+        ASSERT_NE(palette->windowHandle(), nullptr);
+        EXPECT_EQ(palette->windowHandle()->transientParent(), d->GetKiVWin()->windowHandle());
+    }
+
+    // Two plan.kiv from two folders.
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "b");
+    for (const char* f : {"a", "b"}) {
+        (*driver)->User().ScriptSave(dir / f / "plan.kiv");
+        ASSERT_TRUE(New()->SaveAs());
+    }
+    ASSERT_NE(app->OpenDocument(dir / "a" / "plan.kiv"), nullptr);
+    ASSERT_NE(app->OpenDocument(dir / "b" / "plan.kiv"), nullptr);
+    (*driver)->Drain();
+    std::set<std::string> titres;
+    for (kiv::qt::TDocument* d : app->Documents())
+        titres.insert(d->Title());
+    EXPECT_EQ(titres.size(), app->Documents().size());
+    EXPECT_EQ(titres.count("plan.kiv (b)"), 1u);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(Commandes, DirectChangesTakeASnapshotFirst) {
         const int32_t avant = base->GetNbUndo();
         EXPECT_EQ(doc->DoMenuChoice(c), 0) << c;
         EXPECT_EQ(base->GetNbUndo(), avant + 1) << c;
-        app->FermerDocument(doc);
+        app->CloseDocument(doc);
         (*driver)->Drain();
     }
 }
@@ -334,7 +334,7 @@ TEST_F(Commandes, EveryKnownCommandRunsWithoutHarm) {
                 doc->PostCommand(c);
                 (*driver)->Drain();
             }
-            app->FermerDocument(doc);
+            app->CloseDocument(doc);
             (*driver)->Drain();
         }
     }

@@ -5,6 +5,7 @@
 
 #include "fakes/FonctionFake.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -28,6 +29,8 @@
 #include "platform/Keyboard.h"
 #include "platform/PosixPath.h"
 #include "platform/UserInteraction.h"
+#include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
 #include "views/DListe.h"
@@ -447,10 +450,22 @@ TEST_F(DocumentFiles, RevertReadsTheSavedDocumentBack) {
     ASSERT_TRUE(doc->SaveAs());
     Ajouter(doc, 5);
     EXPECT_EQ(doc->ElementCount(), 7);
+    // Reverting throws changes away: it asks first, and Cancel keeps them.
+    User().ScriptQuestion(kiv::platform::kCommandCancel);
+    (*driver)->Command(kCmdRevenir);
+    ASSERT_EQ(User().questions.size(), 1u);
+    EXPECT_EQ(User().questions[0].templateId, kiv::qt::kRevertTemplate);
+    EXPECT_NE(User().questions[0].text.find("plan.kiv"), std::string::npos);
+    EXPECT_EQ(doc->ElementCount(), 7);
+    EXPECT_TRUE(doc->IsChanged());
+    User().ScriptQuestion(kCommandOK);
     (*driver)->Command(kCmdRevenir);
     EXPECT_EQ(doc->ElementCount(), 2);
     EXPECT_FALSE(doc->IsChanged());
     EXPECT_EQ(doc->File(), path);
+    // Nothing to lose: no question.
+    EXPECT_TRUE(doc->Revert());
+    EXPECT_EQ(User().questions.size(), 2u);
 
     // A file cut short, or no longer a document: nothing is read back and
     // nothing of the changes is lost.
@@ -459,11 +474,163 @@ TEST_F(DocumentFiles, RevertReadsTheSavedDocumentBack) {
     coupe.resize(coupe.size() - 40);
     for (const auto& contenu : {coupe, std::vector<unsigned char>{'j', 'u', 'n', 'k'}}) {
         EcrireOctets(path, contenu);
-        User().ScriptQuestion(kCommandOK);
+        User().ScriptQuestion(kCommandOK);  // revert
+        User().ScriptQuestion(kCommandOK);  // cannot be read
         EXPECT_FALSE(doc->Revert());
         EXPECT_EQ(doc->ElementCount(), 3);
         EXPECT_TRUE(doc->IsChanged());
     }
+}
+
+// Every way of closing a changed document, and of quitting, asks first:
+// Cancel keeps the document open and unchanged, Don't Save closes it and
+// leaves the file as it was, Save writes it then closes, and a save that
+// fails keeps the document open with its changes.
+TEST_F(DocumentFiles, ClosingOrQuittingWithChangesAsksFirst) {
+    // The menu item a key stands for, as the menu bar binds it.
+    auto parTouche = [this](TKivDoc* doc, QKeySequence touches) {
+        for (QAction* a : doc->GetKiVWin()->findChildren<QAction*>())
+            if (a->shortcut() == touches) {
+                a->trigger();
+                (*driver)->Drain();
+                return;
+            }
+        ADD_FAILURE() << "no menu item has the key " << touches.toString().toStdString();
+    };
+    struct Chemin {
+        const char* nom;
+        std::function<void(TKivDoc*)> fermer;
+        bool quitte;
+    };
+    const Chemin chemins[] = {
+        {"close command", [this](TKivDoc*) { (*driver)->Command(kCmdFermer); (*driver)->Drain(); }, false},
+        {"Ctrl+W", [&](TKivDoc* doc) { parTouche(doc, QKeySequence(Qt::CTRL | Qt::Key_W)); }, false},
+        {"close box", [this](TKivDoc* doc) { doc->GetKiVWin()->close(); (*driver)->Drain(); }, false},
+        {"quit command", [this](TKivDoc*) { (*driver)->Command(kCmdQuitter); (*driver)->Drain(); }, true},
+        {"Ctrl+Q", [&](TKivDoc* doc) { parTouche(doc, QKeySequence(Qt::CTRL | Qt::Key_Q)); }, true},
+    };
+    enum class Reponse { Annuler, NePasEnregistrer, Enregistrer, EnregistrementRate };
+    const Reponse reponses[] = {Reponse::Annuler, Reponse::NePasEnregistrer, Reponse::Enregistrer,
+                                Reponse::EnregistrementRate};
+    int cas = 0;
+    for (const Chemin& chemin : chemins)
+        for (Reponse reponse : reponses) {
+            const std::string quoi = std::string(chemin.nom) + " answered " + std::to_string(int(reponse));
+            const std::filesystem::path sous = dir / ("cas" + std::to_string(++cas));
+            std::filesystem::create_directories(sous);
+            const std::filesystem::path fichier = sous / "plan.kiv";
+            TKivDoc* doc = New();
+            ASSERT_NE(doc, nullptr);
+            Ajouter(doc, 2);
+            User().ScriptSave(fichier);
+            ASSERT_TRUE(doc->SaveAs());
+            const auto avant = LireOctets(fichier);
+            Ajouter(doc, 3);
+            User().questions.clear();
+            switch (reponse) {
+                case Reponse::Annuler: User().ScriptQuestion(kiv::platform::kCommandCancel); break;
+                case Reponse::NePasEnregistrer: User().ScriptQuestion(kiv::platform::kCommandNo); break;
+                case Reponse::Enregistrer: User().ScriptQuestion(kiv::qt::kButtonYes); break;
+                case Reponse::EnregistrementRate:
+                    User().ScriptQuestion(kiv::qt::kButtonYes);
+                    User().ScriptQuestion(kCommandOK);  // could not be saved
+                    std::filesystem::remove_all(sous);
+                    break;
+            }
+            chemin.fermer(doc);
+            ASSERT_GE(User().questions.size(), 1u) << quoi;
+            EXPECT_EQ(User().questions[0].templateId, kiv::qt::kSaveChangesTemplate) << quoi;
+            EXPECT_NE(User().questions[0].text.find("plan.kiv"), std::string::npos) << quoi;
+            EXPECT_NE(User().questions[0].text.find(chemin.quitte ? "quitting" : "closing"), std::string::npos)
+                << quoi;
+            const bool ouvert = reponse == Reponse::Annuler || reponse == Reponse::EnregistrementRate;
+            const auto docs = app->Documents();
+            EXPECT_EQ(std::find(docs.begin(), docs.end(), doc) != docs.end(), ouvert) << quoi;
+            if (ouvert) {
+                EXPECT_EQ(doc->ElementCount(), 5) << quoi;
+                EXPECT_TRUE(doc->IsChanged()) << quoi;
+                EXPECT_TRUE(doc->GetKiVWin()->isVisible()) << quoi;
+            }
+            if (reponse == Reponse::EnregistrementRate)
+                EXPECT_FALSE(std::filesystem::exists(fichier)) << quoi;
+            else if (reponse == Reponse::Enregistrer)
+                EXPECT_NE(LireOctets(fichier), avant) << quoi;
+            else
+                EXPECT_EQ(LireOctets(fichier), avant) << quoi;
+            for (kiv::qt::TDocument* d : app->Documents())
+                app->CloseDocument(d);
+        }
+}
+
+// Quitting asks about every changed document before it closes any: one
+// Cancel keeps them all open (those saved before it stay saved), and
+// documents without changes ask nothing.
+TEST_F(DocumentFiles, OneCancelKeepsEveryDocumentOpenWhenQuitting) {
+    TKivDoc* premier = New();
+    TKivDoc* tranquille = New();
+    TKivDoc* second = New();
+    ASSERT_TRUE(premier && tranquille && second);
+    Ajouter(premier, 1);
+    Ajouter(second, 1);
+    User().ScriptQuestion(kiv::qt::kButtonYes);
+    User().ScriptSave(path);
+    User().ScriptQuestion(kiv::platform::kCommandCancel);
+    EXPECT_FALSE(app->Quitter());
+    EXPECT_EQ(app->Documents().size(), 3u);
+    EXPECT_EQ(User().questions.size(), 2u);
+    EXPECT_FALSE(premier->IsChanged());
+    EXPECT_EQ(premier->File(), path);
+    EXPECT_TRUE(second->IsChanged());
+    // Without changes the documents close without a word.
+    EXPECT_TRUE(app->FermerDocument(tranquille));
+    User().ScriptQuestion(kiv::platform::kCommandNo);
+    EXPECT_TRUE(app->Quitter());
+    EXPECT_TRUE(app->Documents().empty());
+}
+
+// Save As offers the document's kind of file with its extension, keeps
+// "All files", and gives a name typed without one the document's
+// extension; a file of that name is only replaced with the user's word.
+TEST_F(DocumentFiles, SaveAsProposesAndAddsTheDocumentsExtension) {
+    TKivDoc* doc = New();
+    Ajouter(doc, 1);
+    User().ScriptSave(dir / "maison");
+    ASSERT_TRUE(doc->SaveAs());
+    ASSERT_EQ(User().savedKinds.size(), 1u);
+    EXPECT_EQ(User().savedKinds[0], (kiv::platform::FileKind{"KiV drawings", ".kiv"}));
+    EXPECT_EQ(User().proposedNames.back(), "Untitled.kiv");
+    EXPECT_EQ(doc->File(), dir / "maison.kiv");
+    EXPECT_EQ(doc->Title(), "maison.kiv");
+    EXPECT_TRUE(Natif(dir / "maison.kiv"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "maison"));
+
+    // The title already has its extension; another one typed is kept.
+    User().ScriptSave(dir / "maison.old");
+    ASSERT_TRUE(doc->SaveAs());
+    EXPECT_EQ(User().proposedNames.back(), "maison.kiv");
+    EXPECT_EQ(doc->File(), dir / "maison.old");
+
+    // "maison" again: maison.kiv exists, and Cancel leaves it alone.
+    const auto avant = LireOctets(dir / "maison.kiv");
+    Ajouter(doc, 2);
+    User().ScriptSave(dir / "maison");
+    User().ScriptQuestion(kiv::platform::kCommandCancel);
+    EXPECT_FALSE(doc->SaveAs());
+    EXPECT_EQ(LireOctets(dir / "maison.kiv"), avant);
+    EXPECT_EQ(doc->File(), dir / "maison.old");
+    User().ScriptSave(dir / "maison");
+    User().ScriptQuestion(kCommandOK);
+    EXPECT_TRUE(doc->SaveAs());
+    EXPECT_NE(LireOctets(dir / "maison.kiv"), avant);
+
+    // A page layout offers its own kind.
+    auto* layout = dynamic_cast<TKivDoc*>((*driver)->NewDocument(kCmdNouveauLayout));
+    ASSERT_NE(layout, nullptr);
+    (*driver)->Drain();
+    User().ScriptSave(dir / "feuille");
+    ASSERT_TRUE(layout->SaveAs());
+    EXPECT_EQ(User().savedKinds.back(), (kiv::platform::FileKind{"KiV page layouts", ".kivl"}));
+    EXPECT_EQ(layout->File(), dir / "feuille.kivl");
 }
 
 // The save format goes with each save: a copy in an export format that

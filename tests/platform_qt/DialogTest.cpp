@@ -4,10 +4,14 @@
 #include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <QWheelEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -117,6 +121,100 @@ TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
         EXPECT_FALSE(TWindow::InModalState());
         EXPECT_FALSE(w->IsPosedModally());
     }
+}
+
+namespace {
+
+// A top-level window that counts the clicks the window system lets through
+// to it (it drops them for a window that a modal window blocks).
+class Cible : public QWidget {
+public:
+    int clics = 0;
+
+    bool PrendLesClics() {
+        const int avant = clics;
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        return clics == avant + 1;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clics; }
+};
+
+}  // namespace
+
+// Once a dialog is dismissed, however it was (and also when it is posed
+// again or deleted while posed), the other windows take clicks again.
+TEST(Dialogs, EveryWindowTakesClicksAgainAfterADialog) {
+    TestQApplication();
+    Cible cible;
+    cible.resize(200, 200);
+    cible.show();
+    ASSERT_TRUE(cible.PrendLesClics());
+    const char* const manieres[] = {"click OK", "click Cancel", "Escape", "close box", "posed twice", "deleted"};
+    for (const std::string how : manieres) {
+        TWindow* w = TWindow::MakeFromTemplate(kQuestionTextTemplate, nullptr);
+        ASSERT_NE(w, nullptr);
+        bool bloquee = false;
+        int poses = how == "posed twice" ? 2 : 1;
+        for (int i = 0; i < poses; ++i) {
+            QTimer::singleShot(0, w, [&, w] {
+                bloquee = !cible.PrendLesClics();
+                if (how == "click OK" || how == "posed twice")
+                    dynamic_cast<TButton*>(w->FindSubView(kButtonOK))->Button()->click();
+                else if (how == "click Cancel")
+                    dynamic_cast<TButton*>(w->FindSubView(kButtonCancel))->Button()->click();
+                else if (how == "close box")
+                    w->close();
+                else if (how == "deleted")
+                    delete w;
+                else {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(w, &key);
+                }
+            });
+            w->PoseModally();
+            EXPECT_TRUE(bloquee) << how << ": the dialog blocks the other windows while it is posed";
+        }
+        EXPECT_TRUE(cible.PrendLesClics()) << how;
+        if (how != "deleted") {
+            EXPECT_TRUE(w->isHidden()) << how;
+            delete w;
+        }
+        EXPECT_TRUE(cible.PrendLesClics()) << how << ", then deleted";
+    }
+}
+
+// The save dialog of a kind of file: a filter of that kind, chosen, then
+// "All files"; a name typed without an extension gets the kind's.
+TEST(Dialogs, TheSaveDialogFiltersTheKindAndAddsItsExtension) {
+    TestQApplication();
+    const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "kiv-save-kind";
+    std::filesystem::create_directories(dossier);
+    QStringList filtres;
+    QString choisi;
+    QTimer guet;
+    guet.setInterval(0);
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (d == nullptr || !d->isVisible())
+            return;
+        guet.stop();
+        filtres = d->nameFilters();
+        choisi = d->selectedNameFilter();
+        d->setDirectory(QString::fromStdString(dossier.string()));
+        d->selectFile("maison");
+        static_cast<QDialog*>(d)->accept();  // as the Save button does
+    });
+    guet.start();
+    std::filesystem::path chosen;
+    EXPECT_EQ(QtUserInteraction().SaveFileOfKind("Save the document as:", "Untitled.kiv",
+                                                 {"KiV drawings", ".kiv"}, chosen),
+              kiv::platform::DialogResult::Chosen);
+    EXPECT_EQ(filtres, (QStringList{"KiV drawings (*.kiv)", "All files (*)"}));
+    EXPECT_EQ(choisi, "KiV drawings (*.kiv)");
+    EXPECT_EQ(chosen.filename(), "maison.kiv");
+    std::filesystem::remove_all(dossier);
 }
 
 TEST(Dialogs, AWindowDeletedWhileItIsPosedEndsThePoseAsCancel) {

@@ -64,6 +64,10 @@ void HeadlessDriver::WatchModals() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr)
         return;
+    // A dialog already dismissed is only waiting for its loop to end.
+    if (auto* window = dynamic_cast<TWindow*>(modal); window != nullptr && window->IsPosedModally() &&
+                                                     window->Dismisser() != 0)
+        return;
     std::string title = modal->windowTitle().toStdString();
     if (auto* box = dynamic_cast<QDialog*>(modal)) {
         Fail("unexpected modal window \"" + title + "\"");

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <memory>
 
@@ -51,8 +52,20 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
         if (auto* texte = dynamic_cast<TStaticText*>(stat))
             MontrerTout(*window, *texte);
     }
-    if (where)
+    if (where) {
         window->move(where->h, where->v);
+    } else {
+        // Centred over the front window (the document it speaks of), else
+        // over the screen.
+        TApplication* app = TApplication::Get();
+        TWindow* front = app != nullptr ? app->FrontWindow() : nullptr;
+        QRect over = front != nullptr ? front->frameGeometry() : QRect();
+        if (!over.isValid())
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                over = screen->availableGeometry();
+        if (over.isValid())
+            window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
     const uint32_t answer = window->PoseModally();
     if (closedAt != nullptr)
         *closedAt = {static_cast<int16_t>(window->y()), static_cast<int16_t>(window->x())};
@@ -106,6 +119,27 @@ platform::DialogResult QtUserInteraction::SaveFile(const std::string& prompt, co
     if (file.isEmpty())
         return platform::DialogResult::Cancelled;
     chosen = file.toStdString();
+    return platform::DialogResult::Chosen;
+}
+
+platform::DialogResult QtUserInteraction::SaveFileOfKind(const std::string& prompt, const std::string& proposedName,
+                                                         const platform::FileKind& kind,
+                                                         std::filesystem::path& chosen) {
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(prompt));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString extension = QString::fromStdString(kind.extension);
+    const QString filter = QString::fromStdString(kind.name) + " (*" + extension + ")";
+    dialog.setNameFilters({filter, QStringLiteral("All files (*)")});
+    dialog.selectNameFilter(filter);
+    // A name typed without an extension gets the kind's, before the dialog
+    // asks about replacing a file of that name.
+    if (extension.startsWith('.'))
+        dialog.setDefaultSuffix(extension.mid(1));
+    dialog.selectFile(QString::fromStdString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return platform::DialogResult::Cancelled;
+    chosen = dialog.selectedFiles().front().toStdString();
     return platform::DialogResult::Chosen;
 }
 

@@ -22,6 +22,8 @@ public:
                                     std::filesystem::path& chosen) override;
     platform::DialogResult SaveFile(const std::string& prompt, const std::string& proposedName,
                                     std::filesystem::path& chosen) override;
+    platform::DialogResult SaveFileOfKind(const std::string& prompt, const std::string& proposedName,
+                                          const platform::FileKind& kind, std::filesystem::path& chosen) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override;
     std::string UserName() override;

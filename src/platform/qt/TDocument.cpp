@@ -1,7 +1,9 @@
 #include "platform/qt/TDocument.h"
 
+#include "platform/UserInteraction.h"
 #include "platform/qt/TApplication.h"
 #include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
 
 #include <algorithm>
 
@@ -61,6 +63,22 @@ int TDocument::CountWindows(uint32_t id) const {
     for (TWindow* w : Windows())
         n += w->Identifier() == id ? 1 : 0;
     return n;
+}
+
+bool TDocument::AskToClose(bool quitting) {
+    if (!IsChanged())
+        return true;
+    // The document comes to the front so that the user sees which one it is.
+    if (TWindow* main = GetLastWindowByIdentifier(kMainWindow); main != nullptr && !main->isHidden())
+        main->Select();
+    const std::string text = "Save the changes to \u201C" + Title() + "\u201D before " +
+                             (quitting ? "quitting?" : "closing?") +
+                             " Unsaved changes are lost when you don\u2019t save them.";
+    platform::DialogLocation closedAt;
+    const uint32_t answer = platform::GetUserInteraction().Question(kSaveChangesTemplate, text, std::nullopt, closedAt);
+    if (answer == kButtonYes)
+        return Save();
+    return answer == kButtonNo;
 }
 
 TEventHandler* TDocument::GetNextHandler() const {

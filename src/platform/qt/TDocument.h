@@ -47,6 +47,16 @@ public:
 
     TEventHandler* GetNextHandler() const override;
 
+    // Unsaved changes: whether there are any, and saving them (true when
+    // saved). The program's documents answer.
+    virtual bool IsChanged() const { return false; }
+    virtual bool Save() { return true; }
+    // Asked before the document closes or the program quits: with unsaved
+    // changes the user chooses Save, Don't Save or Cancel. True when the
+    // document may close (nothing unsaved, saved, or Don't Save); false on
+    // Cancel or when the save failed, and the document is left as it was.
+    bool AskToClose(bool quitting);
+
     // What the headless driver reads back; the program's documents answer.
     virtual std::optional<std::pair<int32_t, int32_t>> CurrentScale() const { return std::nullopt; }
     virtual int32_t ActiveToolCommand() const { return 0; }

@@ -24,8 +24,11 @@ int gModalDepth = 0;
 TWindow::TWindow() : TView(nullptr) {}
 
 TWindow::~TWindow() {
-    if (fLoop != nullptr)
+    if (fLoop != nullptr) {
+        // Hidden while still modal, so that the other windows are let go.
+        hide();
         fLoop->quit();
+    }
     if (fDocument != nullptr)
         fDocument->ForgetWindow(this);
     if (TApplication* app = TApplication::Get())
@@ -139,6 +142,13 @@ uint32_t TWindow::PoseModally() {
 bool TWindow::InModalState() { return gModalDepth > 0; }
 
 uint32_t TWindow::RunModalLoop() {
+    // Modality only takes effect when a window is shown, and only ends when a
+    // modal window is hidden: a window already shown is hidden first, and the
+    // posed one is hidden before it turns modeless again. Otherwise the
+    // window system keeps every other window blocked (no click, no wheel)
+    // long after the dialog is gone.
+    if (isVisible())
+        hide();
     setWindowModality(Qt::ApplicationModal);
     Select();
     QEventLoop loop;
@@ -149,6 +159,7 @@ uint32_t TWindow::RunModalLoop() {
     if (self.isNull())
         return platform::kCommandCancel;
     fLoop = nullptr;
+    hide();
     setWindowModality(Qt::NonModal);
     return fDismisser;
 }

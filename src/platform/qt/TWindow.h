@@ -39,7 +39,7 @@ public:
     void Select();
 
     // Poses the window modally through the modal-dialog service and returns
-    // the dismisser. The window stays open: the caller reads its controls.
+    // the dismisser. The window is hidden but kept: the caller reads its controls.
     uint32_t PoseModally();
     bool IsPosedModally() const { return fPosed; }
     // Ends the modal pose with `dismisser`.

@@ -18,6 +18,10 @@ inline constexpr int16_t kCoordinatesTemplate = 1002;
 inline constexpr int16_t kQuestionTemplate = 1055;
 inline constexpr int16_t kQuestionTextTemplate = 1056;
 inline constexpr int16_t kQuestionYesNoTemplate = 1057;
+// Unsaved changes: Save ('yes-'), Don't Save ('nono') or Cancel; and
+// Revert ('okok') or Cancel.
+inline constexpr int16_t kSaveChangesTemplate = 1090;
+inline constexpr int16_t kRevertTemplate = 1091;
 // Record dialogs: the rename dialog of list records, the perspective
 // viewpoint, the full and short named-drawing dialogs, the named cut.
 inline constexpr int16_t kRenameTemplate = 1042;
@@ -96,6 +100,13 @@ inline constexpr LookedUpId kLookedUpIds[] = {
     {kQuestionYesNoTemplate, kButtonYes},
     {kQuestionYesNoTemplate, kButtonNo},
     {kQuestionYesNoTemplate, kButtonCancel},
+    {kSaveChangesTemplate, kDialogText},
+    {kSaveChangesTemplate, kButtonYes},
+    {kSaveChangesTemplate, kButtonNo},
+    {kSaveChangesTemplate, kButtonCancel},
+    {kRevertTemplate, kDialogText},
+    {kRevertTemplate, kButtonOK},
+    {kRevertTemplate, kButtonCancel},
     {kRenameTemplate, kRecordName},
     {kRenameTemplate, kButtonOK},
     {kRenameTemplate, kButtonCancel},
