@@ -136,6 +136,8 @@ TKivDoc::TKivDoc(const std::filesystem::path* file) {
         throw std::bad_alloc();
     fBase->ForceInListe();
     fBase->SetCouleurForcee(fPrefs->fPrefAff->fForceCouleur, fPrefs->fPrefAff->fCouleur.Get());
+    // A new document answers clicks at once, with the plain tool.
+    DoMenuChoice(kCmdOutilRepos);
 }
 
 void TKivDoc::RemplacerPreferences(const char* file) {
@@ -532,7 +534,7 @@ void TKivDoc::SetCouleurMessage(bool flag) {
     TWindow* w = GetKiVWin();
     auto* line = w != nullptr ? dynamic_cast<kiv::qt::TStaticText*>(w->FindSubView(kiv::qt::kMessageLine)) : nullptr;
     if (line != nullptr)
-        line->SetBackground(flag ? QColor(255, 236, 170) : QColor(Qt::transparent));
+        line->SetBackground(flag ? CouleurMessage(true) : CouleurMessage(false));
 }
 
 void TKivDoc::PostAlerteCommand(uint32_t message) {

@@ -8,6 +8,7 @@
 #include "platform/LongRect.h"
 #include "platform/qt/TDocument.h"
 
+#include <QColor>
 #include <QPoint>
 
 #include <cstdarg>
@@ -305,6 +306,10 @@ public:
     void AfficheMessageSon(int32_t sound, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Colours the message line (the history switch).
     void SetCouleurMessage(bool flag);
+    // The message line's colour: highlighted while histories are kept.
+    static QColor CouleurMessage(bool highlight) {
+        return highlight ? QColor::fromRgba64(0xFFFF, 0xBBBB, 0xBBBB) : QColor::fromRgba64(0xFFFF, 0xFFFF, 0xAAAA);
+    }
     void PostAlerteCommand(uint32_t message);
     void PostAlerteStrCommand(const char* text);
     // Posts a command number for this document.

@@ -52,6 +52,19 @@ TEST_F(FoncZoomTest, PreviousScaleTwiceRestores) {
     EXPECT_EQ(Echelle(), std::make_pair(1, 2500));
 }
 
+// Redrawing at the same scale makes it the previous one, also when nothing
+// changes, so that going back afterwards stays where it is.
+TEST_F(FoncZoomTest, RedrawAtTheSameScaleBecomesThePreviousScale) {
+    Echelle(1, 5000);
+    Commande(31009);
+    ASSERT_EQ(Echelle(), std::make_pair(1, 2500));
+    Commande(31013);
+    EXPECT_EQ(Echelle(), std::make_pair(1, 2500));
+    Commande(31007);
+    EXPECT_EQ(Echelle(), std::make_pair(1, 2500));
+    EXPECT_EQ((*driver)->MessageLine().find("?"), std::string::npos) << (*driver)->MessageLine();
+}
+
 TEST_F(FoncZoomTest, HomeAndCentring) {
     Echelle(1, 200, XPoint2(12345, 678));
     Commande(31011);
