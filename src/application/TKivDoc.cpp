@@ -508,6 +508,7 @@ void TKivDoc::MAJPictButton() {
 
 void TKivDoc::AfficheMessageV(const char* format, va_list args) {
     std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
+    ++fNbMessages;
     TWindow* w = GetKiVWin();
     TView* line = w != nullptr ? w->FindSubView(kiv::qt::kMessageLine) : nullptr;
     if (line != nullptr)

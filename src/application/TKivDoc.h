@@ -286,6 +286,9 @@ public:
     XPoint3 Saisie(TKiVView* view, QPoint point, bool moving);
     // Press (phase 0), movement (1), release (2) at a snapped point; the view
     // then re-snaps the cross where the mouse is.
+    // After a press or a release that said nothing itself, the message line
+    // shows the prompt of the active tool's step when the tool or its step
+    // changed.
     void DoTrackMouse(const XPoint3& point, int phase);
     void DoTrackMouseBegin(XPoint3 point);
     void DoTrackMouseEnd(XPoint3 point);
@@ -349,6 +352,7 @@ private:
     std::unique_ptr<InterfaceFonction> fRepetitive;
     std::unique_ptr<InterfaceFonction> fUnique;
     InterfaceFonction* fActive = nullptr;
+    uint32_t fNbMessages = 0;  // messages shown so far, to tell whether a click said something
     std::unique_ptr<TMemo> fMemoirePers;
     uint64_t fTempsPers[5] = {};
 protected:
