@@ -33,6 +33,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <vector>
@@ -492,7 +493,24 @@ void TKivDoc::UpdatePictButtonState(uint32_t code, bool pressed) {
 
 void TKivDoc::MAJPictButton() {
     const int32_t c = ActiveToolCommand();
+    FabriqueFonctions* fabrique = GetFabriqueFonctions();
     PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow*) {
+        // Every button names its command; one whose command the program
+        // does not have yet cannot be pressed.
+        const auto commande = static_cast<int16_t>(b->CommandNumber());
+        if (commande > 0) {
+            const bool disponible = CommandeDisponible(commande);
+            if (b->isEnabled() != disponible) {
+                b->setEnabled(disponible);
+                b->update();
+            }
+            const char* nom = fabrique != nullptr ? fabrique->GetTexte(commande, 0) : "?";
+            while (*nom == ' ')
+                ++nom;
+            const QString bulle = std::strcmp(nom, "?") == 0 ? QString() : QString::fromStdString(kiv::platform::MacRomanToUtf8(nom));
+            if (b->toolTip() != bulle)
+                b->setToolTip(bulle);
+        }
         if (b->Signature() != kSignaturePictButton)
             return;
         const bool actif = c != 0 && static_cast<int32_t>(b->CommandNumber()) == c;

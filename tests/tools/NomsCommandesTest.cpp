@@ -10,6 +10,8 @@
 #include "application/MenusKiV.h"
 #include "foundation/Alerte.h"
 #include "application/TApplicationKiV.h"
+#include "application/TPictButton.h"
+#include "platform/qt/TWindow.h"
 #include "platform/ViewTemplate.h"
 #include "tools/Fonction.h"
 #include "tools/SegmentHarness.h"
@@ -88,6 +90,44 @@ TEST_F(NomsCommandes, PromptsFollowTheClicks) {
     (*driver)->Drain();
     Cliquer(QPoint(300, 300));
     EXPECT_EQ((*driver)->MessageLine(), invite(9998, 1));
+}
+
+// The buttons of the tool palette and of the window's bottom bar name their
+// command in their tooltip; those whose command the program does not have
+// yet are disabled and a click on them says nothing.
+TEST_F(NomsCommandes, ButtonsNameTheirCommandAndOnlyWorkingOnesTakeClicks) {
+    (*driver)->Drain();
+    int boutons = 0, inactifs = 0;
+    for (kiv::qt::TWindow* w : doc->Windows()) {
+        for (QWidget* v : w->findChildren<QWidget*>()) {
+            auto* b = dynamic_cast<TPictButton*>(v);
+            const auto c = b != nullptr ? int16_t(b->CommandNumber()) : int16_t(0);
+            if (c <= 0) continue;
+            ++boutons;
+            std::string nom = Fonction::GetTexte(uint32_t(c), 0);
+            nom = nom.substr(nom.find_first_not_of(' '));
+            EXPECT_EQ(b->toolTip().toStdString(), nom) << c;
+            EXPECT_EQ(b->isEnabled(), doc->CommandeDisponible(c)) << c;
+            if (b->isEnabled()) continue;
+            ++inactifs;
+            const std::string avant = (*driver)->MessageLine();
+            (*driver)->Click(b, QPoint(4, 4));
+            (*driver)->Drain();
+            EXPECT_EQ((*driver)->MessageLine(), avant) << c;
+        }
+    }
+    EXPECT_GE(boutons, 16);
+    EXPECT_GT(inactifs, 0);
+    // The tools the program has take their click.
+    for (kiv::qt::TWindow* w : doc->Windows())
+        for (QWidget* v : w->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<TPictButton*>(v); b != nullptr && b->CommandNumber() == 9998) {
+                EXPECT_TRUE((*driver)->Command(1200));
+                (*driver)->Drain();
+                (*driver)->Click(b, QPoint(4, 4));
+                (*driver)->Drain();
+                EXPECT_EQ(doc->ActiveToolCommand(), 9998);
+            }
 }
 
 }  // namespace
