@@ -457,6 +457,9 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
     if (w == nullptr)
         throw std::bad_alloc();
     w->SetIdentifier(static_cast<uint32_t>(number));
+    // A palette is seldom the active window: its buttons' names show all
+    // the same.
+    w->setAttribute(Qt::WA_AlwaysShowToolTips);
     if (frame != nullptr && CadreComplet(*frame))
         Placer(w, *frame, keepSize);
     w->show();
