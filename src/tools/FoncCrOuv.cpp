@@ -296,6 +296,11 @@ uint32_t FoncCrOuv::Ajouter(Ouv* o, uint32_t bloc) {
     if (id != 0)
         Regeneration::ExecuteAllEnfantMultiFaceHistorique(*fBase, bloc);
     fBase->Unlock();
+    // Seen from the side, the wall's faces hide and show one another: the
+    // view is drawn again whole.
+    if (id != 0 && fDoc != nullptr && dessin != nullptr && dessin->GetProj() != nullptr &&
+        !dessin->GetProj()->IsVerticale())
+        fDoc->Tracer(3);
     return id;
 }
 
