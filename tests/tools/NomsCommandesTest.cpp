@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "application/InterfaceFonction.h"
 #include "application/MenusKiV.h"
 #include "foundation/Alerte.h"
 #include "application/TApplicationKiV.h"
@@ -51,6 +52,9 @@ TEST_F(NomsCommandes, EveryPostedCommandHasAName) {
     for (int32_t c : {9997, 318, 32211, 32212, 32213, 32214, 32215, 32216, 32231, 32232, 32233, 32234, 31018,
                       31009, 32244, 32200, 32204, 32207, 32201, 27000, 27001, 32202, 32345})
         commandes.insert(c);
+    // Every tool the program builds, as Escape chooses the active one again.
+    for (int32_t c = 1; c < 32767; ++c)
+        if (GetFabriqueFonctions()->Connait(int16_t(c))) commandes.insert(c);
     std::string sans;
     for (int32_t c : commandes)
         if (std::strcmp(Fonction::GetTexte(uint32_t(c), 0), "?") == 0) sans += " " + std::to_string(c);
