@@ -358,6 +358,17 @@ int16_t FoncDeformerOuv::Do() {
         return -1;
     if (fNbClicsVoulus == 1) {
         ElemBase* e = fOuvID != 0 ? Choisie() : nullptr;
+        // The opening picked as the cursor passed is taken only by a click
+        // on its wall.
+        if (e != nullptr && e->GetType() == ElemType::kOuv) {
+            ElemBase* m = fBase->GetElem(e->GetIDPere());
+            XPoint3 p1;
+            GetPnt3(&p1, 1);
+            const double rayon =
+                fDoc != nullptr ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(GetDessin()) : 1.0;
+            if (m == nullptr || m->GetType() != ElemType::kBloc || !DansBloc(*static_cast<Bloc*>(m), p1, rayon, true))
+                e = nullptr;
+        }
         if (e == nullptr || e->GetType() != ElemType::kOuv) {
             fBase->Unlock();
             fNbClics = 0;

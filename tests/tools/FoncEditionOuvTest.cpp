@@ -103,6 +103,21 @@ TEST_F(EditionOuv, EditsStayOnTheWall) {
     }
 }
 
+// The opening picked as the cursor passed over it is not taken by a click
+// away from its wall.
+TEST_F(EditionOuv, APickOffTheWallTakesNothing) {
+    const uint32_t o = Ouverture(250000);
+    for (int16_t commande : {1101, 1102, 1122}) {
+        auto* t = Outil<FoncDeformerOuv>(commande);
+        Survoler(XPoint3(319000, 0, 0));
+        ASSERT_EQ(t->fOuvID, o);
+        EXPECT_EQ(Clic(XPoint3(319000, 300000, 0)), 0);
+        EXPECT_EQ(t->fNbClicsVoulus, 1) << commande;
+        EXPECT_EQ((*driver)->MessageLine(), GetKivMessage(158)) << commande;
+        EXPECT_NEAR(Etendue(o).x1, 320000, 1e-6);
+    }
+}
+
 // 1117 removes the picked opening with its frame; the wall stays and its
 // child chain no longer holds them.
 TEST_F(EditionOuv, EraseRemovesTheOpeningWithItsFrame) {
