@@ -199,6 +199,8 @@ void TKiVWin::ZoomMolette(int delta, QPoint ou) {
     if (TKivDoc* doc = view->GetKivDoc())
         doc->Tracer(view);
     view->repaint();
+    // The cross, and the read-out with the new scale, where the mouse is.
+    view->SendMouseMovedEvent();
 }
 
 void TKiVWin::Molette(int delta, QPoint ou) {

@@ -34,6 +34,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <vector>
@@ -137,6 +138,8 @@ TKivDoc::TKivDoc(const std::filesystem::path* file) {
         throw std::bad_alloc();
     fBase->ForceInListe();
     fBase->SetCouleurForcee(fPrefs->fPrefAff->fForceCouleur, fPrefs->fPrefAff->fCouleur.Get());
+    // A new document answers clicks at once, with the plain tool.
+    DoMenuChoice(kCmdOutilRepos);
 }
 
 void TKivDoc::RemplacerPreferences(const char* file) {
@@ -517,6 +520,9 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
     if (w == nullptr)
         throw std::bad_alloc();
     w->SetIdentifier(static_cast<uint32_t>(number));
+    // A palette is seldom the active window: its buttons' names show all
+    // the same.
+    w->setAttribute(Qt::WA_AlwaysShowToolTips);
     if (frame != nullptr && CadreComplet(*frame))
         Placer(w, *frame, keepSize);
     TenirAuDessus(w);
@@ -554,7 +560,24 @@ void TKivDoc::UpdatePictButtonState(uint32_t code, bool pressed) {
 
 void TKivDoc::MAJPictButton() {
     const int32_t c = ActiveToolCommand();
+    FabriqueFonctions* fabrique = GetFabriqueFonctions();
     PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow*) {
+        // Every button names its command; one whose command the program
+        // does not have yet cannot be pressed.
+        const auto commande = static_cast<int16_t>(b->CommandNumber());
+        if (commande > 0) {
+            const bool disponible = CommandeDisponible(commande);
+            if (b->isEnabled() != disponible) {
+                b->setEnabled(disponible);
+                b->update();
+            }
+            const char* nom = fabrique != nullptr ? fabrique->GetTexte(commande, 0) : "?";
+            while (*nom == ' ')
+                ++nom;
+            const QString bulle = std::strcmp(nom, "?") == 0 ? QString() : QString::fromStdString(kiv::platform::MacRomanToUtf8(nom));
+            if (b->toolTip() != bulle)
+                b->setToolTip(bulle);
+        }
         if (b->Signature() != kSignaturePictButton)
             return;
         const bool actif = c != 0 && static_cast<int32_t>(b->CommandNumber()) == c;
@@ -570,6 +593,7 @@ void TKivDoc::MAJPictButton() {
 
 void TKivDoc::AfficheMessageV(const char* format, va_list args) {
     std::vsnprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, format, args);
+    ++fNbMessages;
     TWindow* w = GetKiVWin();
     TView* line = w != nullptr ? w->FindSubView(kiv::qt::kMessageLine) : nullptr;
     if (line != nullptr)
@@ -596,7 +620,7 @@ void TKivDoc::SetCouleurMessage(bool flag) {
     TWindow* w = GetKiVWin();
     auto* line = w != nullptr ? dynamic_cast<kiv::qt::TStaticText*>(w->FindSubView(kiv::qt::kMessageLine)) : nullptr;
     if (line != nullptr)
-        line->SetBackground(flag ? QColor(255, 236, 170) : QColor(Qt::transparent));
+        line->SetBackground(flag ? CouleurMessage(true) : CouleurMessage(false));
 }
 
 void TKivDoc::PostAlerteCommand(uint32_t message) {

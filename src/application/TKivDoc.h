@@ -9,6 +9,7 @@
 #include "platform/UserInteraction.h"
 #include "platform/qt/TDocument.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 
@@ -299,6 +300,9 @@ public:
     XPoint3 Saisie(TKiVView* view, QPoint point, bool moving);
     // Press (phase 0), movement (1), release (2) at a snapped point; the view
     // then re-snaps the cross where the mouse is.
+    // After a press or a release that said nothing itself, the message line
+    // shows the prompt of the active tool's step when the tool or its step
+    // changed.
     void DoTrackMouse(const XPoint3& point, int phase);
     void DoTrackMouseBegin(XPoint3 point);
     void DoTrackMouseEnd(XPoint3 point);
@@ -319,6 +323,10 @@ public:
     void AfficheMessageSon(int32_t sound, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Colours the message line (the history switch).
     void SetCouleurMessage(bool flag);
+    // The message line's colour: highlighted while histories are kept.
+    static QColor CouleurMessage(bool highlight) {
+        return highlight ? QColor::fromRgba64(0xFFFF, 0xBBBB, 0xBBBB) : QColor::fromRgba64(0xFFFF, 0xFFFF, 0xAAAA);
+    }
     void PostAlerteCommand(uint32_t message);
     void PostAlerteStrCommand(const char* text);
     // Posts a command number for this document.
@@ -358,6 +366,7 @@ private:
     std::unique_ptr<InterfaceFonction> fRepetitive;
     std::unique_ptr<InterfaceFonction> fUnique;
     InterfaceFonction* fActive = nullptr;
+    uint32_t fNbMessages = 0;  // messages shown so far, to tell whether a click said something
     std::unique_ptr<TMemo> fMemoirePers;
     uint64_t fTempsPers[5] = {};
 protected:

@@ -12,6 +12,7 @@
 #include <QStyleHints>
 
 #include <chrono>
+#include <cstring>
 
 XPoint3 TKivDoc::Saisie(TKiVView* view, QPoint point, bool moving) {
     InterfaceFonction* outil = fActive;
@@ -29,10 +30,24 @@ XPoint3 TKivDoc::Saisie(TKiVView* view, QPoint point, bool moving) {
 }
 
 void TKivDoc::DoTrackMouse(const XPoint3& point, int phase) {
+    const uint32_t messages = fNbMessages;
+    const InterfaceFonction* avant = fActive;
+    const int32_t etape = fActive != nullptr ? fActive->GetEtape() : -1;
     if (phase == 0)
         DoTrackMouseBegin(point);
     else if (phase == 2)
         DoTrackMouseEnd(point);
+    // The prompt of the step the click led to, unless the tool said
+    // something of its own.
+    FabriqueFonctions* fabrique = GetFabriqueFonctions();
+    if (phase != 1 && fabrique != nullptr && fActive != nullptr && fNbMessages == messages &&
+        (fActive != avant || fActive->GetEtape() != etape)) {
+        const char* invite = fabrique->GetTexte(fActive->fCommande, fActive->GetEtape());
+        while (*invite == ' ')
+            ++invite;
+        if (*invite != 0 && std::strcmp(invite, "?") != 0)
+            AfficheMessage("%s", invite);
+    }
     // The cross follows whatever the tool changed.
     if (auto* view = dynamic_cast<TKiVView*>(GetKiVView()))
         view->SendMouseMovedEvent();

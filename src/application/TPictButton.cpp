@@ -35,6 +35,9 @@ void TPictButton::Draw(QPainter& painter, const QRect&) {
     painter.fillRect(rect(), fEnfonce ? pal.color(QPalette::Mid) : pal.color(QPalette::Button));
     painter.setPen(fEnfonce ? pal.color(QPalette::Dark) : pal.color(QPalette::Midlight));
     painter.drawRect(r);
+    // A button that cannot be pressed shows its picture faded.
+    if (!isEnabled())
+        painter.setOpacity(0.3);
     if (fImage)
         fImage->render(&painter, QRectF(rect()).adjusted(2, 2, -2, -2));
     else

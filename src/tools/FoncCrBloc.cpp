@@ -184,6 +184,11 @@ int16_t FoncCrBloc::Do() {
                 return c;
             };
             unsigned char compacter = 0;
+            const uint32_t W0 = fMurPrecedent;
+            if (N != 0 && W0 == 0) {
+                fPremierMur = N;
+                fDepartChaine = P1;
+            }
             if (N == 0) {
                 fMurPrecedent = 0;
                 resultat = -1;
@@ -201,7 +206,11 @@ int16_t FoncCrBloc::Do() {
                         return FoncRaccordT::FaireRaccordT(fBase, rp, N, kDebut, S, F, acta);
                     });
                 }
-                if (E != 0 && Lfin) {
+                // Back at the chain's start: the chain closes on its first
+                // wall with a corner, as its other walls meet.
+                const bool ferme = fCommande != Bloc::kMur && E != 0 && E == fPremierMur && W0 != 0 &&
+                                   (P2 - fDepartChaine).Norme() <= rayon;
+                if (E != 0 && (Lfin || ferme)) {
                     const int16_t cote = CoteVoisin(coin(E, P2), kDebut, kFinFace2);
                     joindre(E, [&] {
                         return FoncRaccordL::FaireRaccordL(fBase, rp, N, kFin, E, cote, acta,
@@ -240,6 +249,7 @@ int16_t FoncCrBloc::Do() {
     if (finChaine) {
         fNbClics = 0;
         fMurPrecedent = 0;
+        fPremierMur = 0;
         if (fCompacter != 0)
             fBase->Compacter();
         fCompacter = 0;

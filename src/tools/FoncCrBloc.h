@@ -50,5 +50,7 @@ private:
     int16_t FaceEnFace(uint32_t voisin, XPoint3 p, uint32_t mur, uint32_t depuis, uint32_t vers);
 
     uint32_t fMurPrecedent = 0;  // the wall made by the last click of a chain
+    uint32_t fPremierMur = 0;    // the first wall of the chain under way
+    XPoint3 fDepartChaine;       // where that wall starts
     uint8_t fCompacter = 0;      // dead junctions to drop when the chain ends
 };

@@ -296,6 +296,11 @@ uint32_t FoncCrOuv::Ajouter(Ouv* o, uint32_t bloc) {
     if (id != 0)
         Regeneration::ExecuteAllEnfantMultiFaceHistorique(*fBase, bloc);
     fBase->Unlock();
+    // Seen from the side, the wall's faces hide and show one another: the
+    // view is drawn again whole.
+    if (id != 0 && fDoc != nullptr && dessin != nullptr && dessin->GetProj() != nullptr &&
+        !dessin->GetProj()->IsVerticale())
+        fDoc->Tracer(3);
     return id;
 }
 
@@ -334,7 +339,95 @@ bool FoncCrOuvOnFace::AvecSnapSpecial(uint32_t*) {
     return false;
 }
 
+bool FoncCrOuvOnFace::VueDeCote() const {
+    TDessin* dessin = GetDessin();
+    Projection* projection = dessin != nullptr ? dessin->GetProj() : nullptr;
+    return projection != nullptr && !projection->IsVerticale();
+}
+
+bool FoncCrOuvOnFace::UseAutreGreen(XPoint3& origine, XVecteur3& normale) {
+    if (fBase == nullptr || fBlocID == 0 || fFace < 0 || GetNbClics() < 1 || !VueDeCote())
+        return false;
+    ElemBase* e = fBase->GetElem(fBlocID);
+    bool pris = false;
+    if (e != nullptr && e->GetType() == ElemType::kBloc && !e->Is(ElemFlag::kMort)) {
+        XPlan plan;
+        static_cast<Bloc*>(e)->GetPlan(plan, uint32_t(fFace));
+        const XVecteur3 n = plan.GetNormal();
+        if (n.Norme() > 0.0) {
+            origine = plan.GetOrigine();
+            normale = n / n.Norme() * 1000.0;
+            pris = true;
+        }
+    }
+    fBase->Unlock();
+    return pris;
+}
+
+bool FoncCrOuvOnFace::PointSurMur(const XPoint2& brut, XPoint3& p) {
+    TDessin* dessin = GetDessin();
+    Projection* projection = dessin != nullptr ? dessin->GetProj() : nullptr;
+    if (fBase == nullptr || projection == nullptr || projection->IsVerticale())
+        return false;
+    // A stretch of the line of sight from the viewer's side, far beyond any
+    // drawing.
+    constexpr double kLoin = 1e10;
+    const XPoint3 q = projection->Proj2ToProj3(brut);
+    const XDroite axe = projection->GetAxeVisee(q);
+    XVecteur3 dir = axe.GetDir();
+    if (!(dir.Norme() > 0.0))
+        return false;
+    dir = dir / dir.Norme();
+    XPoint3 a, b;
+    if (projection->EstDeTypeConique()) {
+        a = axe.GetPoint();
+        b = a + dir * kLoin;
+    } else {
+        // The parallel line of sight points to the observer.
+        a = q + dir * kLoin;
+        b = q - dir * kLoin;
+    }
+    XDroiteInfinie ligne;
+    ligne.Init(a, b);
+    double proche = 2e20;
+    for (uint32_t id = 1; id <= fBase->GetNbElem(); ++id) {
+        ElemBase* e = fBase->GetElem(id);
+        if (e == nullptr || e->GetType() != ElemType::kBloc || e->Is(ElemFlag::kMort) ||
+            (e->GetFlags() & ElemFlag::kVisiblesPrincipaux) != ElemFlag::kVisiblesPrincipaux)
+            continue;
+        double t[8] = {};
+        XPoint3 ea = a, eb = b;
+        const int32_t n = e->InterDroite(ea, eb, t, 8);
+        for (int32_t k = 0; k < n && k < 8; ++k) {
+            const XPoint3 x = ligne.GetPointPosition(t[k]);
+            const double d = (x - a).Norme();
+            if (d < proche) {
+                proche = d;
+                p = x;
+            }
+        }
+    }
+    fBase->Unlock();
+    return proche < 2e20;
+}
+
+PntC FoncCrOuvOnFace::PointCourant() {
+    PntC c = GetLastPntC();
+    XPoint3 p;
+    if (fBlocID == 0 && PointSurMur(GetLastPntP(), p)) {
+        c.Init(&p);
+        SetLastPntS(GetLastPntP(), p, fBase, nullptr);
+        // A click being taken is the point on the wall as well.
+        if (fNbClics >= 1 && static_cast<size_t>(fNbClics) <= fClics.size())
+            fClics[static_cast<size_t>(fNbClics) - 1] = GetLastPntS();
+    }
+    return c;
+}
+
 int16_t FoncCrOuvOnFace::Do1() {
+    // Seen from the side, the first corner is where the cursor shows the
+    // wall, not where the line of sight meets the work plane.
+    PointCourant();
     FonctionT::Do1();
     SelectionnerFaceSeg(GetPntC(1));
     return 0;
@@ -419,6 +512,9 @@ int16_t FoncCrOuvOnFace::Do() {
         return -1;
     const uint32_t garde = fBlocID;
     const int16_t r = FoncCrOuv::Do();
+    // Corners where no wall's face could take them build nothing: said so.
+    if (fDernierBloc == 0 && fDoc != nullptr)
+        fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(MessageDehors()));
     // An opening that could not be built leaves the wall as the rubber band
     // drew it: drawn again.
     if (fDernierBloc == 0 && garde != 0)
@@ -440,8 +536,14 @@ Ouv* FoncCrOuv2Pt::CalculOuv(const PntC& point, uint32_t* bloc) {
     *bloc = 0;
     if (fBase == nullptr)
         return nullptr;
-    if (fBlocID == 0)
-        SelectionnerFaceSeg(point);
+    PntC coin = point;
+    if (fBlocID == 0) {
+        // Seen from the side, the corner is on the wall under the cursor.
+        XPoint3 p;
+        if (PointSurMur(GetLastPntP(), p))
+            coin.Init(&p);
+        SelectionnerFaceSeg(coin);
+    }
     if (fBlocID == 0 || fFace < 0 || fArete < 0)
         return nullptr;
     *bloc = fBlocID;
@@ -451,7 +553,7 @@ Ouv* FoncCrOuv2Pt::CalculOuv(const PntC& point, uint32_t* bloc) {
     if (o == nullptr)
         return nullptr;
     h->SetPntC(GetPntC(1), 1);
-    h->SetPntC(point, 2);
+    h->SetPntC(coin, 2);
     h->SetParam(double(fFace), 1);
     h->SetParam(double(fArete), 2);
     h->SetParam(prm != nullptr ? double(prm->fVert) : 0.0, 3);

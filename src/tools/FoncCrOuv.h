@@ -76,12 +76,26 @@ public:
     explicit FoncCrOuvOnFace(int16_t commande);
 
     bool AvecSnapSpecial(uint32_t* masque) override;
-    bool UseAutreGreen(XPoint3&, XVecteur3&) override { return false; }
+    // Seen from the side (any view but a plan), the clicks after the first
+    // lie on the plane of the picked face, where the cursor shows them.
+    bool UseAutreGreen(XPoint3& origine, XVecteur3& normale) override;
     int16_t Do() override;
     int16_t Do1() override;
 
     // The wall, face and edge under a point: 1 when a wall was found.
     int16_t SelectionnerFaceSeg(const PntC& point);
+
+protected:
+    // Whether the view shows walls from the side: any view but a plan.
+    bool VueDeCote() const;
+    // Seen from the side, the point where the line of sight through the
+    // view point `brut` first enters a wall; false when it meets none.
+    bool PointSurMur(const XPoint2& brut, XPoint3& p);
+    // The current captured point, moved onto the wall under the cursor when
+    // the view shows walls from the side and the cursor is over one.
+    PntC PointCourant();
+
+public:
 
     int16_t fFace = -1;   // the picked face, -1 when none
     int16_t fArete = -1;  // the picked edge, -1 when none

@@ -32,6 +32,36 @@ constexpr uint32_t kVisiblesPrincipaux = 0x87E2;
 constexpr uint32_t kSnapSurOuverture = 0x202;
 // FaceProche's excluded faces: the two faces through the wall.
 constexpr uint32_t kSaufFacesMur = 0x5;
+constexpr int16_t kMessageHorsDuMur = 438;
+// How far an edited opening may pass a face of its wall: a rounding error.
+constexpr double kToleranceMur = 1.0;
+
+// Whether p lies in the wall, or no farther than `marge` outside it: on
+// every face (or, without `toutes`, on the two ends, the bottom and the
+// top) p is on the side of the wall's centre.
+bool DansBloc(Bloc& mur, const XPoint3& p, double marge, bool toutes) {
+    XPoint3 centre(0, 0, 0);
+    for (uint32_t k = 0; k < 8; ++k) {
+        XPoint3 c;
+        mur.GetPt8(&c, k);
+        centre = centre + (c - XPoint3(0, 0, 0)) / 8.0;
+    }
+    for (uint32_t f = 0; f < BlocGeo::kNbFace; ++f) {
+        if (!toutes && (f == 0 || f == 2))
+            continue;
+        XPlan plan;
+        mur.GetPlan(plan, f);
+        XVecteur3 n = plan.GetNormal();
+        if (!(n.Norme() > 0.0))
+            continue;
+        n = n / n.Norme();
+        const double dp = n * (p - plan.GetOrigine());
+        const double dc = n * (centre - plan.GetOrigine());
+        if (dp * dc < 0.0 && std::fabs(dp) > marge)
+            return false;
+    }
+    return true;
+}
 
 XPoint3 Moyenne(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
     return XPoint3((a.x + b.x + c.x + d.x) / 4.0, (a.y + b.y + c.y + d.y) / 4.0,
@@ -245,6 +275,35 @@ void FoncDeformerOuv::Appliquer(Ouv& o, const XPoint3& p1, const XPoint3& p2) {
         o.Elargir(p2, 0.0, int16_t(f), fCommande == int16_t(Action::kElargirOuv1) ? 1 : 0);
 }
 
+bool FoncDeformerOuv::SurLeMur(const XPoint3& p1, const XPoint3& p2) {
+    ElemBase* o = fOuvID != 0 ? fBase->GetElem(fOuvID) : nullptr;
+    ElemBase* m = o != nullptr ? fBase->GetElem(o->GetIDPere()) : nullptr;
+    if (o == nullptr || m == nullptr || o->GetType() != ElemType::kOuv || m->GetType() != ElemType::kBloc) {
+        fBase->Unlock();
+        return false;
+    }
+    auto& mur = *static_cast<Bloc*>(m);
+    const double rayon =
+        fDoc != nullptr ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(GetDessin()) : 1.0;
+    // The click on the wall, within the snap radius of it.
+    bool pris = DansBloc(mur, p2, rayon, true);
+    if (pris) {
+        // The opening as the edit leaves it: whole, and between the wall's
+        // ends, bottom and top (it goes through the wall's long sides).
+        Ouv essai(*static_cast<Ouv*>(o));
+        essai.SetIDFils(0);
+        Appliquer(essai, p1, p2);
+        pris = essai.IsCoherent();
+        for (uint32_t k = 0; pris && k < 8; ++k) {
+            XPoint3 coin;
+            essai.GetPt8(&coin, k);
+            pris = DansBloc(mur, coin, kToleranceMur, false);
+        }
+    }
+    fBase->Unlock();
+    return pris;
+}
+
 void FoncDeformerOuv::Reticule(XPoint3& curseur) {
     if (fBase == nullptr) {
         Fonction::Reticule(curseur);
@@ -299,6 +358,17 @@ int16_t FoncDeformerOuv::Do() {
         return -1;
     if (fNbClicsVoulus == 1) {
         ElemBase* e = fOuvID != 0 ? Choisie() : nullptr;
+        // The opening picked as the cursor passed is taken only by a click
+        // on its wall.
+        if (e != nullptr && e->GetType() == ElemType::kOuv) {
+            ElemBase* m = fBase->GetElem(e->GetIDPere());
+            XPoint3 p1;
+            GetPnt3(&p1, 1);
+            const double rayon =
+                fDoc != nullptr ? fDoc->GetPreferences()->fSelectParam->GetRayonCalage(GetDessin()) : 1.0;
+            if (m == nullptr || m->GetType() != ElemType::kBloc || !DansBloc(*static_cast<Bloc*>(m), p1, rayon, true))
+                e = nullptr;
+        }
         if (e == nullptr || e->GetType() != ElemType::kOuv) {
             fBase->Unlock();
             fNbClics = 0;
@@ -325,6 +395,13 @@ int16_t FoncDeformerOuv::Modifier() {
     XPoint3 p1, p2;
     GetPnt3(&p1, 1);
     GetPnt3(&p2, 2);
+    if (!SurLeMur(p1, p2)) {
+        // The edit stays under way for a click that the wall takes.
+        fNbClics = 1;
+        if (fDoc != nullptr)
+            fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageHorsDuMur));
+        return 0;
+    }
     const PntC c1 = GetPntC(1), c2 = GetPntC(2);
     uint32_t id = fOuvID;
     fNbClics = 0;

@@ -58,6 +58,9 @@ public:
     bool AvecSnapSpecial(uint32_t*) override { return false; }
     void DoBeforeDelete(int16_t prochaine) override;
     void Reticule(XPoint3& curseur) override;
+    // Whether the picked opening's edit from p1 to p2 keeps it in its wall,
+    // with p2 on the wall.
+    bool SurLeMur(const XPoint3& p1, const XPoint3& p2);
     int16_t Do() override;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "foundation/Alerte.h"
 #include "platform/ListDialogs.h"
 #include "tools/LectureCoord.h"
 #include "values/PersParam.h"
@@ -24,6 +25,7 @@ constexpr int32_t kCmdMarche = 32219;
 constexpr int32_t kCmdSlotPerspective = 32202;
 constexpr int32_t kCmdSlotAxo = 32201;
 constexpr int32_t kCmdCalculPers = 27002;
+constexpr int kMessageLongueurIllisible = 437;
 
 constexpr uint32_t Code(const char (&s)[5]) {
     return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
@@ -200,24 +202,45 @@ void FoncPers::DialEditPers() {
     automatique.id = Code("auto");
     automatique.value = reglages.fAuto;
     champs.push_back(automatique);
-    std::string nom;
-    if (!kiv::platform::GetListDialogs().EditRecord(fDoc, kModeleDialogue, nom, 0, champs))
-        return;
-
+    // A field that does not read as a length is refused by name: it shows
+    // its value again and the dialog stays for the user to mend or cancel.
     // A field left as shown keeps the exact coordinate: the text is rounded
     // to the unit's step.
-    XPoint3 cible = c, obs = o;
-    auto lire = [&](const char(&code)[5], double& v) {
-        DialogField* f = kiv::platform::FindField(champs, Code(code));
-        if (f != nullptr && f->text != montre(v))
-            LireLongueur(f->text, unite, v);
+    struct Coordonnee {
+        uint32_t code;
+        const char* nom;
+        double XPoint3::*axe;
+        bool cible;
     };
-    lire("cibx", cible.x);
-    lire("ciby", cible.y);
-    lire("cibz", cible.z);
-    lire("obsx", obs.x);
-    lire("obsy", obs.y);
-    lire("obsz", obs.z);
+    static const Coordonnee kCoordonnees[] = {
+        {Code("cibx"), "target's x", &XPoint3::x, true},   {Code("ciby"), "target's y", &XPoint3::y, true},
+        {Code("cibz"), "target's height", &XPoint3::z, true}, {Code("obsx"), "observer's x", &XPoint3::x, false},
+        {Code("obsy"), "observer's y", &XPoint3::y, false}, {Code("obsz"), "observer's height", &XPoint3::z, false},
+    };
+    XPoint3 cible = c, obs = o;
+    for (;;) {
+        std::string nom;
+        if (!kiv::platform::GetListDialogs().EditRecord(fDoc, kModeleDialogue, nom, 0, champs))
+            return;
+        cible = c;
+        obs = o;
+        const Coordonnee* illisible = nullptr;
+        for (const Coordonnee& k : kCoordonnees) {
+            XPoint3& point = k.cible ? cible : obs;
+            double& v = point.*k.axe;
+            DialogField* f = kiv::platform::FindField(champs, k.code);
+            if (f == nullptr || f->text == montre(v))
+                continue;
+            if (!LireLongueur(f->text, unite, v)) {
+                f->text = montre(v);
+                if (illisible == nullptr)
+                    illisible = &k;
+            }
+        }
+        if (illisible == nullptr)
+            break;
+        Alerte(kMessageLongueurIllisible, illisible->nom);
+    }
     if (DialogField* f = kiv::platform::FindField(champs, Code("auto")))
         reglages.fAuto = f->value != 0 ? 1 : 0;
     // An observer on the target has no line of sight: the slot keeps the

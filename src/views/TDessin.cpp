@@ -136,7 +136,7 @@ void TDessin::ChangeOldGreen() {
 }
 
 void TDessin::PermuteGreen() {
-    if (fProj == nullptr || fOldProj == nullptr)
+    if (fProj == nullptr)
         return;
     const PlanProj courant = fProj->GetPlanTravail();
     fProj->InitTravail(fOldGreen);
@@ -257,8 +257,12 @@ int16_t TDessin::SetScale(const XPoint2* origine, int32_t num, int32_t den, unsi
     TDessin2D::GetEchelle(&o, &n, &d);
     if (origine == nullptr)
         origine = &o;
-    if (fMasque != nullptr && origine->x == o.x && origine->y == o.y && num == n && den == d)
+    if (fMasque != nullptr && origine->x == o.x && origine->y == o.y && num == n && den == d) {
+        // Nothing to rebuild; asked to, the scale is still kept as the previous one.
+        if (garder)
+            TDessin2D::SetScale(origine, num, den, garder);
         return 0;
+    }
     const int16_t code = TDessin2D::SetScale(origine, num, den, garder);
     if (code != 0)
         return code;

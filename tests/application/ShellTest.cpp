@@ -293,13 +293,21 @@ TEST_F(Shell, PictureButtonsPostTheirCommandNumbers) {
         if (auto* b = dynamic_cast<TPictButton*>(w)) {
             EXPECT_TRUE(b->HasPicture()) << b->PictureId();
             expected.insert(static_cast<int32_t>(b->CommandNumber()));
+            // Without the tools' library no tool is there to take them: the
+            // buttons are disabled, and answer once enabled.
+            EXPECT_FALSE(b->isEnabled()) << b->CommandNumber();
             app->received.clear();
+            (*driver)->Click(b, QPoint(5, 5));
+            (*driver)->Drain();
+            EXPECT_TRUE(app->received.empty());
+            b->setEnabled(true);
             (*driver)->Click(b, QPoint(5, 5));
             (*driver)->Drain();
             EXPECT_EQ(app->received, std::vector<int32_t>{static_cast<int32_t>(b->CommandNumber())});
         }
     EXPECT_EQ(expected.size(), 8u);
     app->received.clear();
+    doc->GetKiVWin()->FindSubView(FourCharCode("GRID"))->setEnabled(true);
     (*driver)->Click(doc->GetKiVWin()->FindSubView(FourCharCode("GRID")), QPoint(3, 3));
     (*driver)->Drain();
     EXPECT_EQ(app->received, std::vector<int32_t>{31028});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -26,7 +27,9 @@
 #include "foundation/TMemo.h"
 #include "platform/Folders.h"
 #include "platform/ListDialogs.h"
+#include "platform/qt/TControl.h"
 #include "platform/qt/TWindow.h"
+#include "platform/qt/WindowIds.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
 
@@ -76,6 +79,25 @@ TEST_F(Commandes, AnUnknownNumberShowsMessage161AndAnswers2) {
     EXPECT_EQ(doc->DoMenuChoice(4242), TKivDoc::kPasPourMoi);
     EXPECT_EQ(Message(doc), "Command 4242 is not available yet.");
     EXPECT_FALSE(doc->DoMenuCommand(4243));
+}
+
+// A new drawing answers clicks at once: the plain tool is active.
+TEST_F(Commandes, ANewDocumentStartsWithThePlainTool) {
+    TKivDoc* doc = New();
+    EXPECT_EQ(doc->ActiveToolCommand(), 9998);
+    EXPECT_EQ(doc->FonctionRepetitive(), doc->FonctionActive());
+}
+
+// The message line is pink while histories are kept, pale yellow otherwise.
+TEST_F(Commandes, MessageLineColours) {
+    TKivDoc* doc = New();
+    auto* ligne = dynamic_cast<kiv::qt::TStaticText*>(doc->GetKiVWin()->FindSubView(kiv::qt::kMessageLine));
+    ASSERT_NE(ligne, nullptr);
+    auto fond = [&] { return ligne->Label()->palette().color(QPalette::Window).rgba64(); };
+    doc->SetCouleurMessage(true);
+    EXPECT_EQ(fond(), QRgba64::fromRgba64(0xFFFF, 0xBBBB, 0xBBBB, 0xFFFF));
+    doc->SetCouleurMessage(false);
+    EXPECT_EQ(fond(), QRgba64::fromRgba64(0xFFFF, 0xFFFF, 0xAAAA, 0xFFFF));
 }
 
 // Every command frees the perspective result but 27011 and 27014.

@@ -35,6 +35,21 @@ TEST_F(FoncChoixGreenTest, PerpendicularPlaneThroughALine) {
     ExpectVec(Normale(), XVecteur3(0, 0, 1));
 }
 
+// In a new drawing, whose view has had no other projection yet, the previous
+// plane comes back as well.
+TEST_F(FoncChoixGreenTest, PreviousPlaneInANewDrawing) {
+    ASSERT_EQ(d->GetOldProj(), nullptr);
+    d->SetPlanTravail(XPoint3(0, 0, 300), XVecteur3(0, 1, 1));
+    Commande(32220);
+    ExpectVec(Normale(), XVecteur3(0, 0, 1));
+    ExpectPt(Origine(), XPoint3(0, 0, 0));
+    Commande(32007);
+    ExpectVec(Normale(), XVecteur3(0, 1 / std::sqrt(2.0), 1 / std::sqrt(2.0)));
+    ExpectPt(Origine(), XPoint3(0, 0, 300));
+    Commande(32007);
+    ExpectVec(Normale(), XVecteur3(0, 0, 1));
+}
+
 TEST_F(FoncChoixGreenTest, PerpendicularPlaneOnOnePointKeepsThePlane) {
     Horizontal(XPoint3(0, 0, 500));
     Commande(32012);

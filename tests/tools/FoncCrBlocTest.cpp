@@ -4,7 +4,9 @@
 // reference key and a history that cannot execute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "tools/MurHarness.h"
 
@@ -145,6 +147,47 @@ TEST_F(OutilMur, AChainEndingOnABlockJoinsEveryCorner) {
     Clic(XPoint3(0, 500000, 0));
     EXPECT_EQ(outil->GetNbClics(), 1);
     EXPECT_EQ(Blocs().size(), 4u);
+}
+
+// A chain brought back to its first click closes: its last wall is joined
+// to its first by an L junction, whatever the end junction chosen, and the
+// chain ends there.
+TEST_F(OutilMur, AClosedChainJoinsItsLastWallToItsFirst) {
+    for (int32_t fin : {1, 2, 3}) {
+        SCOPED_TRACE(fin);
+        const size_t avant = Blocs().size();
+        const XVecteur3 d(1000000.0 * fin, 0, 0);
+        Params().fJonctionDebut = 2;
+        Params().fJonctionFin = fin;
+        auto* outil = Outil<FoncCrBloc>(1001);
+        const XPoint3 sommets[] = {{0, 0, 0}, {400000, 0, 0}, {400000, 300000, 0}, {0, 300000, 0}, {0, 0, 0}};
+        for (const XPoint3& p : sommets) EXPECT_EQ(Clic(p + d), 0);
+        EXPECT_EQ(outil->GetNbClics(), 0);
+        EXPECT_EQ(outil->GetMurPrecedent(), 0u);
+        const auto tous = Blocs();
+        ASSERT_EQ(tous.size(), avant + 4);
+        const std::vector<uint32_t> murs(tous.begin() + long(avant), tous.end());
+        std::set<std::pair<uint32_t, uint32_t>> paires;
+        for (uint32_t j : JonctionsL()) {
+            ElemRelation* r = R(j);
+            if (std::find(murs.begin(), murs.end(), r->GetIDPere()) == murs.end()) continue;
+            paires.insert({r->GetIDPere(), r->GetIDMere()});
+            EXPECT_EQ(FaceDe(r->GetFace1()), 1);
+            EXPECT_EQ(FaceDe(r->GetFace2()), 3);
+        }
+        const std::set<std::pair<uint32_t, uint32_t>> voulues = {
+            {murs[0], murs[1]}, {murs[1], murs[2]}, {murs[2], murs[3]}, {murs[3], murs[0]}};
+        EXPECT_EQ(paires, voulues);
+        EXPECT_TRUE(JonctionsT().empty());
+        // Every corner is mitred, the first one as well.
+        EXPECT_TRUE(ACoin(murs[0], XPoint3(-20000, -20000, 0) + d));
+        EXPECT_TRUE(ACoin(murs[3], XPoint3(-20000, -20000, 0) + d));
+        for (uint32_t m : murs) EXPECT_TRUE(B(m)->IsCoherent());
+        // The next click starts a new chain.
+        Clic(XPoint3(0, 500000, 0) + d);
+        EXPECT_EQ(outil->GetNbClics(), 1);
+        EXPECT_EQ(Blocs().size(), avant + 4);
+    }
 }
 
 // Without histories and with the junction option off, a chain ending on a

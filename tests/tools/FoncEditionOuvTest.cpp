@@ -40,6 +40,84 @@ protected:
     uint32_t mur = 0;
 };
 
+// Moving an opening's jambs or the whole opening: a second click on its
+// wall within the wall's ends is taken; one beside the wall, or one that
+// would carry the opening across an end of the wall, is refused and the
+// opening keeps its shape. The wall and the opening stay whole either way.
+TEST_F(EditionOuv, EditsStayOnTheWall) {
+    Historiques(true);
+    struct Cas {
+        int16_t commande;
+        XPoint3 p2;
+        bool pris;
+        double x0, x1;  // the opening afterwards
+    } cas[] = {
+        {1101, {350000, 0, 0}, true, 180000, 350000},     // on the wall
+        {1101, {350000, 200000, 0}, false, 180000, 320000},  // beside it
+        {1101, {560000, 0, 0}, false, 180000, 320000},    // across its end
+        {1101, {499000, 0, 0}, true, 180000, 499000},     // up to its end
+        {1102, {350000, 0, 0}, true, 210000, 350000},
+        {1102, {350000, -200000, 0}, false, 180000, 320000},
+        {1102, {480000, 0, 0}, true, 340000, 480000},
+        {1102, {520000, 0, 0}, false, 180000, 320000},
+        {1122, {350000, 0, 0}, true, 210000, 350000},
+        {1122, {350000, 0, 300000}, false, 180000, 320000},  // above the wall
+        {1122, {520000, 0, 0}, false, 180000, 320000},
+        {1122, {-10000, 0, 0}, false, 180000, 320000},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.commande) + " to " + std::to_string(c.p2.x) + "," +
+                     std::to_string(c.p2.y) + "," + std::to_string(c.p2.z));
+        const uint32_t o = Ouverture(250000);
+        ASSERT_NE(o, 0u);
+        auto* t = Outil<FoncDeformerOuv>(c.commande);
+        Survoler(XPoint3(319000, 0, 0));
+        ASSERT_EQ(t->fOuvID, o);
+        ASSERT_EQ(Clic(XPoint3(320000, 0, 0)), 0);
+        (*driver)->User().messageLines.clear();
+        Survoler(c.p2);
+        Clic(c.p2);
+        const auto e = Etendue(o);
+        EXPECT_NEAR(e.x0, c.x0, 1e-6);
+        EXPECT_NEAR(e.x1, c.x1, 1e-6);
+        auto* ouv = static_cast<Ouv*>(base->GetElem(o));
+        EXPECT_TRUE(ouv->IsCoherent());
+        auto* m = static_cast<Bloc*>(base->GetElem(mur));
+        EXPECT_TRUE(m->IsCoherent());
+        XPoint3 coin;
+        m->GetPt8(&coin, 1);
+        EXPECT_NEAR(coin.x, 500000, 1e-6);
+        base->Unlock();
+        if (!c.pris) {
+            EXPECT_EQ((*driver)->MessageLine(), GetKivMessage(438));
+            // The edit is still under way: a click on the wall finishes it.
+            EXPECT_EQ(t->fNbClicsVoulus, 2);
+            Survoler(XPoint3(330000, 0, 0));
+            EXPECT_EQ(Clic(XPoint3(330000, 0, 0)), 0);
+            EXPECT_NE(Etendue(o).x1, c.x1);
+        }
+        EXPECT_EQ(t->fNbClicsVoulus, 1);
+        Outil<FoncEffaceOuv>(1117);
+        EXPECT_EQ(Choisir(o), 0);
+        ASSERT_TRUE(Ouvertures().empty());
+    }
+}
+
+// The opening picked as the cursor passed over it is not taken by a click
+// away from its wall.
+TEST_F(EditionOuv, APickOffTheWallTakesNothing) {
+    const uint32_t o = Ouverture(250000);
+    for (int16_t commande : {1101, 1102, 1122}) {
+        auto* t = Outil<FoncDeformerOuv>(commande);
+        Survoler(XPoint3(319000, 0, 0));
+        ASSERT_EQ(t->fOuvID, o);
+        EXPECT_EQ(Clic(XPoint3(319000, 300000, 0)), 0);
+        EXPECT_EQ(t->fNbClicsVoulus, 1) << commande;
+        EXPECT_EQ((*driver)->MessageLine(), GetKivMessage(158)) << commande;
+        EXPECT_NEAR(Etendue(o).x1, 320000, 1e-6);
+    }
+}
+
 // 1117 removes the picked opening with its frame; the wall stays and its
 // child chain no longer holds them.
 TEST_F(EditionOuv, EraseRemovesTheOpeningWithItsFrame) {

@@ -47,16 +47,12 @@ TEST_F(FoncPersTest, ConfirmedDialogWritesTheSlotAndShowsThePerspective) {
         ASSERT_NE(z, nullptr);
         EXPECT_EQ(z->text, "0,0");
         z->text = "250,0";
-        DialogField* ox = kiv::platform::FindField(f, 0x6F627378);  // 'obsx'
-        ASSERT_NE(ox, nullptr);
-        ox->text = "not a number";
     };
     Commande(27000);
     Appui(XPoint3(0, 0, 0));
     Appui(XPoint3(2000000, 0, 0));
     const Photo p = d->GetPhoto(2);
     ExpectPt(p.GetCible(), XPoint3(0, 250000, 100000));
-    // A field that does not read as a number keeps its value.
     ExpectPt(p.GetObs(), XPoint3(2000000, 0, 168000));
     Attendre();
     // The walking tool, then the perspective slot; with the automatic
@@ -64,6 +60,64 @@ TEST_F(FoncPersTest, ConfirmedDialogWritesTheSlotAndShowsThePerspective) {
     EXPECT_EQ(d->GetIndexPhoto(), 2);
     EXPECT_EQ(doc->ActiveToolCommand(), 32219);
     EXPECT_NE(dynamic_cast<FoncChoixProj*>(doc->FonctionActive()), nullptr);
+}
+
+// A field that does not read as a length is refused by name and shows its
+// value again; the dialog stays open for the user, whose other edits stand.
+TEST_F(FoncPersTest, UnreadableFieldIsRefusedByName) {
+    Horizontal();
+    prefs->fPersParam->fAuto = 1;
+    auto& user = (*driver)->User();
+    struct Cas {
+        uint32_t champ;
+        const char* tape;
+        const char* nom;
+    } cas[] = {{0x6F627378, "not a number", "observer's x"},  // 'obsx'
+               {0x6369627A, "", "target's height"},           // 'cibz'
+               {0x63696279, "x12", "target's y"}};          // 'ciby'
+    for (const Cas& c : cas) {
+        dialogues.fOuverts = 0;
+        dialogues.confirmer = true;
+        std::string revu;
+        dialogues.remplir = [&](std::vector<DialogField>& f) {
+            DialogField* champ = kiv::platform::FindField(f, c.champ);
+            DialogField* oy = kiv::platform::FindField(f, 0x6F627379);  // 'obsy'
+            ASSERT_NE(champ, nullptr);
+            ASSERT_NE(oy, nullptr);
+            if (dialogues.fOuverts == 1) {
+                champ->text = c.tape;
+                oy->text = "300,0";
+            } else {
+                revu = champ->text;
+                EXPECT_EQ(oy->text, "300,0");
+            }
+        };
+        user.alerts.clear();
+        user.ScriptAlert();
+        Commande(27000);
+        Appui(XPoint3(0, 0, 0));
+        Appui(XPoint3(2000000, 0, 0));
+        EXPECT_EQ(dialogues.fOuverts, 2) << c.nom;
+        ASSERT_EQ(user.alerts.size(), 1u) << c.nom;
+        EXPECT_NE(user.alerts[0].text.find(c.nom), std::string::npos) << user.alerts[0].text;
+        EXPECT_NE(revu, c.tape) << c.nom;
+        const Photo p = d->GetPhoto(2);
+        ExpectPt(p.GetCible(), XPoint3(0, 0, 168000));
+        ExpectPt(p.GetObs(), XPoint3(2000000, 300000, 168000));
+        Attendre();
+    }
+    // Cancelled after a refusal: nothing changes.
+    dialogues.fOuverts = 0;
+    dialogues.remplir = [&](std::vector<DialogField>& f) {
+        if (dialogues.fOuverts == 1) kiv::platform::FindField(f, 0x6F627378)->text = "?";
+        else dialogues.confirmer = false;
+    };
+    user.ScriptAlert();
+    Commande(27000);
+    Appui(XPoint3(0, 0, 0));
+    Appui(XPoint3(1000000, 0, 0));
+    EXPECT_EQ(dialogues.fOuverts, 2);
+    ExpectPt(d->GetPhoto(2).GetObs(), XPoint3(1000000, 0, 168000));
 }
 
 // The coordinates are shown and read in the document's length unit, as the

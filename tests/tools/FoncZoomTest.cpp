@@ -52,6 +52,19 @@ TEST_F(FoncZoomTest, PreviousScaleTwiceRestores) {
     EXPECT_EQ(Echelle(), std::make_pair(1, 2500));
 }
 
+// Redrawing at the same scale makes it the previous one, also when nothing
+// changes, so that going back afterwards stays where it is.
+TEST_F(FoncZoomTest, RedrawAtTheSameScaleBecomesThePreviousScale) {
+    Echelle(1, 5000);
+    Commande(31009);
+    ASSERT_EQ(Echelle(), std::make_pair(1, 2500));
+    Commande(31013);
+    EXPECT_EQ(Echelle(), std::make_pair(1, 2500));
+    Commande(31007);
+    EXPECT_EQ(Echelle(), std::make_pair(1, 2500));
+    EXPECT_EQ((*driver)->MessageLine().find("?"), std::string::npos) << (*driver)->MessageLine();
+}
+
 TEST_F(FoncZoomTest, HomeAndCentring) {
     Echelle(1, 200, XPoint2(12345, 678));
     Commande(31011);
@@ -189,6 +202,35 @@ TEST_F(FoncZoomTest, ReadOutShowsTheNewScaleAtOnce) {
     const auto [n2, den2] = Echelle();
     ASSERT_NE(std::make_pair(n2, den2), std::make_pair(1, 1));
     EXPECT_EQ(zoom->Text(), std::to_string(n2) + " / " + std::to_string(den2));
+}
+
+// The read-out follows every move of the mouse, and the wheel's zoom shows
+// its scale at once.
+TEST_F(FoncZoomTest, ReadOutFollowsTheMouseAndTheWheel) {
+    kiv::qt::TWindow* palette = doc->GetPal(kPalCoordonnees);
+    ASSERT_NE(palette, nullptr);
+    kiv::qt::TView* zoom = palette->FindSubView(kiv::qt::kCoordZoom);
+    kiv::qt::TView* x = palette->FindSubView(kiv::qt::kCoordX3);
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_NE(x, nullptr);
+    Echelle(1, 100);
+    OutilHarness::Cliquer(QPoint(400, 300));
+    Bouger(QPoint(400, 300));
+    const std::string avant = x->Text();
+    Bouger(QPoint(460, 300));
+    const std::string apres = x->Text();
+    EXPECT_NE(apres, avant);
+    for (int delta : {120, 120, -120, 60, 60}) {
+        const auto echelle = Echelle();
+        (*driver)->Wheel(DocumentFixture::Vue(doc), QPoint(460, 300), delta);
+        (*driver)->Drain();
+        const auto [n, den] = Echelle();
+        EXPECT_EQ(zoom->Text(), std::to_string(n) + " / " + std::to_string(den)) << delta;
+        if (delta == 60) continue;
+        EXPECT_NE(Echelle(), echelle) << delta;
+    }
+    Bouger(QPoint(400, 300));
+    EXPECT_NE(x->Text(), apres);
 }
 
 }  // namespace
