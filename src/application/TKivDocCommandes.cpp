@@ -600,8 +600,10 @@ int16_t TKivDoc::DoCmdTexte(int16_t command) {
         const FichierStylesTexte fichier = GetFichierStylesTexte();
         if (fichier == nullptr)
             return kPasPourMoi;
-        fichier(*this, command == kCmdImporterStylesTexte ? kiv::platform::FourCharCode("read") : kiv::platform::FourCharCode("writ"));
-        return kFait;
+        fichier(*this, command == kCmdImporterStylesTexte ? kiv::platform::FourCharCode("read")
+                                                           : kiv::platform::FourCharCode("writ"));
+        // Not a tool: no tool prompt follows in the message line.
+        return kFaitSansMessage;
     }
     if (!OutilTexte(command))
         return kPasPourMoi;

@@ -25,7 +25,8 @@ constexpr uint32_t kExporte = ElemFlag::kAffichage;
 
 ProcExport::ProcExport(BaseDD* base, TKivFile* file) : fBase(base), fFichier(file) {
     SetMode(kExploseFaces);
-    ActionPlume(0, 0, 0, 0);
+    // The default pen until an element gives its own.
+    ActionPlume(0, 0, ColorFromClut(0), 0);
 }
 
 int16_t ProcExport::ActionOnElem(ElemBase* e) {
@@ -40,10 +41,10 @@ int16_t ProcExport::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t c
     fEpaisseur = epaisseur;
     fCouleur = couleur;
     fPattern = pattern;
-    // The system colour of the pen (a palette index or a packed colour),
-    // each 16-bit channel brought to 0..1; the same for diffuse and
-    // emissive.
-    const RGBColor rgb = BColor2RGBColor(Index2BColor(couleur));
+    // The system colour of the pen as the screen shows it (a packed
+    // colour), each 16-bit channel brought to 0..1; the same for diffuse
+    // and emissive.
+    const RGBColor rgb = BColor2RGBColor(couleur);
     kiv::exchange::EcritureTexte t;
     t.Texte("Shape { appearance Appearance { material Material { diffuseColor ");
     for (int fois = 0; fois < 2; ++fois) {

@@ -92,15 +92,18 @@ TEST_F(VRML, FacesAreWrittenBothWays) {
     EXPECT_EQ(Compte(s, "solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n"), 2u);
 }
 
-// The pen's colour, a palette index or a packed colour, is both the diffuse
-// and the emissive colour.
+// The pen's colour, as the screen shows it, is both the diffuse and the
+// emissive colour.
 TEST_F(VRML, ThePenColourColoursTheShape) {
     const std::string s = Sortie([this](TKivFile* file) {
         ProcExport v(base.get(), file);
         v.ActionPlume(0, 0, 0xFF8000, 0);
         v.ActionSeg({0, 0, 0}, {1, 0, 0});
+        v.ActionPlume(0, 0, 0, 0);
+        v.ActionSeg({0, 0, 0}, {1, 0, 0});
         return v.GetErreur();
     });
+    EXPECT_NE(s.find("diffuseColor 0.0000 0.0000 0.0000 emissiveColor 0.0000 0.0000 0.0000}}"), std::string::npos);
     EXPECT_EQ(s.rfind("Shape { appearance Appearance { material Material { diffuseColor 1.0000 0.5020 0.0000 "
                       "emissiveColor 1.0000 0.5020 0.0000}} geometry IndexedLineSet",
                       0),
