@@ -4,6 +4,8 @@
 // segment; an export should stay within three times the walk.
 #include <benchmark/benchmark.h>
 
+#include "fakes/LancementElements.h"
+
 #include <memory>
 
 #include "database/BaseDD.h"
@@ -17,19 +19,6 @@
 #include "foundation/TKivFile.h"
 
 namespace {
-
-struct Lancement {
-    Lancement() {
-        kiv::elements::InstallerElements();
-        ElemBase::AtLaunch();
-        BaseDD::AtLaunch();
-    }
-    ~Lancement() {
-        BaseDD::AtExit();
-        ElemBase::AtExit();
-        kiv::elements::RetirerElements();
-    }
-};
 
 // A database of n segments on a grid, each with its own length.
 std::unique_ptr<BaseDD> Segments(int64_t n) {

@@ -3,21 +3,19 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ProcExplose.h"
-#include "elements/Cercle.h"
+#include "exchange/ArcExport.h"
 #include "elements/StyleTexte.h"
 #include "foundation/TKivFile.h"
-#include "geometry/Plan.h"
 #include "views/Couleur.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr double kMetre = 100000.0;  // database units in a metre
-constexpr double kPas10Degres = 0.17453292519943295;
-constexpr int kPointsCercle = 37;
 
 constexpr uint32_t kExporte = ElemFlag::kAffichage;
 
@@ -64,65 +62,48 @@ void ProcExport::Point(const XPoint3& p) {
 
 void ProcExport::Fin() { fErreur |= fLigne.Ecrire(fFichier); }
 
-int16_t ProcExport::ActionSeg(const XPoint3& a, const XPoint3& b) {
+void ProcExport::Forme(const char* geometrie, std::initializer_list<XPoint3> points, const char* indices) {
     Tete();
-    fLigne.Texte("IndexedLineSet {coord Coordinate { point [");
-    Point(a);
-    fLigne.Car(',');
-    Point(b);
-    fLigne.Texte("]} coordIndex[0,1,-1,1,0,-1]}}\n");
+    fLigne.Texte(geometrie).Texte(" {coord Coordinate { point [");
+    bool premier = true;
+    for (const XPoint3& p : points) {
+        if (!premier)
+            fLigne.Car(',');
+        premier = false;
+        Point(p);
+    }
+    fLigne.Texte("]} ").Texte(indices).Texte("}}\n");
     Fin();
+}
+
+int16_t ProcExport::ActionSeg(const XPoint3& a, const XPoint3& b) {
+    Forme("IndexedLineSet", {a, b}, "coordIndex[0,1,-1,1,0,-1]");
     return 0;
 }
 
+// Both sides of a face are drawn: its indices both ways round.
 int16_t ProcExport::ActionFac3(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
-    Tete();
-    fLigne.Texte("IndexedFaceSet {coord Coordinate { point [");
-    Point(a);
-    fLigne.Car(',');
-    Point(b);
-    fLigne.Car(',');
-    Point(c);
-    fLigne.Texte("]} solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
-    Fin();
+    Forme("IndexedFaceSet", {a, b, c}, "solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]");
     return 0;
 }
 
 int16_t ProcExport::ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
-    Tete();
-    fLigne.Texte("IndexedFaceSet {coord Coordinate { point [");
-    Point(a);
-    fLigne.Car(',');
-    Point(b);
-    fLigne.Car(',');
-    Point(c);
-    fLigne.Car(',');
-    Point(d);
-    fLigne.Texte("]} solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
-    Fin();
+    Forme("IndexedFaceSet", {a, b, c, d}, "solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]");
     return 0;
 }
 
 int16_t ProcExport::ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
-    // The arc's own walk: a temporary arc element from the three points.
-    Cercle arc;
-    arc.ICercle(a, b, c, nullptr, nullptr);
-    double t0 = 0, t1 = 0, dt = 0;
-    uint32_t n = 0;
-    XPoint3 centre;
-    XVecteur3 u, v;
-    arc.GetParam(t0, t1, dt, n, centre, u, v);
+    const kiv::exchange::ArcExport arc(a, b, c);
     Tete();
     fLigne.Texte("IndexedLineSet {coord Coordinate { point [");
     Fin();
-    for (uint32_t i = 0; i <= n; ++i) {
-        const double t = t0 + i * dt;
-        Point(centre + u * std::cos(t) + v * std::sin(t));
+    for (uint32_t i = 0; i <= arc.n; ++i) {
+        Point(arc.Point(i));
         fLigne.Car(',');
         Fin();
     }
     fLigne.Texte("]} coordIndex[");
-    for (uint32_t i = 0; i <= n; ++i) {
+    for (uint32_t i = 0; i <= arc.n; ++i) {
         fLigne.Entier(i).Car(',');
         if (fLigne.Taille() > kiv::exchange::EcritureTexte::kCapacite - 32)
             Fin();
@@ -133,28 +114,17 @@ int16_t ProcExport::ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3&
 }
 
 int16_t ProcExport::ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
-    Cercle cercle;
-    cercle.ICercle(a, b, c, nullptr, nullptr);
-    XPoint3 centre;
-    cercle.GetCentre(centre);
-    const double r = cercle.GetRayon();
-    XVecteur3 u, v;
-    XPlan(centre, cercle.GetNormal(0)).GetVecDir(u, v);
-    u.Normer(r);
-    v.Normer(r);
+    XPoint3 points[kiv::exchange::kPointsCercle];
+    kiv::exchange::PointsCercle(a, b, c, points);
     Tete();
     fLigne.Texte("IndexedLineSet {coord Coordinate { point [");
-    // The last point is the first: the circle closes exactly, with no
-    // rounding of the full turn's sine left in its text.
-    const XPoint3 premier = centre + u;
-    for (int i = 0; i < kPointsCercle; ++i) {
-        const double t = i * kPas10Degres;
-        Point(i == 0 || i == kPointsCercle - 1 ? premier : centre + u * std::cos(t) + v * std::sin(t));
+    for (const XPoint3& p : points) {
+        Point(p);
         fLigne.Car(',');
         Fin();
     }
     fLigne.Texte("]} coordIndex[");
-    for (int i = 0; i < kPointsCercle; ++i)
+    for (int i = 0; i < kiv::exchange::kPointsCercle; ++i)
         fLigne.Entier(i).Car(',');
     fLigne.Texte("0,-1]}}\n");
     Fin();

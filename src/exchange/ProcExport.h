@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "database/ProcAction.h"
 #include "exchange/EcritureTexte.h"
@@ -40,6 +41,8 @@ private:
     void Tete();
     void Point(const XPoint3& p);
     void Fin();
+    // A whole shape: its geometry node, its points and its index list.
+    void Forme(const char* geometrie, std::initializer_list<XPoint3> points, const char* indices);
 
     BaseDD* fBase;
     TKivFile* fFichier;

@@ -2,9 +2,8 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
-#include "elements/Cercle.h"
+#include "exchange/ArcExport.h"
 #include "foundation/TKivFile.h"
-#include "geometry/Plan.h"
 #include "geometry/Projection.h"
 #include "views/Couleur.h"
 
@@ -12,8 +11,6 @@
 
 namespace {
 
-constexpr double kPas10Degres = 0.17453292519943295;
-constexpr int kPointsCercle = 37;
 // Plotter units in a millimetre on paper, and database units in one.
 constexpr double kUnitesTraceurParMm = 40.0;
 constexpr double kUnitesParMm = 100.0;
@@ -143,17 +140,10 @@ int16_t ProcExportHPGL2::ActionSeg(const XPoint3& a, const XPoint3& b) {
 }
 
 int16_t ProcExportHPGL2::ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
-    Cercle arc;
-    arc.ICercle(a, b, c, nullptr, nullptr);
-    double t0 = 0, t1 = 0, dt = 0;
-    uint32_t n = 0;
-    XPoint3 centre;
-    XVecteur3 u, v;
-    arc.GetParam(t0, t1, dt, n, centre, u, v);
-    XPoint3 precedent = centre + u * std::cos(t0) + v * std::sin(t0);
-    for (uint32_t i = 1; i <= n; ++i) {
-        const double t = t0 + i * dt;
-        const XPoint3 p = centre + u * std::cos(t) + v * std::sin(t);
+    const kiv::exchange::ArcExport arc(a, b, c);
+    XPoint3 precedent = arc.Point(0);
+    for (uint32_t i = 1; i <= arc.n; ++i) {
+        const XPoint3 p = arc.Point(i);
         ActionSeg(precedent, p);
         precedent = p;
     }
@@ -161,23 +151,12 @@ int16_t ProcExportHPGL2::ActionArc(const XPoint3& a, const XPoint3& b, const XPo
 }
 
 int16_t ProcExportHPGL2::ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
-    Cercle cercle;
-    cercle.ICercle(a, b, c, nullptr, nullptr);
-    XPoint3 centre;
-    cercle.GetCentre(centre);
-    const double r = cercle.GetRayon();
-    XVecteur3 u, v;
-    XPlan(centre, cercle.GetNormal(0)).GetVecDir(u, v);
-    u.Normer(r);
-    v.Normer(r);
-    XPoint3 points[kPointsCercle];
-    for (int i = 0; i < kPointsCercle; ++i) {
-        const double t = i * kPas10Degres;
-        points[i] = centre + u * std::cos(t) + v * std::sin(t);
-    }
-    for (int i = 1; i < kPointsCercle; ++i)
+    XPoint3 points[kiv::exchange::kPointsCercle];
+    kiv::exchange::PointsCercle(a, b, c, points);
+    for (int i = 1; i < kiv::exchange::kPointsCercle; ++i)
         ActionSeg(points[i - 1], points[i]);
-    ActionSeg(points[kPointsCercle - 1], points[0]);
+    // Closed on its first point (a stroke of no length when it already is).
+    ActionSeg(points[kiv::exchange::kPointsCercle - 1], points[0]);
     return 0;
 }
 
