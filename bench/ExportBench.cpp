@@ -1,6 +1,6 @@
 // The VRML and HPGL/2 exports of 100,000 and 1,000,000 segments beside the
 // explosion walk of the same database alone (a visitor that does nothing),
-// into a file in memory emptied before each run. Reports the time per
+// into a file in memory written over from its start at each run. Reports the time per
 // segment; an export should stay within three times the walk.
 #include <benchmark/benchmark.h>
 
@@ -58,9 +58,10 @@ void Mesure(benchmark::State& state, Ecrire ecrire) {
     }
     int16_t code = 0;
     for (auto _ : state) {
+        // Written over from the start: the pages of the file stay, so the
+        // run measures the writer rather than the system's page allocation.
         state.PauseTiming();
         file.SetDataMark(0, 1);
-        file.SetDataLength(0);
         state.ResumeTiming();
         code |= ecrire(*base, &file);
         code |= file.Flush();

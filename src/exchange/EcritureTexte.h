@@ -1,11 +1,14 @@
-// A line of text built in place for the text exports: fixed-point numbers
-// written as printf's "%.<n>f" writes them (C locale), integers, and plain
-// text, without allocating. Long exports (one line per primitive) format
-// through it instead of through printf.
+// Text built in place for the text exports: fixed-point numbers written as
+// printf's "%.<n>f" writes them (C locale), integers, and plain text. Long
+// exports (one line per primitive) format through it instead of through
+// printf, and let lines gather into large writes.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 class TKivFile;
 
@@ -13,24 +16,49 @@ namespace kiv::exchange {
 
 class EcritureTexte {
 public:
-    static constexpr size_t kCapacite = 1024;
+    // Room kept for the next line before the text gathered is written.
+    static constexpr size_t kMarge = 2048;
+
+    // The room it holds, taken once.
+    explicit EcritureTexte(size_t capacite = kMarge);
 
     void Vider() { fTaille = 0; }
-    // The text, cut when the line is full (a line never reaches it).
-    EcritureTexte& Texte(const char* texte);
-    EcritureTexte& Texte(const char* texte, size_t n);
-    EcritureTexte& Car(char c);
-    EcritureTexte& Entier(int64_t valeur);
+    // The text, cut when the room is full (a line never reaches it).
+    // Inline: the length of a literal is known where it is written.
+    EcritureTexte& Texte(const char* texte) { return texte != nullptr ? Texte(texte, std::strlen(texte)) : *this; }
+    EcritureTexte& Texte(const char* texte, size_t n) {
+        if (n > fCapacite - fTaille)
+            n = fCapacite - fTaille;
+        std::memcpy(fTampon.get() + fTaille, texte, n);
+        fTaille += n;
+        return *this;
+    }
+    EcritureTexte& Car(char c) {
+        if (fTaille < fCapacite)
+            fTampon[fTaille++] = c;
+        return *this;
+    }
+    EcritureTexte& Entier(int64_t valeur) {
+        const auto r = std::to_chars(fTampon.get() + fTaille, fTampon.get() + fCapacite, valeur);
+        if (r.ec == std::errc())
+            fTaille = static_cast<size_t>(r.ptr - fTampon.get());
+        return *this;
+    }
     // `chiffres` fraction digits (0 to 9), rounded to nearest.
     EcritureTexte& Fixe(double valeur, int chiffres);
 
-    const char* Donnees() const { return fTampon; }
+    const char* Donnees() const { return fTampon.get(); }
     size_t Taille() const { return fTaille; }
-    // Writes the line to the file and empties it; the file's code.
+    size_t Capacite() const { return fCapacite; }
+    // Writes what it holds to the file and empties; the file's code.
     int16_t Ecrire(TKivFile* file);
+    // At the end of a line: writes once less than kMarge is left, else
+    // keeps gathering; the file's code.
+    int16_t FinLigne(TKivFile* file) { return fCapacite - fTaille < kMarge ? Ecrire(file) : 0; }
 
 private:
-    char fTampon[kCapacite];
+    std::unique_ptr<char[]> fTampon;
+    size_t fCapacite;
     size_t fTaille = 0;
 };
 

@@ -37,8 +37,12 @@ int16_t ProcExport::ActionOnElem(ElemBase* e) {
 int16_t ProcExport::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t couleur, uint32_t pattern) {
     fTexture = texture;
     fEpaisseur = epaisseur;
-    fCouleur = couleur;
     fPattern = pattern;
+    // Every element gives its pen: the head is made again only for a new
+    // colour.
+    if (couleur == fCouleur && fTailleTeteCouleur > 0)
+        return 0;
+    fCouleur = couleur;
     // The system colour of the pen as the screen shows it (a packed
     // colour), each 16-bit channel brought to 0..1; the same for diffuse
     // and emissive.
@@ -60,7 +64,12 @@ void ProcExport::Point(const XPoint3& p) {
     fLigne.Fixe(p.x / kMetre, 6).Car(' ').Fixe(p.y / kMetre, 6).Car(' ').Fixe(p.z / kMetre, 6);
 }
 
-void ProcExport::Fin() { fErreur |= fLigne.Ecrire(fFichier); }
+void ProcExport::Fin() { fErreur |= fLigne.FinLigne(fFichier); }
+
+int16_t ProcExport::Terminer() {
+    fErreur |= fLigne.Ecrire(fFichier);
+    return fErreur;
+}
 
 void ProcExport::Forme(const char* geometrie, std::initializer_list<XPoint3> points, const char* indices) {
     Tete();
@@ -105,8 +114,7 @@ int16_t ProcExport::ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3&
     fLigne.Texte("]} coordIndex[");
     for (uint32_t i = 0; i <= arc.n; ++i) {
         fLigne.Entier(i).Car(',');
-        if (fLigne.Taille() > kiv::exchange::EcritureTexte::kCapacite - 32)
-            Fin();
+        Fin();
     }
     fLigne.Texte("-1]}}\n");
     Fin();
@@ -161,7 +169,7 @@ int16_t WriteVarnelFile(BaseDD& base, TKivFile* file) {
     int16_t err = t.Ecrire(file);
     ProcExport visiteur(&base, file);
     kiv::database::Do(&base, visiteur);
-    err |= visiteur.GetErreur();
+    err |= visiteur.Terminer();
     t.Texte("]}");
     err |= t.Ecrire(file);
     return err;

@@ -32,7 +32,9 @@ public:
         return 0;
     }
 
-    // The OR of the file's codes so far.
+    // Writes what the visitor still holds; the OR of the file's codes so
+    // far.
+    int16_t Terminer();
     int16_t GetErreur() const { return fErreur; }
     uint32_t GetStyle() const { return fStyle; }
 
@@ -52,7 +54,9 @@ private:
     uint32_t fPattern = 0;
     uint32_t fStyle = 0;
     int16_t fErreur = 0;
-    kiv::exchange::EcritureTexte fLigne;
+    // The lines, gathered into writes larger than the file's own buffer.
+    static constexpr size_t kTailleEcriture = 256 * 1024;
+    kiv::exchange::EcritureTexte fLigne{kTailleEcriture};
     // The colour part of the shape's head, formatted once per pen.
     char fTeteCouleur[160];
     size_t fTailleTeteCouleur = 0;

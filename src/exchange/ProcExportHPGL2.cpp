@@ -55,12 +55,12 @@ int16_t ProcExportHPGL2::Terminer() {
     if (!fTermine) {
         fTermine = true;
         fLigne.Texte(";\n");
-        Ecrire();
+        fErreur |= fLigne.Ecrire(fFichier);
     }
     return fErreur;
 }
 
-void ProcExportHPGL2::Ecrire() { fErreur |= fLigne.Ecrire(fFichier); }
+void ProcExportHPGL2::Ecrire() { fErreur |= fLigne.FinLigne(fFichier); }
 
 XPoint2 ProcExportHPGL2::GetCoordPapier(const XPoint3& p) {
     const XPoint2 q = fReglages.projection != nullptr ? fReglages.projection->Projette(p) : XPoint2(p.x, p.y);
@@ -178,8 +178,7 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& origine, const XVecteur3& h, c
     fLigne.Texte("LB");
     for (const char* c = texte != nullptr ? texte : ""; *c != '\0'; ++c) {
         fLigne.Car(*c == kFinLabel ? ' ' : *c);
-        if (fLigne.Taille() >= kiv::exchange::EcritureTexte::kCapacite - 2)
-            Ecrire();
+        Ecrire();
     }
     fLigne.Car(kFinLabel).Car('\n');
     Ecrire();

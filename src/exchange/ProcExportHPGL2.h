@@ -71,7 +71,9 @@ private:
     bool fRienDessine = true;
     bool fTermine = false;
     int16_t fErreur = 0;
-    kiv::exchange::EcritureTexte fLigne;
+    // The commands, gathered into writes larger than the file's own buffer.
+    static constexpr size_t kTailleEcriture = 256 * 1024;
+    kiv::exchange::EcritureTexte fLigne{kTailleEcriture};
 };
 
 namespace kiv::exchange {

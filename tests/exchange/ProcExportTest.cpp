@@ -85,7 +85,7 @@ TEST_F(VRML, FacesAreWrittenBothWays) {
         v.ActionFac3({0, 0, 0}, {100000, 0, 0}, {0, 100000, 0});
         v.ActionFac4({0, 0, 0}, {100000, 0, 0}, {100000, 100000, 0}, {0, 100000, 0});
         v.ActionFac4T({0, 0, 0}, {100000, 0, 0}, {100000, 100000, 0}, {0, 100000, 0});
-        return v.GetErreur();
+        return v.Terminer();
     });
     EXPECT_EQ(Compte(s, "IndexedFaceSet"), 3u);
     EXPECT_EQ(Compte(s, "solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n"), 1u);
@@ -101,7 +101,7 @@ TEST_F(VRML, ThePenColourColoursTheShape) {
         v.ActionSeg({0, 0, 0}, {1, 0, 0});
         v.ActionPlume(0, 0, 0, 0);
         v.ActionSeg({0, 0, 0}, {1, 0, 0});
-        return v.GetErreur();
+        return v.Terminer();
     });
     EXPECT_NE(s.find("diffuseColor 0.0000 0.0000 0.0000 emissiveColor 0.0000 0.0000 0.0000}}"), std::string::npos);
     EXPECT_EQ(s.rfind("Shape { appearance Appearance { material Material { diffuseColor 1.0000 0.5020 0.0000 "
@@ -159,7 +159,7 @@ TEST_F(VRML, ATextGivesNoShapeButItsStyleIsKept) {
         v.ActionStyleTxt(nouveau);
         EXPECT_EQ(v.GetStyle(), avant + 1);
         v.ActionTxt({0, 0, 0}, {0, 100, 0}, {100, 0, 0}, 1, 1, "texte");
-        return v.GetErreur();
+        return v.Terminer();
     });
     EXPECT_EQ(s, "");
     EXPECT_EQ(styles->GetNbElem(), avant + 1);
