@@ -59,9 +59,9 @@ size_t Chiffres(double valeur, char* out) {
 
 EcritureTexte& EcritureTexte::Fixe(double valeur, int chiffres) {
     chiffres = chiffres < 0 ? 0 : (chiffres > 9 ? 9 : chiffres);
-    // Within 1e9 the scaled value holds in 64 bits; beyond it (or not
-    // finite) printf itself.
-    if (!std::isfinite(valeur) || std::fabs(valeur) >= 1e9) {
+    // Below 1e15 once scaled, the value is rounded exactly enough in 64
+    // bits; beyond it (or not finite) printf itself.
+    if (!std::isfinite(valeur) || std::fabs(valeur) * static_cast<double>(kPuissances[chiffres]) >= 1e15) {
         char t[400];
         const int n = std::snprintf(t, sizeof t, "%.*f", chiffres, valeur);
         return n > 0 ? Texte(t, static_cast<size_t>(n) < sizeof t ? static_cast<size_t>(n) : sizeof t - 1) : *this;
