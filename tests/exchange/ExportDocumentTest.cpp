@@ -18,6 +18,7 @@
 #include "exchange/FichierStylesTexte.h"
 #include "fakes/FichierOctets.h"
 #include "foundation/Alerte.h"
+#include "platform/qt/TEventHandler.h"
 
 namespace {
 
@@ -63,6 +64,23 @@ TEST_F(Echange, TheLaunchInstallsTheWritersAndTheStyleFile) {
     for (int16_t f = TKivDoc::kFormatNatif; f <= TKivDoc::kFormatVRML; ++f)
         EXPECT_EQ(TKivDoc::GetExporteur(f), nullptr) << f;
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), nullptr);
+    ASSERT_EQ(TEchange_AtLaunch(), 0);
+}
+
+// File > Export… and the two style items are offered while their writers
+// and reader are installed, and only then.
+TEST_F(Echange, TheMenusOfferExportAndTheStyleItemsWithTheirHooks) {
+    ASSERT_NE(New(), nullptr);
+    const int32_t commandes[] = {kCmdExporter, TKivDoc::kCmdImporterStylesTexte, TKivDoc::kCmdExporterStylesTexte};
+    kiv::qt::CommandEnabler avec;
+    app->SetupMenus(avec);
+    for (const int32_t c : commandes)
+        EXPECT_TRUE(avec.IsEnabled(c)) << c;
+    TEchange_AtExit();
+    kiv::qt::CommandEnabler sans;
+    app->SetupMenus(sans);
+    for (const int32_t c : commandes)
+        EXPECT_FALSE(sans.IsEnabled(c)) << c;
     ASSERT_EQ(TEchange_AtLaunch(), 0);
 }
 
