@@ -55,13 +55,14 @@ private:
         Str(GetKivMessage(message));
         Car(kCR);
     }
-    // Every record of the database of that kind, in order.
+    // Every record of the database of that kind, in order; deleted ones,
+    // kept only for the drawing's history, are no quantities.
     void Chaque(int32_t type, const std::function<void(ElemBase*)>& f) {
         const bool wasLocked = fBase.IsLocked();
         const uint32_t n = fBase.GetNbElem();
         for (uint32_t id = 1; id <= n; ++id) {
             ElemBase* e = fBase.GetElem(id);
-            if (e != nullptr && e->GetType() == type)
+            if (e != nullptr && e->GetType() == type && !e->Is(ElemFlag::kMort))
                 f(e);
         }
         if (!wasLocked)

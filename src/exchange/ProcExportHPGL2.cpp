@@ -205,7 +205,9 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const ReglagesHPGL2& reglag
         const uint32_t n = base.GetNbElem();
         for (uint32_t id = 1; id <= n; ++id) {
             ElemBase* e = base.GetElem(id);
-            if (e == nullptr)
+            // Every record, shown or not, but those deleted: they stay in
+            // the list only for the history of the drawing.
+            if (e == nullptr || e->Is(ElemFlag::kMort))
                 continue;
             // A 2D insert is plotted inside its own box.
             const bool insert = e->GetType() == ElemType::kAccessoire2D;

@@ -42,7 +42,9 @@ TEST_F(Metre, AnEmptyDatabaseGivesTheTitlesOnly) {
     EXPECT_EQ(Texte(), Titres("", "", "", ""));
 }
 
+// A deleted block, kept for the drawing's history, is no quantity.
 TEST_F(Metre, ABlockGivesItsVolumeAndBottomAreaInMetres) {
+    Elem(Boite(500000, 500000, 300000))->Tuer(0);
     const uint32_t id = Boite(1000000, 1000000, 300000);
     const std::string ligne = std::to_string(id) + "\t0\t" + std::to_string(Elem(id)->GetCalque()) +
                               "\t300.000000\t100.000000\t0.000000\r";

@@ -132,6 +132,15 @@ TEST_F(HPGL2, ALabelCannotCarryCommands) {
     EXPECT_EQ(Compte(s, "\003"), 1u);
 }
 
+// Every record is plotted, hidden ones included, but not those deleted.
+TEST_F(HPGL2, HiddenRecordsArePlottedDeletedOnesAreNot) {
+    Elem(Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0)))->FlagOFF(ElemFlag::kCalqueAffiche);
+    Elem(Segment(XPoint3(0, 0, 0), XPoint3(0, 100000, 0)))->Tuer(0);
+    const std::string s = Plot();
+    EXPECT_NE(s.find("PD400,0\n"), std::string::npos) << s;
+    EXPECT_EQ(s.find("PD0,400\n"), std::string::npos) << s;
+}
+
 TEST_F(HPGL2, AnInsertIsPlottedInItsOwnWindow) {
     Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
     Accessoire2D* a = base->Nouveau<Accessoire2D>();
