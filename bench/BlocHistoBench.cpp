@@ -6,6 +6,8 @@
 // wall.
 #include <benchmark/benchmark.h>
 
+#include "fakes/LancementElements.h"
+
 #include <cmath>
 
 #include "database/BaseDD.h"
@@ -82,19 +84,6 @@ void Remplit(BaseDD& base) {
         base.Unlock();
     }
 }
-
-struct Lancement {
-    Lancement() {
-        kiv::elements::InstallerElements();
-        ElemBase::AtLaunch();
-        BaseDD::AtLaunch();
-    }
-    ~Lancement() {
-        BaseDD::AtExit();
-        ElemBase::AtExit();
-        kiv::elements::RetirerElements();
-    }
-};
 
 void BM_RegenererMurs(benchmark::State& state) {
     Lancement lancement;

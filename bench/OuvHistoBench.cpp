@@ -5,6 +5,8 @@
 // 120,000 elements; reports the time per opening.
 #include <benchmark/benchmark.h>
 
+#include "fakes/LancementElements.h"
+
 #include <cmath>
 
 #include "database/BaseDD.h"
@@ -92,19 +94,6 @@ void Remplit(BaseDD& base) {
         base.Unlock();
     }
 }
-
-struct Lancement {
-    Lancement() {
-        kiv::elements::InstallerElements();
-        ElemBase::AtLaunch();
-        BaseDD::AtLaunch();
-    }
-    ~Lancement() {
-        BaseDD::AtExit();
-        ElemBase::AtExit();
-        kiv::elements::RetirerElements();
-    }
-};
 
 void BM_RegenererOuvertures(benchmark::State& state) {
     Lancement lancement;

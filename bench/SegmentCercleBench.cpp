@@ -5,6 +5,8 @@
 // regeneration. Reports the time per element.
 #include <benchmark/benchmark.h>
 
+#include "fakes/LancementElements.h"
+
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/PntC.h"
@@ -105,19 +107,6 @@ void Remplit(BaseDD& base) {
         }
     }
 }
-
-struct Lancement {
-    Lancement() {
-        kiv::elements::InstallerElements();
-        ElemBase::AtLaunch();
-        BaseDD::AtLaunch();
-    }
-    ~Lancement() {
-        BaseDD::AtExit();
-        ElemBase::AtExit();
-        kiv::elements::RetirerElements();
-    }
-};
 
 void BM_RegenererSegmentsCercles(benchmark::State& state) {
     Lancement lancement;

@@ -10,6 +10,7 @@
 
 #include "application/AtLaunch.h"
 #include "application/TApplicationKiV.h"
+#include "exchange/EchangeAtLaunch.h"
 #include "tools/OutilsAtLaunch.h"
 #include "views/TDessinDevice.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
     // The tools sit above the application: their factory and command
     // handlers are installed once the document launch has run.
     TOutils_AtLaunch();
+    // The exports and the text-style file, above the tools.
+    TEchange_AtLaunch();
     int code = 0;
     {
         TApplicationKiV application;
@@ -48,6 +51,7 @@ int main(int argc, char* argv[]) {
         idle.start(100);
         code = QApplication::exec();
     }
+    TEchange_AtExit();
     TOutils_AtExit();
     TKivDoc_AtExit();
     TDessinDevice::ReleaseDessinSystem();

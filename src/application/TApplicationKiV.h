@@ -29,6 +29,8 @@ inline constexpr int32_t kCmdEnregistrerSous = 32;
 inline constexpr int32_t kCmdEnregistrerCopie = 33;
 inline constexpr int32_t kCmdRevenir = 34;
 inline constexpr int32_t kCmdQuitter = 36;
+// File > Export…: a copy in an export format chosen in the save dialog.
+inline constexpr int32_t kCmdExporter = 37;
 inline constexpr int32_t kCmdPaletteOutils = 31000;
 inline constexpr int32_t kCmdAfficherPalettes = 31004;
 inline constexpr int32_t kCmdFermerPalettes = 31005;

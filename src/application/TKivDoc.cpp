@@ -395,6 +395,9 @@ bool TKivDoc::DoMenuCommand(int32_t command) {
         case kCmdEnregistrerCopie:
             SaveCopy(kFormatNatif);
             return true;
+        case kCmdExporter:
+            Exporter();
+            return true;
         case kCmdRevenir:
             Revert();
             return true;
@@ -427,6 +430,15 @@ void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
     for (int32_t c : {kCmdPaletteOutils, kCmdPaletteCoordonnees, kCmdEnregistrerPreferences, kCmdFermer,
                       kCmdEnregistrerSous, kCmdEnregistrerCopie})
         enabler.Enable(c);
+    for (int16_t f = kFormatDWG; f <= kFormatVRML; ++f)
+        if (GetExporteur(f) != nullptr) {
+            enabler.Enable(kCmdExporter);
+            break;
+        }
+    if (GetFichierStylesTexte() != nullptr) {
+        enabler.Enable(kCmdImporterStylesTexte);
+        enabler.Enable(kCmdExporterStylesTexte);
+    }
     if (IsChanged() || IsUntitled())
         enabler.Enable(kCmdEnregistrer);
     if (IsChanged() && !IsUntitled())

@@ -30,6 +30,7 @@ class TDessin;
 class PrmPers;
 struct UnsignedWide;
 class TKiVView;
+class TKivFile;
 
 namespace kiv::qt {
 class TView;
@@ -122,6 +123,24 @@ public:
     using Importateur = int16_t (*)(TKivDoc& doc, const std::filesystem::path& file);
     static void SetImportateurAnciens(Importateur importer);
     static void SetPontDWG(Importateur bridge);
+
+    // Writers of the export formats that another part of the program
+    // installs (the writer of `format` fills the file; 0 or its error).
+    // None: the format is not available. The document's write puts the
+    // file beside the chosen one and in its place once written whole.
+    using Exporteur = int16_t (*)(TKivDoc& doc, TKivFile* file);
+    static void SetExporteur(int16_t format, Exporteur writer);
+    static Exporteur GetExporteur(int16_t format);
+    // The export command: a save dialog offering every format that has a
+    // writer, then the copy in the chosen format. True when written.
+    bool Exporter();
+    // The text-style file of the text commands ('read' for 1497, 'writ' for
+    // 1498), installed by another part of the program.
+    using FichierStylesTexte = int16_t (*)(TKivDoc& doc, uint32_t mode);
+    static constexpr int16_t kCmdImporterStylesTexte = 1497;
+    static constexpr int16_t kCmdExporterStylesTexte = 1498;
+    static void SetFichierStylesTexte(FichierStylesTexte file);
+    static FichierStylesTexte GetFichierStylesTexte();
 
     // --- redraw ---
     // The drawing views to redraw after a change of `level` (small values
@@ -355,6 +374,9 @@ private:
     void FinLecture(const std::filesystem::path& file, bool natif);
     // After a read: the user is told which kinds of libraries were missing.
     void SignalerBibliothequesManquantes();
+    // Writes a copy in `format` to `chosen`; the document keeps its file
+    // and its changes. Failures are told to the user.
+    bool EcrireCopie(const std::filesystem::path& chosen, int16_t format);
     // The main window's close box closes the document (or only the window,
     // while the document has others).
     void SurveillerFermeture(kiv::qt::TWindow* window);

@@ -18,6 +18,7 @@
 #include "foundation/Alerte.h"
 #include "foundation/TMemo.h"
 #include "geometry/TMatrice4.h"
+#include "platform/FourCharCode.h"
 #include "platform/qt/TWindow.h"
 #include "values/ElemParam.h"
 #include "values/PreferenceDoc.h"
@@ -602,6 +603,15 @@ int16_t TKivDoc::DoCmdManip(int16_t command) {
 }
 
 int16_t TKivDoc::DoCmdTexte(int16_t command) {
+    if (command == kCmdImporterStylesTexte || command == kCmdExporterStylesTexte) {
+        const FichierStylesTexte fichier = GetFichierStylesTexte();
+        if (fichier == nullptr)
+            return kPasPourMoi;
+        fichier(*this, command == kCmdImporterStylesTexte ? kiv::platform::FourCharCode("read")
+                                                           : kiv::platform::FourCharCode("writ"));
+        // Not a tool: no tool prompt follows in the message line.
+        return kFaitSansMessage;
+    }
     if (!OutilTexte(command))
         return kPasPourMoi;
     if (command == 1402 && fBase && fBase->GetNbSelection(1) > 0) {

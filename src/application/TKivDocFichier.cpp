@@ -46,6 +46,8 @@ namespace {
 
 TKivDoc::Importateur gImportateurAnciens = nullptr;
 TKivDoc::Importateur gPontDWG = nullptr;
+TKivDoc::Exporteur gExporteurs[TKivDoc::kFormatVRML + 1] = {};
+TKivDoc::FichierStylesTexte gFichierStylesTexte = nullptr;
 // The tick of the last automatic-save check, for every document.
 int64_t gDernierAutoSave = 0;
 
@@ -134,6 +136,19 @@ private:
 
 void TKivDoc::SetImportateurAnciens(Importateur importer) { gImportateurAnciens = importer; }
 void TKivDoc::SetPontDWG(Importateur bridge) { gPontDWG = bridge; }
+
+void TKivDoc::SetExporteur(int16_t format, Exporteur writer) {
+    if (format > kFormatNatif && format <= kFormatVRML)
+        gExporteurs[format] = writer;
+}
+
+TKivDoc::Exporteur TKivDoc::GetExporteur(int16_t format) {
+    return format > kFormatNatif && format <= kFormatVRML ? gExporteurs[format] : nullptr;
+}
+
+void TKivDoc::SetFichierStylesTexte(FichierStylesTexte file) { gFichierStylesTexte = file; }
+
+TKivDoc::FichierStylesTexte TKivDoc::GetFichierStylesTexte() { return gFichierStylesTexte; }
 
 bool TKivDoc::DoRead(const std::filesystem::path& file) {
     if (!fBase)
@@ -271,9 +286,16 @@ int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
     switch (format) {
         case kFormatNatif:
             return DocumentBDD::SaveDocument(*fBase, file, IsLayout());
-        default:
-            // The exports have their own writers, not part of the program yet.
-            return kFormatIndisponible;
+        default: {
+            // The exports: plain text files, never a native header. The
+            // writer fills a new file beside the chosen one, which takes its
+            // place only once written whole.
+            const Exporteur writer = GetExporteur(format);
+            if (writer == nullptr)
+                return kFormatIndisponible;
+            return SaveByReplacing(file, ".kivsave", FourCC("TEXT"), FourCC("KIV1"),
+                                   [this, writer](TKivFile* f) { return writer(*this, f); });
+        }
     }
 }
 
@@ -393,22 +415,61 @@ bool TKivDoc::SaveAs() {
     return true;
 }
 
+namespace {
+
+// The save dialog's message of an export format.
+int16_t MessageFormat(int16_t format) {
+    switch (format) {
+        case TKivDoc::kFormatDXF: return 190;
+        case TKivDoc::kFormatDWG: return 191;
+        case TKivDoc::kFormatPICTbmp: return 192;
+        case TKivDoc::kFormatMetre: return 193;
+        case TKivDoc::kFormatHPGL2: return 194;
+        case TKivDoc::kFormatQ3DB: return 195;
+        case TKivDoc::kFormatQ3DT: return 196;
+        case TKivDoc::kFormatPICTvec: return 197;
+        case TKivDoc::kFormatVRML: return 198;
+        default: return 199;
+    }
+}
+
+}  // namespace
+
 bool TKivDoc::SaveCopy(int16_t format) {
     std::filesystem::path chosen;
     const std::string prompt = format == kFormatNatif ? std::string("Save a copy of the document as:")
-                                                      : std::string(GetKivMessage(static_cast<int16_t>(
-                                                            format == kFormatDXF   ? 190
-                                                            : format == kFormatDWG ? 191
-                                                            : format == kFormatPICTbmp ? 192
-                                                            : format == kFormatMetre  ? 193
-                                                            : format == kFormatHPGL2  ? 194
-                                                            : format == kFormatQ3DB   ? 195
-                                                            : format == kFormatQ3DT   ? 196
-                                                            : format == kFormatPICTvec ? 197
-                                                            : format == kFormatVRML   ? 198
-                                                                                      : 199)));
+                                                      : std::string(GetKivMessage(MessageFormat(format)));
     if (pf::GetUserInteraction().SaveFile(prompt, NomPropose(format), chosen) != pf::DialogResult::Chosen)
         return false;
+    return EcrireCopie(chosen, format);
+}
+
+bool TKivDoc::Exporter() {
+    std::vector<int16_t> formats;
+    std::vector<pf::FileFormatChoice> choix;
+    for (int16_t f = kFormatDWG; f <= kFormatVRML; ++f) {
+        if (GetExporteur(f) == nullptr)
+            continue;
+        std::string libelle = GetKivMessage(MessageFormat(f));
+        while (!libelle.empty() && (libelle.back() == ':' || libelle.back() == ' '))
+            libelle.pop_back();
+        formats.push_back(f);
+        choix.push_back({libelle, NomPropose(f).substr(Title().size())});
+    }
+    if (formats.empty()) {
+        Question1("Saving in this format is not available.");
+        return false;
+    }
+    size_t n = 0;
+    std::filesystem::path chosen;
+    if (pf::GetUserInteraction().SaveFileInFormat("Export the drawing as:", Title(), choix, n, chosen) !=
+            pf::DialogResult::Chosen ||
+        n >= formats.size())
+        return false;
+    return EcrireCopie(chosen, formats[n]);
+}
+
+bool TKivDoc::EcrireCopie(const std::filesystem::path& chosen, int16_t format) {
     // The document stays bound to its own file and keeps its changes.
     const bool modifie = IsChanged();
     const int16_t err = DoWrite(chosen, format);

@@ -519,6 +519,13 @@ void TKivFile::Swap(double* values, int32_t n) {
 
 int16_t SaveByReplacing(const std::filesystem::path& path, const char* suffixe, uint32_t type,
                         uint32_t createur, const std::function<int16_t(TKivFile*)>& ecrire) {
+    // Only a plain file is ever replaced: a device, a pipe or a folder
+    // chosen as the target would be swapped for a new file (the write
+    // would seem to succeed, and the device would be gone).
+    std::error_code ec;
+    const std::filesystem::file_status etat = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(etat) && !std::filesystem::is_regular_file(etat))
+        return pf::permErr;
     std::filesystem::path temporaire = path;
     temporaire += suffixe;
     pf::DeleteDataFile(temporaire);

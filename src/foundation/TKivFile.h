@@ -215,7 +215,8 @@ int16_t ChangeFileExtension(char* name, const char* extension);
 // of that type and creator beside it (its name followed by `suffixe`), which
 // is put on the disk and takes the old file's place only once every write
 // succeeded. On any failure the new file is removed, the old one stays as it
-// was and the first failure's code is answered.
+// was and the first failure's code is answered. A target that exists and is
+// not a plain file (a device, a pipe, a folder) is refused with permErr.
 int16_t SaveByReplacing(const std::filesystem::path& path, const char* suffixe, uint32_t type,
                         uint32_t createur, const std::function<int16_t(TKivFile*)>& ecrire);
 

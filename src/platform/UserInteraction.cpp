@@ -99,6 +99,21 @@ DialogResult HeadlessUserInteraction::SaveFileOfKind(const std::string& prompt, 
     return SaveFile(prompt, proposedName, chosen);
 }
 
+DialogResult HeadlessUserInteraction::SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
+                                                       const std::vector<FileFormatChoice>& formats,
+                                                       size_t& format, std::filesystem::path& chosen) {
+    prompts.push_back(prompt);
+    proposedNames.push_back(proposedName);
+    formatsOffered.push_back(formats);
+    const std::optional<Answer> answer = Next(Answer::Kind::Save, proposedName);
+    if (!answer || !answer->file)
+        return DialogResult::Cancelled;
+    if (answer->format && *answer->format < formats.size())
+        format = *answer->format;
+    chosen = *answer->file;
+    return DialogResult::Chosen;
+}
+
 bool HeadlessUserInteraction::PlaySound(int16_t id) {
     if (id != kSystemBeep &&
         std::find(availableSounds.begin(), availableSounds.end(), id) == availableSounds.end())
@@ -127,19 +142,23 @@ std::string HeadlessUserInteraction::UserName() {
 }
 
 void HeadlessUserInteraction::ScriptAlert() {
-    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptQuestion(uint32_t command, std::optional<DialogLocation> moveTo) {
-    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt});
+    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptOpen(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file)});
+    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptSave(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file)});
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), std::nullopt});
+}
+
+void HeadlessUserInteraction::ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format) {
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format});
 }
 
 HeadlessUserInteraction& GetHeadlessUserInteraction() {

@@ -40,6 +40,13 @@ struct FileKind {
     bool operator==(const FileKind&) const = default;
 };
 
+// A format the save dialog offers: what the user reads and the extension
+// of its files (".WRL").
+struct FileFormatChoice {
+    std::string label;
+    std::string extension;
+};
+
 // The sound number of the system beep.
 inline constexpr int16_t kSystemBeep = -1;
 
@@ -81,6 +88,17 @@ public:
         return SaveFile(prompt, proposedName, chosen);
     }
 
+    // The save dialog with a choice of `formats`: `format` comes in as the
+    // one proposed and goes out as the one chosen; `proposedName` is given
+    // without extension (the chosen format's is added). Where a dialog has
+    // no choice, the proposed format is kept.
+    virtual DialogResult SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
+                                          const std::vector<FileFormatChoice>& formats, size_t& format,
+                                          std::filesystem::path& chosen) {
+        const std::string extension = format < formats.size() ? formats[format].extension : std::string();
+        return SaveFile(prompt, proposedName + extension, chosen);
+    }
+
     // Plays sound resource `id` (kSystemBeep: the system beep). False when
     // there is no such sound.
     virtual bool PlaySound(int16_t id) = 0;
@@ -106,6 +124,7 @@ public:
         uint32_t command = kCommandOK;        // questions
         std::optional<DialogLocation> moveTo;  // questions: where the user leaves it
         std::optional<std::filesystem::path> file;  // dialogs: none = cancelled
+        std::optional<size_t> format;  // save dialogs with a choice: none = the proposed one
     };
 
     HeadlessUserInteraction();
@@ -121,6 +140,9 @@ public:
                           std::filesystem::path& chosen) override;
     DialogResult SaveFileOfKind(const std::string& prompt, const std::string& proposedName, const FileKind& kind,
                                 std::filesystem::path& chosen) override;
+    DialogResult SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
+                                  const std::vector<FileFormatChoice>& formats, size_t& format,
+                                  std::filesystem::path& chosen) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override { return optionKey; }
     std::string UserName() override;
@@ -130,6 +152,9 @@ public:
     void ScriptQuestion(uint32_t command, std::optional<DialogLocation> moveTo = std::nullopt);
     void ScriptOpen(std::optional<std::filesystem::path> file);
     void ScriptSave(std::optional<std::filesystem::path> file);
+    // A save dialog with a choice of formats: the file and the format
+    // chosen (an index into the formats offered).
+    void ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format);
     size_t PendingAnswers() const { return script.size(); }
 
     // State a test sets.
@@ -147,6 +172,8 @@ public:
     std::vector<std::string> prompts;  // open and save prompts
     std::vector<std::string> proposedNames;  // of the save dialogs
     std::vector<FileKind> savedKinds;        // the filters of the save dialogs
+    std::vector<std::string> proposedNames;  // save dialogs
+    std::vector<std::vector<FileFormatChoice>> formatsOffered;  // save dialogs with a choice
     int unscripted = 0;
 
     // Called with a description of each modal dialog that had no scripted

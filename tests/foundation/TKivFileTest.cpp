@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -434,3 +436,33 @@ TEST_F(KivFileTest, LengthChecksFollowWritesThroughTheSameFile) {
     EXPECT_EQ(f.CheckLength(8), -39);
     ASSERT_EQ(f.CloseDataFork(), 0);
 }
+
+namespace {
+
+// A save replaces only a plain file: a pipe or a folder chosen as the
+// target is refused and stays what it was, and nothing is left beside it.
+TEST_F(KivFileTest, SavingByReplacingRefusesWhatIsNotAPlainFile) {
+    const fs::path tube = dir / "tube";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    const fs::path dossier = dir / "dossier";
+    fs::create_directories(dossier);
+    int appels = 0;
+    const auto ecrire = [&appels](TKivFile* f) {
+        ++appels;
+        return f->WriteStr("text");
+    };
+    for (const fs::path& cible : {tube, dossier}) {
+        SCOPED_TRACE(cible);
+        EXPECT_EQ(SaveByReplacing(cible, ".kivsave", 0, 0, ecrire), pf::permErr);
+        EXPECT_FALSE(fs::exists(cible.string() + ".kivsave"));
+    }
+    EXPECT_EQ(appels, 0);
+    EXPECT_TRUE(fs::is_fifo(tube));
+    EXPECT_TRUE(fs::is_directory(dossier));
+    // A plain file, or none yet, is written.
+    EXPECT_EQ(SaveByReplacing(path, ".kivsave", 0, 0, ecrire), 0);
+    EXPECT_EQ(SaveByReplacing(path, ".kivsave", 0, 0, ecrire), 0);
+    EXPECT_EQ(appels, 2);
+}
+
+}  // namespace

@@ -143,6 +143,38 @@ platform::DialogResult QtUserInteraction::SaveFileOfKind(const std::string& prom
     return platform::DialogResult::Chosen;
 }
 
+platform::DialogResult QtUserInteraction::SaveFileInFormat(const std::string& prompt,
+                                                           const std::string& proposedName,
+                                                           const std::vector<platform::FileFormatChoice>& formats,
+                                                           size_t& format, std::filesystem::path& chosen) {
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(prompt));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const platform::FileFormatChoice& f : formats)
+        filters << QString("%1 (*%2)").arg(QString::fromStdString(f.label), QString::fromStdString(f.extension));
+    dialog.setNameFilters(filters);
+    const QString base = QString::fromStdString(proposedName);
+    const auto proposer = [&dialog, &formats, base](size_t i) {
+        if (i < formats.size())
+            dialog.selectFile(base + QString::fromStdString(formats[i].extension));
+    };
+    if (format < formats.size())
+        dialog.selectNameFilter(filters[static_cast<int>(format)]);
+    proposer(format);
+    // Another format proposes the name with its own extension.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&filters, proposer](const QString& filter) {
+        proposer(static_cast<size_t>(filters.indexOf(filter)));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return platform::DialogResult::Cancelled;
+    const qsizetype choisi = filters.indexOf(dialog.selectedNameFilter());
+    if (choisi >= 0)
+        format = static_cast<size_t>(choisi);
+    chosen = dialog.selectedFiles().front().toStdString();
+    return platform::DialogResult::Chosen;
+}
+
 bool QtUserInteraction::PlaySound(int16_t id) {
     if (id != platform::kSystemBeep)
         return false;
