@@ -172,7 +172,6 @@ public:
     std::vector<std::string> prompts;  // open and save prompts
     std::vector<std::string> proposedNames;  // of the save dialogs
     std::vector<FileKind> savedKinds;        // the filters of the save dialogs
-    std::vector<std::string> proposedNames;  // save dialogs
     std::vector<std::vector<FileFormatChoice>> formatsOffered;  // save dialogs with a choice
     int unscripted = 0;
 
