@@ -353,7 +353,9 @@ int16_t TKiVPrintHandler::EcrirePostScript(const std::filesystem::path& fichier,
                  TitreCommentaire(fDoc != nullptr ? fDoc->Title() : std::string()) + "\n%%Pages: " +
                  std::to_string(nbPages) + "\n%%BoundingBox: 0 0 " +
                  std::to_string(static_cast<int>(std::ceil(papier.width()))) + " " +
-                 std::to_string(static_cast<int>(std::ceil(papier.height()))) + "\n%%EndComments\n");
+                 std::to_string(static_cast<int>(std::ceil(papier.height()))) +
+                 "\n%%EndComments\n%%BeginSetup\n<< /PageSize [" + Nombre(papier.width()) + " " +
+                 Nombre(papier.height()) + "] >> setpagedevice\n%%EndSetup\n");
 
     SurfaceMuette muette;
     TDessinPrinter& d = *fVue->GetDessin();
