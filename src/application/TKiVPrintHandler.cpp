@@ -62,52 +62,6 @@ private:
     uint8_t fAvant;
 };
 
-// A surface that draws nothing: the device of a PostScript file job, whose
-// figures are all in the PostScript.
-class SurfaceMuette : public SurfaceDessin {
-public:
-    bool Ouvrir() override { return true; }
-    void Fermer() override {}
-    void Flush() override {}
-    void Vider() override {}
-    void SetTirets(const float*, int) override {}
-    void SetEpaisseur(double) override {}
-    void SetCouleur(uint32_t) override {}
-    void DebutChemin() override {}
-    void Deplacer(double, double) override {}
-    void Ligne(double, double, double, double) override {}
-    void Arc(double, double, double, double, double) override {}
-    void Tracer() override {}
-    void RemplirPolygone(const double*, int) override {}
-    void RemplirRect(double, double, double, double) override {}
-    void EffacerRect(double, double, double, double, uint32_t) override {}
-};
-
-// The PostScript text of a job into an open file, through a large buffer.
-class FichierPostScript : public SortiePostScript {
-public:
-    explicit FichierPostScript(std::FILE* f) : fFichier(f) { fTampon.reserve(kSeuil + 4096); }
-    void Ecrire(const char* texte, std::size_t n) override {
-        fTampon.append(texte, n);
-        if (fTampon.size() >= kSeuil)
-            Vider();
-    }
-    void Texte(const std::string& t) { Ecrire(t.data(), t.size()); }
-    void Vider() {
-        if (!fTampon.empty() && fErreur == 0 &&
-            std::fwrite(fTampon.data(), 1, fTampon.size(), fFichier) != fTampon.size())
-            fErreur = errno != 0 ? errno : EIO;
-        fTampon.clear();
-    }
-    int Erreur() const { return fErreur; }
-
-private:
-    static constexpr std::size_t kSeuil = 1 << 20;
-    std::FILE* fFichier;
-    std::string fTampon;
-    int fErreur = 0;
-};
-
 // The document's title as a comment may hold it: printable ASCII only.
 std::string TitreCommentaire(const std::string& titre) {
     std::string out;
@@ -344,7 +298,7 @@ int16_t TKiVPrintHandler::EcrirePostScript(const std::filesystem::path& fichier,
         ::unlink(provisoire.c_str());
         return 1;
     }
-    FichierPostScript sortie(f);
+    SortiePostScriptFichier sortie(f);
     const QRectF papier = fPrinter->pageLayout().fullRect(QPageLayout::Point);
     const QRectF zone = GetPagePrintable(kResolutionPostScript);
     const QRectF zonePoints = fPrinter->pageLayout().paintRect(QPageLayout::Point);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -85,6 +86,22 @@ double Degres(double radians) {
 }
 
 }  // namespace
+
+SortiePostScriptFichier::SortiePostScriptFichier(std::FILE* fichier) : fFichier(fichier) {
+    fTampon.reserve(kSeuil + 4096);
+}
+
+void SortiePostScriptFichier::Ecrire(const char* texte, std::size_t longueur) {
+    fTampon.append(texte, longueur);
+    if (fTampon.size() >= kSeuil)
+        Vider();
+}
+
+void SortiePostScriptFichier::Vider() {
+    if (!fTampon.empty() && fErreur == 0 && std::fwrite(fTampon.data(), 1, fTampon.size(), fFichier) != fTampon.size())
+        fErreur = errno != 0 ? errno : EIO;
+    fTampon.clear();
+}
 
 TDessinPrinter::TDessinPrinter() = default;
 

@@ -20,8 +20,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "views/SurfaceDessin.h"
 #include "views/TDessin.h"
 
 class PrintingParam;
@@ -36,6 +38,46 @@ public:
     virtual void Fin() {}
     // One piece of PostScript text.
     virtual void Ecrire(const char* texte, std::size_t longueur) = 0;
+};
+
+// PostScript text into an open file, through a large buffer. The first
+// error of a write is kept; nothing more is written after it.
+class SortiePostScriptFichier : public SortiePostScript {
+public:
+    explicit SortiePostScriptFichier(std::FILE* fichier);
+    void Ecrire(const char* texte, std::size_t longueur) override;
+    void Texte(const std::string& texte) { Ecrire(texte.data(), texte.size()); }
+    // Writes what the buffer holds.
+    void Vider();
+    // The first error (errno), 0 while none.
+    int Erreur() const { return fErreur; }
+
+private:
+    static constexpr std::size_t kSeuil = std::size_t{1} << 20;
+    std::FILE* fFichier;
+    std::string fTampon;
+    int fErreur = 0;
+};
+
+// A surface that draws nothing: the device of a job whose figures are all
+// in its PostScript.
+class SurfaceMuette : public SurfaceDessin {
+public:
+    bool Ouvrir() override { return true; }
+    void Fermer() override {}
+    void Flush() override {}
+    void Vider() override {}
+    void SetTirets(const float*, int) override {}
+    void SetEpaisseur(double) override {}
+    void SetCouleur(uint32_t) override {}
+    void DebutChemin() override {}
+    void Deplacer(double, double) override {}
+    void Ligne(double, double, double, double) override {}
+    void Arc(double, double, double, double, double) override {}
+    void Tracer() override {}
+    void RemplirPolygone(const double*, int) override {}
+    void RemplirRect(double, double, double, double) override {}
+    void EffacerRect(double, double, double, double, uint32_t) override {}
 };
 
 // The PostScript output switch, on until the drawing system starts.
