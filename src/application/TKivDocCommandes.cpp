@@ -250,6 +250,9 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
             r = Demander(Gestionnaire::kZoom, *this, command);
         if (r != kPasPourMoi)
             return r;
+    } else if (const int16_t r = DoCmdPrint(command); r != kPasPourMoi) {
+        // A page layout prints too.
+        return r;
     }
     switch (command) {
         case kCmdPaletteOutils:
@@ -312,6 +315,8 @@ int16_t TKivDoc::DoSelPers(int16_t command) {
 }
 
 bool TKivDoc::CommandeDisponible(int16_t c) const {
+    if (c == 32304 || c == 32306)
+        return fPrintHandler != nullptr && fPrintHandler->GetErreur() == 0;
     FabriqueFonctions* fabrique = GetFabriqueFonctions();
     const bool outil = fabrique != nullptr && fabrique->Connait(c);
     if (OutilEdit(c) || OutilAcc(c) || OutilManip(c) || OutilTexte(c) || OutilCota(c) || OutilBloc(c) ||
