@@ -201,6 +201,24 @@ TEST_F(Impression, TheFileMenuCommandsReachTheHandler) {
     EXPECT_EQ(posees, (std::vector<Kind>{Kind::PageSetup, Kind::PrintJob, Kind::PageSetup}));
 }
 
+// Both commands are enabled with a print handler, and a page layout prints
+// too.
+TEST_F(Impression, PageLayoutsPrintToo) {
+    kiv::qt::CommandEnabler menus;
+    doc->DoSetupMenus(menus);
+    EXPECT_TRUE(menus.IsEnabled(32304));
+    EXPECT_TRUE(menus.IsEnabled(32306));
+    auto* page = dynamic_cast<TKivDoc*>((*driver)->NewDocument(kCmdNouveauLayout));
+    (*driver)->Drain();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsLayout());
+    ASSERT_NE(page->GetPrintHandler(), nullptr);
+    (*driver)->Printing().Script(Kind::PrintJob, false);
+    (*driver)->PostCommand(32306, page);
+    (*driver)->Drain();
+    EXPECT_EQ((*driver)->Printing().posed, std::vector<Kind>{Kind::PrintJob});
+}
+
 // Nothing to print to: question 6 when the handler is made, and every
 // command refused without a dialog.
 TEST_F(Impression, WithNothingToPrintToTheCommandsAreRefused) {
