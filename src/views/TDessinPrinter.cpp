@@ -81,6 +81,14 @@ private:
     bool fBon = true;
 };
 
+// Sends a finished piece; one that did not fit is counted instead.
+void Envoyer(SortiePostScript* sortie, int32_t& refusees, const char* piece, const Tampon& t) {
+    if (t.Bon() && sortie != nullptr)
+        sortie->Ecrire(piece, t.Longueur());
+    else if (!t.Bon())
+        ++refusees;
+}
+
 double Degres(double radians) {
     return radians * 180.0 / TAngle::kPi;
 }
@@ -219,10 +227,7 @@ void TDessinPrinter::DrawStyledLine(const DevPointReel* p0, const DevPointReel* 
     t.Nombre(p1->y, 1);
     t.Texte("lineto stroke ");
     t.Texte(PS_EOL);
-    if (t.Bon())
-        fSortie->Ecrire(piece, t.Longueur());
-    else
-        ++fRefusees;
+    Envoyer(fSortie, fRefusees, piece, t);
     StopPostScript();
 }
 
@@ -245,10 +250,7 @@ void TDessinPrinter::DrawPLineRc(const DevPointReel* points, uint16_t count) {
         t.Nombre(points[0].y, 1);
         t.Texte("moveto ");
         t.Texte(PS_EOL);
-        if (t.Bon())
-            fSortie->Ecrire(piece, t.Longueur());
-        else
-            ++fRefusees;
+        Envoyer(fSortie, fRefusees, piece, t);
     }
     StartPath();
     for (uint16_t i = 1; i < count; ++i) {
@@ -258,10 +260,7 @@ void TDessinPrinter::DrawPLineRc(const DevPointReel* points, uint16_t count) {
         t.Nombre(points[i].y, 1);
         t.Texte("lineto ");
         t.Texte(PS_EOL);
-        if (t.Bon())
-            fSortie->Ecrire(piece, t.Longueur());
-        else
-            ++fRefusees;
+        Envoyer(fSortie, fRefusees, piece, t);
     }
     EndPath();
     StopPostScript();
@@ -312,10 +311,7 @@ void TDessinPrinter::DrawArcRc(DevPointReel centre, double rayon, double debut, 
         t.Texte("arcn stroke ");
     }
     t.Texte(PS_EOL);
-    if (t.Bon())
-        fSortie->Ecrire(piece, t.Longueur());
-    else
-        ++fRefusees;
+    Envoyer(fSortie, fRefusees, piece, t);
     StopPostScript();
 }
 
