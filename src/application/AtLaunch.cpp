@@ -16,6 +16,7 @@
 #include "platform/qt/QtUserInteraction.h"
 #include "platform/ListDialogs.h"
 #include "platform/qt/ListDialogsQt.h"
+#include "platform/qt/PrintService.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceDoc.h"
 
@@ -99,10 +100,16 @@ void InstallWindowSystem() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
         dynamic_cast<HeadlessListDialogs*>(&GetListDialogs()) != nullptr)
         SetListDialogs(&kiv::qt::GetListDialogsQt());
+    // The print dialogs, likewise.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+        dynamic_cast<kiv::qt::HeadlessPrintDialogs*>(&kiv::qt::GetPrintDialogs()) != nullptr)
+        kiv::qt::SetPrintDialogs(&kiv::qt::GetQtPrintDialogs());
 }
 
 void RemoveWindowSystem() {
     using namespace kiv::platform;
+    if (&kiv::qt::GetPrintDialogs() == &kiv::qt::GetQtPrintDialogs())
+        kiv::qt::SetPrintDialogs(nullptr);
     if (&GetListDialogs() == &kiv::qt::GetListDialogsQt())
         SetListDialogs(nullptr);
     if (gUserInteraction && &GetUserInteraction() == gUserInteraction.get())

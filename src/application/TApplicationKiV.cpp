@@ -2,6 +2,7 @@
 
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVView.h"
+#include "application/TKiVViewPrint.h"
 #include "application/TKiVWin.h"
 #include "application/TKivDoc.h"
 #include "application/TPictButton.h"
@@ -42,6 +43,7 @@ void InitUClassesKiV() {
     kiv::qt::ClassRegistry& r = kiv::qt::ClassRegistry::Get();
     r.Register(TKiVWin::kSignature, [] { return new TKiVWin(); });
     r.Register(TKiVView::kSignature, [] { return new TKiVView(); });
+    r.Register(TKiVViewPrint::kSignature, [] { return new TKiVViewPrint(); });
     r.Register(TKiVScrollBar::kSignature, [] { return new TKiVScrollBar(); });
     r.Register(FourCharCode("pbut"), [] { return new TPictButton(); });
     r.Register(FourCharCode("pctb"), [] { return new TPictButton(); });

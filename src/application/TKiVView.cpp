@@ -1,5 +1,6 @@
 #include "application/TKiVView.h"
 
+#include "application/TKiVPrintHandler.h"
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVWin.h"
 #include "application/TTrackerKiV.h"
@@ -8,6 +9,7 @@
 #include "foundation/KivLog.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
+#include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
 
 #include <QKeyEvent>
@@ -236,8 +238,35 @@ void TKiVView::focusInEvent(QFocusEvent* event) {
     BecomeTarget();
 }
 
-void TKiVView::DrawCadreImpression(const XPoint2*) {
-    // Drawn only with a print handler, which documents do not have yet.
+void TKiVView::DrawCadreImpression(const XPoint2* centre) {
+    TKivDoc* doc = GetKivDoc();
+    ContexteVueDessin* d = Contexte();
+    if (doc == nullptr || d == nullptr || doc->GetBase() == nullptr || d->EstImprimante())
+        return;
+    const PreferenceDoc* pref = doc->GetPreferences();
+    if (pref == nullptr || pref->fPrintingParam == nullptr || !pref->fPrintingParam->fCadre)
+        return;
+    TKiVPrintHandler* h = doc->GetPrintHandler();
+    if (h == nullptr || h->GetErreur() == TKiVPrintHandler::kErreurSansImprimante)
+        return;
+    const PrintingParam& reglages = *pref->fPrintingParam;
+    d->SelectPen(0, 0, reglages.fCouleurCadre.Get());
+    // Dots of the printer to database units at the print scale.
+    const BaseDD& base = *doc->GetBase();
+    const auto [rh, rv] = h->GetDeviceRes();
+    const double sx = base.echelleImpression.Get() * 2540.0 / rh;
+    const double sy = base.echelleImpression.Get() * 2540.0 / rv;
+    const XPoint2 c = centre != nullptr ? *centre
+                                        : XPoint2(base.origineImpressionX.Get(), base.origineImpressionY.Get());
+    const auto [W, H] = h->GetViewPerPage();
+    const auto [nx, ny] = h->NombrePages();
+    d->StartPath();
+    for (const PolyligneCadre& p : CadresPages(c.x, c.y, W, H, nx, ny, sx, sy)) {
+        d->MoveTo2(p.x[0], p.y[0], 1);
+        d->LineTo2(p.x[1], p.y[1]);
+        d->LineTo2(p.x[2], p.y[2]);
+    }
+    d->EndPath();
 }
 
 std::vector<PolyligneCadre> CadresPages(double cx, double cy, int32_t W, int32_t H, int32_t nx, int32_t ny, double sx,

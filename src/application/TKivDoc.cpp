@@ -2,6 +2,7 @@
 
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
+#include "application/TKiVPrintHandler.h"
 #include "application/TKiVView.h"
 #include "application/TKiVWin.h"
 #include "application/TPictButton.h"
@@ -159,6 +160,7 @@ TKivDoc::~TKivDoc() {
     fActive = nullptr;
     fUnique.reset();
     fRepetitive.reset();
+    fPrintHandler.reset();
     kiv::qt::CommandQueue::Get().ForgetContext(this);
     for (TWindow* w : Windows())
         kiv::qt::CommandQueue::Get().ForgetContext(w);
@@ -203,6 +205,12 @@ void TKivDoc::DoMakeViews(bool) {
         view->SetDrawArea(true);
     if (TView* view = w->FindSubView(kiv::qt::kDrawingView))
         view->BecomeTarget();
+    // The print handler and its print view; none when they cannot be made.
+    try {
+        fPrintHandler = std::make_unique<TKiVPrintHandler>(this);
+    } catch (const std::bad_alloc&) {
+        fPrintHandler.reset();
+    }
     MajBoutonsEtat();
     w->Select();
 }

@@ -31,6 +31,7 @@ class PrmPers;
 struct UnsignedWide;
 class TKiVView;
 class TKivFile;
+class TKiVPrintHandler;
 
 namespace kiv::qt {
 class TView;
@@ -260,6 +261,8 @@ public:
     int16_t DoCmdBloc(int16_t command);
     int16_t DoCmdGreen(int16_t command);
     int16_t DoCmdPrint(int16_t command);
+    // The print handler, made with the views; null when it could not be.
+    TKiVPrintHandler* GetPrintHandler() const { return fPrintHandler.get(); }
     // A step of the work plane (32220 to 32241).
     void ChangePlanTrv(int16_t command, TDessin* dessin);
     // The face mesh of the contour lines of the selection on the work plane.
@@ -391,6 +394,7 @@ private:
     uint32_t fNbMessages = 0;  // messages shown so far, to tell whether a click said something
     std::unique_ptr<TMemo> fMemoirePers;
     uint64_t fTempsPers[5] = {};
+    std::unique_ptr<TKiVPrintHandler> fPrintHandler;
 protected:
     // A new empty block for a run's result; null when none can be made.
     virtual std::unique_ptr<TMemo> NouvelleMemoirePers();

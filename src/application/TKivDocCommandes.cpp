@@ -4,9 +4,11 @@
 #include "application/ProcExploseTaille.h"
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
+#include "application/TKiVPrintHandler.h"
 #include "application/TKiVView.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "platform/qt/InputState.h"
 #include "database/CleanUp.h"
 #include "database/CopieBDD.h"
 #include "database/ElemBase.h"
@@ -256,6 +258,9 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
             r = Demander(Gestionnaire::kZoom, *this, command);
         if (r != kPasPourMoi)
             return r;
+    } else if (const int16_t r = DoCmdPrint(command); r != kPasPourMoi) {
+        // A page layout prints too.
+        return r;
     }
     switch (command) {
         case kCmdPaletteOutils:
@@ -318,6 +323,8 @@ int16_t TKivDoc::DoSelPers(int16_t command) {
 }
 
 bool TKivDoc::CommandeDisponible(int16_t c) const {
+    if (c == 32304 || c == 32306)
+        return fPrintHandler != nullptr && fPrintHandler->GetErreur() == 0;
     FabriqueFonctions* fabrique = GetFabriqueFonctions();
     const bool outil = fabrique != nullptr && fabrique->Connait(c);
     if (OutilEdit(c) || OutilAcc(c) || OutilManip(c) || OutilTexte(c) || OutilCota(c) || OutilBloc(c) ||
@@ -801,11 +808,14 @@ void TKivDoc::ChangePlanTrv(int16_t command, TDessin* dessin) {
 int16_t TKivDoc::DoCmdPrint(int16_t command) {
     if (command == 32305)
         return CreerFonction(command, command, 32305);
-    // Page set-up and printing need a print handler, which documents do not
-    // have yet: question 8 says so.
-    if (command == 32304 || command == 32306) {
+    if (command != 32304 && command != 32306)
+        return kPasPourMoi;
+    if (fPrintHandler == nullptr) {
         Question1(8);
         return kFait;
     }
-    return kPasPourMoi;
+    // Print with Shift is the page set-up.
+    const bool miseEnPage = command == 32304 || kiv::qt::InputState::Get().ShiftDown();
+    fPrintHandler->DoPrintCommand(miseEnPage ? TKiVPrintHandler::kCmdMiseEnPage : TKiVPrintHandler::kCmdImprimer);
+    return kFait;
 }

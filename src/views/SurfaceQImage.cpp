@@ -43,6 +43,12 @@ SurfaceQImage::SurfaceQImage(QImage* image) : fImage(image) {
     fSousChemins.reserve(1024);
 }
 
+SurfaceQImage::SurfaceQImage(QPainter* peintre)
+    : fImage(nullptr), fPainter(peintre != nullptr ? *peintre : fPainterPropre), fPainterExterne(peintre != nullptr) {
+    fLignes.reserve(4096);
+    fSousChemins.reserve(1024);
+}
+
 SurfaceQImage::~SurfaceQImage() {
     if (fOuverte)
         Fermer();
@@ -51,8 +57,14 @@ SurfaceQImage::~SurfaceQImage() {
 bool SurfaceQImage::Ouvrir() {
     if (fOuverte)
         return true;
-    if (fImage == nullptr || fImage->isNull() || !fPainter.begin(fImage))
+    if (fPainterExterne) {
+        if (!fPainter.isActive())
+            return false;
+        fPainter.save();
+        fBase = fPainter.transform();
+    } else if (fImage == nullptr || fImage->isNull() || !fPainter.begin(fImage)) {
         return false;
+    }
     fPainter.setRenderHint(QPainter::Antialiasing, false);
     fPainter.setBrush(Qt::NoBrush);
     fOuverte = true;
@@ -69,7 +81,10 @@ void SurfaceQImage::Fermer() {
     DessinerTraits();
     for (; fClips > 0; --fClips)
         fPainter.restore();
-    fPainter.end();
+    if (fPainterExterne)
+        fPainter.restore();
+    else
+        fPainter.end();
     fOuverte = false;
 }
 
@@ -79,7 +94,7 @@ void SurfaceQImage::Flush() {
 }
 
 void SurfaceQImage::Vider() {
-    if (!fOuverte)
+    if (!fOuverte || fImage == nullptr)
         return;
     DebutChemin();
     fLignes.clear();
@@ -337,7 +352,7 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
     }
     const QString texte = morceau(0, fin);
 
-    fPainter.setTransform(t);
+    fPainter.setTransform(t * fBase);
     fPainter.setPen(fPlumeTexte);
     const double naturelle = mesure.horizontalAdvance(texte);
     const qsizetype blancs = QStringView(texte).mid(tete).count(QLatin1Char(' '));
@@ -370,7 +385,7 @@ void SurfaceQImage::Texte(const LigneTexteDevice& ligne) {
         fPainter.drawText(QPointF(0.0, 0.0), texte);
     }
     // Back to the strokes' state.
-    fPainter.setTransform(QTransform());
+    fPainter.setTransform(fBase);
     if (fPlumeAJour)
         fPainter.setPen(fPlume);
 }

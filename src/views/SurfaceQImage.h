@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class SurfaceQImage : public SurfaceDessin {
 public:
     // The image stays the caller's and must outlive the surface.
     explicit SurfaceQImage(QImage* image);
+    // Draws with a painter already open on another device (a printed
+    // page): each pass saves its state and gives it back; the painter stays
+    // the caller's and open.
+    explicit SurfaceQImage(QPainter* peintre);
     ~SurfaceQImage() override;
     SurfaceQImage(const SurfaceQImage&) = delete;
     SurfaceQImage& operator=(const SurfaceQImage&) = delete;
@@ -66,7 +71,11 @@ private:
     void MajPlume();
 
     QImage* fImage;
-    QPainter fPainter;
+    QPainter fPainterPropre;
+    QPainter& fPainter = fPainterPropre;
+    bool fPainterExterne = false;
+    // The painter's transform when the pass began (identity on an image).
+    QTransform fBase;
     bool fOuverte = false;
     // Clips begun and not yet ended (each one saved the painter's state).
     int fClips = 0;

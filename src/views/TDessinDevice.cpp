@@ -9,6 +9,7 @@
 #include "values/PreferenceDoc.h"
 #include "views/Couleur.h"
 #include "views/SurfaceDessin.h"
+#include "views/TDessinPrinter.h"
 
 const uint32_t gSysLineType[kNbTypesLigne] = {
     0xFFFFFFFF, 0x00FF00FF, 0x0F0F0F0F, 0x8C7F8C7F, 0xCCCFCCCF, 0x0000FFFF, 0xFFFFFFCC, 0xFFFFFCCC, 0xFFFFCCCC,
@@ -361,6 +362,10 @@ void TDessinDevice::FlushReticuleContext() {
 
 int16_t TDessinDevice::InitDessinSystem() {
     InitPaletteTables();
+    // The screen draws through Qt; PostScript is written only by the jobs
+    // that ask for it.
+    TDessinPrinter::ResetPostScriptOptions(nullptr);
+    PS_USE_POSTSCRIPT = 0;
     return AllouerBuffersFillArea(2000);
 }
 

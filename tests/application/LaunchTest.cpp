@@ -28,6 +28,7 @@
 #include "platform/Keyboard.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
@@ -375,8 +376,9 @@ TEST_F(Launch, LongWalksPollTheKeyboardThroughTheEventLoop) {
     EXPECT_NE(dynamic_cast<kiv::qt::KeyboardStopPump*>(&kiv::platform::GetKeyboard()), nullptr);
 }
 
-// Inside the program's Qt application, alerts, questions, the file dialogs and
-// the message line are the window system's; without one they stay headless.
+// Inside the program's Qt application, alerts, questions, the file and print
+// dialogs and the message line are the window system's; without one they
+// stay headless.
 TEST(LaunchWithWindows, DialogsAndTheMessageLineAreTheWindowSystems) {
     int argc = 1;
     char name[] = "kiv_tests";
@@ -385,11 +387,14 @@ TEST(LaunchWithWindows, DialogsAndTheMessageLineAreTheWindowSystems) {
         QApplication app(argc, argv);
         ASSERT_EQ(TKivDoc_AtLaunch(), 0);
         EXPECT_NE(dynamic_cast<kiv::qt::QtUserInteraction*>(&kiv::platform::GetUserInteraction()), nullptr);
+        EXPECT_EQ(&kiv::qt::GetPrintDialogs(), &kiv::qt::GetQtPrintDialogs());
         EXPECT_EQ(TKivDoc_AtExit(), 0);
         EXPECT_EQ(&kiv::platform::GetUserInteraction(), &kiv::platform::GetHeadlessUserInteraction());
+        EXPECT_NE(dynamic_cast<kiv::qt::HeadlessPrintDialogs*>(&kiv::qt::GetPrintDialogs()), nullptr);
     }
     ASSERT_EQ(TKivDoc_AtLaunch(), 0);
     EXPECT_EQ(&kiv::platform::GetUserInteraction(), &kiv::platform::GetHeadlessUserInteraction());
+    EXPECT_NE(dynamic_cast<kiv::qt::HeadlessPrintDialogs*>(&kiv::qt::GetPrintDialogs()), nullptr);
     EXPECT_EQ(TKivDoc_AtExit(), 0);
 }
 

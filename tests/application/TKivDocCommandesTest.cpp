@@ -353,6 +353,9 @@ TEST_F(Commandes, EveryKnownCommandRunsWithoutHarm) {
             }
             for (int32_t c : commandes) {
                 if (c < 100 || TApplicationKiV::CommandeApplication(c)) continue;
+                // Page set-up and printing pose their dialogs: the user cancels.
+                if (c == 32304) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PageSetup, false);
+                if (c == 32306) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PrintJob, false);
                 doc->PostCommand(c);
                 (*driver)->Drain();
             }
@@ -372,8 +375,9 @@ TEST_F(Commandes, EveryStateNumberThroughTheChainEnds) {
     TKivDoc* doc = New();
     for (int32_t c = 31000; c <= 32767; ++c) {
         if (TApplicationKiV::CommandeApplication(c)) continue;
-        // Page set-up and printing with no print handler say so.
-        if (c == 32304 || c == 32306) (*driver)->User().ScriptQuestion(kiv::platform::kCommandOK);
+        // Page set-up and printing pose their dialogs: the user cancels.
+        if (c == 32304) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PageSetup, false);
+        if (c == 32306) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PrintJob, false);
         (*driver)->PostCommand(c, doc);
         (*driver)->Drain();
     }

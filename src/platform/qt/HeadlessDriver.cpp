@@ -33,8 +33,11 @@ HeadlessDriver::HeadlessDriver()
     : onFailure([](const std::string& what) { std::fprintf(stderr, "KiV driver: %s\n", what.c_str()); }) {
     fUser.onUnscripted = [this](const std::string& what) { Fail(what); };
     fDialogs.onUnscripted = [this](const std::string& what) { Fail(what); };
+    fPrinting.onUnscripted = [this](const std::string& what) { Fail(what); };
     platform::SetUserInteraction(&fUser);
     SetModalDialogs(&fDialogs);
+    fPrintingBefore = &GetPrintDialogs();
+    SetPrintDialogs(&fPrinting);
     InputState::Get().Reset();
     // Modal windows that bypass the services (message boxes, file and print
     // dialogs) run their own event loop, in which this timer still fires.
@@ -50,9 +53,27 @@ HeadlessDriver::~HeadlessDriver() {
         Fail(std::to_string(fUser.PendingAnswers()) + " scripted alert or question answers left unused");
     if (fDialogs.Pending() != 0)
         Fail(std::to_string(fDialogs.Pending()) + " scripted dialog answers left unused");
+    if (fPrinting.Pending() != 0)
+        Fail(std::to_string(fPrinting.Pending()) + " scripted print dialog answers left unused");
     SetModalDialogs(nullptr);
+    if (&GetPrintDialogs() == &fPrinting)
+        SetPrintDialogs(fPrintingBefore);
     platform::SetUserInteraction(nullptr);
     InputState::Get().Reset();
+}
+
+bool ScriptedPrintDialogs::Answer(Kind kind, QPrinter& printer) {
+    posed.push_back(kind);
+    if (fScript.empty() || fScript.front().kind != kind) {
+        if (onUnscripted)
+            onUnscripted(kind == Kind::PageSetup ? "unscripted page set-up dialog" : "unscripted print dialog");
+        return false;
+    }
+    struct Answer a = std::move(fScript.front());
+    fScript.pop_front();
+    if (a.fill)
+        a.fill(printer);
+    return a.accept;
 }
 
 void HeadlessDriver::Fail(const std::string& what) {

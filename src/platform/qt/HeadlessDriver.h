@@ -13,10 +13,13 @@
 #include "platform/UserInteraction.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/PrintService.h"
 
 #include <QPoint>
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +43,34 @@ public:
     bool OptionKeyDown() override;
 };
 
+// The driver's print dialogs: each answers from the script in order; one
+// nobody scripted is reported and cancelled.
+class ScriptedPrintDialogs : public PrintDialogs {
+public:
+    enum class Kind { PageSetup, PrintJob };
+    struct Answer {
+        Kind kind;
+        bool accept;
+        std::function<void(QPrinter&)> fill;  // what the user sets
+    };
+    bool PageSetup(QPrinter& printer) override { return Answer(Kind::PageSetup, printer); }
+    bool PrintJob(QPrinter& printer) override { return Answer(Kind::PrintJob, printer); }
+    bool Available() override { return available; }
+
+    void Script(Kind kind, bool accept, std::function<void(QPrinter&)> fill = {}) {
+        fScript.push_back({kind, accept, std::move(fill)});
+    }
+    size_t Pending() const { return fScript.size(); }
+
+    bool available = true;
+    std::vector<Kind> posed;
+    std::function<void(const std::string&)> onUnscripted;
+
+private:
+    bool Answer(Kind kind, QPrinter& printer);
+    std::deque<struct Answer> fScript;
+};
+
 class HeadlessDriver {
 public:
     // Needs the QApplication of the process.
@@ -54,6 +85,7 @@ public:
 
     DriverUserInteraction& User() { return fUser; }
     ScriptedModalDialogs& Dialogs() { return fDialogs; }
+    ScriptedPrintDialogs& Printing() { return fPrinting; }
 
     // Documents through the application (TApplication::Get()).
     TDocument* NewDocument(int32_t command = 10);
@@ -92,6 +124,8 @@ private:
 
     DriverUserInteraction fUser;
     ScriptedModalDialogs fDialogs;
+    ScriptedPrintDialogs fPrinting;
+    PrintDialogs* fPrintingBefore = nullptr;
     std::unique_ptr<QTimer> fWatchdog;
     Qt::MouseButtons fButtons = Qt::NoButton;
 };

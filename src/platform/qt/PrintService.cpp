@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace kiv::qt {
 
@@ -48,6 +51,43 @@ std::pair<int, int> PrintService::DeviceResolution(const QPrinter& printer) {
 bool PrintService::ChoosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrintDialogs::PageSetup(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrintDialogs::PrintJob(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, std::max(1, printer.toPage()));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrintDialogs::Available() {
+    // Printing to a file needs no printer: only a print system that cannot
+    // make a job at all leaves nothing to print to.
+    QPrinter printer;
+    return printer.isValid();
+}
+
+QtPrintDialogs& GetQtPrintDialogs() {
+    static QtPrintDialogs dialogs;
+    return dialogs;
+}
+
+namespace {
+HeadlessPrintDialogs gHeadlessPrintDialogs;
+PrintDialogs* gPrintDialogs = nullptr;
+}  // namespace
+
+PrintDialogs& GetPrintDialogs() {
+    return gPrintDialogs != nullptr ? *gPrintDialogs : gHeadlessPrintDialogs;
+}
+
+void SetPrintDialogs(PrintDialogs* dialogs) {
+    gPrintDialogs = dialogs;
 }
 
 }  // namespace kiv::qt

@@ -36,4 +36,41 @@ public:
     static bool ChoosePrinter(QPrinter& printer);
 };
 
+// The dialogs of printing: page set-up and the print job (printer, file,
+// pages). The headless default cancels both; the shell installs the Qt
+// dialogs at launch, and tests their scripted answers.
+class PrintDialogs {
+public:
+    virtual ~PrintDialogs() = default;
+    // True when confirmed, with the printer's page layout as the user left
+    // it.
+    virtual bool PageSetup(QPrinter& printer) = 0;
+    // True when confirmed, with the destination (printer or output file)
+    // and the page range as the user left them.
+    virtual bool PrintJob(QPrinter& printer) = 0;
+    // Whether the print system can make a job at all.
+    virtual bool Available() = 0;
+};
+
+class HeadlessPrintDialogs : public PrintDialogs {
+public:
+    bool PageSetup(QPrinter&) override { return false; }
+    bool PrintJob(QPrinter&) override { return false; }
+    bool Available() override { return true; }
+};
+
+// Qt's page set-up and print dialogs, modal over the active window.
+class QtPrintDialogs : public PrintDialogs {
+public:
+    bool PageSetup(QPrinter& printer) override;
+    bool PrintJob(QPrinter& printer) override;
+    bool Available() override;
+};
+QtPrintDialogs& GetQtPrintDialogs();
+
+// The dialogs in use; the headless ones unless others are installed. The
+// object given stays the caller's; nullptr restores the default.
+PrintDialogs& GetPrintDialogs();
+void SetPrintDialogs(PrintDialogs* dialogs);
+
 }  // namespace kiv::qt
