@@ -77,6 +77,32 @@ void TDessin2D::SetDrawArea(double largeur, double hauteur) {
     fClip = fVisible;
 }
 
+int16_t TDessin2D::SetupOpenGL() {
+    if (fSurfaceGL == nullptr)
+        fSurfaceGL = kiv::views::CreerSurfaceGL();
+    int32_t largeur = 0, hauteur = 0;
+    GetGLWidthHeight(&largeur, &hauteur);
+    if (fSurfaceGL != nullptr && fSurfaceGL->Preparer(largeur, hauteur))
+        return 0;
+    // Never a blank view: back to drawing on screen.
+    fSurfaceGL.reset();
+    if (fModeAffichage == 1 || fModeAffichage == 2) {
+        fModeAffichage = 0;
+        fEchecGL = 1;
+    }
+    return -1;
+}
+
+void TDessin2D::SwapBuffers() {
+    if (fSurfaceGL != nullptr)
+        fSurfaceGL->Echanger(fContextePasse, fZoneDessin.right - fZoneDessin.left,
+                             fZoneDessin.bottom - fZoneDessin.top);
+}
+
+void TDessin2D::CleanupOpenGL() {
+    fSurfaceGL.reset();
+}
+
 void TDessin2D::GetGLWidthHeight(int32_t* largeur, int32_t* hauteur) const {
     *largeur = static_cast<int32_t>(fZoneDessin.right - fZoneDessin.left);
     *hauteur = static_cast<int32_t>(fZoneDessin.bottom - fZoneDessin.top);
@@ -237,6 +263,10 @@ void TDessin2D::BeginDrawing(unsigned char effacer) {
     SurfaceDessin* port = GetGrafPort();
     fContextePasse = port != nullptr && port->Ouvrir() ? port : nullptr;
     SetCurrentCGContext(fContextePasse);
+    // A view that cannot draw with OpenGL draws this pass on screen, erased
+    // first.
+    if (UseOpenGL() && SetupOpenGL() != 0)
+        effacer = 1;
     fEnCours = 1;
     fPhaseTiret = 0;
 
