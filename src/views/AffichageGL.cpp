@@ -12,6 +12,7 @@
 #include "values/Trame.h"
 #include "views/Couleur.h"
 #include "views/InterfaceGL.h"
+#include "views/SurfaceGL.h"
 #include "views/TDessin.h"
 
 namespace kiv::views {
@@ -260,6 +261,13 @@ void CreateGL(BaseDD& base, TDessin& dessin) {
             gl.CallList(e->GetIndexGreenGL());
     }
     base.Unlock();
+}
+
+void ServicesBDDGL::SupprimerListeGL(uint32_t liste) {
+    if (liste == 0)
+        return;
+    if (&GL() != &InterfaceGLSysteme() || RendreCourantGL())
+        GL().DeleteLists(liste, 1);
 }
 
 void CreerTrameGL(BaseDD& base, TDessin& dessin) {

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "database/ServicesBDD.h"
+
 class BaseDD;
 class XPoint3;
 class OpenGLParam;
@@ -35,6 +37,14 @@ void CreateGL(BaseDD& base, TDessin& dessin);
 void CreerTrameGL(BaseDD& base, TDessin& dessin);
 // Records the twelve edges of the box min-max into the extents-box list.
 void TraceBoiteGL(BaseDD& base, TDessin& dessin, const XPoint3& min, const XPoint3& max);
+
+// The database's side of the OpenGL display: display lists are released in
+// the shared OpenGL context (when there is one; a recording table always
+// sees the call).
+class ServicesBDDGL : public kiv::database::HeadlessServicesBDD {
+public:
+    void SupprimerListeGL(uint32_t liste) override;
+};
 
 // What the last frame found, for inspection: list base, list index and
 // list mode.

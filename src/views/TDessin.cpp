@@ -772,6 +772,7 @@ void RetirerDessin() {
     kiv::database::SetConvertisseurVueSnap(nullptr);
     SetConvertisseurDessinPers(nullptr);
     kiv::database::SetConvertisseurDessin(nullptr);
+    LibererContexteGL();
 }
 
 }  // namespace kiv::views

@@ -6,6 +6,8 @@
 
 #include "foundation/TMemo.h"
 #include "geometry/TAngle.h"
+#include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
 #include "values/Unite.h"
 #include "views/Couleur.h"
 #include "views/SurfaceDessin.h"
@@ -37,7 +39,27 @@ TDessin2D::~TDessin2D() = default;
 
 int16_t TDessin2D::ITDessinDevice(ProprietaireDessin* vue, unsigned char plumeParPreferences,
                                   unsigned char modeParPreferences) {
-    return TDessinDevice::ITDessinDevice(vue, plumeParPreferences, modeParPreferences);
+    const int16_t code = TDessinDevice::ITDessinDevice(vue, plumeParPreferences, modeParPreferences);
+    if (modeParPreferences != 0)
+        ModeDesPreferences();
+    return code;
+}
+
+void TDessin2D::ModeDesPreferences() {
+    PreferenceDoc* prefs = GetPreference();
+    if (prefs == nullptr || prefs->fGreenParam == nullptr)
+        return;
+    const int32_t mode = prefs->fGreenParam->fModeAffichage;
+    if (mode != 1 && mode != 2) {
+        fModeAffichage = 0;
+        return;
+    }
+    if (!EstImprimante() && HasOpenGL()) {
+        fModeAffichage = static_cast<uint32_t>(mode);
+        return;
+    }
+    fModeAffichage = 0;
+    fEchecGL = 1;
 }
 
 bool TDessin2D::UseOpenGL() {

@@ -46,6 +46,9 @@ public:
     bool UseOpenGL() override;
     // 0 screen drawing, 1 OpenGL lines only, 2 shaded OpenGL.
     void SetModeAffichage(uint32_t mode) { fModeAffichage = mode; }
+    // The display mode of the document's preferences (0, 1 or 2); an
+    // OpenGL mode only where OpenGL is available (else 0, EchecOpenGL set).
+    void ModeDesPreferences();
     uint32_t GetModeAffichage() const { return fModeAffichage; }
     // The visitor of the current mode; null for any other mode. The 3D
     // context makes and owns them.
