@@ -191,3 +191,43 @@ TEST(ProcDessinGL, LineTypeSixteenDrawsNoLine) {
 }
 
 }  // namespace
+
+#include <QImage>
+
+#include "views/SurfaceQImage.h"
+#include "views/TDessin2D.h"
+
+namespace {
+
+// A pattern number fills the same 8 x 8 pattern on screen as in the OpenGL
+// texture: set bits in the pen's colour on screen, dark in the texture.
+TEST(ProcDessinGL, ScreenAndOpenGLShowOnePatternPerNumber) {
+    QImage image = CreerImageDessin(64, 64, 1.0);
+    SurfaceQImage surface(&image);
+    TDessin2D dessin;
+    ASSERT_EQ(dessin.ITDessinDevice(nullptr, 0, 0), 0);
+    dessin.SetDrawArea(64, 64);
+    dessin.GetDrawPort(&surface, 0);
+    EnregistreurGL gl;
+    ProcDessinGL v(nullptr, 2);
+    for (uint32_t n = 0; n < kiv::views::kNbMotifs; ++n) {
+        SCOPED_TRACE(n);
+        image.fill(Qt::white);
+        dessin.BeginDrawing(0);
+        dessin.SelectBrush(n, 0x000000);
+        const XPoint2 carre[4] = {XPoint2(-1000, -1000), XPoint2(1000, -1000), XPoint2(1000, 1000),
+                                  XPoint2(-1000, 1000)};
+        dessin.FillArea(carre, 4);
+        dessin.EndDrawing(nullptr);
+        v.ActionPlume(0, 0, 0, n);
+        const uint8_t* texture = v.GetImage();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool ecran = qRed(image.pixel(16 + x, 16 + y)) < 128;
+                const bool gl = texture[((7 - y) * 8 + x) * 4] < 128;
+                EXPECT_EQ(ecran, gl) << x << " " << y;
+            }
+    }
+}
+
+}  // namespace
