@@ -280,27 +280,4 @@ void CreerTrameGL(BaseDD& base, TDessin& dessin) {
     base.SetGLTrameAFaire(0);
 }
 
-void TraceBoiteGL(BaseDD& base, TDessin& dessin, const XPoint3& min, const XPoint3& max) {
-    ProcDessin* visiteur = dessin.TDessin2D::GetProcDessin();
-    if (visiteur == nullptr || dessin.GetSurfaceGL() == nullptr)
-        return;
-    InterfaceGL& gl = GL();
-    uint32_t liste = base.GetGLListeVue(kListeBoite);
-    if (liste == 0) {
-        liste = gl.GenLists(1);
-        base.SetGLListeVue(kListeBoite, liste);
-    }
-    if (liste == 0)
-        return;
-    const XPoint3 c[8] = {{min.x, min.y, min.z}, {min.x, min.y, max.z}, {min.x, max.y, max.z},
-                          {min.x, max.y, min.z}, {max.x, min.y, min.z}, {max.x, min.y, max.z},
-                          {max.x, max.y, max.z}, {max.x, max.y, min.z}};
-    static constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                           {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    gl.NewList(liste, GL_COMPILE);
-    for (const auto& a : kAretes)
-        visiteur->ActionSeg(c[a[0]], c[a[1]]);
-    gl.EndList();
-}
-
 }  // namespace kiv::views

@@ -17,7 +17,6 @@
 #include "database/ServicesBDD.h"
 
 class BaseDD;
-class XPoint3;
 class OpenGLParam;
 class TDessin;
 
@@ -35,8 +34,6 @@ int16_t CreerGL(BaseDD& base, TDessin& dessin);
 void CreateGL(BaseDD& base, TDessin& dessin);
 // Records the grid list and clears the grid flag.
 void CreerTrameGL(BaseDD& base, TDessin& dessin);
-// Records the twelve edges of the box min-max into the extents-box list.
-void TraceBoiteGL(BaseDD& base, TDessin& dessin, const XPoint3& min, const XPoint3& max);
 
 // The database's side of the OpenGL display: display lists are released in
 // the shared OpenGL context (when there is one; a recording table always
