@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include <QString>
+
 #include "database/ElemBase.h"
 #include "elements/Cercle.h"
 #include "geometry/Plan.h"
+#include "platform/MacRoman.h"
 #include "views/Couleur.h"
 #include "views/InterfaceGL.h"
 #include "views/Motifs.h"
@@ -26,6 +29,17 @@ constexpr double kTexel = 1.0 / 8.0 / 5000.0;
 
 // Visibility bits an element needs to be drawn.
 constexpr uint32_t kVisible = 0x3E0;
+
+// The glyph of a stored (Mac Roman) character: an accented letter takes its
+// base letter's; null for what the font does not hold.
+const kiv::views::GlypheRomain* Glyphe(unsigned char c) {
+    if (c < 0x80)
+        return kiv::views::GlypheRomaine(c);
+    const QString decompose =
+        QString(QChar(kiv::platform::MacRomanToUnicode(c))).normalized(QString::NormalizationForm_D);
+    const char16_t base = decompose.isEmpty() ? 0 : decompose.at(0).unicode();
+    return base < 0x80 ? kiv::views::GlypheRomaine(static_cast<unsigned char>(base)) : nullptr;
+}
 
 void Sommet(const XPoint3& p) {
     GL().Vertex3d(p.x, p.y, p.z);
@@ -278,7 +292,7 @@ int16_t ProcDessinGL::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur
             y0 -= kHauteurCellule * 1.5;
             continue;
         }
-        const kiv::views::GlypheRomain* g = kiv::views::GlypheRomaine(static_cast<unsigned char>(*c));
+        const kiv::views::GlypheRomain* g = Glyphe(static_cast<unsigned char>(*c));
         if (g == nullptr)
             continue;
         bool ouvert = false;

@@ -6,7 +6,8 @@
 // quadrilaterals textured with their fill pattern); ProcDessinGLS draws the
 // lines only, the patterned quadrilaterals of fills aside. Lines take the
 // stipple of their line type; line type 16 draws no line, as on screen.
-// Texts are drawn in the Roman stroke font, whose cell is 119.05 units high.
+// Texts are drawn in the Roman stroke font, whose cell is 119.05 units high;
+// an accented letter is drawn as its base letter.
 #pragma once
 
 #include <cstdint>

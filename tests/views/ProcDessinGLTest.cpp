@@ -168,6 +168,16 @@ TEST(ProcDessinGL, TextsDrawTheStrokeFontScaledToTheirHeight) {
     v.ActionTxt({0, 0, 0}, {0, 1190.5, 0}, {1, 0, 0}, 0, 0, "A");
     EXPECT_TRUE(gl.Appele("Scaled", {10, 10, 10}));
 
+    // An accented letter (Mac Roman, as stored) draws its base letter.
+    const auto sommets = [&](const char* texte) {
+        gl.Vider();
+        v.ActionTxt({0, 0, 0}, {0, 119.05, 0}, {50, 0, 0}, 0, 0, texte);
+        return gl.De("Vertex3d").size();
+    };
+    EXPECT_EQ(sommets("\x8E"), sommets("e"));  // é
+    EXPECT_EQ(sommets("\x83"), sommets("E"));  // É
+    EXPECT_GT(sommets("e"), 0u);
+
     // No up or no baseline vector: nothing at all.
     gl.Vider();
     v.ActionTxt({0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 0, 0, "A");
