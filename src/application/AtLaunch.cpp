@@ -53,6 +53,7 @@
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
 #include "perspective/PrmPers.h"
+#include "views/AffichageGL.h"
 #include "views/EnvListe.h"
 #include "application/ElemDDocumentKiv.h"
 #include "perspective/ServicesBDDPersKiv.h"
@@ -138,7 +139,7 @@ std::string gEchec;
 // The document's side of the database's services: a document's preference
 // set. The rest answers as without a view until the drawing layer's
 // services exist.
-class ServicesBDDKiv : public kiv::database::HeadlessServicesBDD {
+class ServicesBDDKiv : public kiv::views::ServicesBDDGL {
 public:
     PreferenceDoc* PreferencesDocument(TKivDoc* document) override {
         return document != nullptr ? document->GetPreferences() : nullptr;

@@ -121,12 +121,15 @@ void TKiVView::Draw(QPainter& painter, const QRect& area) {
     ContexteVueDessin* dessin = GetDessin();
     bool trace = false;
     const bool premier = fNbTraces == 0;
-    if (fForcedRedraw || (fRedrawRequested && !dessin->UseOpenGL())) {
+    // Through OpenGL a redraw asked for only records the stale lists again.
+    if (fForcedRedraw || fRedrawRequested) {
         if (TKivDoc* doc = GetKivDoc()) {
             // Cleared first: a redraw asked for while this one runs stands.
             fRedrawRequested = fForcedRedraw = false;
             doc->Tracer(this);
             trace = true;
+            if (dessin->EchecOpenGL())
+                doc->AfficheMessage("%s", GetKivMessage(998));
         }
     }
     Flush();
@@ -155,6 +158,8 @@ void TKiVView::SetDrawArea(bool fromPrefs) {
     ContexteVueDessin* dessin = GetDessin();
     dessin->SetDrawArea(static_cast<int16_t>(std::min(width(), 32767)), static_cast<int16_t>(std::min(height(), 32767)));
     PreferenceDoc* prefs = GetPreference();
+    if (fromPrefs)
+        dessin->ModeDesPreferences();
     if (fromPrefs && prefs != nullptr && prefs->fEchelleNum > 0 && prefs->fEchelleDen > 0) {
         const XPoint2 origine(0.0, 0.0);
         dessin->SetScale(&origine, prefs->fEchelleNum, prefs->fEchelleDen, 1);

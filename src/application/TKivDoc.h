@@ -151,6 +151,9 @@ public:
     void Tracer(TKiVView* view);
     // The main window's drawing view redrawn at once.
     void Retracer();
+    // The display mode of the document's preferences (0 screen, 1 OpenGL
+    // lines, 2 shaded OpenGL) for every drawing view, redrawn.
+    void SetModeAffichage(int32_t mode);
     // The scroll bars of the main window's drawing view follow its context.
     void UpdateScrolls();
     // Every drawing view of the document's windows.

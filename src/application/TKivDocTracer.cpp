@@ -4,6 +4,7 @@
 #include "application/TKiVView.h"
 #include "application/TKiVWin.h"
 #include "application/TKivDoc.h"
+#include "values/ProjParam.h"
 #include "database/BaseDD.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
@@ -88,6 +89,16 @@ void TKivDoc::Retracer() {
     if (auto* view = dynamic_cast<TKiVView*>(GetKiVView())) {
         view->InvalidateAll(true, false);
         view->repaint();
+    }
+}
+
+void TKivDoc::SetModeAffichage(int32_t mode) {
+    if (fPrefs == nullptr || fPrefs->fGreenParam == nullptr)
+        return;
+    fPrefs->fGreenParam->fModeAffichage = mode;
+    for (TKiVView* view : DrawingViews()) {
+        view->Contexte()->ModeDesPreferences();
+        view->InvalidateAll(true, true);
     }
 }
 

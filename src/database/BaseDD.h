@@ -299,6 +299,20 @@ public:
     void SetGLListeVue(int i, uint32_t n) {
         if (i >= 0 && i < 4) glListes[i] = n;
     }
+    // The grid list is to be recorded again; the extents box is shown.
+    bool GLTrameAFaire() const { return glEtats[0] != 0; }
+    void SetGLTrameAFaire(unsigned char on) { glEtats[0] = on; }
+    bool GLMontreBoite() const { return glEtats[1] != 0; }
+    void SetGLMontreBoite(unsigned char on) { glEtats[1] = on; }
+    // The element count when the database list was last recorded.
+    uint32_t GetGLNbModif() const { return glNbModif; }
+    void SetGLNbModif(uint32_t n) { glNbModif = n; }
+    // Through a view that draws with OpenGL: one frame from the display
+    // lists (0 when the view has no OpenGL context, else 1), and the
+    // element lists brought up to date with the database list recorded
+    // again (the same answers). The mask list is not used.
+    int16_t FlushGL(TDessin* dessin, EqListe* masque);
+    int16_t CreerGL(TDessin* dessin);
     bool CouleurForcee() const { return couleurForcee != 0; }
     void SetCouleurForcee(unsigned char on, uint32_t colour) {
         couleurForcee = on;
@@ -361,6 +375,7 @@ private:
     unsigned char reserveBloquee;
     unsigned char glAFaire;
     uint32_t glListe;
+    uint32_t glNbModif = 0;
     int32_t compteurBoite;
     int32_t fNbCalculBoite;
 

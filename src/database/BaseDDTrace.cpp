@@ -115,7 +115,8 @@ void BaseDD::Trace(TDessin* dessin, EqListe* masque, unsigned char flush) {
     if (c == nullptr)
         return;
     if (c->UseOpenGL()) {
-        // Display lists are built by the OpenGL side of the view.
+        // The stale element lists are recorded again, then the database's.
+        CreerGL(dessin);
         return;
     }
     Verrou verrou(*this);
@@ -181,6 +182,16 @@ void BaseDD::UpdateScreenClipping(TDessin* dessin, unsigned char origine) {
         if (c == nullptr || !c->BoiteHorsClipVol(lo, hi))
             e->FlagON(ElemFlag::kDansClip);
     }
+}
+
+int16_t BaseDD::FlushGL(TDessin* dessin, EqListe*) {
+    DessinBDD* c = kiv::database::Contexte(dessin);
+    return c != nullptr ? c->FlushGL(*this) : 0;
+}
+
+int16_t BaseDD::CreerGL(TDessin* dessin) {
+    DessinBDD* c = kiv::database::Contexte(dessin);
+    return c != nullptr ? c->CreerGL(*this) : 0;
 }
 
 void BaseDD::TraceEncombrement(TDessin* dessin) {

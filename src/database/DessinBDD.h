@@ -111,6 +111,10 @@ public:
     virtual uint32_t GenListeGL() = 0;
     virtual void NewListeGL(uint32_t liste) = 0;
     virtual void EndListeGL() = 0;
+    // The OpenGL display of the database (see BaseDD::FlushGL and
+    // BaseDD::CreerGL); 0 for a context without OpenGL.
+    virtual int16_t FlushGL(BaseDD& /*base*/) { return 0; }
+    virtual int16_t CreerGL(BaseDD& /*base*/) { return 0; }
 
     // Bracket of a drawing pass.
     virtual void BeginDrawing(int16_t mode) = 0;

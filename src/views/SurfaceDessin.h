@@ -57,6 +57,8 @@ public:
     virtual void SetEpaisseur(double epaisseur) = 0;
     // Stroke and fill colour, 0xRRGGBB, opaque.
     virtual void SetCouleur(uint32_t rgb) = 0;
+    // The fill pattern of the fills that follow (views/Motifs.h; 0 solid).
+    virtual void SetMotif(uint32_t /*motif*/) {}
 
     // Starts a new, empty path.
     virtual void DebutChemin() = 0;

@@ -1,5 +1,7 @@
 #include "views/SurfaceQImage.h"
 
+#include "views/Motifs.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -254,7 +256,19 @@ void SurfaceQImage::RemplirPolygone(const double* xy, int n) {
         fPolygone.emplace_back(xy[2 * i], xy[2 * i + 1]);
     fPainter.save();
     fPainter.setPen(Qt::NoPen);
-    fPainter.setBrush(Couleur(fCouleur));
+    if (const uint8_t* motif = kiv::views::Motif(fMotif)) {
+        // The set bits of the pattern in the colour, the others left as
+        // they were; the pattern is laid from the picture's origin.
+        QImage tuile(8, 8, QImage::Format_ARGB32_Premultiplied);
+        const QRgb encre = Couleur(fCouleur).rgba();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                tuile.setPixel(x, y, (motif[y] & (0x80 >> x)) != 0 ? encre : 0u);
+        fPainter.setBrushOrigin(0.0, 0.0);
+        fPainter.setBrush(QBrush(tuile));
+    } else {
+        fPainter.setBrush(Couleur(fCouleur));
+    }
     fPainter.drawPolygon(fPolygone.data(), n, Qt::WindingFill);
     fPainter.restore();
 }

@@ -47,6 +47,7 @@ public:
     void SetTirets(const float* longueurs, int n) override;
     void SetEpaisseur(double epaisseur) override;
     void SetCouleur(uint32_t rgb) override;
+    void SetMotif(uint32_t motif) override { fMotif = motif; }
 
     void DebutChemin() override;
     void Deplacer(double x, double y) override;
@@ -71,6 +72,7 @@ private:
     void MajPlume();
 
     QImage* fImage;
+    uint32_t fMotif = 0;
     QPainter fPainterPropre;
     QPainter& fPainter = fPainterPropre;
     bool fPainterExterne = false;

@@ -18,6 +18,9 @@
 #include "perspective/PrmPers.h"
 #include "platform/MacRoman.h"
 #include "platform/MiseEnPageTexte.h"
+#include "views/AffichageGL.h"
+#include "views/InterfaceGL.h"
+#include "views/ProcDessinGL.h"
 #include "views/SurfaceDessin.h"
 
 namespace {
@@ -48,7 +51,11 @@ TDessin::TDessin() {
     fIndexPhoto = 0;
     SelectPhoto(0u);
     fProcEcran = std::make_unique<ProcDessin>(this, 1);
-    SetProcDessins(fProcEcran.get(), nullptr, nullptr);
+    // The OpenGL visitors only record calls when asked: they are made with
+    // the context, whether or not OpenGL turns out to be available.
+    fProcLignesGL = std::make_unique<ProcDessinGLS>(this, 1);
+    fProcOmbreGL = std::make_unique<ProcDessinGL>(this, 2);
+    SetProcDessins(fProcEcran.get(), fProcLignesGL.get(), fProcOmbreGL.get());
     fGreenChange = 1;
 }
 
@@ -573,18 +580,36 @@ ProcDessin* TDessin::CoteBDD::GetProcDessin() {
     return fD.TDessin2D::GetProcDessin();
 }
 
-// No OpenGL display lists in this context: elements always draw directly.
+// While the tool feedback is recorded, elements draw into its list.
 bool TDessin::CoteBDD::ModeImmediat() {
-    return false;
+    return fD.FeedbackEnCours();
 }
 
 uint32_t TDessin::CoteBDD::GenListeGL() {
-    return 0;
+    return fD.GetSurfaceGL() != nullptr ? kiv::views::GL().GenLists(1) : 0;
 }
 
-void TDessin::CoteBDD::NewListeGL(uint32_t) {}
+void TDessin::CoteBDD::NewListeGL(uint32_t liste) {
+    kiv::views::GL().NewList(liste, GL_COMPILE);
+}
 
-void TDessin::CoteBDD::EndListeGL() {}
+void TDessin::CoteBDD::EndListeGL() {
+    kiv::views::GL().EndList();
+}
+
+int16_t TDessin::CoteBDD::FlushGL(BaseDD& base) {
+    return kiv::views::FlushGL(base, fD);
+}
+
+int16_t TDessin::CoteBDD::CreerGL(BaseDD& base) {
+    return kiv::views::CreerGL(base, fD);
+}
+
+void TDessin::EndDrawing(BaseDD* base) {
+    if (UseOpenGL() && base != nullptr)
+        base->FlushGL(this, nullptr);
+    TDessin2D::EndDrawing(base);
+}
 
 namespace {
 TDessin* gSortieTexte = nullptr;
@@ -751,6 +776,7 @@ void RetirerDessin() {
     kiv::database::SetConvertisseurVueSnap(nullptr);
     SetConvertisseurDessinPers(nullptr);
     kiv::database::SetConvertisseurDessin(nullptr);
+    LibererContexteGL();
 }
 
 }  // namespace kiv::views

@@ -251,6 +251,15 @@ public:
     XPoint3 Trav3ToProj3(const XPoint3& p) override;
     XPoint3 DeplaceTravail(const XPoint3& p) override;
 
+    // OpenGL -------------------------------------------------------------------
+
+    // The end of a pass: through OpenGL, the frame is rendered from the
+    // display lists and shown.
+    void EndDrawing(BaseDD* base) override;
+    // While the tool feedback is being recorded no frame is drawn.
+    bool FeedbackEnCours() const { return fFeedbackEnCours != 0; }
+    void SetFeedbackEnCours(unsigned char on) { fFeedbackEnCours = on; }
+
     // The context as the database and the perspective results draw through it.
     kiv::database::DessinBDD& GetDessinBDD() { return fCoteBDD; }
     DessinPers& GetDessinPers() { return fCotePers; }
@@ -284,6 +293,8 @@ private:
         uint32_t GenListeGL() override;
         void NewListeGL(uint32_t liste) override;
         void EndListeGL() override;
+        int16_t FlushGL(BaseDD& base) override;
+        int16_t CreerGL(BaseDD& base) override;
         void BeginDrawing(int16_t mode) override;
         void EndDrawing(BaseDD* base) override;
 
@@ -387,6 +398,9 @@ private:
     CoteBDD fCoteBDD{*this};
     CotePers fCotePers{*this};
     std::unique_ptr<ProcDessin> fProcEcran;
+    std::unique_ptr<ProcDessin> fProcLignesGL;
+    std::unique_ptr<ProcDessin> fProcOmbreGL;
+    unsigned char fFeedbackEnCours = 0;
 };
 
 namespace kiv::views {

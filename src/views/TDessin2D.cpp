@@ -6,6 +6,8 @@
 
 #include "foundation/TMemo.h"
 #include "geometry/TAngle.h"
+#include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
 #include "values/Unite.h"
 #include "views/Couleur.h"
 #include "views/SurfaceDessin.h"
@@ -37,7 +39,27 @@ TDessin2D::~TDessin2D() = default;
 
 int16_t TDessin2D::ITDessinDevice(ProprietaireDessin* vue, unsigned char plumeParPreferences,
                                   unsigned char modeParPreferences) {
-    return TDessinDevice::ITDessinDevice(vue, plumeParPreferences, modeParPreferences);
+    const int16_t code = TDessinDevice::ITDessinDevice(vue, plumeParPreferences, modeParPreferences);
+    if (modeParPreferences != 0)
+        ModeDesPreferences();
+    return code;
+}
+
+void TDessin2D::ModeDesPreferences() {
+    PreferenceDoc* prefs = GetPreference();
+    if (prefs == nullptr || prefs->fGreenParam == nullptr)
+        return;
+    const int32_t mode = prefs->fGreenParam->fModeAffichage;
+    if (mode != 1 && mode != 2) {
+        fModeAffichage = 0;
+        return;
+    }
+    if (!EstImprimante() && HasOpenGL()) {
+        fModeAffichage = static_cast<uint32_t>(mode);
+        return;
+    }
+    fModeAffichage = 0;
+    fEchecGL = 1;
 }
 
 bool TDessin2D::UseOpenGL() {
@@ -75,6 +97,32 @@ void TDessin2D::SetDrawArea(double largeur, double hauteur) {
     fVisible.xMax = x1;
     fVisible.yMax = y1;
     fClip = fVisible;
+}
+
+int16_t TDessin2D::SetupOpenGL() {
+    if (fSurfaceGL == nullptr)
+        fSurfaceGL = kiv::views::CreerSurfaceGL();
+    int32_t largeur = 0, hauteur = 0;
+    GetGLWidthHeight(&largeur, &hauteur);
+    if (fSurfaceGL != nullptr && fSurfaceGL->Preparer(largeur, hauteur))
+        return 0;
+    // Never a blank view: back to drawing on screen.
+    fSurfaceGL.reset();
+    if (fModeAffichage == 1 || fModeAffichage == 2) {
+        fModeAffichage = 0;
+        fEchecGL = 1;
+    }
+    return -1;
+}
+
+void TDessin2D::SwapBuffers() {
+    if (fSurfaceGL != nullptr)
+        fSurfaceGL->Echanger(fContextePasse, fZoneDessin.right - fZoneDessin.left,
+                             fZoneDessin.bottom - fZoneDessin.top);
+}
+
+void TDessin2D::CleanupOpenGL() {
+    fSurfaceGL.reset();
 }
 
 void TDessin2D::GetGLWidthHeight(int32_t* largeur, int32_t* hauteur) const {
@@ -237,6 +285,10 @@ void TDessin2D::BeginDrawing(unsigned char effacer) {
     SurfaceDessin* port = GetGrafPort();
     fContextePasse = port != nullptr && port->Ouvrir() ? port : nullptr;
     SetCurrentCGContext(fContextePasse);
+    // A view that cannot draw with OpenGL draws this pass on screen, erased
+    // first.
+    if (UseOpenGL() && SetupOpenGL() != 0)
+        effacer = 1;
     fEnCours = 1;
     fPhaseTiret = 0;
 

@@ -18,11 +18,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "elements/StyleTexte.h"
 #include "geometry/PtVecX2.h"
 #include "geometry/Rect2.h"
+#include "views/SurfaceGL.h"
 #include "views/TDessinDevice.h"
 
 class BaseDD;
@@ -44,6 +46,9 @@ public:
     bool UseOpenGL() override;
     // 0 screen drawing, 1 OpenGL lines only, 2 shaded OpenGL.
     void SetModeAffichage(uint32_t mode) { fModeAffichage = mode; }
+    // The display mode of the document's preferences (0, 1 or 2); an
+    // OpenGL mode only where OpenGL is available (else 0, EchecOpenGL set).
+    void ModeDesPreferences();
     uint32_t GetModeAffichage() const { return fModeAffichage; }
     // The visitor of the current mode; null for any other mode. The 3D
     // context makes and owns them.
@@ -55,6 +60,28 @@ public:
     void SetDrawArea(double largeur, double hauteur);
     void GetGLWidthHeight(int32_t* largeur, int32_t* hauteur) const;
     const DevRectReel& GetDrawArea() const { return fZoneDessin; }
+
+    // OpenGL -------------------------------------------------------------------
+
+    // Makes or refreshes the view's OpenGL context over the drawing area: 0,
+    // or -1 on any failure. A view whose context cannot be made falls back
+    // to screen drawing (mode 0) and remembers why (EchecOpenGL).
+    int16_t SetupOpenGL();
+    // Shows the frame just rendered.
+    void SwapBuffers();
+    void CleanupOpenGL();
+    // The view's OpenGL context; null before the first set-up or after a
+    // failure.
+    SurfaceGL* GetSurfaceGL() const { return fSurfaceGL.get(); }
+    // In place of the one SetupOpenGL would make (tests).
+    void SetSurfaceGL(std::unique_ptr<SurfaceGL> surface) { fSurfaceGL = std::move(surface); }
+    // Set when an OpenGL mode fell back to screen drawing; cleared by the
+    // reader.
+    bool EchecOpenGL() {
+        const bool e = fEchecGL != 0;
+        fEchecGL = 0;
+        return e;
+    }
 
     // Coordinates ------------------------------------------------------------
 
@@ -159,6 +186,8 @@ private:
     ProcDessin* fProcDessinGLS = nullptr;
     ProcDessin* fProcDessinGL = nullptr;
     uint8_t fGLSurFenetre = 1;
+    std::unique_ptr<SurfaceGL> fSurfaceGL;
+    uint8_t fEchecGL = 0;
     ProcDessin* fProcDessin = nullptr;
     // Scratch polygons of a fill cut to the window; they only grow.
     std::vector<XPoint2> fCoupe;

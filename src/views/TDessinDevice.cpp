@@ -199,6 +199,8 @@ void TDessinDevice::ResetPen() {
         if (c != nullptr)
             c->SetCouleur(fCouleur & 0xFFFFFF);
     }
+    if (c != nullptr)
+        c->SetMotif(fPattern);
     fPatternApplique = fPattern;
 }
 

@@ -32,7 +32,11 @@
 #include "platform/qt/QtUserInteraction.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
+#include "fakes/EnregistreurGL.h"
+#include "database/ServicesBDD.h"
+#include "views/AffichageGL.h"
 #include "views/Couleur.h"
+#include "views/TDessin.h"
 #include "views/DListe.h"
 #include "views/EnvListe.h"
 #include "views/ProjAxo.h"
@@ -155,6 +159,20 @@ TEST_F(Launch, TheConsistencyCheckResetsBrokenPlanesOfDrawingsAndViewStates) {
     const std::string texte(octets.begin(), octets.end());
     EXPECT_EQ(texte, "ElemD (2) plan incorrect\nElemD (3) plan incorrect\n"
                      "EnvironnementTrv (1) plan TRV incorrect\n\nFIN\n");
+}
+
+// The database releases its elements' display lists in the views' shared
+// OpenGL context.
+TEST_F(Launch, DisplayListsAreReleasedThroughTheViewsOpenGL) {
+    auto& services = kiv::database::GetServicesBDD();
+    ASSERT_NE(dynamic_cast<kiv::views::ServicesBDDGL*>(&services), nullptr);
+    EnregistreurGL gl;
+    services.SupprimerListeGL(7);
+    EXPECT_TRUE(gl.Appele("DeleteLists", {7, 1}));
+    // The database's drawing reaches the views' context, OpenGL lists
+    // included.
+    TDessin dessin;
+    ASSERT_EQ(kiv::database::Contexte(&dessin), &dessin.GetDessinBDD());
 }
 
 TEST_F(Launch, ProjectionServiceIsTheViewsParallelProjection) {

@@ -7,6 +7,7 @@
 #include "BaseElements.h"
 #include "database/Action.h"
 #include "database/DessinEnregistreur.h"
+#include "database/ServicesBDD.h"
 #include "elements/Bloc.h"
 
 using namespace elemtest;
@@ -328,6 +329,45 @@ TEST_F(ReplayBloc, EveryWallEditReachesTheBlock) {
     const uint32_t id = Mur();
     EXPECT_EQ(Rejouer(id, 1009, {Pnt::Libre({1100, 100, 150})}, {12}), -1);
     EXPECT_NEAR(B(id)->GetPtBasStocke(1).x, 1000, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Releases of display lists, recorded.
+struct ListesLiberees : kiv::database::HeadlessServicesBDD {
+    std::vector<uint32_t> liberees;
+    void SupprimerListeGL(uint32_t liste) override { liberees.push_back(liste); }
+};
+
+// A block whose corners move releases its display lists and names none: the
+// next build records new ones from the new corners, and a replay that fails
+// afterwards and puts the corners back leaves nothing stale to be called.
+TEST_F(BlocEdition, MovedCornersReleaseTheDisplayLists) {
+    ListesLiberees services;
+    kiv::database::SetServicesBDD(&services);
+    const double quart = M_PI / 4;
+    Bloc a = boite;
+    a.SetIndexGL(5);
+    a.SetIndexGreenGL(6);
+    EXPECT_EQ(a.AjusteSurPlan(XPlan(XPoint3(0, 0, -50), XVecteur3(0, 0, 1)), 4, 1), 1);
+    EXPECT_EQ(services.liberees, (std::vector<uint32_t>{5, 6}));
+    EXPECT_EQ(a.GetIndexGL(), 0u);
+    EXPECT_EQ(a.GetIndexGreenGL(), 0u);
+    services.liberees.clear();
+    a.SetIndexGL(7);
+    EXPECT_EQ(a.ForceFaceAng(&quart, 8, 5, 1), 0);
+    EXPECT_EQ(services.liberees, (std::vector<uint32_t>{7}));
+    EXPECT_EQ(a.GetIndexGL(), 0u);
+    // Refused: the lists stay.
+    services.liberees.clear();
+    a.SetIndexGL(8);
+    EXPECT_EQ(a.AjusteSurPlan(XPlan(XPoint3(0, 0, 0), XVecteur3(1, 0, 0)), 4, 1), 0);
+    EXPECT_TRUE(services.liberees.empty());
+    EXPECT_EQ(a.GetIndexGL(), 8u);
+    a.SetIndexGL(0);
+    kiv::database::SetServicesBDD(nullptr);
 }
 
 }  // namespace

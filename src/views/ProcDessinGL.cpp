@@ -1,0 +1,318 @@
+#include "views/ProcDessinGL.h"
+
+#include <cmath>
+
+#include <QString>
+
+#include "database/ElemBase.h"
+#include "elements/Cercle.h"
+#include "geometry/Plan.h"
+#include "platform/MacRoman.h"
+#include "views/Couleur.h"
+#include "views/InterfaceGL.h"
+#include "views/Motifs.h"
+#include "views/PoliceRomaine.h"
+
+using kiv::views::GL;
+
+uint16_t gRGB[3] = {0, 0, 0};
+
+namespace {
+
+constexpr uint16_t kStipples[16] = {0xFFFF, 0x00FF, 0x0F0F, 0x3FF9, 0x3FC9, 0x00FF, 0x5FFF, 0x57FF,
+                                    0x55FF, 0x5FBF, 0x57DF, 0x55EF, 0x77FF, 0x777F, 0x0002, 0xC000};
+
+// Ten degrees: a circle is 36 chords.
+constexpr double kPasCercle = 0.17453292519943295;
+// One texture repeat spans 40000 database units, one texel 5000.
+constexpr double kTexel = 1.0 / 8.0 / 5000.0;
+
+// Visibility bits an element needs to be drawn.
+constexpr uint32_t kVisible = 0x3E0;
+
+// The glyph of a stored (Mac Roman) character: an accented letter takes its
+// base letter's; null for what the font does not hold.
+const kiv::views::GlypheRomain* Glyphe(unsigned char c) {
+    if (c < 0x80)
+        return kiv::views::GlypheRomaine(c);
+    const QString decompose =
+        QString(QChar(kiv::platform::MacRomanToUnicode(c))).normalized(QString::NormalizationForm_D);
+    const char16_t base = decompose.isEmpty() ? 0 : decompose.at(0).unicode();
+    return base < 0x80 ? kiv::views::GlypheRomaine(static_cast<unsigned char>(base)) : nullptr;
+}
+
+void Sommet(const XPoint3& p) {
+    GL().Vertex3d(p.x, p.y, p.z);
+}
+
+}  // namespace
+
+ProcDessinGL::ProcDessinGL(TDessin* dessin, int32_t mode)
+    : ProcDessin(dessin, mode), fOrigineTexture(0.0, 0.0, 0.0), fAxeS(1.0, 0.0, 0.0), fAxeT(0.0, 0.0, 0.0) {
+    fGreenFirst = 1;
+    fResetRepere = 1;
+}
+
+ProcDessinGLS::ProcDessinGLS(TDessin* dessin, int32_t mode) : ProcDessinGL(dessin, mode) {}
+
+int16_t ProcDessinGL::ActionOnElem(ElemBase* element) {
+    return element != nullptr && (element->GetFlags() & kVisible) == kVisible ? 1 : 0;
+}
+
+uint16_t ProcDessinGL::GetGLTexture(uint32_t type) {
+    return type < 16 ? kStipples[type] : static_cast<uint16_t>(type & 0xFFFF);
+}
+
+void ProcDessinGL::Rgb16(uint32_t couleur, uint16_t& r, uint16_t& g, uint16_t& b) {
+    const RGBColor c = BColor2RGBColor(couleur & 0xFFFFFF);
+    r = c.red;
+    g = c.green;
+    b = c.blue;
+}
+
+void ProcDessinGL::PlumeLigne(uint32_t texture, uint32_t epaisseur) {
+    fTypeLigne = texture;
+    GL().Enable(GL_LINE_STIPPLE);
+    GL().LineStipple(static_cast<int>(epaisseur) + 1, GetGLTexture(texture));
+}
+
+void ProcDessinGL::ChargerMotif(uint32_t pattern) {
+    if (pattern == fPatternCourant)
+        return;
+    fPatternCourant = pattern;
+    // Image rows go from the last pattern row up; a set bit is dark.
+    const uint8_t* motif = kiv::views::Motif(pattern);
+    for (int r = 0; r < 8; ++r) {
+        const uint8_t ligne = motif != nullptr ? motif[7 - r] : 0xFF;
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t v = (ligne & (0x80 >> x)) != 0 ? 17 : 238;
+            fImage[r][x][0] = fImage[r][x][1] = fImage[r][x][2] = v;
+            fImage[r][x][3] = 127;
+        }
+    }
+    ++fNbImages;
+}
+
+int16_t ProcDessinGL::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t couleur, uint32_t pattern) {
+    ChargerMotif(pattern);
+    GL().LineWidth(static_cast<float>(epaisseur + 1));
+    Rgb16(couleur, gRGB[0], gRGB[1], gRGB[2]);
+    // Black would vanish in the lit faces: a very dark grey instead.
+    if (gRGB[0] == 0 && gRGB[1] == 0 && gRGB[2] == 0)
+        gRGB[0] = gRGB[1] = gRGB[2] = 0xEFFF;
+    GL().Color3us(gRGB[0], gRGB[1], gRGB[2]);
+    PlumeLigne(texture, epaisseur);
+    fCouleurPlume = couleur;
+    fPatternPlume = pattern;
+    return 0;
+}
+
+int16_t ProcDessinGLS::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t couleur, uint32_t pattern) {
+    GL().LineWidth(static_cast<float>(epaisseur + 1));
+    Rgb16(couleur, gRGB[0], gRGB[1], gRGB[2]);
+    GL().Color3us(gRGB[0], gRGB[1], gRGB[2]);
+    const float diffuse[4] = {static_cast<float>(gRGB[0]), static_cast<float>(gRGB[1]),
+                              static_cast<float>(gRGB[2]), 0.5f};
+    GL().Materialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    PlumeLigne(texture, epaisseur);
+    // The fills this visitor does draw show their pattern.
+    ChargerMotif(pattern);
+    fCouleurPlume = couleur;
+    fPatternPlume = pattern;
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionPnt(const XPoint3& p) {
+    if (!LigneVisible())
+        return 0;
+    GL().Begin(GL_POINTS);
+    Sommet(p);
+    GL().End();
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionSeg(const XPoint3& p1, const XPoint3& p2) {
+    if (!LigneVisible())
+        return 0;
+    GL().Begin(GL_LINES);
+    Sommet(p1);
+    Sommet(p2);
+    GL().End();
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionPathLineTo(const XPoint3& p) {
+    const XPoint3 depart = fPointChemin;
+    fPointChemin = p;
+    fDebutChemin = 0;
+    return ActionSeg(depart, p);
+}
+
+void ProcDessinGL::Cercle(const XPoint3& a, const XPoint3& b, const XPoint3& c, bool plein) {
+    if (!LigneVisible())
+        return;
+    ::Cercle cercle;
+    cercle.SetPDep(a);
+    cercle.SetPFin(b);
+    cercle.SetPInter(c);
+    if (plein)
+        cercle.FlagON(ElemFlag::kPleinCercle);
+    GL().Enable(GL_LINE_STIPPLE);
+    GL().Begin(GL_LINES);
+    GL().End();
+    if (plein) {
+        XPoint3 centre;
+        cercle.GetCentre(centre);
+        const double rayon = cercle.GetRayon();
+        XVecteur3 X, Y;
+        XPlan(centre, cercle.GetNormal(0)).GetVecDir(X, Y);
+        X.Normer(rayon);
+        Y.Normer(rayon);
+        GL().Begin(GL_LINE_STRIP);
+        for (int i = 0; i <= 36; ++i) {
+            const double angle = i * kPasCercle;
+            Sommet(centre + X * std::cos(angle) + Y * std::sin(angle));
+        }
+        GL().End();
+        return;
+    }
+    double debut = 0.0, fin = 0.0, pas = 0.0;
+    uint32_t n = 0;
+    XPoint3 centre;
+    XVecteur3 X, Y;
+    cercle.GetParam(debut, fin, pas, n, centre, X, Y);
+    GL().Begin(GL_LINE_STRIP);
+    for (uint32_t i = 0; i <= n; ++i) {
+        const double angle = debut + i * pas;
+        Sommet(centre + X * std::cos(angle) + Y * std::sin(angle));
+    }
+    GL().End();
+}
+
+int16_t ProcDessinGL::ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
+    Cercle(a, b, c, true);
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
+    Cercle(a, b, c, false);
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionFac3(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
+    GL().Begin(GL_TRIANGLES);
+    Sommet(a);
+    Sommet(b);
+    Sommet(c);
+    GL().End();
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
+    return ActionFac4T(a, b, c, d);
+}
+
+int16_t ProcDessinGLS::ActionFac3(const XPoint3&, const XPoint3&, const XPoint3&) {
+    return 0;
+}
+
+int16_t ProcDessinGLS::ActionFac4(const XPoint3&, const XPoint3&, const XPoint3&, const XPoint3&) {
+    return 0;
+}
+
+void ProcDessinGL::ResetBMP() {
+    fResetRepere = 0;
+    fLargeurTexture = 8;
+    fHauteurTexture = 8;
+    fPixels = &fImage[0][0][0];
+    XPlan(XPoint3(0.0, 0.0, 0.0), fNormal).GetVecDir(fAxeS, fAxeT);
+    fAxeS.Normer(kTexel);
+    fAxeT.Normer(kTexel);
+    GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    GL().TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+int16_t ProcDessinGL::ActionFac4T(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
+    if (fResetRepere != 0)
+        ResetBMP();
+    const bool texture = fPatternCourant != 0 && fPatternCourant != kAucunPattern;
+    if (texture) {
+        GL().Build2DMipmaps(fLargeurTexture, fHauteurTexture, fPixels);
+        GL().Enable(GL_TEXTURE_2D);
+    }
+    GL().Begin(GL_QUADS);
+    for (const XPoint3* p : {&a, &b, &c, &d}) {
+        const XVecteur3 v = *p - fOrigineTexture;
+        GL().TexCoord2f(static_cast<float>(v * fAxeS), static_cast<float>(v * fAxeT));
+        Sommet(*p);
+    }
+    GL().End();
+    GL().Disable(GL_TEXTURE_2D);
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionNormal(const XVecteur3& normale) {
+    fNormal = normale;
+    GL().Normal3d(normale.x, normale.y, normale.z);
+    fResetRepere = 1;
+    return 0;
+}
+
+int16_t ProcDessinGL::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur, double,
+                                double, const char* texte) {
+    if (texte == nullptr || !LigneVisible())
+        return 0;
+    const double h = hauteur.Norme();
+    const double l = largeur.Norme();
+    if (h == 0.0 || l == 0.0)
+        return 0;
+    const XVecteur3 x = largeur / l;
+    const XVecteur3 y = hauteur / h;
+    XVecteur3 z = largeur ^ hauteur;
+    if (z.Norme() == 0.0)
+        return 0;
+    z.Normer(1.0);
+    const double m[16] = {x.x, x.y, x.z, 0.0, y.x, y.y, y.z, 0.0, z.x, z.y, z.z, 0.0, origine.x, origine.y, origine.z, 1.0};
+    GL().MatrixMode(GL_MODELVIEW);
+    GL().PushMatrix();
+    GL().MultMatrixd(m);
+    const double s = h / kHauteurCellule;
+    GL().Scaled(s, s, s);
+    // Font units of the cell: the baseline at 0, the cell's top at 119.05.
+    const double unite = kHauteurCellule / (kiv::views::kLigneDeBaseRomaine - kiv::views::kHautCelluleRomaine);
+    const int8_t(*points)[2] = kiv::views::PointsRomains();
+    double x0 = 0.0, y0 = 0.0;
+    for (const char* c = texte; *c != '\0'; ++c) {
+        if (*c == '\r' || *c == '\n') {
+            x0 = 0.0;
+            y0 -= kHauteurCellule * 1.5;
+            continue;
+        }
+        const kiv::views::GlypheRomain* g = Glyphe(static_cast<unsigned char>(*c));
+        if (g == nullptr)
+            continue;
+        bool ouvert = false;
+        for (int i = 0; i < g->nombre; ++i) {
+            const int8_t* p = points[g->debut + i];
+            if (p[0] == kiv::views::kLeveRomaine) {
+                if (ouvert)
+                    GL().End();
+                ouvert = false;
+                continue;
+            }
+            if (!ouvert)
+                GL().Begin(GL_LINE_STRIP);
+            ouvert = true;
+            GL().Vertex3d(x0 + p[0] * unite, y0 + (kiv::views::kLigneDeBaseRomaine - p[1]) * unite, 0.0);
+        }
+        if (ouvert)
+            GL().End();
+        x0 += g->avance * unite;
+    }
+    GL().PopMatrix();
+    return 0;
+}

@@ -1,0 +1,74 @@
+// The OpenGL display rendered by Mesa on an X server: the fixed document
+// drawn as lines and shaded through the display lists, compared with the
+// pictures kept in tests/views_gl/data/, and the lists released in the
+// shared context.
+#include "DessinDocument.h"
+
+#include "elements/Bloc.h"
+#include "perspective/BlocPers.h"
+#include "perspective/InitPers.h"
+#include "perspective/PFace4.h"
+#include "perspective/PFace4Bloc.h"
+#include "views/AffichageGL.h"
+#include "views/SurfaceGL.h"
+
+using namespace elemtest;
+
+namespace {
+
+class AffichageXvfb : public DessinDocument {
+protected:
+    void SetUp() override {
+        DessinDocument::SetUp();
+        // Blocks give their faces and edges through the perspective side,
+        // as the launch installs it.
+        ASSERT_EQ(InitPers(), 0);
+        InstallerPFace4();
+        InstallerTestsFace4Bloc();
+        SetServicesBlocPers(&kiv::perspective::GetServicesBlocPersKiv());
+        ASSERT_TRUE(HasOpenGL()) << "no OpenGL on " << QGuiApplication::platformName().toStdString();
+    }
+    void TearDown() override {
+        DessinDocument::TearDown();
+        SetServicesBlocPers(nullptr);
+        RetirerTestsFace4Bloc();
+        DeleteBufPers();
+    }
+    // The document through OpenGL in display mode `mode`, from the
+    // axonometric viewpoint of the screen pictures.
+    void DessinerGL(uint32_t mode) {
+        dessin->SetModeAffichage(mode);
+        image.fill(Qt::white);
+        Dessiner(1, {3000, 2000, 0}, {-6000, -12000, 9000});
+        ASSERT_TRUE(dessin->UseOpenGL());
+        ASSERT_NE(dessin->GetSurfaceGL(), nullptr);
+    }
+};
+
+TEST_F(AffichageXvfb, LinesMatchTheirPicture) {
+    DessinerGL(1);
+    Comparer("gl-lignes", 0.01);
+}
+
+TEST_F(AffichageXvfb, ShadedViewMatchesItsPicture) {
+    DessinerGL(2);
+    Comparer("gl-ombre", 0.01);
+}
+
+// A second frame after nothing changed records no element list and shows
+// the same picture.
+TEST_F(AffichageXvfb, AFrameAfterNothingChangedShowsTheSamePicture) {
+    DessinerGL(2);
+    const QImage premiere = image.copy();
+    image.fill(Qt::black);
+    dessin->BeginDrawing(0);
+    EXPECT_EQ(base->FlushGL(dessin.get(), nullptr), 1);
+    dessin->EndDrawing(nullptr);
+    int differents = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differents += image.pixel(x, y) != premiere.pixel(x, y);
+    EXPECT_EQ(differents, 0);
+}
+
+}  // namespace
