@@ -122,6 +122,19 @@ TEST(OdDxfReader, EntityOnAMissingLayerAddsTheLayer) {
     auto ms = ModelSpace(*db);
     EXPECT_EQ(ms[0]->layerId(), records[1]);
     EXPECT_EQ(ms[1]->layerId(), records[1]);
+
+    // A name that needs decoding is decoded once, from the file's code page or
+    // its escapes, whatever its length.
+    for (const std::string& raw : {std::string("M\xFCll"), std::string("\\U+00C4") +
+                                                               std::string(300, 'x')}) {
+        Pairs accented = kLine;
+        accented[1].second = raw;
+        auto other = ReadBytes(Drawing("AC1015", {}, kLayerTable, accented));
+        std::string expected = raw[0] == 'M' ? "M\xC3\xBCll" : "\xC3\x84" + std::string(300, 'x');
+        EXPECT_EQ(Open<OdDbLayerTableRecord>(other->layerTable().records()[1])->getName(),
+                  expected);
+        EXPECT_EQ(ModelSpace(*other)[0]->layer(), expected);
+    }
 }
 
 TEST(OdDxfReader, UnmodelledClassKeepsItsNameAndReachesEntity) {

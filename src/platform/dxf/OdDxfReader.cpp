@@ -413,6 +413,7 @@ void OdDxfReader::readTableRecord(std::string_view table, std::string_view type)
         linetypes_.emplace(r->name_, r);
 }
 
+// The name is decoded already (and may lie in the decoder's buffer).
 OdDbLayerTableRecord* OdDxfReader::layerNamed(std::string_view name) {
     if (name.empty())
         name = "0";
@@ -424,7 +425,7 @@ OdDbLayerTableRecord* OdDxfReader::layerNamed(std::string_view name) {
     // An entity on a layer the table lacks: the layer is added with the
     // defaults.
     auto* l = db_->create<OdDbLayerTableRecord>();
-    l->name_ = keepText(name);
+    l->name_ = db_->keep(name);
     l->color_.setColorIndex(7);
     l->setOwnerId(db_->layers_->objectId());
     db_->layers_->records_.push_back(l->objectId());
