@@ -2,6 +2,7 @@
 // how it refuses corrupt input with an error code and nothing built.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "DxfFixtures.h"
@@ -334,6 +335,29 @@ TEST(OdDxfReader, ArcEndParameterFollowsItsStart) {
     Pairs wild = {{0, "ARC"}, {40, "1"}, {50, "1e300"}, {51, "-1e300"}};
     auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, wild));
     (void)OdDbArc::cast(ModelSpace(*db)[0])->getEndParam();
+}
+
+TEST(OdDxfReader, EllipseEndAngleFollowsItsStart) {
+    // Ratio 0.5: parameter t lies at angle atan2(0.5 sin t, cos t) from the
+    // major axis. The end angle comes after the start by the arc's sweep,
+    // also when the arc crosses the major axis.
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        double start, end;  // parameters
+        double sweep;       // of the angles
+    };
+    for (const Case& c : {Case{0, 2 * pi, 2 * pi}, Case{-pi, pi, 2 * pi},
+                          Case{0, pi / 3, std::atan2(0.5 * std::sin(pi / 3), 0.5)},
+                          Case{pi / 2, 0, 1.5 * pi}, Case{0, 1.5 * pi, 1.5 * pi},
+                          Case{1.5 * pi, 0.5 * pi, pi}}) {
+        Pairs ellipse = {{0, "ELLIPSE"},           {10, "0"},  {20, "0"}, {11, "20"},
+                         {21, "0"},                {40, "0.5"}, {41, std::to_string(c.start)},
+                         {42, std::to_string(c.end)}};
+        auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, ellipse));
+        const auto* e = OdDbEllipse::cast(ModelSpace(*db)[0]);
+        ASSERT_TRUE(e);
+        EXPECT_NEAR(e->endAngle() - e->startAngle(), c.sweep, 1e-5) << c.start << " " << c.end;
+    }
 }
 
 TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {
