@@ -9,6 +9,7 @@
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbFace.h"
+#include "platform/dxf/OdDbHatch.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
@@ -358,6 +359,47 @@ TEST(OdDxfReader, EllipseEndAngleFollowsItsStart) {
         ASSERT_TRUE(e);
         EXPECT_NEAR(e->endAngle() - e->startAngle(), c.sweep, 1e-5) << c.start << " " << c.end;
     }
+}
+
+TEST(OdDxfReader, HatchSplineEdgesWithTheirFitData) {
+    // From 2010 every spline edge ends with its fit data count (97), also
+    // when another edge follows in the loop; the loop's boundary object count
+    // (97 again) comes after the last edge.
+    auto spline = [](const char* x0, const char* x3, const char* fit) {
+        Pairs edge = {{72, "4"},  {94, "3"},  {73, "0"},  {74, "0"},  {95, "8"},  {96, "4"},
+                      {40, "0"},  {40, "0"},  {40, "0"},  {40, "0"},  {40, "1"},  {40, "1"},
+                      {40, "1"},  {40, "1"},  {10, x0},   {20, "0"},  {10, "5"},  {20, "5"},
+                      {10, "10"}, {20, "0"},  {10, x3},   {20, "5"},  {97, fit}};
+        if (std::string(fit) == "1")
+            edge.insert(edge.end(), {{11, "7"}, {21, "2"}, {12, "1"}, {22, "0"}, {13, "1"},
+                                     {23, "0"}});
+        return edge;
+    };
+    Pairs hatch = {{0, "HATCH"}, {8, "0"},  {10, "0"}, {20, "0"},  {30, "0"},
+                   {2, "SOLID"}, {70, "1"}, {71, "1"}, {91, "1"},  {92, "1"}, {93, "3"}};
+    for (const char* fit : {"0", "1", "0"}) {
+        Pairs edge = spline("0", fit[0] == '1' ? "16" : "15", fit);
+        hatch.insert(hatch.end(), edge.begin(), edge.end());
+    }
+    hatch.insert(hatch.end(), {{97, "1"}, {330, "2A"}, {75, "0"}, {76, "1"}, {98, "0"},
+                               {0, "LINE"}, {5, "2A"}, {8, "0"}, {11, "1"}});
+    auto db = ReadBytes(Drawing("AC1032", {}, kLayerTable, hatch));
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    const auto* h = OdDbHatch::cast(ms[0]);
+    ASSERT_TRUE(h);
+    ASSERT_EQ(h->numLoops(), 1);
+    auto edges = h->loopAt(0).edges;
+    ASSERT_EQ(edges.size(), 3u);
+    for (const auto& edge : edges) {
+        EXPECT_EQ(edge.type, OdDbHatchEdge::kSpline);
+        EXPECT_EQ(edge.knots.size(), 8u);
+        ASSERT_EQ(edge.controlPoints.size(), 4u);
+    }
+    EXPECT_EQ(edges[1].controlPoints[3], (OdGePoint2d{16, 5}));
+    EXPECT_EQ(edges[2].controlPoints[3], (OdGePoint2d{15, 5}));
+    ASSERT_EQ(h->associatedObjectIds().size(), 1u);
+    EXPECT_EQ(h->associatedObjectIds()[0].openObject(), ms[1]);
 }
 
 TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {

@@ -1303,11 +1303,15 @@ void OdDxfReader::readHatch(OdDbHatch* e) {
                             edge.knots = knots;
                             edge.controlPoints = cps;
                             edge.weights = weights;
-                            // Fit points and tangents (2010 and later): a 97
-                            // followed by fit data or by the boundary count.
-                            if (at(i) && at(i)->code == 97 && at(i + 1) &&
-                                (at(i + 1)->code == 11 || at(i + 1)->code == 12 ||
-                                 at(i + 1)->code == 97)) {
+                            // Fit points and tangents (2010 and later): their
+                            // count (97) ends every spline edge. After the last
+                            // edge a 97 may be the boundary object count
+                            // instead: fit data or a second 97 follows a fit
+                            // count.
+                            if (at(i) && at(i)->code == 97 &&
+                                (k + 1 < m || (at(i + 1) && (at(i + 1)->code == 11 ||
+                                                             at(i + 1)->code == 12 ||
+                                                             at(i + 1)->code == 97)))) {
                                 ++i;
                             }
                             while (at(i) && (at(i)->code == 11 || at(i)->code == 21 ||
