@@ -402,6 +402,25 @@ TEST(OdDxfReader, HatchSplineEdgesWithTheirFitData) {
     EXPECT_EQ(h->associatedObjectIds()[0].openObject(), ms[1]);
 }
 
+TEST(OdDxfReader, MTextRotationWithoutDirectionIsInDegrees) {
+    // Writers give an MTEXT's group 50 in degrees (ezdxf, and the drawings it
+    // checks against), whatever the format's description says; a direction
+    // (11) takes precedence over it.
+    Pairs entities = {{0, "MTEXT"}, {10, "0"},  {20, "0"},  {40, "1"},  {50, "90"},
+                      {1, "up"},    {0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "1"},
+                      {50, "90"},   {11, "1"},  {21, "0"},  {31, "0"},  {1, "along"}};
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, entities));
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    const auto* up = OdDbMText::cast(ms[0]);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR(up->rotation(), 3.14159265358979323846 / 2, 1e-12);
+    EXPECT_NEAR(up->direction().y, 1, 1e-12);
+    const auto* along = OdDbMText::cast(ms[1]);
+    ASSERT_TRUE(along);
+    EXPECT_NEAR(along->rotation(), 0, 1e-12);
+}
+
 TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {
     // Extrusion (0, 0, -1): object X is world -X, object Y world Y, object Z
     // world -Z. Extrusion (1, 0, 0): object X is world Y, object Y world Z.

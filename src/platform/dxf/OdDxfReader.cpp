@@ -1049,7 +1049,7 @@ void OdDxfReader::readText(std::string_view type, OdDbBlockTableRecord* owner) {
             case 42: e->actualWidth_ = p.d; break;
             case 43: e->actualHeight_ = p.d; break;
             case 44: e->lineSpacing_ = p.d; break;
-            case 50: e->rotation_ = p.d; break;  // radians in MTEXT
+            case 50: e->rotation_ = p.d * kDegree; break;  // degrees, as writers give it
             case 71: e->attachment_ = int16_t(p.i); break;
             case 72: e->flow_ = int16_t(p.i); break;
             case 3: scratch_.append(p.s); break;
