@@ -8,6 +8,7 @@
 #include "DxfFixtures.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbEntity.h"
 #include "platform/dxf/OdDbFace.h"
 #include "platform/dxf/OdDbHatch.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
@@ -446,4 +447,16 @@ TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {
     OdDbSolid::cast(ms[1])->getPointAt(3, p);  // three corners: the fourth is the third
     EXPECT_EQ(p, (OdGePoint3d{0, 1, 1}));
     EXPECT_EQ(OdDbBlockReference::cast(ms[2])->position(), (OdGePoint3d{-1, 2, -3}));
+}
+
+TEST(OdDxfReader, MultilineKeepsItsNormal) {
+    Pairs entities = {{0, "MLINE"}, {8, "0"},   {2, "STANDARD"}, {10, "1"},  {20, "2"},
+                      {30, "0"},    {210, "0"}, {220, "0"},      {230, "-1"}, {0, "MLINE"},
+                      {8, "0"}};
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, entities));
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    ASSERT_TRUE(OdDbMline::cast(ms[0]));
+    EXPECT_EQ(OdDbMline::cast(ms[0])->normal(), (OdGeVector3d{0, 0, -1}));
+    EXPECT_EQ(OdDbMline::cast(ms[1])->normal(), (OdGeVector3d{0, 0, 1}));
 }

@@ -887,8 +887,10 @@ void OdDxfReader::readEntity(std::string_view type, OdDbBlockTableRecord* owner)
                     name = p.s;
             e = db_->create<OdDbUnknownEntity>(db_->unknownClass(text(name), OdDbEntity::desc()));
         }
+        auto* mline = OdDbMline::cast(e);
         for (const auto& p : pairs_)
-            common(e, p);
+            if (!mline || !setVector(mline->normal_, p, 210))
+                common(e, p);
         place(e, owner);
     }
 }
