@@ -208,6 +208,11 @@ TEST(OdDxfReader, CorruptInputGivesAnErrorCode) {
     Pairs hatch = {{0, "HATCH"}, {2, "SOLID"}, {70, "1"}, {91, "3"}, {92, "2"}, {72, "0"},
                    {73, "1"},    {93, "2"},     {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}};
     Pairs spline = {{0, "SPLINE"}, {71, "3"}, {73, "10"}, {10, "0"}, {20, "0"}, {30, "0"}};
+    Pairs mesh = {{0, "POLYLINE"}, {66, "1"},  {70, "16"}, {71, "3"},  {72, "4"},
+                  {0, "VERTEX"},   {70, "64"}, {10, "0"},  {0, "VERTEX"}, {70, "64"},
+                  {10, "1"},       {0, "SEQEND"}};
+    Pairs edges = {{0, "HATCH"}, {2, "SOLID"}, {70, "1"},  {91, "1"},  {92, "1"},
+                   {93, "40"},   {72, "1"},    {10, "0"},  {20, "0"},  {11, "1"}, {21, "0"}};
     Pairs selfDictionary = {{0, "DICTIONARY"}, {5, "C"}, {3, "ME"}, {350, "C"}};
     Pairs loopDictionaries = {{0, "DICTIONARY"}, {5, "C"}, {3, "B"}, {350, "D"},
                               {0, "DICTIONARY"}, {5, "D"}, {3, "C"}, {350, "C"}};
@@ -232,6 +237,8 @@ TEST(OdDxfReader, CorruptInputGivesAnErrorCode) {
         {"polyline count beyond", Drawing("AC1015", {}, {}, lwpolyline("5")), eCountBeyondData},
         {"hatch loops beyond", Drawing("AC1015", {}, {}, hatch), eCountBeyondData},
         {"spline points beyond", Drawing("AC1015", {}, {}, spline), eCountBeyondData},
+        {"mesh vertices beyond", Drawing("AC1015", {}, {}, mesh), eCountBeyondData},
+        {"hatch edges beyond", Drawing("AC1015", {}, {}, edges), eCountBeyondData},
         {"dictionary holding itself", Drawing("AC1015", {}, {}, kLine, selfDictionary),
          eSelfReference},
         {"dictionaries holding each other", Drawing("AC1015", {}, {}, kLine, loopDictionaries),
