@@ -2,6 +2,7 @@
 // how it refuses corrupt input with an error code and nothing built.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -160,6 +161,24 @@ TEST(OdDxfReader, UnmodelledClassKeepsItsNameAndReachesEntity) {
     EXPECT_EQ(ms[1]->queryX(protocol), &handler);
     const_cast<OdRxClass*>(OdDbEntity::desc())->delX(protocol);
     odrxDeleteClass("KivTestProtocol");
+}
+
+TEST(OdDxfReader, ManyUnmodelledClassesReadInLinearTime) {
+    // Every entity of its own unmodelled kind: finding a kind's class must not
+    // walk all the classes made before it, or a large drawing never opens.
+    constexpr int kKinds = 40000;
+    std::string dxf = Ascii({{0, "SECTION"}, {2, "ENTITIES"}});
+    for (int i = 0; i < kKinds; ++i)
+        dxf += "0\nKIND" + std::to_string(i) + "\n8\n0\n";
+    dxf += Ascii({{0, "KIND7"}, {0, "ENDSEC"}, {0, "EOF"}});
+    auto start = std::chrono::steady_clock::now();
+    auto db = ReadBytes(dxf);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), size_t(kKinds) + 1);
+    EXPECT_EQ(ms[kKinds - 1]->isA()->name(), "KIND" + std::to_string(kKinds - 1));
+    EXPECT_EQ(ms[kKinds]->isA(), ms[7]->isA());
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST(OdDxfReader, CodePagesAndUnicodeEscapes) {
