@@ -2,12 +2,16 @@
 // how it refuses corrupt input with an error code and nothing built.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "DxfFixtures.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbEntity.h"
 #include "platform/dxf/OdDbFace.h"
+#include "platform/dxf/OdDbHatch.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
@@ -122,6 +126,19 @@ TEST(OdDxfReader, EntityOnAMissingLayerAddsTheLayer) {
     auto ms = ModelSpace(*db);
     EXPECT_EQ(ms[0]->layerId(), records[1]);
     EXPECT_EQ(ms[1]->layerId(), records[1]);
+
+    // A name that needs decoding is decoded once, from the file's code page or
+    // its escapes, whatever its length.
+    for (const std::string& raw : {std::string("M\xFCll"), std::string("\\U+00C4") +
+                                                               std::string(300, 'x')}) {
+        Pairs accented = kLine;
+        accented[1].second = raw;
+        auto other = ReadBytes(Drawing("AC1015", {}, kLayerTable, accented));
+        std::string expected = raw[0] == 'M' ? "M\xC3\xBCll" : "\xC3\x84" + std::string(300, 'x');
+        EXPECT_EQ(Open<OdDbLayerTableRecord>(other->layerTable().records()[1])->getName(),
+                  expected);
+        EXPECT_EQ(ModelSpace(*other)[0]->layer(), expected);
+    }
 }
 
 TEST(OdDxfReader, UnmodelledClassKeepsItsNameAndReachesEntity) {
@@ -144,6 +161,24 @@ TEST(OdDxfReader, UnmodelledClassKeepsItsNameAndReachesEntity) {
     EXPECT_EQ(ms[1]->queryX(protocol), &handler);
     const_cast<OdRxClass*>(OdDbEntity::desc())->delX(protocol);
     odrxDeleteClass("KivTestProtocol");
+}
+
+TEST(OdDxfReader, ManyUnmodelledClassesReadInLinearTime) {
+    // Every entity of its own unmodelled kind: finding a kind's class must not
+    // walk all the classes made before it, or a large drawing never opens.
+    constexpr int kKinds = 40000;
+    std::string dxf = Ascii({{0, "SECTION"}, {2, "ENTITIES"}});
+    for (int i = 0; i < kKinds; ++i)
+        dxf += "0\nKIND" + std::to_string(i) + "\n8\n0\n";
+    dxf += Ascii({{0, "KIND7"}, {0, "ENDSEC"}, {0, "EOF"}});
+    auto start = std::chrono::steady_clock::now();
+    auto db = ReadBytes(dxf);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), size_t(kKinds) + 1);
+    EXPECT_EQ(ms[kKinds - 1]->isA()->name(), "KIND" + std::to_string(kKinds - 1));
+    EXPECT_EQ(ms[kKinds]->isA(), ms[7]->isA());
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST(OdDxfReader, CodePagesAndUnicodeEscapes) {
@@ -192,6 +227,11 @@ TEST(OdDxfReader, CorruptInputGivesAnErrorCode) {
     Pairs hatch = {{0, "HATCH"}, {2, "SOLID"}, {70, "1"}, {91, "3"}, {92, "2"}, {72, "0"},
                    {73, "1"},    {93, "2"},     {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}};
     Pairs spline = {{0, "SPLINE"}, {71, "3"}, {73, "10"}, {10, "0"}, {20, "0"}, {30, "0"}};
+    Pairs mesh = {{0, "POLYLINE"}, {66, "1"},  {70, "16"}, {71, "3"},  {72, "4"},
+                  {0, "VERTEX"},   {70, "64"}, {10, "0"},  {0, "VERTEX"}, {70, "64"},
+                  {10, "1"},       {0, "SEQEND"}};
+    Pairs edges = {{0, "HATCH"}, {2, "SOLID"}, {70, "1"},  {91, "1"},  {92, "1"},
+                   {93, "40"},   {72, "1"},    {10, "0"},  {20, "0"},  {11, "1"}, {21, "0"}};
     Pairs selfDictionary = {{0, "DICTIONARY"}, {5, "C"}, {3, "ME"}, {350, "C"}};
     Pairs loopDictionaries = {{0, "DICTIONARY"}, {5, "C"}, {3, "B"}, {350, "D"},
                               {0, "DICTIONARY"}, {5, "D"}, {3, "C"}, {350, "C"}};
@@ -216,6 +256,8 @@ TEST(OdDxfReader, CorruptInputGivesAnErrorCode) {
         {"polyline count beyond", Drawing("AC1015", {}, {}, lwpolyline("5")), eCountBeyondData},
         {"hatch loops beyond", Drawing("AC1015", {}, {}, hatch), eCountBeyondData},
         {"spline points beyond", Drawing("AC1015", {}, {}, spline), eCountBeyondData},
+        {"mesh vertices beyond", Drawing("AC1015", {}, {}, mesh), eCountBeyondData},
+        {"hatch edges beyond", Drawing("AC1015", {}, {}, edges), eCountBeyondData},
         {"dictionary holding itself", Drawing("AC1015", {}, {}, kLine, selfDictionary),
          eSelfReference},
         {"dictionaries holding each other", Drawing("AC1015", {}, {}, kLine, loopDictionaries),
@@ -323,6 +365,89 @@ TEST(OdDxfReader, ArcEndParameterFollowsItsStart) {
     (void)OdDbArc::cast(ModelSpace(*db)[0])->getEndParam();
 }
 
+TEST(OdDxfReader, EllipseEndAngleFollowsItsStart) {
+    // Ratio 0.5: parameter t lies at angle atan2(0.5 sin t, cos t) from the
+    // major axis. The end angle comes after the start by the arc's sweep,
+    // also when the arc crosses the major axis.
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        double start, end;  // parameters
+        double sweep;       // of the angles
+    };
+    for (const Case& c : {Case{0, 2 * pi, 2 * pi}, Case{-pi, pi, 2 * pi},
+                          Case{0, pi / 3, std::atan2(0.5 * std::sin(pi / 3), 0.5)},
+                          Case{pi / 2, 0, 1.5 * pi}, Case{0, 1.5 * pi, 1.5 * pi},
+                          Case{1.5 * pi, 0.5 * pi, pi}}) {
+        Pairs ellipse = {{0, "ELLIPSE"},           {10, "0"},  {20, "0"}, {11, "20"},
+                         {21, "0"},                {40, "0.5"}, {41, std::to_string(c.start)},
+                         {42, std::to_string(c.end)}};
+        auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, ellipse));
+        const auto* e = OdDbEllipse::cast(ModelSpace(*db)[0]);
+        ASSERT_TRUE(e);
+        EXPECT_NEAR(e->endAngle() - e->startAngle(), c.sweep, 1e-5) << c.start << " " << c.end;
+    }
+}
+
+TEST(OdDxfReader, HatchSplineEdgesWithTheirFitData) {
+    // From 2010 every spline edge ends with its fit data count (97), also
+    // when another edge follows in the loop; the loop's boundary object count
+    // (97 again) comes after the last edge.
+    auto spline = [](const char* x0, const char* x3, const char* fit) {
+        Pairs edge = {{72, "4"},  {94, "3"},  {73, "0"},  {74, "0"},  {95, "8"},  {96, "4"},
+                      {40, "0"},  {40, "0"},  {40, "0"},  {40, "0"},  {40, "1"},  {40, "1"},
+                      {40, "1"},  {40, "1"},  {10, x0},   {20, "0"},  {10, "5"},  {20, "5"},
+                      {10, "10"}, {20, "0"},  {10, x3},   {20, "5"},  {97, fit}};
+        if (std::string(fit) == "1")
+            edge.insert(edge.end(), {{11, "7"}, {21, "2"}, {12, "1"}, {22, "0"}, {13, "1"},
+                                     {23, "0"}});
+        return edge;
+    };
+    Pairs hatch = {{0, "HATCH"}, {8, "0"},  {10, "0"}, {20, "0"},  {30, "0"},
+                   {2, "SOLID"}, {70, "1"}, {71, "1"}, {91, "1"},  {92, "1"}, {93, "3"}};
+    for (const char* fit : {"0", "1", "0"}) {
+        Pairs edge = spline("0", fit[0] == '1' ? "16" : "15", fit);
+        hatch.insert(hatch.end(), edge.begin(), edge.end());
+    }
+    hatch.insert(hatch.end(), {{97, "1"}, {330, "2A"}, {75, "0"}, {76, "1"}, {98, "0"},
+                               {0, "LINE"}, {5, "2A"}, {8, "0"}, {11, "1"}});
+    auto db = ReadBytes(Drawing("AC1032", {}, kLayerTable, hatch));
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    const auto* h = OdDbHatch::cast(ms[0]);
+    ASSERT_TRUE(h);
+    ASSERT_EQ(h->numLoops(), 1);
+    auto edges = h->loopAt(0).edges;
+    ASSERT_EQ(edges.size(), 3u);
+    for (const auto& edge : edges) {
+        EXPECT_EQ(edge.type, OdDbHatchEdge::kSpline);
+        EXPECT_EQ(edge.knots.size(), 8u);
+        ASSERT_EQ(edge.controlPoints.size(), 4u);
+    }
+    EXPECT_EQ(edges[1].controlPoints[3], (OdGePoint2d{16, 5}));
+    EXPECT_EQ(edges[2].controlPoints[3], (OdGePoint2d{15, 5}));
+    ASSERT_EQ(h->associatedObjectIds().size(), 1u);
+    EXPECT_EQ(h->associatedObjectIds()[0].openObject(), ms[1]);
+}
+
+TEST(OdDxfReader, MTextRotationWithoutDirectionIsInDegrees) {
+    // Writers give an MTEXT's group 50 in degrees (ezdxf, and the drawings it
+    // checks against), whatever the format's description says; a direction
+    // (11) takes precedence over it.
+    Pairs entities = {{0, "MTEXT"}, {10, "0"},  {20, "0"},  {40, "1"},  {50, "90"},
+                      {1, "up"},    {0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "1"},
+                      {50, "90"},   {11, "1"},  {21, "0"},  {31, "0"},  {1, "along"}};
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, entities));
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    const auto* up = OdDbMText::cast(ms[0]);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR(up->rotation(), 3.14159265358979323846 / 2, 1e-12);
+    EXPECT_NEAR(up->direction().y, 1, 1e-12);
+    const auto* along = OdDbMText::cast(ms[1]);
+    ASSERT_TRUE(along);
+    EXPECT_NEAR(along->rotation(), 0, 1e-12);
+}
+
 TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {
     // Extrusion (0, 0, -1): object X is world -X, object Y world Y, object Z
     // world -Z. Extrusion (1, 0, 0): object X is world Y, object Y world Z.
@@ -348,4 +473,16 @@ TEST(OdDxfReader, ObjectCoordinatesBecomeWorldCoordinates) {
     OdDbSolid::cast(ms[1])->getPointAt(3, p);  // three corners: the fourth is the third
     EXPECT_EQ(p, (OdGePoint3d{0, 1, 1}));
     EXPECT_EQ(OdDbBlockReference::cast(ms[2])->position(), (OdGePoint3d{-1, 2, -3}));
+}
+
+TEST(OdDxfReader, MultilineKeepsItsNormal) {
+    Pairs entities = {{0, "MLINE"}, {8, "0"},   {2, "STANDARD"}, {10, "1"},  {20, "2"},
+                      {30, "0"},    {210, "0"}, {220, "0"},      {230, "-1"}, {0, "MLINE"},
+                      {8, "0"}};
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, entities));
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    ASSERT_TRUE(OdDbMline::cast(ms[0]));
+    EXPECT_EQ(OdDbMline::cast(ms[0])->normal(), (OdGeVector3d{0, 0, -1}));
+    EXPECT_EQ(OdDbMline::cast(ms[1])->normal(), (OdGeVector3d{0, 0, 1}));
 }

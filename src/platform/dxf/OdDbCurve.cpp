@@ -54,20 +54,34 @@ OdGeVector3d OdDbEllipse::minorAxis() const {
     return normal_.normal().crossProduct(majorAxis_).normal() * (majorAxis_.length() * ratio_);
 }
 
+double OdDbEllipse::paramSweep() const {
+    // Within a millionth of a turn of none or of a whole one is a whole turn:
+    // many writers give the parameters to six decimals.
+    double sweep = std::fmod(endParam_ - startParam_, kTwoPi);
+    if (sweep < 0)
+        sweep += kTwoPi;
+    return sweep < 1e-6 || sweep > kTwoPi - 1e-6 ? kTwoPi : sweep;
+}
+
 double OdDbEllipse::startAngle() const {
     return std::atan2(ratio_ * std::sin(startParam_), std::cos(startParam_));
 }
 
 double OdDbEllipse::endAngle() const {
-    double a = std::atan2(ratio_ * std::sin(endParam_), std::cos(endParam_));
-    // A full turn stays a full turn.
-    if (std::fabs(endParam_ - startParam_ - kTwoPi) < 1e-12)
-        return startAngle() + kTwoPi;
-    return a;
+    // The end follows the start by the arc's sweep, less than a turn
+    // further, or a whole turn for a full ellipse.
+    double start = startAngle();
+    if (isClosed())
+        return start + kTwoPi;
+    double sweep = std::fmod(std::atan2(ratio_ * std::sin(endParam_), std::cos(endParam_)) - start,
+                             kTwoPi);
+    if (sweep <= 0)
+        sweep += kTwoPi;
+    return start + sweep;
 }
 
 bool OdDbEllipse::isClosed() const {
-    return std::fabs(std::fabs(endParam_ - startParam_) - kTwoPi) < 1e-9;
+    return paramSweep() == kTwoPi;
 }
 
 void OdDbSpline::getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,

@@ -90,7 +90,8 @@ public:
     OdGeVector3d minorAxis() const;
     double radiusRatio() const { return ratio_; }
     // Parameters as stored (0 to 2π for a full ellipse), and the angles they
-    // stand for, measured from the major axis.
+    // stand for, measured from the major axis: the end angle follows the
+    // start by the arc's sweep.
     double startParam() const { return startParam_; }
     double endParam() const { return endParam_; }
     double startAngle() const;
@@ -105,6 +106,7 @@ private:
     OdGeVector3d majorAxis_{1, 0, 0};
     double ratio_ = 1;
     double startParam_ = 0, endParam_ = 6.283185307179586;
+    double paramSweep() const;
 };
 
 class OdDbSpline : public OdDbCurve {

@@ -35,10 +35,12 @@ std::string_view OdDbDatabase::keep(std::string_view s) {
 }
 
 const OdRxClass* OdDbDatabase::unknownClass(std::string_view name, const OdRxClass* parent) {
-    for (const OdRxClass& c : unknownClasses_)
-        if (c.name() == name && c.myParent() == parent)
-            return &c;
-    return &unknownClasses_.emplace_back(std::string(name), parent, std::string(name));
+    auto it = unknownIndex_.find({name, parent});
+    if (it != unknownIndex_.end())
+        return it->second;
+    const OdRxClass& c = unknownClasses_.emplace_back(std::string(name), parent, std::string(name));
+    unknownIndex_.emplace(std::pair<std::string_view, const OdRxClass*>(c.name(), parent), &c);
+    return &c;
 }
 
 OdDbObjectId OdDbDatabase::getModelSpaceId() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <memory_resource>
 #include <string>
@@ -96,6 +97,8 @@ private:
     std::pmr::monotonic_buffer_resource arena_;
     std::vector<OdDbObject*> objects_;
     std::deque<OdRxClass> unknownClasses_;
+    // The classes above by name and parent (names point into the classes).
+    std::map<std::pair<std::string_view, const OdRxClass*>, const OdRxClass*> unknownIndex_;
     OdDbSymbolTable *layers_, *linetypes_, *textStyles_, *dimStyles_, *blocks_;
     OdDbSymbolTable *viewports_, *views_, *ucss_, *regApps_;
     OdDbObjectId namedObjects_;

@@ -11,7 +11,6 @@
     };
 
 OD_KIT_ENTITY(OdDbLeader, OdDbEntity)
-OD_KIT_ENTITY(OdDbMline, OdDbEntity)
 OD_KIT_ENTITY(OdDbBody, OdDbEntity)
 OD_KIT_ENTITY(OdDb3dSolid, OdDbEntity)
 OD_KIT_ENTITY(OdDbRegion, OdDbEntity)
@@ -26,3 +25,16 @@ OD_KIT_ENTITY(OdDbProxyEntity, OdDbEntity)
 OD_KIT_ENTITY(OdDbProxyObject, OdDbObject)
 
 #undef OD_KIT_ENTITY
+
+class OdDxfReader;
+
+// A multiline keeps its plane's normal besides its class.
+class OdDbMline : public OdDbEntity {
+public:
+    ODRX_DECLARE_MEMBERS(OdDbMline)
+    OdGeVector3d normal() const { return normal_; }
+
+private:
+    friend class OdDxfReader;
+    OdGeVector3d normal_{0, 0, 1};
+};

@@ -413,6 +413,7 @@ void OdDxfReader::readTableRecord(std::string_view table, std::string_view type)
         linetypes_.emplace(r->name_, r);
 }
 
+// The name is decoded already (and may lie in the decoder's buffer).
 OdDbLayerTableRecord* OdDxfReader::layerNamed(std::string_view name) {
     if (name.empty())
         name = "0";
@@ -424,7 +425,7 @@ OdDbLayerTableRecord* OdDxfReader::layerNamed(std::string_view name) {
     // An entity on a layer the table lacks: the layer is added with the
     // defaults.
     auto* l = db_->create<OdDbLayerTableRecord>();
-    l->name_ = keepText(name);
+    l->name_ = db_->keep(name);
     l->color_.setColorIndex(7);
     l->setOwnerId(db_->layers_->objectId());
     db_->layers_->records_.push_back(l->objectId());
@@ -886,8 +887,10 @@ void OdDxfReader::readEntity(std::string_view type, OdDbBlockTableRecord* owner)
                     name = p.s;
             e = db_->create<OdDbUnknownEntity>(db_->unknownClass(text(name), OdDbEntity::desc()));
         }
+        auto* mline = OdDbMline::cast(e);
         for (const auto& p : pairs_)
-            common(e, p);
+            if (!mline || !setVector(mline->normal_, p, 210))
+                common(e, p);
         place(e, owner);
     }
 }
@@ -1048,7 +1051,7 @@ void OdDxfReader::readText(std::string_view type, OdDbBlockTableRecord* owner) {
             case 42: e->actualWidth_ = p.d; break;
             case 43: e->actualHeight_ = p.d; break;
             case 44: e->lineSpacing_ = p.d; break;
-            case 50: e->rotation_ = p.d; break;  // radians in MTEXT
+            case 50: e->rotation_ = p.d * kDegree; break;  // degrees, as writers give it
             case 71: e->attachment_ = int16_t(p.i); break;
             case 72: e->flow_ = int16_t(p.i); break;
             case 3: scratch_.append(p.s); break;
@@ -1302,11 +1305,15 @@ void OdDxfReader::readHatch(OdDbHatch* e) {
                             edge.knots = knots;
                             edge.controlPoints = cps;
                             edge.weights = weights;
-                            // Fit points and tangents (2010 and later): a 97
-                            // followed by fit data or by the boundary count.
-                            if (at(i) && at(i)->code == 97 && at(i + 1) &&
-                                (at(i + 1)->code == 11 || at(i + 1)->code == 12 ||
-                                 at(i + 1)->code == 97)) {
+                            // Fit points and tangents (2010 and later): their
+                            // count (97) ends every spline edge. After the last
+                            // edge a 97 may be the boundary object count
+                            // instead: fit data or a second 97 follows a fit
+                            // count.
+                            if (at(i) && at(i)->code == 97 &&
+                                (k + 1 < m || (at(i + 1) && (at(i + 1)->code == 11 ||
+                                                             at(i + 1)->code == 12 ||
+                                                             at(i + 1)->code == 97)))) {
                                 ++i;
                             }
                             while (at(i) && (at(i)->code == 11 || at(i)->code == 21 ||
