@@ -261,6 +261,9 @@ bool TKiVPrintHandler::ImprimerQt(QPrinter& printer, int32_t premiere, int32_t d
     bool toutes = true;
     const bool fait = kiv::qt::PrintService::Print(
         printer, derniere - premiere + 1, [&](QPainter& painter, int page, const QRect& zone) {
+            // The page's part of the drawing only: the paper's margins
+            // take nothing of the pages beside it.
+            painter.setClipRect(QRect(0, 0, zone.width(), zone.height()));
             SurfaceQImage surface(&painter);
             toutes = DrawPageInterior(premiere - 1 + page, zone.width(), zone.height(), kResolutionQt, &surface) &&
                      toutes;

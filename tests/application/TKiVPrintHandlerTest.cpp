@@ -290,12 +290,16 @@ std::vector<uint8_t> Encre(const QImage& image) {
 }
 
 // Part of the ink of `a` (w x h) that has ink of `b` within `d` pixels, `b`
-// seen shifted by (dx, dy); -1 without ink.
+// seen shifted by (dx, dy); -1 without ink. `tuile`: only that part of `a`,
+// and -1 there with less than `minimum` pixels of ink.
+struct Tuile {
+    int x0, y0, x1, y1;
+};
 double Couverture(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h, int bw, int bh,
-                  int dx, int dy, int d) {
+                  int dx, int dy, int d, Tuile tuile = {0, 0, 1 << 30, 1 << 30}, long minimum = 1) {
     long encre = 0, couverte = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = std::max(0, tuile.y0); y < std::min(h, tuile.y1); ++y)
+        for (int x = std::max(0, tuile.x0); x < std::min(w, tuile.x1); ++x) {
             if (!a[size_t(y) * size_t(w) + size_t(x)])
                 continue;
             ++encre;
@@ -307,7 +311,22 @@ double Couverture(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, 
                 }
             couverte += trouve;
         }
-    return encre == 0 ? -1.0 : double(couverte) / double(encre);
+    return encre < minimum ? -1.0 : double(couverte) / double(encre);
+}
+
+// The worst coverage over the squares of `cote` pixels of `a` that hold
+// some ink: a figure drawn wrong shows there, however small its share of
+// the whole page.
+double PireTuile(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h, int bw, int bh, int dx,
+                 int dy, int d, int cote) {
+    double pire = 1.0;
+    for (int y = 0; y < h; y += cote)
+        for (int x = 0; x < w; x += cote) {
+            const double c = Couverture(a, b, w, h, bw, bh, dx, dy, d, {x, y, x + cote, y + cote}, cote);
+            if (c >= 0.0)
+                pire = std::min(pire, c);
+        }
+    return pire;
 }
 
 class ImpressionGhostscript : public Impression {
@@ -316,10 +335,11 @@ protected:
         Impression::SetUp();
         if (std::system("gs --version > /dev/null 2>&1") != 0)
             GTEST_SKIP() << "Ghostscript (gs) is not installed";
-        Plan();
+        Dessin();
         Reglages().fPagesH = EShort(2);
         Reglages().fPagesV = EShort(1);
     }
+    virtual void Dessin() { Plan(); }
     // Pages of a file rendered at 72 dpi.
     std::vector<QImage> Rendre(const std::filesystem::path& fichier) {
         const std::string commande = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r72 -sOutputFile=" +
@@ -367,8 +387,10 @@ protected:
         return image;
     }
     // Every page against its part of the screen drawing, both ways; and
-    // against the other page's part, which must not match.
-    void Comparer(const std::vector<QImage>& pages, double seuil) {
+    // against the other page's part, which must not match. With `seuilCarre`,
+    // every square of 40 pixels of the paper's ink too (dashes differ
+    // between screen and paper, so only for solid lines).
+    void Comparer(const std::vector<QImage>& pages, double seuil, double seuilCarre = 0.0, long encreMin = 5000) {
         ASSERT_EQ(pages.size(), 2u);
         const QRectF zone = handler->GetPrintInfo().pageLayout().paintRect(QPageLayout::Point);
         const QImage ecran = Ecran(zone.width(), zone.height());
@@ -382,6 +404,7 @@ protected:
             };
             const auto [dx, dy] = decalage(i);
             const double papierVersEcran = Couverture(p, e, w, h, ecran.width(), ecran.height(), dx, dy, 2);
+            const double pire = PireTuile(p, e, w, h, ecran.width(), ecran.height(), dx, dy, 2, 40);
             // Controls: the other page's part, and this one 2 mm lower,
             // must not match.
             const auto autre = decalage(1 - i);
@@ -398,13 +421,15 @@ protected:
                         partie[size_t(y) * size_t(w) + size_t(x)] = e[size_t(ey) * size_t(ecran.width()) + size_t(ex)];
                 }
             const double ecranVersPapier = Couverture(partie, p, w, h, w, h, 0, 0, 2);
-            EXPECT_GT(std::count(p.begin(), p.end(), 1), 5000) << "page " << i + 1;
+            EXPECT_GT(std::count(p.begin(), p.end(), 1), encreMin) << "page " << i + 1;
             EXPECT_GE(papierVersEcran, seuil) << "page " << i + 1;
             EXPECT_GE(ecranVersPapier, seuil) << "page " << i + 1;
+            EXPECT_GE(pire, seuilCarre) << "page " << i + 1;
             EXPECT_LT(autrePage, papierVersEcran - 0.2) << "page " << i + 1;
             EXPECT_LT(decale, 0.5) << "page " << i + 1;
-            std::printf("page %d: paper->screen %.3f screen->paper %.3f other page %.3f 2 mm lower %.3f\n", i + 1,
-                        papierVersEcran, ecranVersPapier, autrePage, decale);
+            std::printf("page %d: paper->screen %.3f (worst square %.3f) screen->paper %.3f other page %.3f 2 mm lower "
+                        "%.3f\n",
+                        i + 1, papierVersEcran, pire, ecranVersPapier, autrePage, decale);
         }
     }
     void ScriptFichier(const std::filesystem::path& fichier) {
@@ -440,6 +465,40 @@ TEST_F(ImpressionGhostscript, APdfFileMatchesTheScreenPageByPage) {
     ScriptFichier(fichier);
     ASSERT_TRUE(handler->Print(TKiVPrintHandler::kCmdImprimer));
     Comparer(Rendre(fichier), 0.9);
+}
+
+// Solid arcs turning every way, whole circles and a few segments: each
+// arc lies on the paper where it lies on the screen, however small its part
+// of the page.
+class ImpressionArcs : public ImpressionGhostscript {
+protected:
+    void Dessin() override {
+        constexpr double m = 100000.0;
+        for (int k = 0; k < 12; ++k) {
+            const double x = -16 * m + 2.9 * m * k, y = 6 * m - 10 * m * (k % 3);
+            const double r = 1.2 * m;
+            // Through the top, the bottom, the left and the right; quarters.
+            switch (k % 6) {
+                case 0: Arc({x - r, y, 0}, {x, y + r, 0}, {x + r, y, 0}, false, 0); break;
+                case 1: Arc({x - r, y, 0}, {x, y - r, 0}, {x + r, y, 0}, false, 0); break;
+                case 2: Arc({x, y - r, 0}, {x - r, y, 0}, {x, y + r, 0}, false, 0); break;
+                case 3: Arc({x, y - r, 0}, {x + r, y, 0}, {x, y + r, 0}, false, 0); break;
+                case 4: Arc({x + r, y, 0}, {x + r * 0.7071, y + r * 0.7071, 0}, {x, y + r, 0}, false, 0); break;
+                case 5: Arc({x - r, y, 0}, {x - r * 0.7071, y - r * 0.7071, 0}, {x, y - r, 0}, false, 0); break;
+            }
+            Segment({x - r, y - 2 * r, 0}, {x + r, y - 2 * r, 0}, 0);
+        }
+        Arc({-3 * m, 10 * m, 0}, {0, 13 * m, 0}, {3 * m, 10 * m, 0}, true, 0);
+    }
+};
+
+TEST_F(ImpressionArcs, ArcsTurnOnThePaperAsOnTheScreen) {
+    for (const char* nom : {"arcs.ps", "arcs.pdf"}) {
+        const auto fichier = dir / nom;
+        ScriptFichier(fichier);
+        ASSERT_TRUE(handler->Print(TKiVPrintHandler::kCmdImprimer));
+        Comparer(Rendre(fichier), 0.9, 0.8, 500);
+    }
 }
 
 // The user's prologue and epilogue frame every page of a PostScript job;
