@@ -275,6 +275,11 @@ TEST_F(Impression, TheViewDrawsThePageFrames) {
     const int six = pixelsVerts();
     EXPECT_GT(six, 3 * un);
     EXPECT_LT(six, 6 * un);  // shared edges are drawn once
+    // A print scale that cannot be printed frames nothing.
+    for (const double echelle : {0.0, -100.0, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        Base().echelleImpression = EReel(echelle);
+        EXPECT_EQ(pixelsVerts(), 0) << echelle;
+    }
 }
 
 // --- whole jobs, rendered by Ghostscript ---------------------------------
