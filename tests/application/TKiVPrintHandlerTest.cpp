@@ -553,11 +553,39 @@ TEST_F(ImpressionGhostscript, AFailedWriteLeavesNoHalfFile) {
     EXPECT_EQ(restes, 0);
     EXPECT_EQ(PS_USE_POSTSCRIPT, avant);
 
-    const auto absent = dir / "absent" / "plan.ps";
-    ScriptFichier(absent);
-    (*driver)->User().ScriptAlert();
-    EXPECT_FALSE(handler->Print(TKiVPrintHandler::kCmdImprimer));
-    EXPECT_FALSE(std::filesystem::exists(absent));
+    // A folder that does not exist, for PostScript and for PDF: said too.
+    for (const char* nom : {"plan.ps", "plan.pdf"}) {
+        const auto absent = dir / "absent" / nom;
+        ScriptFichier(absent);
+        (*driver)->User().alerts.clear();
+        (*driver)->User().ScriptAlert();
+        EXPECT_FALSE(handler->Print(TKiVPrintHandler::kCmdImprimer)) << nom;
+        ASSERT_EQ((*driver)->User().alerts.size(), 1u) << nom;
+        EXPECT_NE((*driver)->User().alerts[0].text.find("could not be written"), std::string::npos) << nom;
+        EXPECT_FALSE(std::filesystem::exists(absent)) << nom;
+    }
+}
+
+// A PDF file takes the place of the one there only once complete, with the
+// permissions of a new file of the user, and leaves nothing beside it.
+TEST_F(ImpressionGhostscript, APdfFileReplacesTheOldOneWhole) {
+    const auto fichier = dir / "plan.pdf";
+    std::ofstream(fichier) << "old";
+    ScriptFichier(fichier);
+    ASSERT_TRUE(handler->Print(TKiVPrintHandler::kCmdImprimer));
+    std::ifstream f(fichier);
+    std::string debut(4, '\0');
+    f.read(debut.data(), 4);
+    EXPECT_EQ(debut, "%PDF");
+    int fichiers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        fichiers += e.path().filename().string().rfind("plan.pdf", 0) == 0;
+    EXPECT_EQ(fichiers, 1);
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    struct stat st {};
+    ASSERT_EQ(::stat(fichier.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~masque);
 }
 
 }  // namespace
