@@ -32,7 +32,8 @@ namespace {
 
 constexpr int16_t kQuestionSansImprimante = 6;
 constexpr int16_t kMessageEchelle = 7;
-constexpr int16_t kMessageEchecPostScript = 9;
+constexpr int16_t kMessageEchecFichier = 9;
+constexpr int16_t kMessageEchecImpression = 10;
 
 // The drawing view's projection lent to the printing context for one page,
 // and the context's own given back whatever way the page ends.
@@ -82,6 +83,25 @@ bool FinitEnPs(const std::string& nom) {
     std::string fin = nom.substr(nom.size() - 3);
     std::transform(fin.begin(), fin.end(), fin.begin(), [](unsigned char c) { return std::tolower(c); });
     return fin == ".ps";
+}
+
+// A new file beside `fichier`, where a job writes before it takes its
+// place, with the permissions of any new file of the user rather than the
+// private ones of a temporary file. Its descriptor, or -1 with `raison` set.
+int CreerProvisoire(const std::filesystem::path& fichier, std::filesystem::path& provisoire, std::string& raison) {
+    std::string modele = fichier.string() + ".XXXXXX";
+    std::vector<char> temp(modele.begin(), modele.end());
+    temp.push_back('\0');
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        raison = std::strerror(errno);
+        return -1;
+    }
+    provisoire = temp.data();
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    ::fchmod(fd, 0666 & ~masque);
+    return fd;
 }
 
 }  // namespace
@@ -192,15 +212,13 @@ bool TKiVPrintHandler::Print(int16_t) {
     const std::string fichier = fPrinter->outputFileName().toStdString();
     const bool postScript = !option && !fichier.empty() && FinitEnPs(fichier);
     InterrupteurPostScript interrupteur(postScript ? 1 : 0);
-    bool fait = false;
-    if (postScript) {
-        std::string raison;
-        fait = EcrirePostScript(fichier, premiere, derniere, raison) == 0;
-        if (!fait)
-            Alerte(kMessageEchecPostScript, fichier.c_str(), raison.c_str());
-    } else {
-        fait = ImprimerQt(*fPrinter, premiere, derniere);
-    }
+    std::string raison;
+    const bool fait = postScript ? EcrirePostScript(fichier, premiere, derniere, raison) == 0
+                                 : ImprimerQt(*fPrinter, premiere, derniere, raison);
+    if (!fait && !fichier.empty())
+        Alerte(kMessageEchecFichier, fichier.c_str(), raison.c_str());
+    else if (!fait)
+        Alerte(kMessageEchecImpression, raison.c_str());
     fVue->GetDessin()->ReleaseDrawPort(nullptr, 0);
     return fait;
 }
@@ -254,18 +272,55 @@ bool TKiVPrintHandler::DrawPageInterior(int32_t page, double largeur, double hau
     return true;
 }
 
-bool TKiVPrintHandler::ImprimerQt(QPrinter& printer, int32_t premiere, int32_t derniere) {
-    if (premiere < 1 || derniere < premiere)
+bool TKiVPrintHandler::ImprimerQt(QPrinter& printer, int32_t premiere, int32_t derniere, std::string& raison) {
+    raison.clear();
+    if (premiere < 1 || derniere < premiere) {
+        raison = "no page to print";
         return false;
+    }
     printer.setResolution(kResolutionQt);
+    // A file is written beside its place, which it takes only once
+    // complete; a printer job goes straight to the printer.
+    const QString nom = printer.outputFileName();
+    const std::filesystem::path fichier = nom.toStdString();
+    std::filesystem::path provisoire;
+    if (!nom.isEmpty()) {
+        const int fd = CreerProvisoire(fichier, provisoire, raison);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        printer.setOutputFileName(QString::fromStdString(provisoire.string()));
+    }
     bool toutes = true;
-    const bool fait = kiv::qt::PrintService::Print(
+    bool fait = kiv::qt::PrintService::Print(
         printer, derniere - premiere + 1, [&](QPainter& painter, int page, const QRect& zone) {
+            // The page's part of the drawing only: the paper's margins
+            // take nothing of the pages beside it.
+            painter.setClipRect(QRect(0, 0, zone.width(), zone.height()));
             SurfaceQImage surface(&painter);
             toutes = DrawPageInterior(premiere - 1 + page, zone.width(), zone.height(), kResolutionQt, &surface) &&
                      toutes;
         });
-    return fait && toutes;
+    if (!fait)
+        raison = nom.isEmpty() ? "the print system refused the job" : "the file could not be made";
+    else if (!toutes)
+        raison = "the pages could not be drawn";
+    fait = fait && toutes;
+    if (nom.isEmpty())
+        return fait;
+    printer.setOutputFileName(nom);
+    if (fait) {
+        const int fd = ::open(provisoire.c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0 || std::rename(provisoire.c_str(), fichier.c_str()) != 0) {
+            raison = std::strerror(errno);
+            fait = false;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (!fait)
+        ::unlink(provisoire.c_str());
+    return fait;
 }
 
 int16_t TKiVPrintHandler::EcrirePostScript(const std::filesystem::path& fichier, int32_t premiere, int32_t derniere,
@@ -277,20 +332,10 @@ int16_t TKiVPrintHandler::EcrirePostScript(const std::filesystem::path& fichier,
         return 1;
     }
     // Written beside its place, which it takes only once complete.
-    std::string modele = fichier.string() + ".XXXXXX";
-    std::vector<char> temp(modele.begin(), modele.end());
-    temp.push_back('\0');
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        raison = std::strerror(errno);
+    std::filesystem::path provisoire;
+    const int fd = CreerProvisoire(fichier, provisoire, raison);
+    if (fd < 0)
         return 1;
-    }
-    const std::filesystem::path provisoire(temp.data());
-    // The permissions of any new file of the user, not the private ones of
-    // a temporary file.
-    const mode_t masque = ::umask(0);
-    ::umask(masque);
-    ::fchmod(fd, 0666 & ~masque);
     std::FILE* f = ::fdopen(fd, "wb");
     if (f == nullptr) {
         raison = std::strerror(errno);

@@ -82,10 +82,11 @@ public:
     bool DrawPageInterior(int32_t page, double largeur, double hauteur, int32_t resolution, SurfaceDessin* port);
 
     // Prints pages premiere to derniere (from 1) through Qt; the PostScript
-    // file of the same pages. The file is written beside its final place and
-    // takes it only once complete: 0, or an error code with `raison` set
-    // (nothing is left behind).
-    bool ImprimerQt(QPrinter& printer, int32_t premiere, int32_t derniere);
+    // file of the same pages. A file is written beside its final place and
+    // takes it only once complete; on failure `raison` says why and nothing
+    // is left behind (ImprimerQt: true when printed; EcrirePostScript: 0, or
+    // an error code).
+    bool ImprimerQt(QPrinter& printer, int32_t premiere, int32_t derniere, std::string& raison);
     int16_t EcrirePostScript(const std::filesystem::path& fichier, int32_t premiere, int32_t derniere,
                              std::string& raison);
 

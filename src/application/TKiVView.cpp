@@ -255,10 +255,15 @@ void TKiVView::DrawCadreImpression(const XPoint2* centre) {
     if (h == nullptr || h->GetErreur() == TKiVPrintHandler::kErreurSansImprimante)
         return;
     const PrintingParam& reglages = *pref->fPrintingParam;
-    d->SelectPen(0, 0, reglages.fCouleurCadre.Get());
-    // Dots of the printer to database units at the print scale.
     const BaseDD& base = *doc->GetBase();
     const auto [rh, rv] = h->GetDeviceRes();
+    // No frames for a print scale that cannot be printed.
+    int32_t n = 0, dd = 0;
+    if (TKiVPrintHandler::QuotientEchelle(base.echelleImpression.Get(), rh, &n, &dd) != 0 ||
+        TKiVPrintHandler::QuotientEchelle(base.echelleImpression.Get(), rv, &n, &dd) != 0)
+        return;
+    d->SelectPen(0, 0, reglages.fCouleurCadre.Get());
+    // Dots of the printer to database units at the print scale.
     const double sx = base.echelleImpression.Get() * 2540.0 / rh;
     const double sy = base.echelleImpression.Get() * 2540.0 / rv;
     const XPoint2 c = centre != nullptr ? *centre

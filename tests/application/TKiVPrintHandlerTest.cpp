@@ -275,6 +275,11 @@ TEST_F(Impression, TheViewDrawsThePageFrames) {
     const int six = pixelsVerts();
     EXPECT_GT(six, 3 * un);
     EXPECT_LT(six, 6 * un);  // shared edges are drawn once
+    // A print scale that cannot be printed frames nothing.
+    for (const double echelle : {0.0, -100.0, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        Base().echelleImpression = EReel(echelle);
+        EXPECT_EQ(pixelsVerts(), 0) << echelle;
+    }
 }
 
 // --- whole jobs, rendered by Ghostscript ---------------------------------
@@ -290,12 +295,16 @@ std::vector<uint8_t> Encre(const QImage& image) {
 }
 
 // Part of the ink of `a` (w x h) that has ink of `b` within `d` pixels, `b`
-// seen shifted by (dx, dy); -1 without ink.
+// seen shifted by (dx, dy); -1 without ink. `tuile`: only that part of `a`,
+// and -1 there with less than `minimum` pixels of ink.
+struct Tuile {
+    int x0, y0, x1, y1;
+};
 double Couverture(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h, int bw, int bh,
-                  int dx, int dy, int d) {
+                  int dx, int dy, int d, Tuile tuile = {0, 0, 1 << 30, 1 << 30}, long minimum = 1) {
     long encre = 0, couverte = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = std::max(0, tuile.y0); y < std::min(h, tuile.y1); ++y)
+        for (int x = std::max(0, tuile.x0); x < std::min(w, tuile.x1); ++x) {
             if (!a[size_t(y) * size_t(w) + size_t(x)])
                 continue;
             ++encre;
@@ -307,7 +316,22 @@ double Couverture(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, 
                 }
             couverte += trouve;
         }
-    return encre == 0 ? -1.0 : double(couverte) / double(encre);
+    return encre < minimum ? -1.0 : double(couverte) / double(encre);
+}
+
+// The worst coverage over the squares of `cote` pixels of `a` that hold
+// some ink: a figure drawn wrong shows there, however small its share of
+// the whole page.
+double PireTuile(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h, int bw, int bh, int dx,
+                 int dy, int d, int cote) {
+    double pire = 1.0;
+    for (int y = 0; y < h; y += cote)
+        for (int x = 0; x < w; x += cote) {
+            const double c = Couverture(a, b, w, h, bw, bh, dx, dy, d, {x, y, x + cote, y + cote}, cote);
+            if (c >= 0.0)
+                pire = std::min(pire, c);
+        }
+    return pire;
 }
 
 class ImpressionGhostscript : public Impression {
@@ -316,10 +340,11 @@ protected:
         Impression::SetUp();
         if (std::system("gs --version > /dev/null 2>&1") != 0)
             GTEST_SKIP() << "Ghostscript (gs) is not installed";
-        Plan();
+        Dessin();
         Reglages().fPagesH = EShort(2);
         Reglages().fPagesV = EShort(1);
     }
+    virtual void Dessin() { Plan(); }
     // Pages of a file rendered at 72 dpi.
     std::vector<QImage> Rendre(const std::filesystem::path& fichier) {
         const std::string commande = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r72 -sOutputFile=" +
@@ -367,8 +392,10 @@ protected:
         return image;
     }
     // Every page against its part of the screen drawing, both ways; and
-    // against the other page's part, which must not match.
-    void Comparer(const std::vector<QImage>& pages, double seuil) {
+    // against the other page's part, which must not match. With `seuilCarre`,
+    // every square of 40 pixels of the paper's ink too (dashes differ
+    // between screen and paper, so only for solid lines).
+    void Comparer(const std::vector<QImage>& pages, double seuil, double seuilCarre = 0.0, long encreMin = 5000) {
         ASSERT_EQ(pages.size(), 2u);
         const QRectF zone = handler->GetPrintInfo().pageLayout().paintRect(QPageLayout::Point);
         const QImage ecran = Ecran(zone.width(), zone.height());
@@ -382,6 +409,7 @@ protected:
             };
             const auto [dx, dy] = decalage(i);
             const double papierVersEcran = Couverture(p, e, w, h, ecran.width(), ecran.height(), dx, dy, 2);
+            const double pire = PireTuile(p, e, w, h, ecran.width(), ecran.height(), dx, dy, 2, 40);
             // Controls: the other page's part, and this one 2 mm lower,
             // must not match.
             const auto autre = decalage(1 - i);
@@ -398,13 +426,15 @@ protected:
                         partie[size_t(y) * size_t(w) + size_t(x)] = e[size_t(ey) * size_t(ecran.width()) + size_t(ex)];
                 }
             const double ecranVersPapier = Couverture(partie, p, w, h, w, h, 0, 0, 2);
-            EXPECT_GT(std::count(p.begin(), p.end(), 1), 5000) << "page " << i + 1;
+            EXPECT_GT(std::count(p.begin(), p.end(), 1), encreMin) << "page " << i + 1;
             EXPECT_GE(papierVersEcran, seuil) << "page " << i + 1;
             EXPECT_GE(ecranVersPapier, seuil) << "page " << i + 1;
+            EXPECT_GE(pire, seuilCarre) << "page " << i + 1;
             EXPECT_LT(autrePage, papierVersEcran - 0.2) << "page " << i + 1;
             EXPECT_LT(decale, 0.5) << "page " << i + 1;
-            std::printf("page %d: paper->screen %.3f screen->paper %.3f other page %.3f 2 mm lower %.3f\n", i + 1,
-                        papierVersEcran, ecranVersPapier, autrePage, decale);
+            std::printf("page %d: paper->screen %.3f (worst square %.3f) screen->paper %.3f other page %.3f 2 mm lower "
+                        "%.3f\n",
+                        i + 1, papierVersEcran, pire, ecranVersPapier, autrePage, decale);
         }
     }
     void ScriptFichier(const std::filesystem::path& fichier) {
@@ -440,6 +470,40 @@ TEST_F(ImpressionGhostscript, APdfFileMatchesTheScreenPageByPage) {
     ScriptFichier(fichier);
     ASSERT_TRUE(handler->Print(TKiVPrintHandler::kCmdImprimer));
     Comparer(Rendre(fichier), 0.9);
+}
+
+// Solid arcs turning every way, whole circles and a few segments: each
+// arc lies on the paper where it lies on the screen, however small its part
+// of the page.
+class ImpressionArcs : public ImpressionGhostscript {
+protected:
+    void Dessin() override {
+        constexpr double m = 100000.0;
+        for (int k = 0; k < 12; ++k) {
+            const double x = -16 * m + 2.9 * m * k, y = 6 * m - 10 * m * (k % 3);
+            const double r = 1.2 * m;
+            // Through the top, the bottom, the left and the right; quarters.
+            switch (k % 6) {
+                case 0: Arc({x - r, y, 0}, {x, y + r, 0}, {x + r, y, 0}, false, 0); break;
+                case 1: Arc({x - r, y, 0}, {x, y - r, 0}, {x + r, y, 0}, false, 0); break;
+                case 2: Arc({x, y - r, 0}, {x - r, y, 0}, {x, y + r, 0}, false, 0); break;
+                case 3: Arc({x, y - r, 0}, {x + r, y, 0}, {x, y + r, 0}, false, 0); break;
+                case 4: Arc({x + r, y, 0}, {x + r * 0.7071, y + r * 0.7071, 0}, {x, y + r, 0}, false, 0); break;
+                case 5: Arc({x - r, y, 0}, {x - r * 0.7071, y - r * 0.7071, 0}, {x, y - r, 0}, false, 0); break;
+            }
+            Segment({x - r, y - 2 * r, 0}, {x + r, y - 2 * r, 0}, 0);
+        }
+        Arc({-3 * m, 10 * m, 0}, {0, 13 * m, 0}, {3 * m, 10 * m, 0}, true, 0);
+    }
+};
+
+TEST_F(ImpressionArcs, ArcsTurnOnThePaperAsOnTheScreen) {
+    for (const char* nom : {"arcs.ps", "arcs.pdf"}) {
+        const auto fichier = dir / nom;
+        ScriptFichier(fichier);
+        ASSERT_TRUE(handler->Print(TKiVPrintHandler::kCmdImprimer));
+        Comparer(Rendre(fichier), 0.9, 0.8, 500);
+    }
 }
 
 // The user's prologue and epilogue frame every page of a PostScript job;
@@ -489,11 +553,39 @@ TEST_F(ImpressionGhostscript, AFailedWriteLeavesNoHalfFile) {
     EXPECT_EQ(restes, 0);
     EXPECT_EQ(PS_USE_POSTSCRIPT, avant);
 
-    const auto absent = dir / "absent" / "plan.ps";
-    ScriptFichier(absent);
-    (*driver)->User().ScriptAlert();
-    EXPECT_FALSE(handler->Print(TKiVPrintHandler::kCmdImprimer));
-    EXPECT_FALSE(std::filesystem::exists(absent));
+    // A folder that does not exist, for PostScript and for PDF: said too.
+    for (const char* nom : {"plan.ps", "plan.pdf"}) {
+        const auto absent = dir / "absent" / nom;
+        ScriptFichier(absent);
+        (*driver)->User().alerts.clear();
+        (*driver)->User().ScriptAlert();
+        EXPECT_FALSE(handler->Print(TKiVPrintHandler::kCmdImprimer)) << nom;
+        ASSERT_EQ((*driver)->User().alerts.size(), 1u) << nom;
+        EXPECT_NE((*driver)->User().alerts[0].text.find("could not be written"), std::string::npos) << nom;
+        EXPECT_FALSE(std::filesystem::exists(absent)) << nom;
+    }
+}
+
+// A PDF file takes the place of the one there only once complete, with the
+// permissions of a new file of the user, and leaves nothing beside it.
+TEST_F(ImpressionGhostscript, APdfFileReplacesTheOldOneWhole) {
+    const auto fichier = dir / "plan.pdf";
+    std::ofstream(fichier) << "old";
+    ScriptFichier(fichier);
+    ASSERT_TRUE(handler->Print(TKiVPrintHandler::kCmdImprimer));
+    std::ifstream f(fichier);
+    std::string debut(4, '\0');
+    f.read(debut.data(), 4);
+    EXPECT_EQ(debut, "%PDF");
+    int fichiers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        fichiers += e.path().filename().string().rfind("plan.pdf", 0) == 0;
+    EXPECT_EQ(fichiers, 1);
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    struct stat st {};
+    ASSERT_EQ(::stat(fichier.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~masque);
 }
 
 }  // namespace
