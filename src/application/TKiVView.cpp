@@ -284,12 +284,29 @@ std::vector<PolyligneCadre> CadresPages(double cx, double cy, int32_t W, int32_t
     std::vector<PolyligneCadre> out;
     if (nx <= 0 || ny <= 0)
         return out;
-    out.reserve(static_cast<size_t>(nx) * static_cast<size_t>(ny) + 1);
+    if (int64_t(nx) * ny <= kMaxCadresPages)
+        out.reserve(static_cast<size_t>(nx) * static_cast<size_t>(ny) + 1);
     // Integer halves truncate toward zero, as the page sizes are whole units.
     const int64_t demiX = int64_t(nx) * W / 2, demiY = int64_t(ny) * H / 2;
     const double xmin = cx - demiX * sx, xmax = cx + demiX * sx;
     const double ymin = cy - demiY * sy, ymax = cy + demiY * sy;
     out.push_back({{xmin, xmax, xmax}, {ymin, ymin, ymax}});
+    if (int64_t(nx) * ny > kMaxCadresPages) {
+        // A grid this large (a settings file may ask for 32767 x 32767
+        // pages) is drawn as its column and row lines across the whole
+        // frame: nx + ny lines instead of one outline per page.
+        out.resize(1);
+        out.reserve(static_cast<size_t>(nx) + static_cast<size_t>(ny) + 1);
+        for (int32_t i = 0; i < nx; ++i) {
+            const double x = xmin + double(i) * (xmax - xmin) / nx;
+            out.push_back({{x, x, x}, {ymax, ymin, ymin}});
+        }
+        for (int32_t j = 0; j < ny; ++j) {
+            const double y = ymin + double(j + 1) * (ymax - ymin) / ny;
+            out.push_back({{xmin, xmax, xmax}, {y, y, y}});
+        }
+        return out;
+    }
     for (int32_t i = 1; i <= nx; ++i)
         for (int32_t j = 1; j <= ny; ++j) {
             const double px = cx + (int64_t(W) * (1 - nx + 2 * (i - 1)) / 2) * sx;

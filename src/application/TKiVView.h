@@ -145,5 +145,8 @@ struct PolyligneCadre {
     double x[3];
     double y[3];
 };
+// Beyond this many pages the grid comes as its nx + ny column and row lines
+// across the whole frame (each a polyline of three points on one line).
+inline constexpr int64_t kMaxCadresPages = 4096;
 std::vector<PolyligneCadre> CadresPages(double cx, double cy, int32_t W, int32_t H, int32_t nx, int32_t ny,
                                         double sx, double sy);

@@ -344,4 +344,26 @@ TEST_F(DrawingView, PageFramesDrawEachEdgeOnce) {
     EXPECT_EQ((p[2].x[0] + p[2].x[1]) / 2, 50 * 2.0);
 }
 
+// A settings file may ask for the largest grid a short holds: its frames
+// come as one line per column and row, inside the outer rectangle, never
+// one outline per page (a thousand million of them).
+TEST_F(DrawingView, AHugePageGridDrawsItsLinesNotEveryPage) {
+    const auto p = CadresPages(0, 0, 100, 60, 32767, 32767, 1.0, 1.0);
+    ASSERT_EQ(p.size(), size_t(32767 + 32767 + 1));
+    const double xmax = 50.0 * 32767, ymax = 30.0 * 32767;
+    EXPECT_EQ(p[0].x[0], -xmax);
+    EXPECT_EQ(p[0].y[2], ymax);
+    for (const PolyligneCadre& l : p)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_LE(std::abs(l.x[k]), xmax);
+            EXPECT_LE(std::abs(l.y[k]), ymax);
+        }
+    // The first column line is the outer rectangle's left edge, the last
+    // row line its top edge.
+    EXPECT_EQ(p[1].x[0], -xmax);
+    EXPECT_EQ(p.back().y[0], ymax);
+    // Just above the limit, the lines again.
+    EXPECT_EQ(CadresPages(0, 0, 100, 60, 65, 64, 1.0, 1.0).size(), size_t(65 + 64 + 1));
+}
+
 }  // namespace
