@@ -14,6 +14,13 @@ EditeurClic gEditeur = nullptr;
 void SetFabriqueFonctions(FabriqueFonctions* fabrique) { gFabrique = fabrique; }
 FabriqueFonctions* GetFabriqueFonctions() { return gFabrique; }
 
+const char* TexteCommande(int32_t commande, int32_t etape) {
+    const char* t = gFabrique != nullptr ? gFabrique->GetTexte(commande, etape) : "?";
+    while (*t == ' ')
+        ++t;
+    return t;
+}
+
 void SetGestionnaireCommandes(Gestionnaire slot, GestionnaireCommandes g) {
     const int i = static_cast<int>(slot);
     if (i >= 0 && i < static_cast<int>(Gestionnaire::kNombre))

@@ -117,6 +117,10 @@ public:
 };
 void SetFabriqueFonctions(FabriqueFonctions* fabrique);
 FabriqueFonctions* GetFabriqueFonctions();
+// The catalogue's text of a command step without the blanks it starts with
+// (those that follow its colon in the catalogue); "?" without a factory or
+// a text.
+const char* TexteCommande(int32_t commande, int32_t etape);
 
 // A command handler of another library: 2 when the number is not its own,
 // 0 done, 3 done quietly, else a tool's refusal code. `connait` tells the

@@ -16,8 +16,10 @@
 #include "platform/qt/WindowIds.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 
 #include <algorithm>
 #include <fstream>
@@ -57,9 +59,18 @@ void InitUClassesKiV() {
 TApplicationKiV::TApplicationKiV() {
     gApplicationKiV = this;
     fMenus = ChargerMenusKiV();
+    // Logging out or shutting down: the desktop asks before it ends the
+    // program, and the user says what becomes of the unsaved changes.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        fFinDeSession = QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [this](QSessionManager& m) {
+            if (m.allowsInteraction() && !FinDeSession())
+                m.cancel();
+            m.release();
+        });
 }
 
 TApplicationKiV::~TApplicationKiV() {
+    QObject::disconnect(fFinDeSession);
     if (gApplicationKiV == this)
         gApplicationKiV = nullptr;
 }
@@ -129,11 +140,19 @@ bool TApplicationKiV::FermerDocument(kiv::qt::TDocument* document) {
     return true;
 }
 
-bool TApplicationKiV::Quitter() {
-    // The answers first, the closing after: a Cancel closes nothing.
+bool TApplicationKiV::DemanderPourTous() {
     for (kiv::qt::TDocument* doc : Documents())
         if (!doc->AskToClose(true))
             return false;
+    return true;
+}
+
+bool TApplicationKiV::FinDeSession() { return DemanderPourTous(); }
+
+bool TApplicationKiV::Quitter() {
+    // The answers first, the closing after: a Cancel closes nothing.
+    if (!DemanderPourTous())
+        return false;
     for (kiv::qt::TDocument* doc : Documents())
         CloseDocument(doc);
     QCoreApplication::quit();

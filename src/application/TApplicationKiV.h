@@ -7,6 +7,7 @@
 #include "application/MenusKiV.h"
 #include "platform/qt/TApplication.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <cstdint>
@@ -100,6 +101,11 @@ public:
     // Quits once every document with unsaved changes was saved or given up
     // by the user; one Cancel (or failed save) keeps every document open.
     bool Quitter();
+    // The desktop session is ending: the user is asked about every changed
+    // document as for a quit, and none is closed (the session ends the
+    // program). False, and the session is asked to go on, on a Cancel or a
+    // failed save.
+    bool FinDeSession();
 
     // Opens each file (a relative path is taken from the current folder)
     // as a document; the files that could not be opened are reported in one
@@ -107,6 +113,11 @@ public:
     int OuvrirDocuments(const std::vector<std::filesystem::path>& files);
 
 private:
+    // Asks about every changed document; false at the first Cancel or failed
+    // save.
+    bool DemanderPourTous();
+
+    QMetaObject::Connection fFinDeSession;
     std::vector<MenuKiV> fMenus;
     std::vector<EntreeFenetre> fListe;
     int32_t fDernierePage = 32119;

@@ -2,6 +2,7 @@
 
 #include "application/TKiVView.h"
 #include "application/TKivDoc.h"
+#include "platform/qt/TApplication.h"
 #include "platform/qt/WindowIds.h"
 
 #include <QApplication>
@@ -44,6 +45,16 @@ void TKiVWin::Activate(bool active, QWidget* front) {
     if (doc == nullptr)
         return;
     if (active) {
+        // However the window came to the front (a click on its title bar, a
+        // window switcher), it is the front window and its commands go to
+        // its drawing view, unless one of its own views already takes them.
+        if (kiv::qt::TApplication* app = kiv::qt::TApplication::Get()) {
+            app->NoteFront(this);
+            auto* cible = dynamic_cast<QWidget*>(app->GetTarget());
+            if (cible == nullptr || cible->window() != this)
+                if (kiv::qt::TView* vue = FindSubView(kiv::qt::kDrawingView))
+                    vue->BecomeTarget();
+        }
         doc->ActivateFloatWindow(this);
         return;
     }

@@ -580,7 +580,6 @@ void TKivDoc::UpdatePictButtonState(uint32_t code, bool pressed) {
 
 void TKivDoc::MAJPictButton() {
     const int32_t c = ActiveToolCommand();
-    FabriqueFonctions* fabrique = GetFabriqueFonctions();
     PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow*) {
         // Every button names its command; one whose command the program
         // does not have yet cannot be pressed.
@@ -591,9 +590,7 @@ void TKivDoc::MAJPictButton() {
                 b->setEnabled(disponible);
                 b->update();
             }
-            const char* nom = fabrique != nullptr ? fabrique->GetTexte(commande, 0) : "?";
-            while (*nom == ' ')
-                ++nom;
+            const char* nom = TexteCommande(commande, 0);
             const QString bulle = std::strcmp(nom, "?") == 0 ? QString() : QString::fromStdString(kiv::platform::MacRomanToUtf8(nom));
             if (b->toolTip() != bulle)
                 b->setToolTip(bulle);

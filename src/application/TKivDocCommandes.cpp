@@ -203,20 +203,13 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
     const int16_t r = command > 30999 ? InitFonctionEtat(command) : InitFonction(command);
     if (r != kFait)
         return r;
-    FabriqueFonctions* fabrique = GetFabriqueFonctions();
     // The catalogue's text without the blank that follows its colon: the
     // message puts its own.
-    auto texte = [fabrique](int32_t c, int32_t etape) {
-        const char* t = fabrique != nullptr ? fabrique->GetTexte(c, etape) : "?";
-        while (*t == ' ')
-            ++t;
-        return t;
-    };
     if (fActive == avant || fActive == nullptr) {
-        AfficheMessage(GetKivMessage(kMessageSucces), static_cast<int>(command), texte(command, 0));
+        AfficheMessage(GetKivMessage(kMessageSucces), static_cast<int>(command), TexteCommande(command, 0));
     } else {
         AfficheMessage(GetKivMessage(kMessageSucces), static_cast<int>(fActive->fCommande),
-                       texte(fActive->fCommande, fActive->GetEtape()));
+                       TexteCommande(fActive->fCommande, fActive->GetEtape()));
     }
     return kFait;
 }

@@ -39,12 +39,9 @@ void TKivDoc::DoTrackMouse(const XPoint3& point, int phase) {
         DoTrackMouseEnd(point);
     // The prompt of the step the click led to, unless the tool said
     // something of its own.
-    FabriqueFonctions* fabrique = GetFabriqueFonctions();
-    if (phase != 1 && fabrique != nullptr && fActive != nullptr && fNbMessages == messages &&
+    if (phase != 1 && GetFabriqueFonctions() != nullptr && fActive != nullptr && fNbMessages == messages &&
         (fActive != avant || fActive->GetEtape() != etape)) {
-        const char* invite = fabrique->GetTexte(fActive->fCommande, fActive->GetEtape());
-        while (*invite == ' ')
-            ++invite;
+        const char* invite = TexteCommande(fActive->fCommande, fActive->GetEtape());
         if (*invite != 0 && std::strcmp(invite, "?") != 0)
             AfficheMessage("%s", invite);
     }

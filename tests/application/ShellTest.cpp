@@ -544,6 +544,31 @@ TEST_F(Shell, TheCloseBoxClosesTheDocument) {
     EXPECT_TRUE(app->Documents().empty());
 }
 
+// A window the user brings to the front through the window manager (a
+// click on its title bar, a window switcher) takes the commands of its menu
+// bar and keys: the close command closes its document, not the one in
+// front before.
+TEST_F(Shell, TheWindowActivatedByTheWindowManagerTakesTheCommands) {
+    TKivDoc* un = New();
+    TKivDoc* deux = New();
+    ASSERT_TRUE(un && deux);
+    ASSERT_EQ(app->FrontDocument(), deux);
+    // The keyboard focus of the window left on another of its views: its
+    // drawing view does not get it back.
+    kiv::qt::TView* barre = un->GetKiVWin()->FindSubView(kiv::qt::kHorizontalScroll);
+    ASSERT_NE(barre, nullptr);
+    barre->setFocus();
+    un->GetKiVWin()->activateWindow();
+    (*driver)->Drain();
+    ASSERT_EQ(QApplication::activeWindow(), un->GetKiVWin());
+    EXPECT_EQ(app->FrontDocument(), un);
+    EXPECT_EQ(app->GetTarget(), un->GetKiVView());
+    (*driver)->Command(kCmdFermer);
+    (*driver)->Drain();
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->Documents().front(), deux);
+}
+
 }  // namespace
 
 namespace {

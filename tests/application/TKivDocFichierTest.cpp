@@ -588,6 +588,45 @@ TEST_F(DocumentFiles, OneCancelKeepsEveryDocumentOpenWhenQuitting) {
     EXPECT_TRUE(app->Documents().empty());
 }
 
+// The desktop session ending (log out, shut down) asks about every changed
+// document as a quit does, and closes none: the session closes the program.
+// Cancel, or a save that fails, asks the session to stay.
+TEST_F(DocumentFiles, EndOfTheDesktopSessionAsksFirst) {
+    TKivDoc* premier = New();
+    TKivDoc* second = New();
+    ASSERT_TRUE(premier && second);
+    Ajouter(premier, 1);
+    Ajouter(second, 2);
+    struct Cas {
+        const char* quoi;
+        std::vector<uint32_t> reponses;
+        bool fin;
+    };
+    const Cas cas[] = {
+        {"Cancel", {kiv::platform::kCommandCancel}, false},
+        {"Don't Save then Cancel", {kiv::platform::kCommandNo, kiv::platform::kCommandCancel}, false},
+        // Save, into a folder that is not there; then the failure's alert.
+        {"a save that fails", {kiv::qt::kButtonYes, kCommandOK}, false},
+        {"Don't Save twice", {kiv::platform::kCommandNo, kiv::platform::kCommandNo}, true},
+    };
+    for (const Cas& c : cas) {
+        User().questions.clear();
+        for (uint32_t r : c.reponses) {
+            User().ScriptQuestion(r);
+            if (r == kiv::qt::kButtonYes)
+                User().ScriptSave(dir / "absent" / "plan.kiv");
+        }
+        EXPECT_EQ(app->FinDeSession(), c.fin) << c.quoi;
+        EXPECT_EQ(User().questions.size(), c.reponses.size()) << c.quoi;
+        EXPECT_EQ(app->Documents().size(), 2u) << c.quoi;
+        EXPECT_TRUE(premier->IsChanged() && second->IsChanged()) << c.quoi;
+        EXPECT_EQ(premier->ElementCount(), 1) << c.quoi;
+    }
+    // The window system's request reaches the application: it is connected
+    // while the application lives.
+    EXPECT_TRUE(QObject::disconnect(qApp, &QGuiApplication::commitDataRequest, nullptr, nullptr));
+}
+
 // Save As offers the document's kind of file with its extension, keeps
 // "All files", and gives a name typed without one the document's
 // extension; a file of that name is only replaced with the user's word.
