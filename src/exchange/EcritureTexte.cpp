@@ -17,22 +17,25 @@ namespace {
 constexpr uint64_t kPuissances[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // |valeur| x 10^N rounded to nearest, ties to even, as printf rounds the
-// exact value. The product in double precision decides, unless it lies
-// near a half or beyond 1e15: then the extended product does.
+// exact value. The product in double precision decides when it is small
+// enough to be within 1/2048 of the exact one and lies farther than 1/1000
+// from a half; otherwise the exact product (its rounded value and the
+// rounding's error, through a fused multiply-add) does.
 template <int N>
 uint64_t Arrondi(double valeur) {
-    const double s = std::fabs(valeur) * static_cast<double>(kPuissances[N]);
-    if (s < 1e15) {
-        uint64_t q = static_cast<uint64_t>(s);
-        const double reste = s - static_cast<double>(q);
-        if (std::fabs(reste - 0.5) > 1e-3)
-            return reste > 0.5 ? q + 1 : q;
-    }
-    const long double l = std::fabs(static_cast<long double>(valeur)) * static_cast<long double>(kPuissances[N]);
-    uint64_t q = static_cast<uint64_t>(l);
-    const long double reste = l - static_cast<long double>(q);
-    if (reste > 0.5L || (reste == 0.5L && (q & 1) != 0))
-        ++q;
+    const double a = std::fabs(valeur);
+    const double p = static_cast<double>(kPuissances[N]);
+    const double s = a * p;
+    const uint64_t q = static_cast<uint64_t>(s);
+    const double reste = s - static_cast<double>(q);
+    if (s < 0x1p43 && std::fabs(reste - 0.5) > 1e-3)
+        return reste > 0.5 ? q + 1 : q;
+    // a x p = s + e exactly; s - q is exact, and so is (s - q) - 1/2 where
+    // it matters (s - q near a half), so the sum's sign is the exact one.
+    const double e = std::fma(a, p, -s);
+    const double ecart = (reste - 0.5) + e;
+    if (ecart > 0 || (ecart == 0 && (q & 1) != 0))
+        return q + 1;
     return q;
 }
 
