@@ -239,6 +239,27 @@ TEST_F(VRML, ShapesAreWhatPrintfWrites) {
         ASSERT_EQ(s.substr(i, 4096), attendu.substr(i, 4096)) << "at " << i;
 }
 
+// Coordinates far out (an imported drawing's stray values) print hundreds
+// of digits each: a face of them is written whole, whatever room is left
+// in what the lines gather into.
+TEST_F(VRML, FacesOfHugeCoordinatesAreWrittenWhole) {
+    const XPoint3 loin(-1.7e308, 1.7e308, -1.7e308);
+    const std::string s = Sortie([&loin](TKivFile* file) {
+        ProcExport v(nullptr, file);
+        for (int i = 0; i < 400; ++i)
+            v.ActionFac4(loin, loin, loin, loin);
+        return v.Terminer();
+    });
+    char t[400];
+    const int n = std::snprintf(t, sizeof t, "%.6Lf", static_cast<long double>(loin.y / 100000.0));
+    ASSERT_GT(n, 300);
+    const std::string y(t, static_cast<size_t>(n));
+    const std::string point = "-" + y + " " + y + " -" + y;
+    const std::string forme = "IndexedFaceSet {coord Coordinate { point [" + point + "," + point + "," + point + "," +
+                              point + "]} solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n";
+    EXPECT_EQ(Compte(s, forme), 400u);
+}
+
 TEST_F(VRML, AFailedWriteIsAnswered) {
     Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
     TKivFile f;
