@@ -1,12 +1,16 @@
 // The VRML and HPGL/2 exports of 100,000 and 1,000,000 segments beside the
 // explosion walk of the same database alone (a visitor that does nothing),
 // into a file in memory written over from its start at each run. Reports the time per
-// segment; an export should stay within three times the walk.
+// segment; an export should stay within three times the walk. The VRML
+// scene's bytes alone, written the same way without being made, show the
+// part of its time the file itself takes.
 #include <benchmark/benchmark.h>
 
 #include "fakes/LancementElements.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -42,13 +46,18 @@ public:
     Rien() { SetMode(kExploseFaces); }
 };
 
-template <class Ecrire>
-void Mesure(benchmark::State& state, Ecrire ecrire) {
+// `preparer` sees the database once before the runs; false skips them.
+template <class Ecrire, class Preparer>
+void Mesure(benchmark::State& state, Ecrire ecrire, Preparer preparer) {
     Lancement lancement;
     const int64_t n = state.range(0);
     auto base = Segments(n);
     if (base->GetNbElem() != uint32_t(n)) {
         state.SkipWithError("database not filled");
+        return;
+    }
+    if (!preparer(*base)) {
+        state.SkipWithError("not prepared");
         return;
     }
     TKivFile file;
@@ -75,6 +84,11 @@ void Mesure(benchmark::State& state, Ecrire ecrire) {
         double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+template <class Ecrire>
+void Mesure(benchmark::State& state, Ecrire ecrire) {
+    Mesure(state, ecrire, [](BaseDD&) { return true; });
+}
+
 void BM_ExplosionWalk(benchmark::State& state) {
     Mesure(state, [](BaseDD& base, TKivFile*) {
         Rien rien;
@@ -87,6 +101,34 @@ void BM_ExportVRML(benchmark::State& state) {
     Mesure(state, [](BaseDD& base, TKivFile* file) { return kiv::exchange::WriteVarnelFile(base, file); });
 }
 BENCHMARK(BM_ExportVRML)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The bytes of the VRML scene of the same database, made once, then only
+// written at each run in the export's own write size.
+void BM_VRMLBytesAlone(benchmark::State& state) {
+    std::string scene;
+    const auto preparer = [&scene](BaseDD& base) {
+        TKivFile source;
+        int32_t n = 0;
+        if (source.OpenMemoire() != 0 || kiv::exchange::WriteVarnelFile(base, &source) != 0 || source.Flush() != 0 ||
+            source.GetDataLength(&n) != 0 || source.SetDataMark(0, 1) != 0)
+            return false;
+        scene.resize(size_t(n));
+        const bool lu = n == 0 || source.Read(scene.data(), n) == 0;
+        source.CloseDataFork();
+        return lu;
+    };
+    Mesure(
+        state,
+        [&scene](BaseDD&, TKivFile* file) {
+            constexpr size_t kEcriture = 256 * 1024;
+            int16_t err = 0;
+            for (size_t i = 0; i < scene.size(); i += kEcriture)
+                err |= file->Write(scene.data() + i, int32_t(std::min(kEcriture, scene.size() - i)));
+            return err;
+        },
+        preparer);
+}
+BENCHMARK(BM_VRMLBytesAlone)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ExportHPGL2(benchmark::State& state) {
     Mesure(state, [](BaseDD& base, TKivFile* file) {

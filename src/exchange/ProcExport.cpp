@@ -80,6 +80,9 @@ void ProcExport::Forme(const char* geometrie, std::initializer_list<XPoint3> poi
             fLigne.Car(',');
         premier = false;
         Point(p);
+        // A point far out takes hundreds of characters: the room is made
+        // again after each, as it is for the points of a circle.
+        Fin();
     }
     fLigne.Texte("]} ").Texte(indices).Texte("}}\n");
     Fin();

@@ -124,7 +124,7 @@ int16_t ProcExportHPGL2::ActionSeg(const XPoint3& a, const XPoint3& b) {
     const double dB = (B.x - fPlume.x) * (B.x - fPlume.x) + (B.y - fPlume.y) * (B.y - fPlume.y);
     const XPoint2& debut = dB >= dA ? A : B;
     const XPoint2& fin = dB >= dA ? B : A;
-    const bool continu = !fRienDessine && debut.x == fPlume.x && debut.y == fPlume.y;
+    const bool continu = !fRienDessine && !fPlumeAuLabel && debut.x == fPlume.x && debut.y == fPlume.y;
     fPlume = fin;
     if (debut.x == fin.x && debut.y == fin.y)
         return 0;
@@ -136,6 +136,7 @@ int16_t ProcExportHPGL2::ActionSeg(const XPoint3& a, const XPoint3& b) {
     fLigne.Entier(Tronque(fin.x)).Car(',').Entier(Tronque(fin.y)).Car('\n');
     Ecrire();
     fRienDessine = false;
+    fPlumeAuLabel = false;
     return 0;
 }
 
@@ -182,6 +183,10 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& origine, const XVecteur3& h, c
     }
     fLigne.Car(kFinLabel).Car('\n');
     Ecrire();
+    // The plotter's pen now stands after the text: the next stroke moves
+    // there pen up (the pen position that chooses a stroke's nearer end
+    // stays the last stroke's).
+    fPlumeAuLabel = true;
     return 0;
 }
 

@@ -69,6 +69,8 @@ private:
     int64_t fLargeur = -1;
     int64_t fTypeTrait = -1;
     bool fRienDessine = true;
+    // A label took the plotter's pen away from the last stroke's end.
+    bool fPlumeAuLabel = false;
     bool fTermine = false;
     int16_t fErreur = 0;
     // The commands, gathered into writes larger than the file's own buffer.

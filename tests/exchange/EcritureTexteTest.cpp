@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -46,6 +47,30 @@ TEST(EcritureTexte, NumbersAreWrittenAsPrintfWritesThem) {
         const int n = i % 10;
         EXPECT_EQ(Fixe(v, n), Printf(v, n)) << v << " " << n;
     }
+}
+
+// Values that lie within a hair of a half at the last digit: the decision
+// must follow the exact value, as printf's does, however many digits the
+// product needs (coordinates such as 2696.8953305 m, large values at 9
+// digits).
+TEST(EcritureTexte, NearHalvesAreRoundedAsPrintfRoundsThem) {
+    const double puissances[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    std::mt19937_64 hasard(17);
+    for (int i = 0; i < 200000; ++i) {
+        const int n = i % 10;
+        // A decimal half at the digit after the last one written, of up to
+        // 12 digits before it.
+        const uint64_t q = hasard() % (i % 2 == 0 ? 1000000000000ULL : 100000000ULL);
+        const double v = (double(q) + 0.5) / puissances[n];
+        ASSERT_EQ(Fixe(v, n), Printf(v, n)) << v << " " << n;
+        ASSERT_EQ(Fixe(-v, n), Printf(-v, n)) << -v << " " << n;
+        // Database lengths with a twentieth of their unit, in metres.
+        const double metres = (double(hasard() % 10000000000ULL) + 0.5) / 10.0 / 100000.0;
+        ASSERT_EQ(Fixe(metres, 6), Printf(metres, 6)) << metres;
+    }
+    for (const double v : {2696.8953305, 6796.4857935, 2042.5296965, 171697.3306825615, 1240.9442472705})
+        for (int n = 0; n <= 9; ++n)
+            EXPECT_EQ(Fixe(v, n), Printf(v, n)) << v << " " << n;
 }
 
 // Lines gather until less than the margin is left; text beyond the room

@@ -132,6 +132,19 @@ TEST_F(HPGL2, ALabelCannotCarryCommands) {
     EXPECT_EQ(Compte(s, "\003"), 1u);
 }
 
+// A label moves the plotter's pen to the end of its text: the stroke after
+// it starts with the pen up, even where it meets the stroke before, so no
+// line is drawn from the label.
+TEST_F(HPGL2, AStrokeAfterALabelStartsPenUp) {
+    const std::string s = Apres([](ProcExportHPGL2& v) {
+        v.ActionSeg({10, 0, 0}, {20, 0, 0});
+        v.ActionTxt({40, 80, 0}, {0, 400, 0}, {800, 0, 0}, 1, 1, "A");
+        v.ActionSeg({20, 0, 0}, {20, 30, 0});
+        v.ActionSeg({20, 30, 0}, {0, 30, 0});
+    });
+    EXPECT_EQ(s, "PU10,0PD20,0\nPU40,80\nSI0.50,1.00\nDI400,0\nLBA\003\nPU20,0PD20,30\nPD0,30\n;\n");
+}
+
 // Every record is plotted, hidden ones included, but not those deleted.
 TEST_F(HPGL2, HiddenRecordsArePlottedDeletedOnesAreNot) {
     Elem(Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0)))->FlagOFF(ElemFlag::kCalqueAffiche);

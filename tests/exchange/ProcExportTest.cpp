@@ -2,10 +2,16 @@
 // primitive of the shown head elements, in metres.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
 #include "ExportFixture.h"
 #include "database/ProcAction.h"
 #include "elements/StyleTexte.h"
 #include "exchange/ProcExport.h"
+#include "views/Couleur.h"
 
 namespace {
 
@@ -166,6 +172,94 @@ TEST_F(VRML, ATextGivesNoShapeButItsStyleIsKept) {
 }
 
 // A file that refuses the writes: the export answers the failure.
+// Many shapes of every pen and size, across the writes the lines are
+// gathered into, are byte for byte what the formats written with printf
+// give.
+TEST_F(VRML, ShapesAreWhatPrintfWrites) {
+    std::mt19937_64 hasard(5);
+    std::uniform_int_distribution<int> sorte(0, 3);
+    std::uniform_int_distribution<int> exposant(-3, 9);
+    const auto coordonnee = [&hasard, &exposant]() {
+        const double v = std::ldexp(double(hasard() >> 11), -53) * std::pow(10.0, exposant(hasard));
+        return (hasard() & 1) != 0 ? -v : v;
+    };
+    const auto point = [&coordonnee]() { return XPoint3(coordonnee(), coordonnee(), coordonnee()); };
+    std::string attendu;
+    const auto f = [&attendu](const char* format, auto... v) {
+        char t[512];
+        const int n = std::snprintf(t, sizeof t, format, v...);
+        attendu.append(t, static_cast<size_t>(n));
+    };
+    const auto coord = [&f, &attendu](const XPoint3& p, const char* apres) {
+        f("%.6Lf %.6Lf %.6Lf", static_cast<long double>(p.x / 100000.0), static_cast<long double>(p.y / 100000.0),
+          static_cast<long double>(p.z / 100000.0));
+        attendu += apres;
+    };
+    const std::string s = Sortie([&](TKivFile* file) {
+        ProcExport v(base.get(), file);
+        for (int i = 0; i < 3000; ++i) {
+            const uint32_t couleur = (i % 7 == 0) ? static_cast<uint32_t>(hasard() & 0xFFFFFF) : 0x102030;
+            v.ActionPlume(0, 0, couleur, 0);
+            const RGBColor c = BColor2RGBColor(couleur);
+            for (int fois = 0; fois < 2; ++fois)
+                f(fois == 0 ? "Shape { appearance Appearance { material Material { diffuseColor %.4Lf %.4Lf %.4Lf"
+                            : " emissiveColor %.4Lf %.4Lf %.4Lf}} geometry ",
+                  c.red / 65535.0L, c.green / 65535.0L, c.blue / 65535.0L);
+            const XPoint3 a = point(), b = point(), c3 = point(), d = point();
+            switch (sorte(hasard)) {
+                case 0:
+                case 1:
+                    v.ActionSeg(a, b);
+                    attendu += "IndexedLineSet {coord Coordinate { point [";
+                    coord(a, ",");
+                    coord(b, "]} coordIndex[0,1,-1,1,0,-1]}}\n");
+                    break;
+                case 2:
+                    v.ActionFac3(a, b, c3);
+                    attendu += "IndexedFaceSet {coord Coordinate { point [";
+                    coord(a, ",");
+                    coord(b, ",");
+                    coord(c3, "]} solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
+                    break;
+                default:
+                    v.ActionFac4(a, b, c3, d);
+                    attendu += "IndexedFaceSet {coord Coordinate { point [";
+                    coord(a, ",");
+                    coord(b, ",");
+                    coord(c3, ",");
+                    coord(d, "]} solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
+                    break;
+            }
+        }
+        return v.Terminer();
+    });
+    ASSERT_GT(attendu.size(), 512u * 1024u);
+    ASSERT_EQ(s.size(), attendu.size());
+    for (size_t i = 0; i < s.size(); i += 4096)
+        ASSERT_EQ(s.substr(i, 4096), attendu.substr(i, 4096)) << "at " << i;
+}
+
+// Coordinates far out (an imported drawing's stray values) print hundreds
+// of digits each: a face of them is written whole, whatever room is left
+// in what the lines gather into.
+TEST_F(VRML, FacesOfHugeCoordinatesAreWrittenWhole) {
+    const XPoint3 loin(-1.7e308, 1.7e308, -1.7e308);
+    const std::string s = Sortie([&loin](TKivFile* file) {
+        ProcExport v(nullptr, file);
+        for (int i = 0; i < 400; ++i)
+            v.ActionFac4(loin, loin, loin, loin);
+        return v.Terminer();
+    });
+    char t[400];
+    const int n = std::snprintf(t, sizeof t, "%.6Lf", static_cast<long double>(loin.y / 100000.0));
+    ASSERT_GT(n, 300);
+    const std::string y(t, static_cast<size_t>(n));
+    const std::string point = "-" + y + " " + y + " -" + y;
+    const std::string forme = "IndexedFaceSet {coord Coordinate { point [" + point + "," + point + "," + point + "," +
+                              point + "]} solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n";
+    EXPECT_EQ(Compte(s, forme), 400u);
+}
+
 TEST_F(VRML, AFailedWriteIsAnswered) {
     Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
     TKivFile f;
