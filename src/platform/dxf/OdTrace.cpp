@@ -1,0 +1,284 @@
+#include "platform/dxf/OdTrace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "platform/dxf/MyServices.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbEntity.h"
+#include "platform/dxf/OdDbSymbolTableRecord.h"
+#include "platform/dxf/OdDbText.h"
+
+namespace {
+
+// Characters (code points) of UTF-8 text.
+size_t Characters(std::string_view s) {
+    size_t n = 0;
+    for (char c : s)
+        n += (uint8_t(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string Format(const char* format, double a, double b, double c) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c);
+    return buffer;
+}
+
+const char* const kHorizontalModes[] = {"kTextLeft", "kTextCenter", "kTextRight",
+                                        "kTextAlign", "kTextMid", "kTextFit"};
+const char* const kVerticalModes[] = {"kTextBase", "kTextBottom", "kTextVertMid", "kTextTop"};
+
+}  // namespace
+
+void formatTraceLine(std::string& out, int level, std::string_view label, std::string_view value,
+                     int column) {
+    out.clear();
+    const size_t blanks = level <= 0 ? 0 : level > 30 ? 60 : size_t(2 * level);
+    out.append(blanks, ' ');
+    out.append(label);
+    if (value.empty())
+        return;
+    const long n = long(blanks + Characters(label));
+    if (column - n <= 0) {
+        out.push_back(' ');
+    } else {
+        // The filler ". . . " puts a period at every even position.
+        for (long i = n; i < column; ++i)
+            out.push_back(i < 60 && i % 2 == 0 ? '.' : ' ');
+    }
+    out.append(value);
+}
+
+void writeLine(int level, std::string_view label, std::string_view value, int column) {
+    static std::string line;
+    formatTraceLine(line, level, label, value, column);
+    odPrintConsoleLine(line);
+}
+
+std::string toString(bool b) {
+    return b ? "true" : "false";
+}
+
+std::string toString(int i) {
+    return std::to_string(i);
+}
+
+std::string toString(double d) {
+    if (std::isnan(d) || std::fabs(d) <= 0.000051)
+        d = 0.0;
+    char buffer[64];
+    if (std::fabs(d) >= 1000000.0) {
+        std::snprintf(buffer, sizeof buffer, "%.4E", d);
+        return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.4f", d);
+    std::string s = buffer;
+    while (s.size() >= 3 && s.back() == '0' && s[s.size() - 2] != '.')
+        s.pop_back();
+    return s;
+}
+
+std::string toString(const OdGePoint3d& p) {
+    return Format("[%.1f %.1f %.1f]", p.x, p.y, p.z);
+}
+
+std::string toString(const OdGeVector3d& v) {
+    return Format("[%.1f %.1f %.1f]", v.x, v.y, v.z);
+}
+
+std::string toString(const OdGePoint2d& p) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "[%.1f %.1f]", p.x, p.y);
+    return buffer;
+}
+
+std::string toString(std::string_view text) {
+    return text.empty() ? std::string("\"\"") : std::string(text);
+}
+
+std::string toString(const char* text) {
+    return toString(std::string_view(text != nullptr ? text : ""));
+}
+
+std::string toString(const OdDbHandle& h) {
+    return "[" + h.ascii() + "]";
+}
+
+std::string toString(const OdRxClass* c) {
+    return c != nullptr ? "<" + c->name() + ">" : std::string("<>");
+}
+
+std::string toString(const OdDbObjectId& id) {
+    const OdDbObject* o = id.openObject();
+    if (o == nullptr)
+        return "Null";
+    if (const auto* record = OdDbSymbolTableRecord::cast(o))
+        return toString(record->getName());
+    return toString(o->isA());
+}
+
+std::string toString(const OdCmColor& c) {
+    switch (c.colorMethod()) {
+    case OdCmColor::kByLayer: return "ByLayer";
+    case OdCmColor::kByBlock: return "ByBlock";
+    case OdCmColor::kForeground: return "Foreground";
+    case OdCmColor::kNone: return "None";
+    case OdCmColor::kByColor:
+        return "ByColor r" + std::to_string(c.red()) + ":g" + std::to_string(c.green()) + ":b" +
+               std::to_string(c.blue());
+    case OdCmColor::kByACI:
+        switch (c.colorIndex()) {
+        case 256: return "ByLayer";
+        case 0: return "ByBlock";
+        case 7: return "Foreground";
+        case 257: return "None";
+        default: return "ACI " + std::to_string(c.colorIndex());
+        }
+    }
+    return "???";
+}
+
+std::string toString(OdDb::LineWeight w) {
+    switch (w) {
+    case OdDb::kLnWtByLayer: return "kLnWtByLayer";
+    case OdDb::kLnWtByBlock: return "kLnWtByBlock";
+    case OdDb::kLnWtByLwDefault: return "kLnWtByLwDefault";
+    }
+    static constexpr int kWeights[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50,
+                                       53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    for (int k : kWeights) {
+        if (int(w) == k) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "kLnWt%03d", k);
+            return buffer;
+        }
+    }
+    return "???";
+}
+
+std::string toString(const char* pattern, int index) {
+    // The pattern holds one %d.
+    std::string p(pattern != nullptr ? pattern : "");
+    const size_t at = p.find("%d");
+    if (at == std::string::npos)
+        return p;
+    return p.substr(0, at) + std::to_string(index) + p.substr(at + 2);
+}
+
+std::string toDegreeString(double radians) {
+    return toString(radians * 180.0 / std::numbers::pi) + "d";
+}
+
+std::string toHexString(int i) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%#x", unsigned(i));
+    return buffer;
+}
+
+std::string toArcSymbolTypeString(int type) {
+    switch (type) {
+    case 0: return "Precedes text";
+    case 1: return "Above text";
+    case 2: return "None";
+    }
+    return "???";
+}
+
+std::string toOdGiVisibilityString(int visibility) {
+    switch (visibility) {
+    case 0: return "kOdGiInvisible";
+    case 1: return "kOdGiVisible";
+    }
+    return "???";
+}
+
+std::string shortenPath(std::string_view text, int maxLength) {
+    const std::wstring path = odUtf8ToWide(text);
+    const size_t max = size_t(std::max(maxLength, 0));
+    const size_t keep = max >= 3 ? max - 3 : 0;
+    const size_t n = path.size();
+    if (n <= max)
+        return std::string(text);
+    const size_t d = path.rfind(L'\\');
+    std::wstring result;
+    if (d == std::wstring::npos) {
+        result = path.substr(0, keep) + L"...";
+    } else {
+        const long k = long(d) + long(max) - long(n) - 3;
+        if (d > 3 && k > 0)
+            result = path.substr(0, size_t(k)) + L"..." + path.substr(d);
+        else
+            result = L"..." + path.substr(d);
+    }
+    if (result.size() > max)
+        result = result.substr(0, keep) + L"...";
+    return odWideToUtf8(result);
+}
+
+void dumpHeader(const OdDbObject* o, int level) {
+    writeLine(level, toString(o->isA()), toString(o->getDbHandle()));
+}
+
+void dumpEllipse(const OdDbEllipse* e, int level) {
+    dumpHeader(e, level);
+    const int l = level + 1;
+    const OdGeVector3d major = e->majorAxis(), minor = e->minorAxis();
+    writeLine(l, "Center", toString(e->center()));
+    writeLine(l, "Major Axis", toString(major));
+    writeLine(l, "Minor Axis", toString(minor));
+    writeLine(l, "Major Radius", toString(major.length()));
+    writeLine(l, "Minor Radius", toString(minor.length()));
+    writeLine(l, "Radius Ratio", toString(e->radiusRatio()));
+    writeLine(l, "Start Angle", toDegreeString(e->startAngle()));
+    writeLine(l, "End Angle", toDegreeString(e->endAngle()));
+    writeLine(l, "Normal", toString(e->normal()));
+    // The curve lines.
+    auto at = [&](double t) { return e->center() + major * std::cos(t) + minor * std::sin(t); };
+    writeLine(l, "Start Point", toString(at(e->startParam())));
+    writeLine(l, "End Point", toString(at(e->endParam())));
+    writeLine(l, "Closed", toString(e->isClosed()));
+    writeLine(l, "Periodic", toString(e->isClosed()));
+    if (e->isClosed())
+        writeLine(l, "Area", toString(std::numbers::pi * major.length() * minor.length()));
+}
+
+void dumpBody(const OdDbBody* b, int level) {
+    dumpHeader(b, level);
+}
+
+void dumpAttribute(const OdDbAttribute* a, int index, int level) {
+    writeLine(level, toString(a->isA()), toString(index));
+    const int l = level + 1;
+    writeLine(l, "Handle", toString(a->getDbHandle()));
+    writeLine(l, "Tag", toString(a->tag()));
+    writeLine(l, "Field Length", toString(int(a->fieldLength())));
+    writeLine(l, "Invisible", toString(a->isInvisible()));
+    writeLine(l, "Preset", toString(a->isPreset()));
+    writeLine(l, "Verifiable", toString(a->isVerifiable()));
+    // The reader keeps no position lock: attributes read unlocked.
+    writeLine(l, "Locked in Position", toString(false));
+    writeLine(l, "Constant", toString(a->isConstant()));
+    dumpTextLines(a, l);
+}
+
+void dumpTextLines(const OdDbText* t, int level) {
+    const int h = t->horizontalMode(), v = t->verticalMode();
+    writeLine(level, "Text String", toString(t->textString()));
+    writeLine(level, "Text Position", toString(t->position()));
+    writeLine(level, "Default Alignment", toString(h == 0 && v == 0));
+    writeLine(level, "Alignment Point", toString(t->alignmentPoint()));
+    writeLine(level, "Height", toString(t->height()));
+    writeLine(level, "Rotation", toDegreeString(t->rotation()));
+    writeLine(level, "Horizontal Mode", h >= 0 && h < 6 ? kHorizontalModes[h] : "???");
+    writeLine(level, "Vertical Mode", v >= 0 && v < 4 ? kVerticalModes[v] : "???");
+    writeLine(level, "Mirrored in X", toString(t->isMirroredInX()));
+    writeLine(level, "Mirrored in Y", toString(t->isMirroredInY()));
+    writeLine(level, "Oblique", toDegreeString(t->oblique()));
+    writeLine(level, "Text Style", toString(t->textStyle()));
+    writeLine(level, "Width Factor", toString(t->widthFactor()));
+    writeLine(level, "Normal", toString(t->normal()));
+    writeLine(level, "Thickness", toString(t->thickness()));
+}
