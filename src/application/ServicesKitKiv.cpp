@@ -2,8 +2,7 @@
 
 #include "foundation/KivLog.h"
 
+// The line is a value, never a format; the log cuts what is too long.
 void EcrireConsoleKit(std::string_view ligne) {
-    // The line is a value, never a format; the log cuts what is too long.
-    const int longueur = ligne.size() > size_t(kKivLogMaxLine) ? kKivLogMaxLine : int(ligne.size());
-    KivPrintf("%.*s", longueur, ligne.data());
+    KivLogHeldLine(ligne);
 }

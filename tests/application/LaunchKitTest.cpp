@@ -8,6 +8,7 @@
 
 #include "LaunchFixture.h"
 #include "application/ServicesKitKiv.h"
+#include "foundation/KivLog.h"
 #include "platform/Folders.h"
 #include "platform/MiseEnPageTexte.h"
 #include "platform/dxf/MyServices.h"
@@ -29,6 +30,8 @@ TEST_F(Launch, TheKitsConsoleWritesIntoTheLog) {
     odPrintConsoleString(L"%ls------- Started %ls\n", L"", L"Loading");
     odPrintConsoleString(L"100%% of %d", 7);
     writeLine(1, "Center", "[1.0 2.0 0.0]");
+    // Console lines may wait in the log's buffer until a flush.
+    KivLogFlush();
     const std::string log = Log();
     EXPECT_NE(log.find("\r\n------- Started Loading\r\n100% of 7\r\n"
                        "  Center. . . . . . . . . . . . . . . [1.0 2.0 0.0]\r\n"),
@@ -36,6 +39,7 @@ TEST_F(Launch, TheKitsConsoleWritesIntoTheLog) {
         << log;
     // The kit's messages are values, never formats.
     odPrintConsoleLine("%s %n %d");
+    KivLogFlush();
     EXPECT_NE(Log().find("\r\n%s %n %d\r\n"), std::string::npos);
 }
 

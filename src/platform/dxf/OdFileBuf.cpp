@@ -234,7 +234,31 @@ size_t OdRdFileBuf::readSome(void* buffer, size_t n) {
         slots_[current_].stamp = ++clock_;
     while (done < n) {
         if (current_ < 0 || delivered_ >= blockCount_) {
-            if (!fill(blockStart_ + blockCount_))
+            const int64_t next = blockStart_ + blockCount_;
+            // A long read in order takes its whole blocks straight into the
+            // caller's buffer, in one file read; its last block goes through
+            // the cache.
+            const size_t whole = (n - done) / kBlockSize;
+            if (whole >= 2 && next % kBlockSize == 0 && next < length_) {
+                bool cached = false;
+                for (const Slot& s : slots_)
+                    cached = cached || s.offset == next;
+                if (!cached && (filePosition_ == next || fseeko(file_, off_t(next), SEEK_SET) == 0)) {
+                    filePosition_ = next;
+                    const size_t want = (whole - 1) * size_t(kBlockSize);
+                    const size_t got = std::fread(out + done, 1, want, file_);
+                    ++physicalReads_;
+                    filePosition_ += int64_t(got);
+                    done += got;
+                    current_ = -1;
+                    blockStart_ = next + int64_t(got);
+                    blockCount_ = delivered_ = 0;
+                    if (got < want)
+                        break;
+                    continue;
+                }
+            }
+            if (!fill(next))
                 break;
         }
         const size_t k = std::min(n - done, size_t(blockCount_ - delivered_));

@@ -1,6 +1,8 @@
 #include "platform/dxf/OdTrace.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -21,10 +23,23 @@ size_t Characters(std::string_view s) {
     return n;
 }
 
-std::string Format(const char* format, double a, double b, double c) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, a, b, c);
-    return buffer;
+// "%.*f" of one value, appended (to_chars rounds as printf does).
+void AppendFixed(std::string& out, double v, int precision) {
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, precision);
+    out.append(buffer, r.ec == std::errc() ? size_t(r.ptr - buffer) : 0);
+}
+
+// "[%.1f %.1f ...]".
+std::string Tuple(std::initializer_list<double> values) {
+    std::string out = "[";
+    for (double v : values) {
+        if (out.size() > 1)
+            out.push_back(' ');
+        AppendFixed(out, v, 1);
+    }
+    out.push_back(']');
+    return out;
 }
 
 const char* const kHorizontalModes[] = {"kTextLeft", "kTextCenter", "kTextRight",
@@ -45,9 +60,14 @@ void formatTraceLine(std::string& out, int level, std::string_view label, std::s
     if (column - n <= 0) {
         out.push_back(' ');
     } else {
-        // The filler ". . . " puts a period at every even position.
-        for (long i = n; i < column; ++i)
-            out.push_back(i < 60 && i % 2 == 0 ? '.' : ' ');
+        // The filler puts a period at every even position.
+        static constexpr std::string_view kFiller =
+            ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ";
+        const long end = std::min<long>(column, long(kFiller.size()));
+        if (n < end)
+            out.append(kFiller.substr(size_t(n), size_t(end - n)));
+        if (column > end)
+            out.append(size_t(column - std::max(end, n)), ' ');
     }
     out.append(value);
 }
@@ -74,25 +94,23 @@ std::string toString(double d) {
         std::snprintf(buffer, sizeof buffer, "%.4E", d);
         return buffer;
     }
-    std::snprintf(buffer, sizeof buffer, "%.4f", d);
-    std::string s = buffer;
+    std::string s;
+    AppendFixed(s, d, 4);
     while (s.size() >= 3 && s.back() == '0' && s[s.size() - 2] != '.')
         s.pop_back();
     return s;
 }
 
 std::string toString(const OdGePoint3d& p) {
-    return Format("[%.1f %.1f %.1f]", p.x, p.y, p.z);
+    return Tuple({p.x, p.y, p.z});
 }
 
 std::string toString(const OdGeVector3d& v) {
-    return Format("[%.1f %.1f %.1f]", v.x, v.y, v.z);
+    return Tuple({v.x, v.y, v.z});
 }
 
 std::string toString(const OdGePoint2d& p) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "[%.1f %.1f]", p.x, p.y);
-    return buffer;
+    return Tuple({p.x, p.y});
 }
 
 std::string toString(std::string_view text) {
