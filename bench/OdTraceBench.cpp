@@ -1,4 +1,4 @@
-// The import trace of 100,000 ellipses written into the session log
+// The world-draw trace of 100,000 ellipses written into the session log
 // "KIV.OUT" through the kit's console, against writing the same bytes to a
 // file directly. The trace must keep at least a quarter of the direct
 // speed. "news/entity" counts heap allocations per traced entity.
@@ -17,6 +17,7 @@
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdGiWorldDrawDumper.h"
 #include "platform/dxf/OdStreamBuf.h"
 #include "platform/dxf/OdTrace.h"
 
@@ -58,7 +59,7 @@ void BM_TraceIntoTheLog(benchmark::State& state) {
         odSetConsoleSink(&EcrireConsoleKit);
         const long before = gNews.load();
         for (const OdDbEllipse* e : ellipses)
-            dumpEllipse(e, 2);
+            dumpWorldDraw(e, 2);
         news += gNews.load() - before;
         KivLogClose();
     }
@@ -75,7 +76,7 @@ void BM_SameBytesDirectly(benchmark::State& state) {
     odSetConsoleSink(&Catch);
     for (OdDbObject* o : db->objects())
         if (auto* e = OdDbEllipse::cast(o))
-            dumpEllipse(e, 2);
+            dumpWorldDraw(e, 2);
     odSetConsoleSink(nullptr);
     const auto path = std::filesystem::temp_directory_path() / "kiv-bench-trace.txt";
     for (auto _ : state) {
