@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DxfFixtures.h"
+#include "KitConsole.h"
 #include "fakes/ScratchFile.h"
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbCurve.h"
@@ -14,32 +15,7 @@
 
 namespace {
 
-// Catches the console's lines while it lives.
-class Console {
-public:
-    Console() : previous_(odConsoleSink()) {
-        lines().clear();
-        odSetConsoleSink(&Catch);
-    }
-    ~Console() { odSetConsoleSink(previous_); }
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
-    }
-
-private:
-    static void Catch(std::string_view line) { lines().emplace_back(line); }
-    OdConsoleSink previous_;
-};
-
-OdResult CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const OdError& e) {
-        return e.code();
-    }
-    return eOk;
-}
+using Console = KitConsole;
 
 std::wstring Format(ExSystemServices& s, unsigned code, ...) {
     va_list args;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "KitConsole.h"
 #include "fakes/ScratchFile.h"
 #include "platform/dxf/OdError.h"
 #include "platform/dxf/OdFileBuf.h"
@@ -19,15 +20,6 @@ constexpr int kBlock = OdRdFileBuf::kBlockSize;
 
 uint8_t Pattern(uint64_t i) {
     return uint8_t(i * 7 + (i >> 13));
-}
-
-OdResult CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const OdError& e) {
-        return e.code();
-    }
-    return eOk;
 }
 
 class FileBuf : public ::testing::Test, public ScratchFile {

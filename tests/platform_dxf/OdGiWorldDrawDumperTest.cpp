@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DxfFixtures.h"
+#include "KitConsole.h"
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdGiWorldDrawDumper.h"
@@ -14,36 +15,11 @@
 
 namespace {
 
-std::vector<std::string>& Lines() {
-    static std::vector<std::string> l;
-    return l;
-}
-
 class WorldDraw : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Lines().clear();
-        previous_ = odConsoleSink();
-        odSetConsoleSink([](std::string_view line) { Lines().emplace_back(line); });
-    }
-    void TearDown() override { odSetConsoleSink(previous_); }
-
-    // "label" or "label = value", indented by level.
-    static std::vector<std::string> Trace() {
-        std::vector<std::string> out;
-        for (const std::string& l : Lines()) {
-            const size_t start = l.find_first_not_of(' ');
-            const size_t end = std::min({l.find(". .", start), l.find(" .", start), l.size()});
-            std::string item = std::to_string(start / 2) + " " + l.substr(start, end - start);
-            if (l.size() > 38 && end < l.size())
-                item += " = " + l.substr(38);
-            out.push_back(item);
-        }
-        return out;
-    }
-
-private:
-    OdConsoleSink previous_ = nullptr;
+    KitConsole console;
+    static std::vector<std::string>& Lines() { return KitConsole::lines(); }
+    static std::vector<std::string> Trace() { return KitConsole::items(); }
 };
 
 const std::string kDrawing =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DxfFixtures.h"
+#include "KitConsole.h"
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
@@ -19,36 +20,12 @@
 
 namespace {
 
-std::vector<std::string>& Lines() {
-    static std::vector<std::string> l;
-    return l;
-}
-
 class Trace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Lines().clear();
-        previous_ = odConsoleSink();
-        odSetConsoleSink([](std::string_view line) { Lines().emplace_back(line); });
-    }
-    void TearDown() override { odSetConsoleSink(previous_); }
-
-    // The labels of the lines caught, without indentation.
-    static std::vector<std::string> Labels() {
-        std::vector<std::string> out;
-        for (const std::string& l : Lines()) {
-            const size_t start = l.find_first_not_of(' ');
-            // The filler begins with a period at an even column, a blank at
-            // an odd one.
-            const size_t end = std::min({l.find(". .", start), l.find(" .", start), l.size()});
-            out.push_back(l.substr(start, end - start));
-        }
-        return out;
-    }
-    static std::string ValueOf(const std::string& line) { return line.size() > 38 ? line.substr(38) : ""; }
-
-private:
-    OdConsoleSink previous_ = nullptr;
+    KitConsole console;
+    static std::vector<std::string>& Lines() { return KitConsole::lines(); }
+    static std::vector<std::string> Labels() { return KitConsole::labels(); }
+    static std::string ValueOf(const std::string& line) { return KitConsole::value(line); }
 };
 
 TEST_F(Trace, LinesPutTheirValueAtTheColumn) {
