@@ -259,3 +259,31 @@ TEST_F(Services, ReadFileOpensThroughTheServicesAndReportsProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing names its font by file name; the file is found in the font
+// folders whatever its case, its face read and kept for the styles.
+TEST_F(Services, FontFilesAreFoundInTheFontFoldersAndTheirFacesKept) {
+    class Folders : public MyServices {
+    public:
+        std::string folder;
+        std::vector<std::string> fontFolders() const override { return {folder + "/none", folder}; }
+    } s;
+    s.folder = dir.string();
+    std::filesystem::create_directories(dir / "truetype" / "deep");
+    const auto bytes = FontBytes(u"Arial", 0x20);
+    EcrireOctets(dir / "truetype" / "deep" / "ARIALBD.TTF", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+
+    std::string file = "C:\\Windows\\Fonts\\arialbd.ttf";
+    EXPECT_FALSE(s.ttfFileNameByDescriptor(OdTtfDescriptor(), file));
+    ASSERT_EQ(s.ttfCache().size(), 1u);
+    std::string found;
+    EXPECT_TRUE(s.ttfFileNameByDescriptor(OdTtfDescriptor("Arial", "", true, false), found));
+    EXPECT_EQ(found, (dir / "truetype" / "deep" / "ARIALBD.TTF").string());
+    EXPECT_EQ(s.findFile("nothing.ttf", nullptr, OdDbHostAppServices::kTrueTypeFontFile), "");
+    // Other files are not looked for among the fonts.
+    EXPECT_EQ(s.findFile("arialbd.ttf"), "");
+}
+
+}  // namespace

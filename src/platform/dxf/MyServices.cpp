@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cwchar>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/MiseEnPageTexte.h"
 #include "platform/dxf/OdTtfFile.h"
@@ -236,6 +240,49 @@ void ExHostAppServices::meterProgress() {
         odPrintConsoleString(L"%lsProgress: %2.2lf%%\n", prefix_.c_str(), now);
         lastPrinted_ = count_;
     }
+}
+
+std::vector<std::string> ExHostAppServices::fontFolders() const {
+    std::vector<std::string> folders;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (data != nullptr && *data != '\0')
+        folders.push_back(std::string(data) + "/fonts");
+    else if (home != nullptr && *home != '\0')
+        folders.push_back(std::string(home) + "/.local/share/fonts");
+    if (home != nullptr && *home != '\0')
+        folders.push_back(std::string(home) + "/.fonts");
+    folders.push_back("/usr/local/share/fonts");
+    folders.push_back("/usr/share/fonts");
+    return folders;
+}
+
+std::string ExHostAppServices::findFile(std::string_view file, OdDbDatabase* db, FindFileHint hint) {
+    std::string found = OdDbHostAppServices::findFile(file, db, hint);
+    if (!found.empty() || (hint != kFontFile && hint != kTrueTypeFontFile) || file.empty())
+        return found;
+    // The name alone, whatever folder the drawing gives (either separator).
+    const size_t slash = file.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+    auto same = [&](const std::string& candidate) {
+        if (candidate.size() != name.size())
+            return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(candidate[i])) !=
+                std::tolower(static_cast<unsigned char>(name[i])))
+                return false;
+        return true;
+    };
+    namespace fs = std::filesystem;
+    for (const std::string& folder : fontFolders()) {
+        std::error_code ec;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            if (it->is_regular_file(ec) && same(it->path().filename().string()))
+                return it->path().string();
+        }
+    }
+    return {};
 }
 
 bool ExHostAppServices::getTTFParamFromFile(const std::string& path, OdTtfDescriptor& descriptor) {

@@ -107,8 +107,16 @@ public:
     // typeface whatever its style.
     bool ttfFileNameByDescriptor(const OdTtfDescriptor& descriptor, std::string& fileName) override;
     const std::vector<OdTtfDescriptor>& ttfCache() const { return ttfCache_; }
+    // The kit's search, then, for a font, the system's font folders: a
+    // drawing names its fonts by file name alone ("arial.ttf"), compared
+    // without regard to case.
+    std::string findFile(std::string_view file, OdDbDatabase* db = nullptr,
+                         FindFileHint hint = kDefault) override;
 
 protected:
+    // Where fonts are installed: $XDG_DATA_HOME/fonts (or ~/.local/share/fonts),
+    // ~/.fonts, /usr/local/share/fonts and /usr/share/fonts.
+    virtual std::vector<std::string> fontFolders() const;
     // The face of a TrueType file (the kit's font services).
     virtual bool getTTFParamFromFile(const std::string& path, OdTtfDescriptor& descriptor);
 
