@@ -51,8 +51,9 @@ int KivLogHeldLine(std::string_view line) {
         return 0;
     if (line.size() > size_t(kKivLogMaxLine))
         line = line.substr(0, size_t(kKivLogMaxLine));
-    std::fwrite(line.data(), 1, line.size(), gLog);
-    std::fwrite("\r\n", 1, 2, gLog);
+    // One thread writes the log: the stream's lock is not needed.
+    fwrite_unlocked(line.data(), 1, line.size(), gLog);
+    fwrite_unlocked("\r\n", 1, 2, gLog);
     return static_cast<int>(line.size());
 }
 
