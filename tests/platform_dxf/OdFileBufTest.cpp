@@ -91,6 +91,40 @@ TEST_F(FileBuf, ReadStreamReadsAlignedBlocksAndKeepsEight) {
     EXPECT_TRUE(in.isEof());
 }
 
+// Reads of every size from every kind of start deliver the file's bytes and
+// leave the stream just after them, whether they go through the cache or
+// straight into the caller's buffer.
+TEST_F(FileBuf, ReadsOfAnySizeDeliverTheBytesInOrder) {
+    const size_t n = 9 * kBlock + 321;
+    Write(n);
+    OdRdFileBuf in;
+    in.open(Path(), Oda::kShareDenyNo, Oda::kFileRead, Oda::kOpenExisting);
+    const size_t starts[] = {0, 1, kBlock - 1, kBlock, 3 * kBlock + 17};
+    const size_t sizes[] = {1, kBlock - 1, kBlock, 2 * kBlock, 3 * kBlock + 5, 5 * kBlock};
+    std::vector<uint8_t> b(n);
+    for (size_t start : starts) {
+        for (size_t size : sizes) {
+            SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(size));
+            in.seek(int64_t(start), OdDb::kSeekFromStart);
+            in.getBytes(b.data(), size);
+            EXPECT_EQ(in.tell(), start + size);
+            for (size_t i = 0; i < size; i += 101)
+                ASSERT_EQ(b[i], Pattern(start + i)) << i;
+            ASSERT_EQ(b[size - 1], Pattern(start + size - 1));
+            EXPECT_EQ(in.getByte(), Pattern(start + size));
+            // And back into what was just read.
+            in.seek(-int64_t(size) / 2 - 1, OdDb::kSeekFromCurrent);
+            EXPECT_EQ(in.getByte(), Pattern(start + size - size / 2));
+        }
+    }
+    // What is left, read in one piece up to the end.
+    in.seek(int64_t(kBlock + 3), OdDb::kSeekFromStart);
+    EXPECT_EQ(in.readSome(b.data(), n), n - kBlock - 3);
+    EXPECT_EQ(b[n - kBlock - 4], Pattern(n - 1));
+    EXPECT_TRUE(in.isEof());
+    EXPECT_EQ(in.readSome(b.data(), 10), 0u);
+}
+
 TEST_F(FileBuf, SeeksFromTheEndCountBackOnTheReadStreamAndOnOnTheWriteStream) {
     for (size_t n : {size_t(1000), size_t(2 * kBlock)}) {
         SCOPED_TRACE(n);
