@@ -50,27 +50,27 @@ void Matrix(int level, const char* label, const OdGeMatrix3d& m) {
 
 void OdGiSubEntityTraitsDumper::setColor(uint16_t color) {
     writeLine(level_, "setColor()");
-    writeLine(level_ + 1, "Color", toString(int(color)));
+    writeValue(level_ + 1, "Color", int(color));
 }
 
 void OdGiSubEntityTraitsDumper::setTrueColor(const OdCmColor& color) {
     writeLine(level_, "setTrueColor()");
-    writeLine(level_ + 1, "TrueColor", toString(color));
+    writeValue(level_ + 1, "TrueColor", color);
 }
 
 void OdGiSubEntityTraitsDumper::setLayer(OdDbObjectId layer) {
     writeLine(level_, "setLayer()");
-    writeLine(level_ + 1, "Layer", toString(layer));
+    writeValue(level_ + 1, "Layer", layer);
 }
 
 void OdGiSubEntityTraitsDumper::setLineWeight(OdDb::LineWeight weight) {
     writeLine(level_, "setLineWeight()");
-    writeLine(level_ + 1, "LineWeight", toString(weight));
+    writeValue(level_ + 1, "LineWeight", weight);
 }
 
 void OdGiSubEntityTraitsDumper::setThickness(double thickness) {
     writeLine(level_, "setThickness()");
-    writeLine(level_ + 1, "Thickness", toString(thickness));
+    writeValue(level_ + 1, "Thickness", thickness);
 }
 
 void OdGiSubEntityTraitsDumper::setFillType(OdGiFillType fill) {
@@ -80,19 +80,19 @@ void OdGiSubEntityTraitsDumper::setFillType(OdGiFillType fill) {
 
 void OdGiWorldGeometryDumper::circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) {
     writeLine(level_, "circle()");
-    writeLine(level_ + 1, "center", toString(center));
-    writeLine(level_ + 1, "radius", toString(radius));
-    writeLine(level_ + 1, "normal", toString(normal));
+    writeValue(level_ + 1, "center", center);
+    writeValue(level_ + 1, "radius", radius);
+    writeValue(level_ + 1, "normal", normal);
 }
 
 void OdGiWorldGeometryDumper::circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                                           const OdGeVector3d& startVector, double sweepAngle,
                                           OdGiArcType arcType) {
     writeLine(level_, "circularArc()");
-    writeLine(level_ + 1, "center", toString(center));
-    writeLine(level_ + 1, "radius", toString(radius));
-    writeLine(level_ + 1, "normal", toString(normal));
-    writeLine(level_ + 1, "startVector", toString(startVector));
+    writeValue(level_ + 1, "center", center);
+    writeValue(level_ + 1, "radius", radius);
+    writeValue(level_ + 1, "normal", normal);
+    writeValue(level_ + 1, "startVector", startVector);
     writeLine(level_ + 1, "sweepAngle", toDegreeString(sweepAngle));
     writeLine(level_ + 1, "arcType", ArcTypeName(arcType));
 }
@@ -101,8 +101,8 @@ void OdGiWorldGeometryDumper::polyline(std::span<const OdGePoint3d> vertices, co
                                        int32_t baseSubEntMarker) {
     writeLine(level_, "polyline()");
     if (normal != nullptr)
-        writeLine(level_ + 1, "normal", toString(*normal));
-    writeLine(level_ + 1, "lBaseSubEntMarker", toString(int(baseSubEntMarker)));
+        writeValue(level_ + 1, "normal", *normal);
+    writeValue(level_ + 1, "lBaseSubEntMarker", int(baseSubEntMarker));
     Points(level_ + 1, "vertexList[%d]", vertices);
 }
 
@@ -114,17 +114,17 @@ void OdGiWorldGeometryDumper::polygon(std::span<const OdGePoint3d> vertices) {
 void OdGiWorldGeometryDumper::pline(const OdDbPolyline& p, unsigned fromIndex, unsigned numSegs) {
     const int l = level_ + 1;
     writeLine(level_, "pline()");
-    writeLine(l, "fromIndex", toString(int(fromIndex)));
-    writeLine(l, "numSegs", toString(int(numSegs)));
-    writeLine(l, "Closed", toString(p.isClosed()));
-    writeLine(l, "Has Width", toString(p.hasWidth()));
+    writeValue(l, "fromIndex", int(fromIndex));
+    writeValue(l, "numSegs", int(numSegs));
+    writeValue(l, "Closed", p.isClosed());
+    writeValue(l, "Has Width", p.hasWidth());
     double constant = 0;
     const bool isConstant = p.getConstantWidth(constant);
     if (isConstant)
-        writeLine(l, "ConstantWidth", toString(constant));
-    writeLine(l, "Elevation", toString(p.elevation()));
-    writeLine(l, "Normal", toString(p.normal()));
-    writeLine(l, "Thickness", toString(p.thickness()));
+        writeValue(l, "ConstantWidth", constant);
+    writeValue(l, "Elevation", p.elevation());
+    writeValue(l, "Normal", p.normal());
+    writeValue(l, "Thickness", p.thickness());
     const unsigned n = p.numVerts();
     const unsigned last = numSegs == 0 ? n : std::min(n, fromIndex + numSegs);
     for (unsigned i = fromIndex; i < last; ++i) {
@@ -138,14 +138,14 @@ void OdGiWorldGeometryDumper::pline(const OdDbPolyline& p, unsigned fromIndex, u
         const char* type = n == 1 ? "kPoint" : !hasNext ? "kEmpty" : at == next ? "kCoincident"
                                              : bulge != 0 ? "kArc" : "kLine";
         writeLine(l + 1, "Segment Type", type);
-        writeLine(l + 1, "Point", toString(at));
+        writeValue(l + 1, "Point", at);
         if (p.hasWidth() && !isConstant) {
             double start = 0, end = 0;
             p.getWidthsAt(i, start, end);
-            writeLine(l + 1, "Start Width", toString(start));
-            writeLine(l + 1, "End Width", toString(end));
+            writeValue(l + 1, "Start Width", start);
+            writeValue(l + 1, "End Width", end);
         }
-        writeLine(l + 1, "Bulge", toString(bulge));
+        writeValue(l + 1, "Bulge", bulge);
         if (type[1] == 'A')  // kArc
             writeLine(l + 1, "Bulge Angle", toDegreeString(4.0 * std::atan(bulge)));
     }
@@ -153,15 +153,15 @@ void OdGiWorldGeometryDumper::pline(const OdDbPolyline& p, unsigned fromIndex, u
 
 void OdGiWorldGeometryDumper::mesh(int32_t rows, int32_t columns, std::span<const OdGePoint3d> vertices) {
     writeLine(level_, "mesh()");
-    writeLine(level_ + 1, "numRows", toString(int(rows)));
-    writeLine(level_ + 1, "numColumns", toString(int(columns)));
+    writeValue(level_ + 1, "numRows", int(rows));
+    writeValue(level_ + 1, "numColumns", int(columns));
     Points(level_ + 1, "Vertex %d", vertices);
 }
 
 void OdGiWorldGeometryDumper::shell(std::span<const OdGePoint3d> vertices, std::span<const int32_t> faceList) {
     writeLine(level_, "shell()");
-    writeLine(level_ + 1, "numVertices", toString(int(vertices.size())));
-    writeLine(level_ + 1, "faceListSize", toString(int(faceList.size())));
+    writeValue(level_ + 1, "numVertices", int(vertices.size()));
+    writeValue(level_ + 1, "faceListSize", int(faceList.size()));
     Points(level_ + 1, "Vertex %d", vertices);
     int faces = 0, holes = 0;
     std::string indices;
@@ -183,40 +183,40 @@ void OdGiWorldGeometryDumper::text(const OdGePoint3d& position, const OdGeVector
                                    const OdGeVector3d& direction, double height, double width, double oblique,
                                    std::string_view msg) {
     writeLine(level_, "text()");
-    writeLine(level_ + 1, "position", toString(position));
-    writeLine(level_ + 1, "normal", toString(normal));
-    writeLine(level_ + 1, "direction", toString(direction));
-    writeLine(level_ + 1, "height", toString(height));
-    writeLine(level_ + 1, "width", toString(width));
+    writeValue(level_ + 1, "position", position);
+    writeValue(level_ + 1, "normal", normal);
+    writeValue(level_ + 1, "direction", direction);
+    writeValue(level_ + 1, "height", height);
+    writeValue(level_ + 1, "width", width);
     writeLine(level_ + 1, "oblique", toDegreeString(oblique));
-    writeLine(level_ + 1, "msg", toString(msg));
+    writeValue(level_ + 1, "msg", msg);
 }
 
 void OdGiWorldGeometryDumper::xline(const OdGePoint3d& first, const OdGePoint3d& second) {
     writeLine(level_, "xline()");
-    writeLine(level_ + 1, "firstPoint", toString(first));
-    writeLine(level_ + 1, "secondPoint", toString(second));
+    writeValue(level_ + 1, "firstPoint", first);
+    writeValue(level_ + 1, "secondPoint", second);
 }
 
 void OdGiWorldGeometryDumper::ray(const OdGePoint3d& base, const OdGePoint3d& through) {
     writeLine(level_, "ray()");
-    writeLine(level_ + 1, "basePoint", toString(base));
-    writeLine(level_ + 1, "throughPoint", toString(through));
+    writeValue(level_ + 1, "basePoint", base);
+    writeValue(level_ + 1, "throughPoint", through);
 }
 
 void OdGiWorldGeometryDumper::nurbs(const OdGiNurbs& c) {
     const int l = level_ + 1;
     writeLine(level_, "nurbs()");
-    writeLine(l, "Degree", toString(c.degree));
-    writeLine(l, "Rational", toString(c.rational));
-    writeLine(l, "Periodic", toString(c.periodic));
-    writeLine(l, "Number of control points", toString(int(c.controlPoints.size())));
+    writeValue(l, "Degree", c.degree);
+    writeValue(l, "Rational", c.rational);
+    writeValue(l, "Periodic", c.periodic);
+    writeValue(l, "Number of control points", int(c.controlPoints.size()));
     Points(l, "Control Point %d", c.controlPoints);
-    writeLine(l, "Number of Knots", toString(int(c.knots.size())));
+    writeValue(l, "Number of Knots", int(c.knots.size()));
     for (size_t i = 0; i < c.knots.size(); ++i)
         writeLine(l, toString("Knot %d", int(i)), toString(c.knots[i]));
     if (c.rational) {
-        writeLine(l, "Number of Weights", toString(int(c.weights.size())));
+        writeValue(l, "Number of Weights", int(c.weights.size()));
         for (size_t i = 0; i < c.weights.size(); ++i)
             writeLine(l, toString("Weight %d", int(i)), toString(c.weights[i]));
     }
@@ -225,23 +225,23 @@ void OdGiWorldGeometryDumper::nurbs(const OdGiNurbs& c) {
 void OdGiWorldGeometryDumper::ellipArc(const OdGiEllipArc& a) {
     const int l = level_ + 1;
     writeLine(level_, "ellipArc()");
-    writeLine(l, "Center", toString(a.center));
-    writeLine(l, "Major Axis", toString(a.majorAxis));
-    writeLine(l, "Minor Axis", toString(a.minorAxis));
-    writeLine(l, "Major Radius", toString(a.majorAxis.length()));
-    writeLine(l, "Minor Radius", toString(a.minorAxis.length()));
+    writeValue(l, "Center", a.center);
+    writeValue(l, "Major Axis", a.majorAxis);
+    writeValue(l, "Minor Axis", a.minorAxis);
+    writeValue(l, "Major Radius", a.majorAxis.length());
+    writeValue(l, "Minor Radius", a.minorAxis.length());
     writeLine(l, "Start Angle", toDegreeString(a.startAngle));
     writeLine(l, "End Angle", toDegreeString(a.endAngle));
-    writeLine(l, "Normal", toString(a.normal));
+    writeValue(l, "Normal", a.normal);
     auto at = [&](double t) { return a.center + a.majorAxis * std::cos(t) + a.minorAxis * std::sin(t); };
-    writeLine(l, "Start Point", toString(at(a.startAngle)));
-    writeLine(l, "End Point", toString(at(a.endAngle)));
+    writeValue(l, "Start Point", at(a.startAngle));
+    writeValue(l, "End Point", at(a.endAngle));
 }
 
 void OdGiWorldGeometryDumper::worldLine(const OdGePoint3d points[2]) {
     writeLine(level_, "worldLine()");
-    writeLine(level_ + 1, "points[0]", toString(points[0]));
-    writeLine(level_ + 1, "points[1]", toString(points[1]));
+    writeValue(level_ + 1, "points[0]", points[0]);
+    writeValue(level_ + 1, "points[1]", points[1]);
 }
 
 void OdGiWorldGeometryDumper::pushModelTransform(const OdGeMatrix3d& transform) {

@@ -31,15 +31,16 @@ void AppendFixed(std::string& out, double v, int precision) {
 }
 
 // "[%.1f %.1f ...]".
-std::string Tuple(std::initializer_list<double> values) {
-    std::string out = "[";
+void AppendTuple(std::string& out, std::initializer_list<double> values) {
+    out.push_back('[');
+    bool first = true;
     for (double v : values) {
-        if (out.size() > 1)
+        if (!first)
             out.push_back(' ');
+        first = false;
         AppendFixed(out, v, 1);
     }
     out.push_back(']');
-    return out;
 }
 
 const char* const kHorizontalModes[] = {"kTextLeft", "kTextCenter", "kTextRight",
@@ -78,39 +79,104 @@ void writeLine(int level, std::string_view label, std::string_view value, int co
     odPrintConsoleLine(line);
 }
 
+namespace {
+
+void AppendDouble(std::string& s, double d) {
+    if (std::isnan(d) || std::fabs(d) <= 0.000051)
+        d = 0.0;
+    if (std::fabs(d) >= 1000000.0) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.4E", d);
+        s.append(buffer);
+        return;
+    }
+    const size_t start = s.size();
+    AppendFixed(s, d, 4);
+    while (s.size() >= start + 3 && s.back() == '0' && s[s.size() - 2] != '.')
+        s.pop_back();
+}
+
+void AppendInt(std::string& s, int i) {
+    char buffer[16];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, i);
+    s.append(buffer, size_t(r.ptr - buffer));
+}
+
+// The value buffer of writeValue, kept from line to line.
+std::string& Value() {
+    static std::string value;
+    value.clear();
+    return value;
+}
+
+}  // namespace
+
 std::string toString(bool b) {
     return b ? "true" : "false";
 }
 
 std::string toString(int i) {
-    return std::to_string(i);
+    std::string s;
+    AppendInt(s, i);
+    return s;
 }
 
 std::string toString(double d) {
-    if (std::isnan(d) || std::fabs(d) <= 0.000051)
-        d = 0.0;
-    char buffer[64];
-    if (std::fabs(d) >= 1000000.0) {
-        std::snprintf(buffer, sizeof buffer, "%.4E", d);
-        return buffer;
-    }
     std::string s;
-    AppendFixed(s, d, 4);
-    while (s.size() >= 3 && s.back() == '0' && s[s.size() - 2] != '.')
-        s.pop_back();
+    AppendDouble(s, d);
     return s;
 }
 
 std::string toString(const OdGePoint3d& p) {
-    return Tuple({p.x, p.y, p.z});
+    std::string s;
+    AppendTuple(s, {p.x, p.y, p.z});
+    return s;
 }
 
 std::string toString(const OdGeVector3d& v) {
-    return Tuple({v.x, v.y, v.z});
+    std::string s;
+    AppendTuple(s, {v.x, v.y, v.z});
+    return s;
 }
 
 std::string toString(const OdGePoint2d& p) {
-    return Tuple({p.x, p.y});
+    std::string s;
+    AppendTuple(s, {p.x, p.y});
+    return s;
+}
+
+void writeValue(int level, std::string_view label, bool v) {
+    writeLine(level, label, v ? "true" : "false");
+}
+
+void writeValue(int level, std::string_view label, int v) {
+    std::string& s = Value();
+    AppendInt(s, v);
+    writeLine(level, label, s);
+}
+
+void writeValue(int level, std::string_view label, double v) {
+    std::string& s = Value();
+    AppendDouble(s, v);
+    writeLine(level, label, s);
+}
+
+void writeValue(int level, std::string_view label, const OdGePoint3d& v) {
+    std::string& s = Value();
+    AppendTuple(s, {v.x, v.y, v.z});
+    writeLine(level, label, s);
+}
+
+void writeValue(int level, std::string_view label, const OdGeVector3d& v) {
+    std::string& s = Value();
+    AppendTuple(s, {v.x, v.y, v.z});
+    writeLine(level, label, s);
+}
+
+void writeValue(int level, std::string_view label, const OdGePoint2d& v) {
+    std::string& s = Value();
+    AppendTuple(s, {v.x, v.y});
+    writeLine(level, label, s);
 }
 
 std::string toString(std::string_view text) {
@@ -244,23 +310,23 @@ void dumpEllipse(const OdDbEllipse* e, int level) {
     dumpHeader(e, level);
     const int l = level + 1;
     const OdGeVector3d major = e->majorAxis(), minor = e->minorAxis();
-    writeLine(l, "Center", toString(e->center()));
-    writeLine(l, "Major Axis", toString(major));
-    writeLine(l, "Minor Axis", toString(minor));
-    writeLine(l, "Major Radius", toString(major.length()));
-    writeLine(l, "Minor Radius", toString(minor.length()));
-    writeLine(l, "Radius Ratio", toString(e->radiusRatio()));
+    writeValue(l, "Center", e->center());
+    writeValue(l, "Major Axis", major);
+    writeValue(l, "Minor Axis", minor);
+    writeValue(l, "Major Radius", major.length());
+    writeValue(l, "Minor Radius", minor.length());
+    writeValue(l, "Radius Ratio", e->radiusRatio());
     writeLine(l, "Start Angle", toDegreeString(e->startAngle()));
     writeLine(l, "End Angle", toDegreeString(e->endAngle()));
-    writeLine(l, "Normal", toString(e->normal()));
+    writeValue(l, "Normal", e->normal());
     // The curve lines.
     auto at = [&](double t) { return e->center() + major * std::cos(t) + minor * std::sin(t); };
-    writeLine(l, "Start Point", toString(at(e->startParam())));
-    writeLine(l, "End Point", toString(at(e->endParam())));
-    writeLine(l, "Closed", toString(e->isClosed()));
-    writeLine(l, "Periodic", toString(e->isClosed()));
+    writeValue(l, "Start Point", at(e->startParam()));
+    writeValue(l, "End Point", at(e->endParam()));
+    writeValue(l, "Closed", e->isClosed());
+    writeValue(l, "Periodic", e->isClosed());
     if (e->isClosed())
-        writeLine(l, "Area", toString(std::numbers::pi * major.length() * minor.length()));
+        writeValue(l, "Area", std::numbers::pi * major.length() * minor.length());
 }
 
 void dumpBody(const OdDbBody* b, int level) {
@@ -270,33 +336,33 @@ void dumpBody(const OdDbBody* b, int level) {
 void dumpAttribute(const OdDbAttribute* a, int index, int level) {
     writeLine(level, toString(a->isA()), toString(index));
     const int l = level + 1;
-    writeLine(l, "Handle", toString(a->getDbHandle()));
-    writeLine(l, "Tag", toString(a->tag()));
-    writeLine(l, "Field Length", toString(int(a->fieldLength())));
-    writeLine(l, "Invisible", toString(a->isInvisible()));
-    writeLine(l, "Preset", toString(a->isPreset()));
-    writeLine(l, "Verifiable", toString(a->isVerifiable()));
+    writeValue(l, "Handle", a->getDbHandle());
+    writeValue(l, "Tag", a->tag());
+    writeValue(l, "Field Length", int(a->fieldLength()));
+    writeValue(l, "Invisible", a->isInvisible());
+    writeValue(l, "Preset", a->isPreset());
+    writeValue(l, "Verifiable", a->isVerifiable());
     // The reader keeps no position lock: attributes read unlocked.
-    writeLine(l, "Locked in Position", toString(false));
-    writeLine(l, "Constant", toString(a->isConstant()));
+    writeValue(l, "Locked in Position", false);
+    writeValue(l, "Constant", a->isConstant());
     dumpTextLines(a, l);
 }
 
 void dumpTextLines(const OdDbText* t, int level) {
     const int h = t->horizontalMode(), v = t->verticalMode();
-    writeLine(level, "Text String", toString(t->textString()));
-    writeLine(level, "Text Position", toString(t->position()));
-    writeLine(level, "Default Alignment", toString(h == 0 && v == 0));
-    writeLine(level, "Alignment Point", toString(t->alignmentPoint()));
-    writeLine(level, "Height", toString(t->height()));
+    writeValue(level, "Text String", t->textString());
+    writeValue(level, "Text Position", t->position());
+    writeValue(level, "Default Alignment", h == 0 && v == 0);
+    writeValue(level, "Alignment Point", t->alignmentPoint());
+    writeValue(level, "Height", t->height());
     writeLine(level, "Rotation", toDegreeString(t->rotation()));
     writeLine(level, "Horizontal Mode", h >= 0 && h < 6 ? kHorizontalModes[h] : "???");
     writeLine(level, "Vertical Mode", v >= 0 && v < 4 ? kVerticalModes[v] : "???");
-    writeLine(level, "Mirrored in X", toString(t->isMirroredInX()));
-    writeLine(level, "Mirrored in Y", toString(t->isMirroredInY()));
+    writeValue(level, "Mirrored in X", t->isMirroredInX());
+    writeValue(level, "Mirrored in Y", t->isMirroredInY());
     writeLine(level, "Oblique", toDegreeString(t->oblique()));
-    writeLine(level, "Text Style", toString(t->textStyle()));
-    writeLine(level, "Width Factor", toString(t->widthFactor()));
-    writeLine(level, "Normal", toString(t->normal()));
-    writeLine(level, "Thickness", toString(t->thickness()));
+    writeValue(level, "Text Style", t->textStyle());
+    writeValue(level, "Width Factor", t->widthFactor());
+    writeValue(level, "Normal", t->normal());
+    writeValue(level, "Thickness", t->thickness());
 }

@@ -29,6 +29,18 @@ void writeLine(int level, std::string_view label, std::string_view value = {},
 void formatTraceLine(std::string& out, int level, std::string_view label, std::string_view value,
                      int column = kTraceColumn);
 
+// Writes a line whose value is the text of v as toString gives it. Numbers,
+// flags and points are formatted in a buffer kept from line to line: the
+// trace allocates nothing per line for them.
+void writeValue(int level, std::string_view label, bool v);
+void writeValue(int level, std::string_view label, int v);
+void writeValue(int level, std::string_view label, double v);
+void writeValue(int level, std::string_view label, const OdGePoint3d& v);
+void writeValue(int level, std::string_view label, const OdGeVector3d& v);
+void writeValue(int level, std::string_view label, const OdGePoint2d& v);
+template <class T>
+void writeValue(int level, std::string_view label, const T& v);
+
 // Texts of values.
 std::string toString(bool b);
 std::string toString(int i);
@@ -65,6 +77,11 @@ std::string toOdGiVisibilityString(int visibility);
 // characters with "...", keeping what follows its last backslash when it
 // can. Only the backslash separates folders.
 std::string shortenPath(std::string_view path, int maxLength);
+
+template <class T>
+void writeValue(int level, std::string_view label, const T& v) {
+    writeLine(level, label, toString(v));
+}
 
 // Traces of entities, at level L (their own lines at L + 1).
 // The header line: the class text and the handle.
