@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the drawing kit as a DXF file, ASCII or binary.
 // Whatever the bytes, reading must end with a database or an OdError, never a
 // crash, an overrun or an endless loop; a database that reads must answer
-// every getter of every object it holds without harm.
+// every getter of every object it holds without harm, and draw every entity
+// into the import trace.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +15,7 @@
 #include "platform/dxf/OdDbHatch.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
+#include "platform/dxf/OdGiWorldDrawDumper.h"
 #include "platform/dxf/OdStreamBuf.h"
 
 namespace {
@@ -89,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         auto db = OdDbDatabase::readFile(in);
         Walk(*db);
+        // Every entity through the trace's world-draw sink (the console drops
+        // the lines).
+        for (OdDbObject* o : db->objects())
+            if (auto* e = OdDbEntity::cast(o))
+                dumpWorldDraw(e, 0);
     } catch (const OdError&) {
     }
     return 0;

@@ -2,12 +2,14 @@
 #include "application/CoupeListeDocumentKiv.h"
 
 #include "application/KivKey.h"
+#include "application/ServicesKitKiv.h"
 #include "application/ServicesTraceKiv.h"
 #include "application/TKivDoc.h"
 #include "database/DessinBDD.h"
 #include "database/ListesPreferenceBDD.h"
 #include "database/ServicesBDD.h"
 #include "platform/ImagesExternes.h"
+#include "platform/dxf/MyServices.h"
 #include "platform/qt/ImagesExternesQt.h"
 #include "platform/Folders.h"
 #include "platform/Keyboard.h"
@@ -205,6 +207,8 @@ int16_t TKivDoc_AtLaunch() {
     std::error_code ec;
     const std::filesystem::path programme = std::filesystem::read_symlink("/proc/self/exe", ec);
     TKivDoc::WriteJournalES(programme.string().c_str(), "Launch KIV");
+    // The drawing kit's progress and the import trace go to the log.
+    odSetConsoleSink(&EcrireConsoleKit);
     InstallWindowSystem();
     kiv::views::InstallerCouleursParam();
     InstallerParamServices();
@@ -323,6 +327,8 @@ int16_t TKivDoc_AtExit() {
     kiv::platform::SetMiseEnPageTexte(nullptr);
     ResSTR_AtExit();
     RemoveWindowSystem();
+    if (odConsoleSink() == &EcrireConsoleKit)
+        odSetConsoleSink(nullptr);
     TKivDoc::WriteJournalES(nullptr, "Quit KIV");
     KivPrintf("Quit KIV");
     KivLogClose();

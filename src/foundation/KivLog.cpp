@@ -19,6 +19,8 @@ FILE* OpenLog() {
     const std::string path = kiv::platform::DiagnosticFile("KIV.OUT").string();
     FILE* f = std::fopen(path.c_str(), gLogStarted ? "ab" : "wb");
     gLogStarted = true;
+    if (f != nullptr)
+        std::setvbuf(f, nullptr, _IOFBF, 64 * 1024);
     if (f != nullptr && !gSessionWritten) {
         std::fprintf(f, "Session : %s\r\n", DateAndTimeStr());
         gSessionWritten = true;
@@ -26,14 +28,49 @@ FILE* OpenLog() {
     return f;
 }
 
+int WriteLine(const char* format, va_list args, bool flush);
+
 }  // namespace
 
 int KivVPrintf(const char* format, va_list args) {
+    return WriteLine(format, args, true);
+}
+
+int KivPrintfHeld(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = WriteLine(format, args, false);
+    va_end(args);
+    return n;
+}
+
+int KivLogHeldLine(std::string_view line) {
     if (gLog == nullptr)
         gLog = OpenLog();
     if (gLog == nullptr)
         return 0;
-    std::string line;
+    if (line.size() > size_t(kKivLogMaxLine))
+        line = line.substr(0, size_t(kKivLogMaxLine));
+    // One thread writes the log: the stream's lock is not needed.
+    fwrite_unlocked(line.data(), 1, line.size(), gLog);
+    fwrite_unlocked("\r\n", 1, 2, gLog);
+    return static_cast<int>(line.size());
+}
+
+void KivLogFlush() {
+    if (gLog != nullptr)
+        std::fflush(gLog);
+}
+
+namespace {
+
+int WriteLine(const char* format, va_list args, bool flush) {
+    if (gLog == nullptr)
+        gLog = OpenLog();
+    if (gLog == nullptr)
+        return 0;
+    static std::string line;  // keeps its room from line to line
+    line.clear();
     if (format != nullptr) {
         va_list copy;
         va_copy(copy, args);
@@ -53,9 +90,12 @@ int KivVPrintf(const char* format, va_list args) {
     }
     std::fwrite(line.data(), 1, line.size(), gLog);
     std::fputs("\r\n", gLog);
-    std::fflush(gLog);
+    if (flush)
+        std::fflush(gLog);
     return static_cast<int>(line.size());
 }
+
+}  // namespace
 
 int KivPrintf(const char* format, ...) {
     va_list args;

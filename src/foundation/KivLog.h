@@ -8,12 +8,23 @@
 #pragma once
 
 #include <cstdarg>
+#include <string_view>
 
 // The system's own log writer, in place of the standard printf: every
 // diagnostic line of KiV goes through it. Formats one line into the log. Returns the number of characters of the line
 // written (without its CR LF); 0 when the log could not be opened.
 int KivPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int KivVPrintf(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+
+// Like KivPrintf, but the line may stay in the log's 64 KiB buffer instead of
+// reaching the file at once: for long runs of diagnostic lines (the drawing
+// kit's trace), which would otherwise cost a write to the file each. The
+// next KivPrintf, KivLogFlush or KivLogClose pushes held lines out, in order.
+int KivPrintfHeld(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a line given as it is, not as a format.
+int KivLogHeldLine(std::string_view line);
+// Pushes held lines into the file.
+void KivLogFlush();
 
 // Closes the log; the next line starts a new session and a new file.
 void KivLogClose();

@@ -88,3 +88,21 @@ TEST_F(KivLogTest, AfterAFailedFirstOpenTheLogIsAppendedTo) {
     EXPECT_EQ(KivPrintf("also"), 4);
     EXPECT_EQ(ReadLog(), "older lines\r\nSession : Mon Jun 21 12:34:56 2004 \r\nkept\r\nalso\r\n");
 }
+
+// Held lines wait in the log's buffer; the next plain line, a flush or the
+// close pushes them out, in the order written.
+TEST_F(KivLogTest, HeldLinesReachTheFileInOrderAtTheNextFlush) {
+    KivPrintf("plain");
+    EXPECT_EQ(KivPrintfHeld("held %d", 1), 6);
+    EXPECT_EQ(KivLogHeldLine("held 2"), 6);
+    EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nplain\r\n");
+    KivPrintf("plain again");
+    EXPECT_EQ(ReadLog(), "Session : Mon Jun 21 12:34:56 2004 \r\nplain\r\nheld 1\r\nheld 2\r\nplain again\r\n");
+    KivPrintfHeld("held 3");
+    KivLogFlush();
+    EXPECT_NE(ReadLog().find("plain again\r\nheld 3\r\n"), std::string::npos);
+    KivLogHeldLine("held 4");
+    EXPECT_EQ(KivLogHeldLine(std::string(kKivLogMaxLine + 10, 'x')), kKivLogMaxLine);
+    KivLogClose();
+    EXPECT_NE(ReadLog().find("held 3\r\nheld 4\r\n"), std::string::npos);
+}

@@ -1,10 +1,12 @@
 #include "platform/dxf/OdDbDatabase.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "platform/dxf/OdDbDictionary.h"
+#include "platform/dxf/OdDbHostAppServices.h"
 #include "platform/dxf/OdDxfReader.h"
 #include "platform/dxf/OdError.h"
 #include "platform/dxf/OdStreamBuf.h"
@@ -67,18 +69,23 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(OdDbHandle h) const {
     return OdDbObjectId(it->second);
 }
 
-std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in) {
+std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in,
+                                                     OdDbHostAppProgressMeter* meter) {
     try {
         std::vector<char> data;
         uint64_t announced = in.length() - std::min(in.length(), in.tell());
         if (announced < (uint64_t(1) << 32))
             data.reserve(size_t(announced));
         char chunk[1 << 16];
+        if (meter != nullptr)
+            meter->setLimit(int(std::min<uint64_t>(announced / sizeof chunk + 1, INT32_MAX)));
         for (;;) {
             size_t n = in.readSome(chunk, sizeof chunk);
             if (n == 0)
                 break;
             data.insert(data.end(), chunk, chunk + n);
+            if (meter != nullptr)
+                meter->meterProgress();
         }
         auto db = std::make_unique<OdDbDatabase>();
         OdDxfReader dxf;

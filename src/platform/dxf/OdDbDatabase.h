@@ -14,6 +14,7 @@
 #include "platform/dxf/OdDbObject.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 
+class OdDbHostAppProgressMeter;
 class OdDxfReader;
 class OdStreamBuf;
 
@@ -69,7 +70,9 @@ public:
 
     // A drawing from a stream (ASCII or binary DXF). Throws OdError when the
     // data is not a drawing the kit reads, and leaves nothing behind then.
-    static std::unique_ptr<OdDbDatabase> readFile(OdStreamBuf& in);
+    // A meter, when given, steps once per 64 KiB taken from the stream.
+    static std::unique_ptr<OdDbDatabase> readFile(OdStreamBuf& in,
+                                                  OdDbHostAppProgressMeter* meter = nullptr);
 
 private:
     friend class OdDxfReader;

@@ -47,6 +47,8 @@ public:
     std::string_view tag() const { return tag_; }
     bool isInvisible() const { return flags_ & 1; }
     bool isConstant() const { return flags_ & 2; }
+    bool isVerifiable() const { return flags_ & 4; }
+    bool isPreset() const { return flags_ & 8; }
     int16_t fieldLength() const { return fieldLength_; }
 
 protected:

@@ -27,6 +27,8 @@ const char* OdError::message(OdResult code) {
     case eUnsupportedVersion: return "Unsupported drawing version";
     case eSelfReference: return "Object refers to itself";
     case eNullObjectId: return "Null object id";
+    case eFileWriteError: return "File write error";
+    case eModelerError: return "Modeling operation error:\n%ls";
     }
     return "Unknown error";
 }

@@ -25,6 +25,8 @@ enum OdResult : int {
     eUnsupportedVersion = 705,   // $ACADVER names no version the kit reads
     eSelfReference = 706,        // a dictionary or block that holds itself
     eNullObjectId = 707,         // opening an identifier that refers to nothing
+    eFileWriteError = 708,       // a file took fewer bytes than written to it
+    eModelerError = 836,         // the kit's last result code
 };
 
 class OdError {

@@ -1,0 +1,102 @@
+// The world-draw trace of 100,000 ellipses written into the session log
+// "KIV.OUT" through the kit's console, against writing the same bytes to a
+// file directly. The trace must keep at least a quarter of the direct
+// speed. "news/entity" counts heap allocations per traced entity.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "application/ServicesKitKiv.h"
+#include "foundation/KivLog.h"
+#include "platform/Folders.h"
+#include "platform/dxf/MyServices.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdGiWorldDrawDumper.h"
+#include "platform/dxf/OdStreamBuf.h"
+#include "platform/dxf/OdTrace.h"
+
+namespace {
+
+std::atomic<long> gNews{0};
+constexpr int kEntities = 100000;
+
+std::unique_ptr<OdDbDatabase> Drawing() {
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < kEntities; ++i) {
+        char b[256];
+        std::snprintf(b, sizeof b,
+                      "0\nELLIPSE\n5\n%X\n8\n0\n10\n%d.5\n20\n%d.25\n30\n0\n11\n%d\n21\n3\n31\n0\n"
+                      "40\n0.5\n41\n0\n42\n%f\n",
+                      0x100 + i, i, i % 977, 10 + i % 50, 1.0 + (i % 5));
+        dxf += b;
+    }
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    OdFlatMemStream in({reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size()});
+    return OdDbDatabase::readFile(in);
+}
+
+std::string gCaught;
+void Catch(std::string_view line) {
+    gCaught.append(line);
+    gCaught.append("\r\n");
+}
+
+void BM_TraceIntoTheLog(benchmark::State& state) {
+    const auto db = Drawing();
+    std::vector<const OdDbEllipse*> ellipses;
+    for (OdDbObject* o : db->objects())
+        if (auto* e = OdDbEllipse::cast(o))
+            ellipses.push_back(e);
+    long news = 0;
+    for (auto _ : state) {
+        KivLogClose();
+        odSetConsoleSink(&EcrireConsoleKit);
+        const long before = gNews.load();
+        for (const OdDbEllipse* e : ellipses)
+            dumpWorldDraw(e, 2);
+        news += gNews.load() - before;
+        KivLogClose();
+    }
+    odSetConsoleSink(nullptr);
+    state.counters["news/entity"] = double(news) / double(state.iterations()) / kEntities;
+    state.SetBytesProcessed(int64_t(state.iterations()) *
+                            int64_t(std::filesystem::file_size(kiv::platform::DiagnosticFile("KIV.OUT"))));
+}
+
+// The same bytes, caught once, written straight to a file.
+void BM_SameBytesDirectly(benchmark::State& state) {
+    const auto db = Drawing();
+    gCaught.clear();
+    odSetConsoleSink(&Catch);
+    for (OdDbObject* o : db->objects())
+        if (auto* e = OdDbEllipse::cast(o))
+            dumpWorldDraw(e, 2);
+    odSetConsoleSink(nullptr);
+    const auto path = std::filesystem::temp_directory_path() / "kiv-bench-trace.txt";
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(gCaught.data(), 1, gCaught.size(), f);
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gCaught.size()));
+}
+
+BENCHMARK(BM_TraceIntoTheLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameBytesDirectly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void* operator new(size_t n) {
+    ++gNews;
+    if (void* p = std::malloc(n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }

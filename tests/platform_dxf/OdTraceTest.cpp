@@ -1,0 +1,248 @@
+// The import trace: its line layout, the texts of the kit's values, the path
+// shortening of font file names, and the traces of entities read from small
+// drawings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "DxfFixtures.h"
+#include "KitConsole.h"
+#include "platform/dxf/MyServices.h"
+#include "platform/dxf/OdDbBlockReference.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbEntity.h"
+#include "platform/dxf/OdDbText.h"
+#include "platform/dxf/OdTrace.h"
+
+namespace {
+
+class Trace : public ::testing::Test {
+protected:
+    KitConsole console;
+    static std::vector<std::string>& Lines() { return KitConsole::lines(); }
+    static std::vector<std::string> Labels() { return KitConsole::labels(); }
+    static std::string ValueOf(const std::string& line) { return KitConsole::value(line); }
+};
+
+TEST_F(Trace, LinesPutTheirValueAtTheColumn) {
+    struct Case {
+        int level;
+        const char* label;
+        const char* value;
+        const char* line;
+    };
+    const std::string head38(38, 'h');
+    const Case cases[] = {
+        {0, "Center", "[1.0 2.0 0.0]", "Center. . . . . . . . . . . . . . . . [1.0 2.0 0.0]"},
+        {1, "Radius", "2.5", "  Radius. . . . . . . . . . . . . . . 2.5"},
+        {2, "Annotation", "", "    Annotation"},
+        {0, head38.c_str(), "v", nullptr},
+        {0, "Tag", "\"\"", "Tag . . . . . . . . . . . . . . . . . \"\""},
+    };
+    std::string line;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        formatTraceLine(line, c.level, c.label, c.value);
+        if (c.line != nullptr) {
+            EXPECT_EQ(line, c.line);
+        }
+        if (*c.value != '\0') {
+            EXPECT_EQ(line.find(c.value), c.line != nullptr ? 38u : 39u);
+        }
+    }
+    formatTraceLine(line, 0, head38 + "x", "v");
+    EXPECT_EQ(line, head38 + "x v");
+    // Level 30 indents by 60; any deeper level by 60 too.
+    for (int level : {30, 31, 1000}) {
+        formatTraceLine(line, level, "L", "");
+        EXPECT_EQ(line, std::string(60, ' ') + "L") << level;
+    }
+    formatTraceLine(line, -1, "L", "");
+    EXPECT_EQ(line, "L");
+    // A label with characters beyond ASCII takes its place by characters.
+    formatTraceLine(line, 0, "Caf\xc3\xa9", "v");
+    EXPECT_EQ(line, "Caf\xc3\xa9. . . . . . . . . . . . . . . . . v");
+
+    writeLine(1, "Closed", "true");
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0], "  Closed. . . . . . . . . . . . . . . true");
+}
+
+TEST_F(Trace, ValuesAsText) {
+    struct Case {
+        std::string text, expected;
+    };
+    OdCmColor aci5, byLayer, byBlock, rgb, none, aci7, aci256;
+    aci5.setColorIndex(5);
+    byBlock.setColorIndex(0);
+    none.setColorIndex(257);
+    rgb.setRGB(255, 128, 0);
+    aci7.setColorIndex(7);
+    aci256.setColorIndex(256);
+    const Case cases[] = {
+        {toString(0.00004), "0.0"},
+        {toString(-0.00005), "0.0"},
+        {toString(-0.00006), "-0.0001"},
+        {toString(std::nan("")), "0.0"},
+        {toString(2.5), "2.5"},
+        {toString(3.0), "3.0"},
+        {toString(1.23456789), "1.2346"},
+        {toString(999999.0), "999999.0"},
+        {toString(1234567.0), "1.2346E+06"},
+        {toString(-1234567.0), "-1.2346E+06"},
+        {toDegreeString(std::numbers::pi / 2), "90.0d"},
+        {toDegreeString(-std::numbers::pi), "-180.0d"},
+        {toString(true), "true"},
+        {toString(-12), "-12"},
+        {toHexString(0x22), "0x22"},
+        {toHexString(0), "0"},
+        {toString(OdGePoint3d{1.26, -2, 1e3}), "[1.3 -2.0 1000.0]"},
+        {toString(OdGePoint2d{0.04, 5}), "[0.0 5.0]"},
+        {toString(std::string_view()), "\"\""},
+        {toString("text"), "text"},
+        {toString(OdDbHandle(0x1F)), "[1F]"},
+        {toString(OdDbBlockReference::desc()), "<AcDbBlockReference>"},
+        {toString(OdDbObjectId()), "Null"},
+        {toString(aci5), "ACI 5"},
+        {toString(byLayer), "ByLayer"},
+        {toString(aci256), "ByLayer"},
+        {toString(byBlock), "ByBlock"},
+        {toString(none), "None"},
+        {toString(aci7), "Foreground"},
+        {toString(rgb), "ByColor r255:g128:b0"},
+        {toString(OdDb::LineWeight(25)), "kLnWt025"},
+        {toString(OdDb::LineWeight(211)), "kLnWt211"},
+        {toString(OdDb::kLnWtByLayer), "kLnWtByLayer"},
+        {toString(OdDb::LineWeight(26)), "???"},
+        {toString("Vertex %d", 3), "Vertex 3"},
+        {toArcSymbolTypeString(1), "Above text"},
+        {toArcSymbolTypeString(3), "???"},
+        {toOdGiVisibilityString(0), "kOdGiInvisible"},
+        {toOdGiVisibilityString(5), "???"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, c.expected);
+}
+
+TEST_F(Trace, LongPathsAreShortenedToTheirLength) {
+    const std::string fifty(50, 'a');
+    EXPECT_EQ(shortenPath(fifty, 40), std::string(37, 'a') + "...");
+    // 45 characters, the last backslash at 30: 22 + "..." + the last 15.
+    std::string path = std::string(30, 'p') + "\\" + std::string(14, 'f');
+    ASSERT_EQ(path.size(), 45u);
+    const std::string shortened = shortenPath(path, 40);
+    EXPECT_EQ(shortened, std::string(22, 'p') + "..." + path.substr(30));
+    EXPECT_EQ(shortened.size(), 40u);
+    struct Case {
+        std::string path;
+        int max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\Fonts\\arial.ttf", 40, "C:\\Fonts\\arial.ttf"},
+        // The backslash too near the start: "..." and the rest, cut.
+        {"ab\\" + std::string(50, 'n'), 40, "...\\" + std::string(33, 'n') + "..."},
+        // A file name longer than the maximum: "..." and the rest, cut.
+        {std::string(10, 'd') + "\\" + std::string(45, 'n'), 40, "...\\" + std::string(33, 'n') + "..."},
+        // Slashes do not separate folders.
+        {"/usr/share/fonts/truetype/liberation/LiberationSans.ttf", 40,
+         "/usr/share/fonts/truetype/liberation/..."},
+        // Characters, not bytes.
+        {std::string(20, 'a') + std::string(30, '\xc3') , 60, std::string(20, 'a') + std::string(30, '\xc3')},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 4, "\xc3\xa9..."},
+        {"abcdef", 2, "..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shortenPath(c.path, c.max), c.expected) << c.path;
+}
+
+// A drawing of one ellipse arc, a body and a block reference with two
+// attributes, the first with an empty tag.
+std::string Drawing() {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n5\n11\n2\nStandard\n70\n0\n40\n0\n"
+           "41\n1\n3\ntxt\n0\nENDTAB\n0\nENDSEC\n"
+           "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n20\n2\nB\n70\n2\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n5\n21\n"
+           "0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n"
+           "0\nELLIPSE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbEllipse\n10\n1\n20\n2\n30\n0\n"
+           "11\n4\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n1.5707963267948966\n"
+           "0\nBODY\n5\n2B\n100\nAcDbEntity\n8\n0\n100\nAcDbModelerGeometry\n"
+           "0\nINSERT\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n66\n1\n2\nB\n"
+           "10\n0\n20\n0\n30\n0\n"
+           "0\nATTRIB\n5\n2D\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n1\n20\n1\n30\n0\n40\n2.5\n1\nvalue\n"
+           "100\nAcDbAttribute\n2\n\n70\n12\n"
+           "0\nATTRIB\n5\n2E\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n1\n20\n1\n30\n0\n40\n2.5\n1\n\n"
+           "100\nAcDbAttribute\n2\nTAG\n70\n1\n"
+           "0\nSEQEND\n5\n2F\n8\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(Trace, EntitiesTraceTheirLabelsInOrder) {
+    const auto db = dxftest::ReadBytes(Drawing());
+    const auto entities = dxftest::ModelSpace(*db);
+    ASSERT_EQ(entities.size(), 3u);
+
+    dumpEllipse(OdDbEllipse::cast(entities[0]), 1);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"<AcDbEllipse>", "Center", "Major Axis", "Minor Axis",
+                                                  "Major Radius", "Minor Radius", "Radius Ratio",
+                                                  "Start Angle", "End Angle", "Normal", "Start Point",
+                                                  "End Point", "Closed", "Periodic"}));
+    EXPECT_EQ(ValueOf(Lines()[0]), "[2A]");
+    EXPECT_EQ(Lines()[1].substr(0, 10), "    Center");
+    EXPECT_EQ(ValueOf(Lines()[4]), "4.0");
+    EXPECT_EQ(ValueOf(Lines()[5]), "2.0");
+    EXPECT_EQ(ValueOf(Lines()[8]), "90.0d");
+    EXPECT_EQ(ValueOf(Lines()[11]), "[1.0 4.0 0.0]");
+    EXPECT_EQ(ValueOf(Lines()[12]), "false");
+
+    Lines().clear();
+    dumpBody(OdDbBody::cast(entities[1]), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"<AcDbBody>. . . . . . . . . . . . . . [2B]"}));
+
+    Lines().clear();
+    const auto* insert = OdDbBlockReference::cast(entities[2]);
+    ASSERT_EQ(insert->attributes().size(), 2u);
+    dumpAttribute(OdDbAttribute::cast(insert->attributes()[0].openObject()), 0, 2);
+    const std::vector<std::string> attributeLabels = {
+        "<AcDbAttribute>", "Handle", "Tag", "Field Length", "Invisible", "Preset", "Verifiable",
+        "Locked in Position", "Constant", "Text String", "Text Position", "Default Alignment",
+        "Alignment Point", "Height", "Rotation", "Horizontal Mode", "Vertical Mode", "Mirrored in X",
+        "Mirrored in Y", "Oblique", "Text Style", "Width Factor", "Normal", "Thickness"};
+    EXPECT_EQ(Labels(), attributeLabels);
+    EXPECT_EQ(ValueOf(Lines()[0]), "0");
+    EXPECT_EQ(ValueOf(Lines()[1]), "[2D]");
+    EXPECT_EQ(ValueOf(Lines()[2]), "\"\"");
+    EXPECT_EQ(ValueOf(Lines()[4]), "false");  // invisible
+    EXPECT_EQ(ValueOf(Lines()[5]), "true");   // preset (8)
+    EXPECT_EQ(ValueOf(Lines()[6]), "true");   // verifiable (4)
+    EXPECT_EQ(ValueOf(Lines()[9]), "value");
+    EXPECT_EQ(ValueOf(Lines()[15]), "kTextLeft");
+    EXPECT_EQ(ValueOf(Lines()[20]), "Standard");
+
+    Lines().clear();
+    dumpAttribute(OdDbAttribute::cast(insert->attributes()[1].openObject()), 1, 2);
+    EXPECT_EQ(ValueOf(Lines()[0]), "1");
+    EXPECT_EQ(ValueOf(Lines()[2]), "TAG");
+    EXPECT_EQ(ValueOf(Lines()[4]), "true");
+    EXPECT_EQ(ValueOf(Lines()[9]), "\"\"");
+}
+
+TEST_F(Trace, AClosedEllipseTracesItsArea) {
+    const std::string dxf =
+        "0\nSECTION\n2\nENTITIES\n0\nELLIPSE\n5\n30\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n"
+        "40\n0.5\n41\n0\n42\n6.283185307179586\n0\nENDSEC\n0\nEOF\n";
+    const auto db = dxftest::ReadBytes(dxf);
+    const auto entities = dxftest::ModelSpace(*db);
+    ASSERT_EQ(entities.size(), 1u);
+    dumpEllipse(OdDbEllipse::cast(entities[0]), 0);
+    ASSERT_EQ(Labels().back(), "Area");
+    EXPECT_EQ(ValueOf(Lines().back()), toString(std::numbers::pi * 2.0));
+    EXPECT_EQ(ValueOf(Lines()[Lines().size() - 3]), "true");  // closed
+}
+
+}  // namespace
