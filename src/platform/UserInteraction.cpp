@@ -154,23 +154,23 @@ std::string HeadlessUserInteraction::UserName() {
 }
 
 void HeadlessUserInteraction::ScriptAlert() {
-    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptQuestion(uint32_t command, std::optional<DialogLocation> moveTo) {
-    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptOpen(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), std::nullopt});
+    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptSave(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), std::nullopt});
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format) {
-    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format});
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptNumber(std::optional<int32_t> number) {

@@ -445,7 +445,7 @@ TEST_F(ExportPICT, NoPictureIsToldAndNothingIsWritten) {
 
 // The writers' errors reach the user: with files limited to 520 bytes
 // every picture fails to be written whole, Export… says it could not be
-// saved and the old file stays; Export… to a full device says so too.
+// saved and the old file stays.
 TEST_F(ExportPICT, WriteErrorsReachTheUser) {
     TKivDoc* doc = Dessine();
     const auto fichier = dir / "limite.pict";
@@ -472,8 +472,13 @@ TEST_F(ExportPICT, WriteErrorsReachTheUser) {
         EXPECT_EQ(LireOctets(fichier), (std::vector<uint8_t>{'o', 'l', 'd'}));
     }
 
+}
+
+// Export… to a full device says it could not be saved.
+TEST_F(ExportPICT, AnExportToAFullDeviceSaysSo) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "only a user that cannot replace a device is sent to one";
+    TKivDoc* doc = Dessine();
     for (const size_t format : {0u, 2u}) {
         User().questions.clear();
         User().ScriptSaveInFormat("/dev/full", format);
