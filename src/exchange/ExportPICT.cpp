@@ -26,12 +26,6 @@ int32_t gQualiteJPEG = kQualiteJPEGParDefaut;
 // The write error of the file system (disk full and the like).
 constexpr int16_t kErreurES = -36;
 
-// What a walk that drew nothing leaves: the picture's start alone.
-size_t TailleVide(int16_t l, int16_t h) {
-    SurfacePICT vide(l, h);
-    return vide.Octets().size();
-}
-
 }  // namespace
 
 int32_t GetQualiteJPEG() { return gQualiteJPEG; }
@@ -63,10 +57,8 @@ bool CreatePictHandle(BaseDD& base, TDessin& dessin, std::vector<uint8_t>& pictu
     if (port != nullptr)
         dessin.GetDrawPort(port, 0);
     dessin.SetModeAffichage(mode);
-    const size_t vide = TailleVide(largeur, hauteur);
     picture = surface.Terminer();
-    // Nothing drawn: the start and the end opcode alone.
-    return picture.size() > vide + 2;
+    return surface.Dessine();
 }
 
 int16_t WritePICT(TKivFile* file, const std::vector<uint8_t>& picture) {

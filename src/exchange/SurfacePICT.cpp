@@ -246,6 +246,7 @@ void SurfacePICT::Arc(double cx, double cy, double rayon, double debut, double f
 void SurfacePICT::Tracer() {
     if (fChemin.empty())
         return;
+    fDessine = true;
     Plume();
     for (const Morceau& m : fChemin) {
         if (m.arc) {
@@ -281,6 +282,7 @@ void SurfacePICT::Tracer() {
 void SurfacePICT::RemplirPolygone(const double* xy, int n) {
     if (n < 3 || n > kPointsPolygoneMax)
         return;
+    fDessine = true;
     Couleur(fCouleur);
     double g = xy[0], d = xy[0], h = xy[1], b = xy[1];
     for (int i = 1; i < n; ++i) {
@@ -297,6 +299,7 @@ void SurfacePICT::RemplirPolygone(const double* xy, int n) {
 }
 
 void SurfacePICT::RemplirRect(double gauche, double haut, double droite, double bas) {
+    fDessine = true;
     Couleur(fCouleur);
     Op(pict::kPaintRect);
     Rectangle(gauche, haut, droite, bas);
@@ -311,6 +314,7 @@ void SurfacePICT::EffacerRect(double gauche, double haut, double droite, double 
 void SurfacePICT::Texte(const LigneTexteDevice& ligne) {
     if (ligne.texte == nullptr || ligne.longueur <= 0)
         return;
+    fDessine = true;
     Couleur(fCouleur);
     // The font by name, under a number of its own.
     const char* nom = ligne.police != nullptr && ligne.police[0] != '\0' ? ligne.police : "Helvetica";

@@ -62,6 +62,8 @@ public:
     // Ends the picture (once) and answers its bytes.
     const std::vector<uint8_t>& Terminer();
     const std::vector<uint8_t>& Octets() const { return fOctets; }
+    // Whether anything was drawn: a line, an arc, a fill or a text.
+    bool Dessine() const { return fDessine; }
 
     bool Ouvrir() override { return true; }
     void Fermer() override {}
@@ -117,6 +119,7 @@ private:
     int32_t fTaillePolice = -1;
     int32_t fFace = -1;
     bool fTermine = false;
+    bool fDessine = false;
 };
 
 }  // namespace kiv::exchange
