@@ -109,6 +109,7 @@ public:
     // ProprietaireDessin
     PreferenceDoc* GetPreference() override;
     void Focus() override {}
+    const QImage* ImageVue() const override { return &fImage; }
 
     // Draw counter and duration message of every database redraw.
     static uint8_t gAfficheDureeTracer;

@@ -93,6 +93,11 @@ public:
     };
     // The answer of a write in a format without a writer.
     static constexpr int16_t kFormatIndisponible = -4;
+    // The answers of an export that wrote nothing: the user cancelled it or
+    // has been told why (nothing more is said); there was no picture to
+    // export (the user is told).
+    static constexpr int16_t kExportAbandonne = -5;
+    static constexpr int16_t kExportSansImage = -6;
     // Writes the document to `file` in `format`: the native document is
     // written beside the file and takes its place only once written whole,
     // so a failed save leaves the old file as it was. 0 or the error.

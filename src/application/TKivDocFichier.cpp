@@ -354,6 +354,8 @@ namespace {
 void SignalerEchec(const std::string& titre, int16_t err) {
     if (err == TKivDoc::kFormatIndisponible)
         Question1("Saving in this format is not available.");
+    else if (err == TKivDoc::kExportSansImage)
+        Question1("\"%s\" was not saved: there is no picture to export.", titre.c_str());
     else
         Question1("\"%s\" could not be saved (error %d). The file on the disk was left as it was.", titre.c_str(),
                   static_cast<int>(err));
@@ -448,7 +450,8 @@ bool TKivDoc::Exporter() {
     std::vector<int16_t> formats;
     std::vector<pf::FileFormatChoice> choix;
     for (int16_t f = kFormatDWG; f <= kFormatVRML; ++f) {
-        if (GetExporteur(f) == nullptr)
+        // The 3D scenes have no writer to offer.
+        if (GetExporteur(f) == nullptr || f == kFormatQ3DB || f == kFormatQ3DT)
             continue;
         std::string libelle = GetKivMessage(MessageFormat(f));
         while (!libelle.empty() && (libelle.back() == ':' || libelle.back() == ' '))
@@ -474,6 +477,8 @@ bool TKivDoc::EcrireCopie(const std::filesystem::path& chosen, int16_t format) {
     const bool modifie = IsChanged();
     const int16_t err = DoWrite(chosen, format);
     fBase->Modified(modifie ? 1 : 0);
+    if (err == kExportAbandonne)
+        return false;
     if (err != 0) {
         SignalerEchec(chosen.filename().string(), err);
         return false;

@@ -3,6 +3,7 @@
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "exchange/ExportMetre.h"
+#include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
 #include "exchange/ProcExport.h"
 #include "exchange/ProcExportHPGL2.h"
@@ -48,6 +49,11 @@ const Installe kExporteurs[] = {
     {TKivDoc::kFormatMetre, &kiv::exchange::ExporterMetre},
     {TKivDoc::kFormatHPGL2, &kiv::exchange::ExporterHPGL2},
     {TKivDoc::kFormatVRML, &kiv::exchange::ExporterVRML},
+    {TKivDoc::kFormatPICTbmp, &kiv::exchange::WritePICTbmpFile},
+    {TKivDoc::kFormatJPEG, &kiv::exchange::WriteJPGFile},
+    {TKivDoc::kFormatPICTvec, &kiv::exchange::WritePICTvecFile},
+    {TKivDoc::kFormatQ3DB, &kiv::exchange::WriteQd3dFile},
+    {TKivDoc::kFormatQ3DT, &kiv::exchange::WriteQd3dFile},
 };
 
 }  // namespace

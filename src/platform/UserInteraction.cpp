@@ -18,6 +18,7 @@ const char* KindName(HeadlessUserInteraction::Answer::Kind kind) {
     case HeadlessUserInteraction::Answer::Kind::Question: return "question";
     case HeadlessUserInteraction::Answer::Kind::Open: return "open dialog";
     case HeadlessUserInteraction::Answer::Kind::Save: return "save dialog";
+    case HeadlessUserInteraction::Answer::Kind::Number: return "number dialog";
     }
     return "dialog";
 }
@@ -114,6 +115,17 @@ DialogResult HeadlessUserInteraction::SaveFileInFormat(const std::string& prompt
     return DialogResult::Chosen;
 }
 
+DialogResult HeadlessUserInteraction::AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum,
+                                                int32_t& value) {
+    prompts.push_back(prompt);
+    numbersProposed.push_back(value);
+    const std::optional<Answer> answer = Next(Answer::Kind::Number, prompt);
+    if (!answer || !answer->number)
+        return DialogResult::Cancelled;
+    value = std::clamp(*answer->number, minimum, maximum);
+    return DialogResult::Chosen;
+}
+
 bool HeadlessUserInteraction::PlaySound(int16_t id) {
     if (id != kSystemBeep &&
         std::find(availableSounds.begin(), availableSounds.end(), id) == availableSounds.end())
@@ -142,23 +154,30 @@ std::string HeadlessUserInteraction::UserName() {
 }
 
 void HeadlessUserInteraction::ScriptAlert() {
-    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptQuestion(uint32_t command, std::optional<DialogLocation> moveTo) {
-    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptOpen(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), std::nullopt});
+    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptSave(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), std::nullopt});
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format) {
-    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format});
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
+}
+
+void HeadlessUserInteraction::ScriptNumber(std::optional<int32_t> number) {
+    Answer answer;
+    answer.kind = Answer::Kind::Number;
+    answer.number = number;
+    script.push_back(std::move(answer));
 }
 
 HeadlessUserInteraction& GetHeadlessUserInteraction() {

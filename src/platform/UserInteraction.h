@@ -99,6 +99,14 @@ public:
         return SaveFile(prompt, proposedName + extension, chosen);
     }
 
+    // A small dialog asking for a whole number between `minimum` and
+    // `maximum`: `value` comes in as the one proposed and goes out as the
+    // one chosen. Where there is no such dialog the proposed value is kept.
+    virtual DialogResult AskNumber(const std::string& /*prompt*/, int32_t /*minimum*/, int32_t /*maximum*/,
+                                   int32_t& /*value*/) {
+        return DialogResult::Chosen;
+    }
+
     // Plays sound resource `id` (kSystemBeep: the system beep). False when
     // there is no such sound.
     virtual bool PlaySound(int16_t id) = 0;
@@ -120,11 +128,12 @@ public:
     };
 
     struct Answer {
-        enum class Kind { Alert, Question, Open, Save } kind = Kind::Alert;
+        enum class Kind { Alert, Question, Open, Save, Number } kind = Kind::Alert;
         uint32_t command = kCommandOK;        // questions
         std::optional<DialogLocation> moveTo;  // questions: where the user leaves it
         std::optional<std::filesystem::path> file;  // dialogs: none = cancelled
         std::optional<size_t> format;  // save dialogs with a choice: none = the proposed one
+        std::optional<int32_t> number;  // number dialogs: none = cancelled
     };
 
     HeadlessUserInteraction();
@@ -143,6 +152,7 @@ public:
     DialogResult SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
                                   const std::vector<FileFormatChoice>& formats, size_t& format,
                                   std::filesystem::path& chosen) override;
+    DialogResult AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum, int32_t& value) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override { return optionKey; }
     std::string UserName() override;
@@ -155,6 +165,9 @@ public:
     // A save dialog with a choice of formats: the file and the format
     // chosen (an index into the formats offered).
     void ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format);
+    // A number dialog: the number given (kept within the dialog's bounds),
+    // none cancels it.
+    void ScriptNumber(std::optional<int32_t> number);
     size_t PendingAnswers() const { return script.size(); }
 
     // State a test sets.
@@ -173,6 +186,7 @@ public:
     std::vector<std::string> proposedNames;  // of the save dialogs
     std::vector<FileKind> savedKinds;        // the filters of the save dialogs
     std::vector<std::vector<FileFormatChoice>> formatsOffered;  // save dialogs with a choice
+    std::vector<int32_t> numbersProposed;  // the values the number dialogs came with
     int unscripted = 0;
 
     // Called with a description of each modal dialog that had no scripted

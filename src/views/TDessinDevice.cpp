@@ -1,6 +1,9 @@
 #include "views/TDessinDevice.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <QImage>
 
 #include "foundation/KivLog.h"
 #include "foundation/TMemo.h"
@@ -91,6 +94,39 @@ int16_t TDessinDevice::ITDessinDevice(ProprietaireDessin* vue, unsigned char plu
 
 bool TDessinDevice::UseOpenGL() {
     return false;
+}
+
+const QImage* TDessinDevice::GetImage() const {
+    const QImage* image = fProprietaire != nullptr ? fProprietaire->ImageVue() : nullptr;
+    return image != nullptr && !image->isNull() ? image : nullptr;
+}
+
+QImage TDessinDevice::PreviewPict(int16_t taille, unsigned char basseQualite) const {
+    const QImage* image = GetImage();
+    if (image == nullptr || taille <= 0)
+        return {};
+    // The pass rectangle in the image's pixels, within the image.
+    const double ratio = image->devicePixelRatio();
+    QRect source = image->rect();
+    const DevRectReel& r = fRectPasse;
+    if (r.right > r.left && r.bottom > r.top) {
+        const QRect passe(QPoint(int(std::lround(r.left * ratio)), int(std::lround(r.top * ratio))),
+                          QPoint(int(std::lround(r.right * ratio)) - 1, int(std::lround(r.bottom * ratio)) - 1));
+        source = source.intersected(passe);
+    }
+    if (source.isEmpty())
+        return {};
+    QImage copie = image->copy(source).convertToFormat(QImage::Format_RGB32);
+    copie.setDevicePixelRatio(1.0);
+    const int cote = std::max(copie.width(), copie.height());
+    if (cote > taille) {
+        const double k = double(taille) / cote;
+        const int l = std::max(1, int(std::lround(copie.width() * k)));
+        const int h = std::max(1, int(std::lround(copie.height() * k)));
+        copie = copie.scaled(std::min<int>(l, taille), std::min<int>(h, taille), Qt::IgnoreAspectRatio,
+                             basseQualite ? Qt::FastTransformation : Qt::SmoothTransformation);
+    }
+    return copie;
 }
 
 int16_t TDessinDevice::GetDrawPort(SurfaceDessin* port, unsigned char) {

@@ -56,6 +56,9 @@ public:
     virtual void Focus() {}
     // Refreshes the view's work-plane palette after a work-plane change.
     virtual void ResetPalGreen() {}
+    // The view's current image: its offscreen pixels as the last drawing
+    // left them; null for a view without one.
+    virtual const QImage* ImageVue() const { return nullptr; }
 };
 
 // The dash masks of line types 0 to 16 (bit 0 the first pixel step).
@@ -91,6 +94,15 @@ public:
     virtual int16_t ITDessinDevice(ProprietaireDessin* vue, unsigned char plumeParPreferences,
                                    unsigned char modeParPreferences);
     virtual bool UseOpenGL();
+    // The owner view's current image (its offscreen pixel map); null
+    // without an owner or without pixels.
+    const QImage* GetImage() const;
+    // A copy of the view's pixels inside the pass rectangle (the whole
+    // image when the pass rectangle is empty), reduced so that its larger
+    // side is at most `taille` pixels, 32 bits a pixel; a null image when
+    // the view has no pixels. The low-quality flag reduces without
+    // smoothing.
+    QImage PreviewPict(int16_t taille, unsigned char basseQualite) const;
     // Binds the surface drawn into; a null one is only noted in the log.
     virtual int16_t GetDrawPort(SurfaceDessin* port, unsigned char flag);
     virtual int16_t ReleaseDrawPort(SurfaceDessin* port, unsigned char flag);

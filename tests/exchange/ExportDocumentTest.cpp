@@ -15,6 +15,7 @@
 #include "elements/Segment3.h"
 #include "elements/StyleTexte.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
 #include "fakes/FichierOctets.h"
 #include "foundation/Alerte.h"
@@ -56,8 +57,12 @@ TEST_F(Echange, TheLaunchInstallsTheWritersAndTheStyleFile) {
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatMetre), &kiv::exchange::ExporterMetre);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatHPGL2), &kiv::exchange::ExporterHPGL2);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatVRML), &kiv::exchange::ExporterVRML);
-    for (int16_t f : {TKivDoc::kFormatNatif, TKivDoc::kFormatDWG, TKivDoc::kFormatDXF, TKivDoc::kFormatPICTbmp,
-                      TKivDoc::kFormatJPEG, TKivDoc::kFormatPICTvec, TKivDoc::kFormatQ3DB, TKivDoc::kFormatQ3DT})
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatPICTbmp), &kiv::exchange::WritePICTbmpFile);
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatJPEG), &kiv::exchange::WriteJPGFile);
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatPICTvec), &kiv::exchange::WritePICTvecFile);
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatQ3DB), &kiv::exchange::WriteQd3dFile);
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatQ3DT), &kiv::exchange::WriteQd3dFile);
+    for (int16_t f : {TKivDoc::kFormatNatif, TKivDoc::kFormatDWG, TKivDoc::kFormatDXF})
         EXPECT_EQ(TKivDoc::GetExporteur(f), nullptr) << f;
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), &kiv::exchange::TextStylesImportExportText);
     TEchange_AtExit();
@@ -84,8 +89,8 @@ TEST_F(Echange, TheMenusOfferExportAndTheStyleItemsWithTheirHooks) {
     ASSERT_EQ(TEchange_AtLaunch(), 0);
 }
 
-// Export… proposes the document's title and offers the three exports with
-// their messages and extensions; the chosen format is written, the document
+// Export… proposes the document's title and offers the six exports with
+// their messages and extensions (the pictures first, never the 3D scenes); the chosen format is written, the document
 // keeps its file, title and changes.
 TEST_F(Echange, ExportWritesTheChosenFormat) {
     TKivDoc* doc = New();
@@ -94,7 +99,7 @@ TEST_F(Echange, ExportWritesTheChosenFormat) {
         size_t choix;
         const char* nom;
         const char* debut;
-    } cas[] = {{0, "plan.TXT", "\r"}, {1, "plan.HPGL2", "BP\n"}, {2, "plan.WRL", "#VRML V2.0 utf8\n"}};
+    } cas[] = {{3, "plan.TXT", "\r"}, {4, "plan.HPGL2", "BP\n"}, {5, "plan.WRL", "#VRML V2.0 utf8\n"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         const auto fichier = dir / c.nom;
@@ -103,11 +108,14 @@ TEST_F(Echange, ExportWritesTheChosenFormat) {
         (*driver)->Drain();
         ASSERT_FALSE(User().formatsOffered.empty());
         const auto& offerts = User().formatsOffered.back();
-        ASSERT_EQ(offerts.size(), 3u);
-        EXPECT_EQ(offerts[0].extension, ".TXT");
-        EXPECT_EQ(offerts[1].extension, ".HPGL2");
-        EXPECT_EQ(offerts[2].extension, ".WRL");
-        EXPECT_EQ(offerts[2].label, "Save the drawing as a VRML world");
+        ASSERT_EQ(offerts.size(), 6u);
+        const char* const extensions[] = {".PICT", ".jpg", ".PICT", ".TXT", ".HPGL2", ".WRL"};
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(offerts[i].extension, extensions[i]) << i;
+        EXPECT_EQ(offerts[0].label, "Save the view as a bitmap picture (PICT)");
+        EXPECT_EQ(offerts[1].label, "Save the view as a JPEG picture");
+        EXPECT_EQ(offerts[2].label, "Save the drawing as a vector picture (PICT)");
+        EXPECT_EQ(offerts[5].label, "Save the drawing as a VRML world");
         EXPECT_EQ(User().proposedNames.back(), doc->Title());
         EXPECT_EQ(Texte(fichier).rfind(c.debut, 0), 0u);
         EXPECT_FALSE(std::filesystem::exists(fichier.string() + ".kivsave"));
@@ -135,7 +143,7 @@ TEST_F(Echange, AFailedExportSaysSoAndDamagesNothing) {
     for (const auto& cible : cibles) {
         SCOPED_TRACE(cible);
         User().questions.clear();
-        User().ScriptSaveInFormat(cible, 2);
+        User().ScriptSaveInFormat(cible, 5);
         User().ScriptQuestion(kCommandOK);
         EXPECT_FALSE(doc->Exporter());
         ASSERT_EQ(User().questions.size(), 1u);
@@ -147,7 +155,7 @@ TEST_F(Echange, AFailedExportSaysSoAndDamagesNothing) {
     EcrireOctets(ancien, {'o', 'l', 'd'});
     doc->GetBase()->echelleImpression.Set(0.0);
     User().questions.clear();
-    User().ScriptSaveInFormat(ancien, 1);
+    User().ScriptSaveInFormat(ancien, 4);
     User().ScriptQuestion(kCommandOK);
     EXPECT_FALSE(doc->Exporter());
     EXPECT_EQ(User().questions.size(), 1u);

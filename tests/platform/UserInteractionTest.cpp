@@ -66,3 +66,23 @@ TEST(UserInteraction, TheInstalledServiceReplacesTheHeadlessOne) {
     SetUserInteraction(nullptr);
     EXPECT_EQ(&GetUserInteraction(), &GetHeadlessUserInteraction());
 }
+
+// A number dialog takes the scripted number within its bounds and notes the
+// value it was proposed; none cancels it and leaves the value; one without
+// an answer is reported and cancelled.
+TEST(UserInteraction, NumberDialogsAreScriptedWithinTheirBounds) {
+    HeadlessUserInteraction ui;
+    ui.ScriptNumber(150);
+    ui.ScriptNumber(std::nullopt);
+    int32_t v = 90;
+    EXPECT_EQ(ui.AskNumber("Quality:", 0, 100, v), DialogResult::Chosen);
+    EXPECT_EQ(v, 100);
+    EXPECT_EQ(ui.AskNumber("Quality:", 0, 100, v), DialogResult::Cancelled);
+    EXPECT_EQ(v, 100);
+    EXPECT_EQ(ui.numbersProposed, (std::vector<int32_t>{90, 100}));
+    std::string rapport;
+    ui.onUnscripted = [&rapport](const std::string& what) { rapport = what; };
+    EXPECT_EQ(ui.AskNumber("Quality:", 0, 100, v), DialogResult::Cancelled);
+    EXPECT_EQ(ui.unscripted, 1);
+    EXPECT_NE(rapport.find("number dialog"), std::string::npos);
+}

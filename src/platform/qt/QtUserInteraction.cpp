@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -140,6 +141,17 @@ platform::DialogResult QtUserInteraction::SaveFileOfKind(const std::string& prom
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return platform::DialogResult::Cancelled;
     chosen = dialog.selectedFiles().front().toStdString();
+    return platform::DialogResult::Chosen;
+}
+
+platform::DialogResult QtUserInteraction::AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum,
+                                                    int32_t& value) {
+    bool ok = false;
+    const int choisi = QInputDialog::getInt(QApplication::activeWindow(), QStringLiteral("KiV"),
+                                            QString::fromStdString(prompt), value, minimum, maximum, 1, &ok);
+    if (!ok)
+        return platform::DialogResult::Cancelled;
+    value = choisi;
     return platform::DialogResult::Chosen;
 }
 

@@ -27,6 +27,9 @@ public:
                                     std::filesystem::path& chosen) override;
     platform::DialogResult SaveFileOfKind(const std::string& prompt, const std::string& proposedName,
                                           const platform::FileKind& kind, std::filesystem::path& chosen) override;
+    // QInputDialog's whole-number dialog.
+    platform::DialogResult AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum,
+                                     int32_t& value) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override;
     std::string UserName() override;

@@ -1,0 +1,492 @@
+// The picture exports: the bitmap PICT of the view decoded by ImageMagick,
+// the vector PICT read back by an opcode walker of its own, the JPEG read
+// back by Qt, the 3D scenes that have no writer, and the errors that reach
+// the user.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+#include "application/DocumentFixture.h"
+#include "database/BaseDD.h"
+#include "elements/Segment3.h"
+#include "elements/Texte.h"
+#include "exchange/EchangeAtLaunch.h"
+#include "exchange/ExportPICT.h"
+#include "exchange/SurfacePICT.h"
+#include "fakes/FichierOctets.h"
+#include "foundation/TKivFile.h"
+#include "platform/DataFork.h"
+#include "views/TDessin.h"
+
+namespace {
+
+using kiv::platform::kCommandOK;
+
+// What a walk over a version 2 picture finds, opcode by opcode.
+struct Lecture {
+    bool valide = false;
+    std::string erreur;
+    int frame[4] = {};  // top, left, bottom, right
+    bool version2 = false;
+    bool entete = false;
+    int clip[4] = {};
+    std::vector<uint32_t> fonds, couleurs;  // 0xRRGGBB of RGBBkCol, RGBFgCol
+    struct Ligne {
+        int x0, y0, x1, y1;
+        uint32_t couleur;
+    };
+    std::vector<Ligne> lignes;
+    std::vector<std::string> textes;
+    int polygones = 0, arcs = 0;
+    bool fin = false;
+};
+
+// Reads the picture after the 512 zero bytes of a PICT file.
+Lecture Parcourir(const std::vector<uint8_t>& f) {
+    Lecture l;
+    if (f.size() < 512 + 12) {
+        l.erreur = "short";
+        return l;
+    }
+    for (int i = 0; i < 512; ++i)
+        if (f[size_t(i)] != 0) {
+            l.erreur = "header not zero";
+            return l;
+        }
+    size_t p = 512;
+    const auto mot = [&](size_t at) { return int(int16_t(uint16_t(f[at] << 8 | f[at + 1]))); };
+    const auto umot = [&](size_t at) { return unsigned(uint16_t(f[at] << 8 | f[at + 1])); };
+    const auto couleur = [&](size_t at) {
+        return uint32_t((umot(at) >> 8) << 16 | (umot(at + 2) >> 8) << 8 | (umot(at + 4) >> 8));
+    };
+    for (int i = 0; i < 4; ++i)
+        l.frame[i] = mot(p + 2 + 2 * size_t(i));
+    p += 10;
+    uint32_t fg = 0;
+    int penX = 0, penY = 0;
+    while (p + 2 <= f.size()) {
+        if ((p - 512) % 2 != 0) {
+            l.erreur = "opcode at an odd offset";
+            return l;
+        }
+        const unsigned op = umot(p);
+        p += 2;
+        size_t n = 0;
+        const auto reste = [&](size_t k) { return p + k <= f.size(); };
+        switch (op) {
+        case 0x0011: n = 2; if (reste(2)) l.version2 = umot(p) == 0x02FF; break;
+        case 0x0C00: n = 24; l.entete = reste(24) && umot(p) == 0xFFFE; break;
+        case 0x0001:
+            n = reste(2) ? umot(p) : 0;
+            if (n >= 10 && reste(n))
+                for (int i = 0; i < 4; ++i)
+                    l.clip[i] = mot(p + 2 + 2 * size_t(i));
+            break;
+        case 0x001A: n = 6; if (reste(6)) l.couleurs.push_back(fg = couleur(p)); break;
+        case 0x001B: n = 6; if (reste(6)) l.fonds.push_back(couleur(p)); break;
+        case 0x0003: case 0x000D: n = 2; break;
+        case 0x0004: n = 1; break;
+        case 0x0007: n = 4; break;
+        case 0x0020:
+            n = 8;
+            if (reste(8)) {
+                l.lignes.push_back({mot(p + 2), mot(p), mot(p + 6), mot(p + 4), fg});
+                penX = mot(p + 6), penY = mot(p + 4);
+            }
+            break;
+        case 0x0021:
+            n = 4;
+            if (reste(4)) {
+                l.lignes.push_back({penX, penY, mot(p + 2), mot(p), fg});
+                penX = mot(p + 2), penY = mot(p);
+            }
+            break;
+        case 0x0028:
+            n = reste(5) ? 5 + f[p + 4] : 5;
+            if (reste(n))
+                l.textes.emplace_back(f.begin() + long(p + 5), f.begin() + long(p + n));
+            break;
+        case 0x002C: n = reste(2) ? 2 + umot(p) : 2; break;
+        case 0x0031: n = 8; break;
+        case 0x0060: n = 12; ++l.arcs; break;
+        case 0x0071: n = reste(2) ? umot(p) : 2; ++l.polygones; break;
+        case 0x00FF:
+            l.fin = p == f.size();
+            l.valide = l.fin;
+            if (!l.fin)
+                l.erreur = "bytes after the end";
+            return l;
+        default:
+            l.erreur = "unknown opcode " + std::to_string(op);
+            return l;
+        }
+        if (!reste(n)) {
+            l.erreur = "truncated";
+            return l;
+        }
+        p += n + (n % 2);
+    }
+    l.erreur = "no end";
+    return l;
+}
+
+class ExportPICT : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        ASSERT_EQ(TEchange_AtLaunch(), 0);
+    }
+    void TearDown() override {
+        TEchange_AtExit();
+        DocumentFixture::TearDown();
+    }
+    kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
+    static void Segment(BaseDD* base, const XPoint3& a, const XPoint3& b) {
+        Segment3* s = base->Nouveau<Segment3>();
+        s->IElemBase(base, nullptr);
+        s->SetPt1(a);
+        s->SetPt2(b);
+        ASSERT_EQ(base->AjouterElement(s, 0, 0), 0);
+        base->Unlock();
+        base->Modified(1);
+    }
+    static void Texte(BaseDD* base, const std::u16string& texte) {
+        ::Texte* t = base->Nouveau<::Texte>();
+        t->IElemBase(base, nullptr);
+        t->SetTexte(texte);
+        t->SetOrigine({0, 0, 0});
+        t->SetVecHauteur({0, 500, 0});
+        t->SetVecLargeur({500, 0, 0});
+        ASSERT_EQ(base->AjouterElement(t, 0, 0), 0);
+        base->Unlock();
+    }
+    // The document with a segment across its view, drawn.
+    TKivDoc* Dessine() {
+        TKivDoc* doc = New();
+        const Rect2& v = doc->GetDessin()->GetVisible();
+        Segment(doc->GetBase(), {v.xMin + 0.1 * (v.xMax - v.xMin), v.yMin + 0.2 * (v.yMax - v.yMin), 0},
+                {v.xMin + 0.9 * (v.xMax - v.xMin), v.yMin + 0.7 * (v.yMax - v.yMin), 0});
+        doc->Tracer(3);
+        return doc;
+    }
+};
+
+// The bitmap PICT of a drawn view: 512 zero bytes, then a picture that
+// ImageMagick decodes to the view's very pixels.
+TEST_F(ExportPICT, TheBitmapPictureDecodesToTheViewsPixels) {
+    TKivDoc* doc = Dessine();
+    const auto fichier = dir / "plan.PICT";
+    User().ScriptSaveInFormat(fichier, 0);
+    ASSERT_TRUE(doc->Exporter());
+    const std::vector<uint8_t> octets = LireOctets(fichier);
+    ASSERT_GT(octets.size(), 512u);
+    EXPECT_EQ(std::vector<uint8_t>(octets.begin(), octets.begin() + 512), std::vector<uint8_t>(512, 0));
+
+    const auto png = dir / "plan.png";
+    const std::string commande = "convert 'pict:" + fichier.string() + "' 'png:" + png.string() + "' 2>&1";
+    ASSERT_EQ(std::system(commande.c_str()), 0) << commande;
+    QImage lue(QString::fromStdString(png.string()));
+    ASSERT_FALSE(lue.isNull());
+    const QImage vue = Vue(doc)->BackingImage()->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(lue.size(), vue.size());
+    lue = lue.convertToFormat(QImage::Format_RGB32);
+    int differents = 0, encre = 0;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x) {
+            differents += (lue.pixel(x, y) & 0xFFFFFF) != (vue.pixel(x, y) & 0xFFFFFF);
+            encre += (vue.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+    EXPECT_EQ(differents, 0);
+    EXPECT_GT(encre, 100);  // the segment is there to be compared
+}
+
+// Pictures of odd sizes: rows too short to pack, single colours, rows over
+// 250 bytes, noise that does not pack. (ImageMagick decides from three
+// bytes a pixel where the format decides from the row's four: it reads rows
+// two pixels wide as unpacked and rows 63 to 83 pixels wide as counted in
+// one byte, so those widths are left out.)
+TEST_F(ExportPICT, BitmapsOfEverySizeDecodeExactly) {
+    struct Cas {
+        int l, h;
+        bool bruit;
+    } cas[] = {{1, 1, false}, {3, 2, true}, {40, 5, true}, {300, 7, false}, {301, 9, true}};
+    uint32_t graine = 7;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.l) + "x" + std::to_string(c.h));
+        QImage image(c.l, c.h, QImage::Format_RGB32);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.l; ++x) {
+                graine = graine * 1103515245u + 12345u;
+                image.setPixel(x, y, c.bruit ? (graine >> 8) & 0xFFFFFF : (x < c.l / 2 ? 0x336699 : 0xFFFFFF));
+            }
+        const auto fichier = dir / ("image-" + std::to_string(c.l) + "x" + std::to_string(c.h) + ".pict");
+        TKivFile f;
+        f.Specify(fichier);
+        ASSERT_EQ(f.CreateFile(), 0);
+        ASSERT_EQ(f.OpenDataFork(kiv::platform::fsRdWrPerm), 0);
+        EXPECT_EQ(kiv::exchange::WritePICT(&f, kiv::exchange::ImagePICT(image)), 0);
+        EXPECT_EQ(f.CloseDataFork(), 0);
+        const auto png = dir / "image.png";
+        const std::string commande = "convert 'pict:" + fichier.string() + "' 'png:" + png.string() + "' 2>&1";
+        ASSERT_EQ(std::system(commande.c_str()), 0);
+        const QImage lue = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(lue.size(), image.size());
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.l; ++x)
+                ASSERT_EQ(lue.pixel(x, y) & 0xFFFFFF, image.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+    }
+    EXPECT_TRUE(kiv::exchange::ImagePICT(QImage()).empty());
+}
+
+// The view's preview is reduced so that its larger side is at most the size
+// asked, keeping its proportions.
+TEST_F(ExportPICT, ThePreviewOfALargeViewIsReducedTo2048) {
+    TKivDoc* doc = Dessine();
+    TDessin* dessin = doc->GetDessin();
+    const QImage vue = *Vue(doc)->BackingImage();
+    const QImage p = dessin->PreviewPict(64, 0);
+    ASSERT_FALSE(p.isNull());
+    EXPECT_EQ(std::max(p.width(), p.height()), 64);
+    EXPECT_NEAR(double(p.width()) / p.height(), double(vue.width()) / vue.height(), 0.05);
+    EXPECT_EQ(dessin->PreviewPict(kiv::exchange::kCoteImagePICTMax, 0).size(), vue.size());
+    TDessin sansVue;
+    EXPECT_TRUE(sansVue.PreviewPict(2048, 0).isNull());
+}
+
+// The vector picture of a view without pixels: a 1024 x 1024 frame, the
+// version 2 header, the clip to the frame, white and black, the segment at
+// its device coordinates, the text's characters and the end. An OpenGL
+// view records the same drawing and draws with OpenGL again afterwards.
+TEST_F(ExportPICT, TheVectorPictureRecordsTheDrawing) {
+    TKivDoc* doc = New();
+    BaseDD* base = doc->GetBase();
+    const XPoint3 a(-20000, -10000, 0), b(30000, 15000, 0);
+    Segment(base, a, b);
+    Texte(base, u"Salle \u00E0 manger");
+    TDessin dessin;
+    ASSERT_EQ(dessin.ITDessinDevice(nullptr, 0, 0), 0);
+    dessin.SetDrawArea(1024, 1024);
+    const XPoint2 centre(0, 0);
+    ASSERT_EQ(dessin.SetScale(&centre, 1, 100, 0), 0);
+    DevPointReel d[2];
+    const XPoint3 ends[2] = {a, b};
+    ASSERT_EQ(dessin.User3ToDeviceCoord(ends, d, 2), 0);
+    for (const uint32_t mode : {0u, 2u}) {
+        SCOPED_TRACE(mode);
+        dessin.SetModeAffichage(mode);
+        std::vector<uint8_t> picture;
+        ASSERT_TRUE(kiv::exchange::CreatePictHandle(*base, dessin, picture));
+        EXPECT_EQ(dessin.GetModeAffichage(), mode);
+        EXPECT_EQ(dessin.GetGrafPort(), nullptr);
+        std::vector<uint8_t> fichier(512, 0);
+        fichier.insert(fichier.end(), picture.begin(), picture.end());
+        const Lecture l = Parcourir(fichier);
+        ASSERT_TRUE(l.valide) << l.erreur;
+        EXPECT_EQ(l.frame[2], 1024);
+        EXPECT_EQ(l.frame[3], 1024);
+        EXPECT_TRUE(l.version2);
+        EXPECT_TRUE(l.entete);
+        EXPECT_EQ(std::vector<int>(l.clip, l.clip + 4), (std::vector<int>{0, 0, 1024, 1024}));
+        ASSERT_FALSE(l.fonds.empty());
+        EXPECT_EQ(l.fonds[0], 0xFFFFFFu);
+        ASSERT_FALSE(l.couleurs.empty());
+        EXPECT_EQ(l.couleurs[0], 0u);
+        ASSERT_EQ(l.lignes.size(), 1u);
+        const auto& s = l.lignes[0];
+        const bool droit = s.x0 == std::lround(d[0].x) && s.y0 == std::lround(d[0].y) &&
+                           s.x1 == std::lround(d[1].x) && s.y1 == std::lround(d[1].y);
+        const bool inverse = s.x0 == std::lround(d[1].x) && s.y0 == std::lround(d[1].y) &&
+                             s.x1 == std::lround(d[0].x) && s.y1 == std::lround(d[0].y);
+        EXPECT_TRUE(droit || inverse) << s.x0 << "," << s.y0 << " " << s.x1 << "," << s.y1;
+        ASSERT_EQ(l.textes.size(), 1u);
+        EXPECT_EQ(l.textes[0], "Salle \x88 manger");  // Mac Roman
+    }
+}
+
+// An arc, a filled polygon and a pen change go into the picture as their
+// opcodes; a path is written with the pen it is stroked with.
+TEST_F(ExportPICT, ArcsPolygonsAndPensAreRecorded) {
+    kiv::exchange::SurfacePICT s(200, 100);
+    s.SetCouleur(0xFF0000);
+    s.SetEpaisseur(3);
+    s.DebutChemin();
+    s.Ligne(10, 10, 50, 10);
+    s.Ligne(50, 10, 50, 60);
+    s.SetCouleur(0x00FF00);
+    s.Tracer();
+    s.DebutChemin();
+    s.Arc(100, 50, 20, 0, 3.14159265358979 / 2);
+    s.Tracer();
+    const double poly[] = {0, 0, 10, 0, 10, 10};
+    s.RemplirPolygone(poly, 3);
+    std::vector<uint8_t> f(512, 0);
+    const auto& p = s.Terminer();
+    f.insert(f.end(), p.begin(), p.end());
+    const Lecture l = Parcourir(f);
+    ASSERT_TRUE(l.valide) << l.erreur;
+    ASSERT_EQ(l.lignes.size(), 2u);
+    EXPECT_EQ(l.lignes[0].couleur, 0x00FF00u);
+    EXPECT_EQ(l.lignes[1].x0, 50);
+    EXPECT_EQ(l.lignes[1].y0, 10);
+    EXPECT_EQ(l.lignes[1].y1, 60);
+    EXPECT_EQ(l.arcs, 1);
+    EXPECT_EQ(l.polygones, 1);
+    EXPECT_EQ(l.frame[2], 100);
+    EXPECT_EQ(l.frame[3], 200);
+    // The arc's angles: from straight right (90 degrees clockwise from up)
+    // a quarter turn counter-clockwise.
+    const size_t arc = [&] {
+        for (size_t i = 512; i + 14 <= f.size(); i += 2)
+            if (f[i] == 0x00 && f[i + 1] == 0x60)
+                return i;
+        return size_t(0);
+    }();
+    ASSERT_NE(arc, 0u);
+    EXPECT_EQ(int16_t(f[arc + 10] << 8 | f[arc + 11]), 90);
+    EXPECT_EQ(int16_t(f[arc + 12] << 8 | f[arc + 13]), -90);
+}
+
+// The view's vector picture through Export…: the frame is the view's size.
+TEST_F(ExportPICT, TheViewsVectorPictureHasTheViewsFrame) {
+    TKivDoc* doc = Dessine();
+    const auto fichier = dir / "plan-vec.PICT";
+    User().ScriptSaveInFormat(fichier, 2);
+    ASSERT_TRUE(doc->Exporter());
+    const Lecture l = Parcourir(LireOctets(fichier));
+    ASSERT_TRUE(l.valide) << l.erreur;
+    const QSize taille = Vue(doc)->size();
+    EXPECT_EQ(l.frame[3], taille.width());
+    EXPECT_EQ(l.frame[2], taille.height());
+    EXPECT_EQ(l.lignes.size(), 1u);
+    EXPECT_TRUE(doc->IsChanged());
+}
+
+// JPEG: the view's image at the quality asked, which the next export
+// proposes; a cancelled quality dialog writes nothing and says nothing.
+TEST_F(ExportPICT, TheJpegIsTheViewsImageAtTheQualityAsked) {
+    TKivDoc* doc = Dessine();
+    const auto fichier = dir / "plan.jpg";
+    User().ScriptSaveInFormat(fichier, 1);
+    User().ScriptNumber(35);
+    ASSERT_TRUE(doc->Exporter());
+    EXPECT_EQ(User().numbersProposed.back(), kiv::exchange::kQualiteJPEGParDefaut);
+    const QImage lue(QString::fromStdString(fichier.string()));
+    ASSERT_FALSE(lue.isNull());
+    const QImage vue = Vue(doc)->BackingImage()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(lue.size(), vue.size());
+    // The same image encoded at that quality gives the same bytes.
+    QByteArray attendu;
+    QBuffer tampon(&attendu);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter ecrivain(&tampon, "jpeg");
+    ecrivain.setQuality(35);
+    ASSERT_TRUE(ecrivain.write(vue));
+    const std::vector<uint8_t> octets = LireOctets(fichier);
+    EXPECT_EQ(std::string(octets.begin(), octets.end()), attendu.toStdString());
+
+    const auto annule = dir / "annule.jpg";
+    User().ScriptSaveInFormat(annule, 1);
+    User().ScriptNumber(std::nullopt);
+    User().questions.clear();
+    EXPECT_FALSE(doc->Exporter());
+    EXPECT_EQ(User().numbersProposed.back(), 35);
+    EXPECT_FALSE(std::filesystem::exists(annule));
+    EXPECT_FALSE(std::filesystem::exists(annule.string() + ".kivsave"));
+    EXPECT_TRUE(User().questions.empty());
+    EXPECT_EQ(User().PendingAnswers(), 0u);
+}
+
+// Formats 9 and 10 reached directly: the unfinished-feature text, nothing
+// written, an old file left as it was.
+TEST_F(ExportPICT, TheSceneFormatsWriteNothing) {
+    TKivDoc* doc = Dessine();
+    for (const int16_t format : {TKivDoc::kFormatQ3DB, TKivDoc::kFormatQ3DT}) {
+        SCOPED_TRACE(format);
+        const auto fichier = dir / "scene.Q3D";
+        EcrireOctets(fichier, {'o', 'l', 'd'});
+        User().questions.clear();
+        User().ScriptQuestion(kCommandOK);
+        EXPECT_EQ(doc->DoWrite(fichier, format), TKivDoc::kExportAbandonne);
+        ASSERT_EQ(User().questions.size(), 1u);
+        EXPECT_EQ(User().questions[0].text, "BaseDD::WriteQd3dFile 291298 A FINIR");
+        EXPECT_EQ(LireOctets(fichier), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        EXPECT_FALSE(std::filesystem::exists(fichier.string() + ".kivsave"));
+    }
+}
+
+// No picture: an empty drawing has no vector picture, a context without a
+// view no bitmap and no JPEG; the user is told and no file is made.
+TEST_F(ExportPICT, NoPictureIsToldAndNothingIsWritten) {
+    TKivDoc* doc = New();
+    const auto fichier = dir / "vide.PICT";
+    User().ScriptSaveInFormat(fichier, 2);
+    User().ScriptQuestion(kCommandOK);
+    EXPECT_FALSE(doc->Exporter());
+    ASSERT_EQ(User().questions.size(), 1u);
+    EXPECT_NE(User().questions[0].text.find("there is no picture to export"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(fichier));
+
+    TDessin sansVue;
+    std::vector<uint8_t> picture;
+    EXPECT_FALSE(kiv::exchange::CreatePictHandle(*doc->GetBase(), sansVue, picture));
+}
+
+// The writers' errors reach the user: with files limited to 520 bytes
+// every picture fails to be written whole, Export… says it could not be
+// saved and the old file stays.
+TEST_F(ExportPICT, WriteErrorsReachTheUser) {
+    TKivDoc* doc = Dessine();
+    const auto fichier = dir / "limite.pict";
+    for (const size_t format : {0u, 1u, 2u}) {
+        SCOPED_TRACE(format);
+        EcrireOctets(fichier, {'o', 'l', 'd'});
+        User().questions.clear();
+        User().ScriptSaveInFormat(fichier, format);
+        if (format == 1)
+            User().ScriptNumber(100);
+        User().ScriptQuestion(kCommandOK);
+        rlimit avant{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
+        auto* signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = avant;
+        limite.rlim_cur = 520;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const bool ecrit = doc->Exporter();
+        ::setrlimit(RLIMIT_FSIZE, &avant);
+        std::signal(SIGXFSZ, signalAvant);
+        EXPECT_FALSE(ecrit);
+        ASSERT_EQ(User().questions.size(), 1u);
+        EXPECT_NE(User().questions[0].text.find("could not be saved"), std::string::npos);
+        EXPECT_EQ(LireOctets(fichier), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    }
+
+}
+
+// Export… to a full device says it could not be saved.
+TEST_F(ExportPICT, AnExportToAFullDeviceSaysSo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "only a user that cannot replace a device is sent to one";
+    TKivDoc* doc = Dessine();
+    for (const size_t format : {0u, 2u}) {
+        User().questions.clear();
+        User().ScriptSaveInFormat("/dev/full", format);
+        User().ScriptQuestion(kCommandOK);
+        EXPECT_FALSE(doc->Exporter());
+        ASSERT_EQ(User().questions.size(), 1u);
+        EXPECT_NE(User().questions[0].text.find("could not be saved"), std::string::npos);
+    }
+}
+
+}  // namespace
