@@ -97,7 +97,7 @@ int16_t ProcDessinGL::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t
     ChargerMotif(pattern);
     GL().LineWidth(static_cast<float>(epaisseur + 1));
     Rgb16(couleur, gRGB[0], gRGB[1], gRGB[2]);
-    // Black would vanish in the lit faces: a very dark grey instead.
+    // A black pen draws in a light grey (0xEFFF) through this visitor.
     if (gRGB[0] == 0 && gRGB[1] == 0 && gRGB[2] == 0)
         gRGB[0] = gRGB[1] = gRGB[2] = 0xEFFF;
     GL().Color3us(gRGB[0], gRGB[1], gRGB[2]);
