@@ -56,6 +56,8 @@
 #include "perspective/PFace4Bloc.h"
 #include "perspective/PrmPers.h"
 #include "views/AffichageGL.h"
+#include "views/ProcDessinGL.h"
+#include "views/SurfaceGL.h"
 #include "views/EnvListe.h"
 #include "application/ElemDDocumentKiv.h"
 #include "perspective/ServicesBDDPersKiv.h"
@@ -265,6 +267,9 @@ int16_t TKivDoc_AtLaunch() {
         gPref->fSwitches[4] = ecran == nullptr || ecran->depth() != 8 ? 1 : 0;
     }
     kiv::views::InstallerDessin();
+    // The pictures' images for OpenGL, made when first asked for.
+    if (HasOpenGL())
+        CreerTableBMP();
     kiv::database::SetServicesTrace(&gServicesTrace);
     // 2D inserts: picture and PDF sizes, and the library's named drawings.
     kiv::platform::SetImagesExternes(&kiv::qt::GetImagesExternesQt());
@@ -294,6 +299,7 @@ int16_t TKivDoc_AtExit() {
     if (&kiv::platform::GetImagesExternes() == &kiv::qt::GetImagesExternesQt())
         kiv::platform::SetImagesExternes(nullptr);
     kiv::views::RetirerDessin();
+    LibererTableBMP();
     InstallerListesPreference(nullptr);
     kiv::database::SetServicesBDD(nullptr);
     ClearKeyTable();

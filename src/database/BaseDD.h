@@ -304,7 +304,7 @@ public:
     void SetGLTrameAFaire(unsigned char on) { glEtats[0] = on; }
     bool GLMontreBoite() const { return glEtats[1] != 0; }
     void SetGLMontreBoite(unsigned char on) { glEtats[1] = on; }
-    // The element count when the database list was last recorded.
+    // The modification counter when the database list was last recorded.
     uint32_t GetGLNbModif() const { return glNbModif; }
     void SetGLNbModif(uint32_t n) { glNbModif = n; }
     // Through a view that draws with OpenGL: one frame from the display

@@ -173,7 +173,7 @@ int16_t CreerGL(BaseDD& base, TDessin& dessin) {
     CouleurFond(base);
     gl.Enable(GL_DEPTH_TEST);
     ProcDessin* visiteur = dessin.TDessin2D::GetProcDessin();
-    base.SetGLNbModif(base.GetNbElem());
+    base.SetGLNbModif(static_cast<uint32_t>(base.ModifiedCount()));
     if (visiteur != nullptr) {
         const bool planBouge = dessin.IsGreenChange();
         const uint32_t n = base.GetNbElem();

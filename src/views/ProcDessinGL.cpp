@@ -1,12 +1,18 @@
 #include "views/ProcDessinGL.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QSvgRenderer>
 
 #include "database/ElemBase.h"
 #include "elements/Cercle.h"
 #include "geometry/Plan.h"
+#include "platform/Folders.h"
 #include "platform/MacRoman.h"
 #include "views/Couleur.h"
 #include "views/InterfaceGL.h"
@@ -97,7 +103,7 @@ int16_t ProcDessinGL::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t
     ChargerMotif(pattern);
     GL().LineWidth(static_cast<float>(epaisseur + 1));
     Rgb16(couleur, gRGB[0], gRGB[1], gRGB[2]);
-    // Black would vanish in the lit faces: a very dark grey instead.
+    // A black pen draws in a light grey (0xEFFF) through this visitor.
     if (gRGB[0] == 0 && gRGB[1] == 0 && gRGB[2] == 0)
         gRGB[0] = gRGB[1] = gRGB[2] = 0xEFFF;
     GL().Color3us(gRGB[0], gRGB[1], gRGB[2]);
@@ -315,4 +321,76 @@ int16_t ProcDessinGL::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur
     }
     GL().PopMatrix();
     return 0;
+}
+
+namespace {
+
+struct ImageBMP {
+    int32_t largeur = 0;
+    int32_t hauteur = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// One entry per picture number, empty until its picture is made.
+std::unique_ptr<std::vector<std::unique_ptr<ImageBMP>>> gBMPTable;
+
+// The picture drawn on white in a 24-bit image, then R, G, B, 255.
+std::unique_ptr<ImageBMP> FaireImage(int16_t numero) {
+    const std::filesystem::path fichier =
+        kiv::platform::ResourceFile("pictures/" + std::to_string(numero) + ".svg");
+    QSvgRenderer rendu(QString::fromStdString(fichier.string()));
+    const QSize taille = rendu.defaultSize();
+    if (!rendu.isValid() || taille.isEmpty())
+        return nullptr;
+    QImage rvb(taille, QImage::Format_RGB888);
+    if (rvb.isNull())
+        return nullptr;
+    rvb.fill(Qt::white);
+    {
+        QPainter peintre(&rvb);
+        rendu.render(&peintre);
+    }
+    auto image = std::make_unique<ImageBMP>();
+    image->largeur = taille.width();
+    image->hauteur = taille.height();
+    image->pixels.resize(size_t(image->largeur) * size_t(image->hauteur) * 4);
+    uint8_t* p = image->pixels.data();
+    for (int y = 0; y < image->hauteur; ++y) {
+        const uchar* ligne = rvb.constScanLine(y);
+        for (int x = 0; x < image->largeur; ++x, p += 4) {
+            p[0] = ligne[3 * x];
+            p[1] = ligne[3 * x + 1];
+            p[2] = ligne[3 * x + 2];
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+void CreerTableBMP() {
+    if (gBMPTable == nullptr)
+        gBMPTable = std::make_unique<std::vector<std::unique_ptr<ImageBMP>>>(32768);
+}
+
+void LibererTableBMP() {
+    gBMPTable.reset();
+}
+
+bool TableBMPExiste() {
+    return gBMPTable != nullptr;
+}
+
+const uint8_t* GetBMPFromPICT(int16_t numero, int32_t& largeur, int32_t& hauteur) {
+    if (numero <= 0 || gBMPTable == nullptr)
+        return nullptr;
+    std::unique_ptr<ImageBMP>& entree = (*gBMPTable)[size_t(numero)];
+    if (entree == nullptr)
+        entree = FaireImage(numero);
+    if (entree == nullptr)
+        return nullptr;
+    largeur = entree->largeur;
+    hauteur = entree->hauteur;
+    return entree->pixels.data();
 }

@@ -84,3 +84,14 @@ public:
 
 // The last pen colour an OpenGL visitor set, as 16-bit components.
 extern uint16_t gRGB[3];
+
+// The application's pictures (resources/pictures/<number>.svg) as OpenGL
+// texture images: 8-bit R, G, B, 255 per pixel, rows from the top. Made once
+// per picture number (1 to 32767) while the table exists, from launch (when
+// OpenGL is available) to exit; width and height are the picture's frame.
+// Null for a number of 0 or less, without the table, or for a picture that
+// cannot be read (asked again at the next call).
+const uint8_t* GetBMPFromPICT(int16_t numero, int32_t& largeur, int32_t& hauteur);
+void CreerTableBMP();
+void LibererTableBMP();
+bool TableBMPExiste();

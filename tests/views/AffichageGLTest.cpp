@@ -98,6 +98,16 @@ TEST_F(AffichageGL, AModifiedElementIsRecordedAgainAnUntouchedOneOnlyCalled) {
     EXPECT_EQ(std::count(appels.begin(), appels.end(), lb), 1);
 }
 
+TEST_F(AffichageGL, TheDatabaseListKeepsTheModificationCountItWasBuiltAt) {
+    // Modified twice with the same element count: the count that moved is
+    // the database's modification counter, not its number of elements.
+    base->Modified(1);
+    base->Modified(1);
+    ASSERT_NE(uint32_t(base->ModifiedCount()), base->GetNbElem());
+    ASSERT_EQ(base->CreerGL(dessin.get()), 1);
+    EXPECT_EQ(base->GetGLNbModif(), uint32_t(base->ModifiedCount()));
+}
+
 TEST_F(AffichageGL, AWorkPlaneListIsRecordedOnlyWhenStaleOrThePlaneMoved) {
     ASSERT_EQ(base->CreerGL(dessin.get()), 1);
     const uint32_t va = E(a)->GetIndexGreenGL(), vb = E(b)->GetIndexGreenGL();

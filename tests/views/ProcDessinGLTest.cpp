@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include "fakes/EnregistreurGL.h"
+#include "fakes/QtTestApplication.h"
 #include "views/Motifs.h"
 #include "views/ProcDessinGL.h"
 
@@ -238,6 +239,40 @@ TEST(ProcDessinGL, ScreenAndOpenGLShowOnePatternPerNumber) {
                 EXPECT_EQ(ecran, gl) << x << " " << y;
             }
     }
+}
+
+TEST(ProcDessinGL, PicturesBecomeTextureImagesKeptPerNumber) {
+    TestQApplication();
+    int32_t l = -1, h = -1;
+    // No table before launch made it.
+    LibererTableBMP();
+    EXPECT_EQ(GetBMPFromPICT(1600, l, h), nullptr);
+
+    CreerTableBMP();
+    for (const int16_t n : {int16_t(0), int16_t(-3), int16_t(1234)})
+        EXPECT_EQ(GetBMPFromPICT(n, l, h), nullptr) << n;
+    EXPECT_EQ(l, -1);
+
+    // The picture is a 32 x 32 frame: dark strokes on white, opaque.
+    const uint8_t* p = GetBMPFromPICT(1600, l, h);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(l, 32);
+    ASSERT_EQ(h, 32);
+    int sombres = 0;
+    for (int i = 0; i < l * h; ++i) {
+        EXPECT_EQ(p[4 * i + 3], 255);
+        sombres += p[4 * i] < 128 && p[4 * i + 1] < 128 && p[4 * i + 2] < 128;
+    }
+    EXPECT_EQ(p[0], 255);  // the top left corner is background
+    EXPECT_GT(sombres, 20);
+    // Made once: the second call answers the same image.
+    int32_t l2 = 0, h2 = 0;
+    EXPECT_EQ(GetBMPFromPICT(1600, l2, h2), p);
+    EXPECT_EQ(l2, 32);
+    EXPECT_EQ(h2, 32);
+
+    LibererTableBMP();
+    EXPECT_EQ(GetBMPFromPICT(1600, l, h), nullptr);
 }
 
 }  // namespace

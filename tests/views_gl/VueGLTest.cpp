@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "fakes/MaisonGrille.h"
+#include "views/ProcDessinGL.h"
 #include "views/SurfaceGL.h"
 #include "views/TDessin.h"
 
@@ -73,6 +74,15 @@ TEST_F(VueGL, TheDisplayModeSwitchesTheView) {
     const Vu retour = dessiner(0);
     EXPECT_FALSE(dessin->UseOpenGL());
     EXPECT_EQ(retour.encre, ecran.encre);
+}
+
+// With OpenGL the launch makes the table of the pictures' texture images.
+TEST_F(VueGL, TheLaunchMakesThePicturesImagesTable) {
+    ASSERT_TRUE(HasOpenGL());
+    ASSERT_TRUE(TableBMPExiste());
+    int32_t l = 0, h = 0;
+    EXPECT_NE(GetBMPFromPICT(1600, l, h), nullptr);
+    EXPECT_EQ(l, 32);
 }
 
 }  // namespace
