@@ -86,6 +86,17 @@ void ServicesElementsKiv::SetPointsCercle(ElemBase* cercle, const XPoint3& depar
     }
 }
 
+int32_t ServicesElementsKiv::FInterDroite(ElemBase* element, const XPoint3& a, const XPoint3& b, double* d,
+                                          int32_t max) {
+    if (element == nullptr || d == nullptr)
+        return -1;
+    if (max <= 0)
+        return 0;
+    XPoint3 depart = a;
+    XPoint3 vers = b;
+    return element->FInterDroite(depart, vers, d, max);
+}
+
 int16_t ServicesElementsKiv::GetTypeMF(ElemBase* multiFace) {
     if (multiFace == nullptr || multiFace->GetType() != ElemType::kMultiFace)
         return -1;

@@ -48,6 +48,11 @@ public:
     int16_t ForceFaceAng(ElemBase* bloc, double angle, int16_t arete, int16_t face,
                          unsigned char commutateur) override;
 
+    // The line's crossings with the element and its family, through the
+    // element's own family walk (the perspective side of each kind).
+    int32_t FInterDroite(ElemBase* element, const XPoint3& a, const XPoint3& b, double* d,
+                         int32_t max) override;
+
     // Openings: widened through a point like a block (Elargir above takes
     // both kinds), and moved in their wall by four of their faces.
     int16_t Dep4Faces(ElemBase* ouverture, const XPoint3& p1, const XPoint3& p2) override;
