@@ -99,10 +99,12 @@ public:
     // Replays every history of a database (installed by the regeneration).
     using RegenerationFonction = int16_t (*)(BaseDD* base);
     static void SetRegeneration(RegenerationFonction fonction);
+    static RegenerationFonction GetRegeneration();
     // What to do when the clipboard cannot be allocated at launch (write the
     // environment description).
     using EnvironnementFonction = void (*)();
     static void SetEcritureEnvironnement(EnvironnementFonction fonction);
+    static EnvironnementFonction GetEcritureEnvironnement();
 
     int16_t DoPostCreate();
     void Vider();
