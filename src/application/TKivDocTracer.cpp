@@ -78,6 +78,7 @@ void TKivDoc::Tracer(TKiVView* view) {
         const uint8_t eclaire = fPrefs != nullptr && fPrefs->fPersParam != nullptr ? fPrefs->fPersParam->fModeOmbre : 0;
         prm->GetObjet()->TraceOrdre(view->Contexte(), eclaire);
     } else {
+        fBase->TraceBoite(view->Contexte());
         fBase->Trace(view->Contexte(), nullptr, 1);
     }
     dessin->EndDrawing(fBase.get());

@@ -255,6 +255,11 @@ public:
     void UpdateScreenClipping(TDessin* dessin, unsigned char origine);
     // The outline of the database's box.
     void TraceEncombrement(TDessin* dessin);
+    // The visible box (boiteAccMin to boiteAccMax) when it is shown: its
+    // edges and a marker at each stored corner, in the box colour of the
+    // application preferences. Not through OpenGL (the view's display lists
+    // draw it there).
+    void TraceBoite(TDessin* dessin);
 
     // --- bounding box and sizes ---
     bool CalculEncombrement(bool mark);
