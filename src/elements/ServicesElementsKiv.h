@@ -52,6 +52,11 @@ public:
     // element's own family walk (the perspective side of each kind).
     int32_t FInterDroite(ElemBase* element, const XPoint3& a, const XPoint3& b, double* d,
                          int32_t max) override;
+    // The visible pieces of a segment against a run's masks, cut by the
+    // perspective engine through the contour services; the whole segment
+    // while that engine is not installed.
+    int32_t PartVisible(EqListe* masques, const XPoint3& a, const XPoint3& b, XPoint3* debuts, XPoint3* fins,
+                        int32_t max) override;
 
     // Openings: widened through a point like a block (Elargir above takes
     // both kinds), and moved in their wall by four of their faces.

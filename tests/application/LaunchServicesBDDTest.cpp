@@ -147,6 +147,18 @@ TEST_F(LaunchServicesBDD, TheBoxOfAnElementIsAskedOfTheMaskList) {
     EXPECT_FALSE(E(dehors)->IsIn(masques));
     EXPECT_FALSE(E(atravers)->IsIn(masques));
     EXPECT_EQ(kiv::database::GetServicesBDD().VisibiliteBoite(nullptr, XPoint3(), XPoint3()), 0x5F5F4E44);
+
+    // An exploded segment keeps its pieces the masks leave visible: the
+    // part outside the lasso.
+    XPoint3 debuts[4], fins[4];
+    const int32_t n = kiv::database::GetServicesElements().PartVisible(masques, XPoint3(500, 500, 0),
+                                                                       XPoint3(1500, 500, 0), debuts, fins, 4);
+    ASSERT_EQ(n, 1);
+    EXPECT_NEAR(debuts[0].x, 1000, 1e-3);
+    EXPECT_NEAR(fins[0].x, 1500, 1e-3);
+    EXPECT_EQ(kiv::database::GetServicesElements().PartVisible(masques, XPoint3(100, 100, 0), XPoint3(900, 100, 0),
+                                                               debuts, fins, 4),
+              0);
 }
 
 struct VueSansDocument : ProprietaireDessin {

@@ -235,7 +235,6 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"ServicesBDD::SupprimerListeGL", "the OpenGL display of views", nullptr},
         {"ServicesBDD::EditCalque, EditReglageCalque", "the layer and layer-setting dialogs", nullptr},
         {"ServicesBDD::EditElement", "the property dialogs of elements", nullptr},
-        {"ServicesElements::PartVisible", "the visible pieces of a segment cut by a run's masks", nullptr},
         {"UniteServices", "the unit dialog",
          [] { return Est<values::HeadlessUniteServices>(values::GetUniteServices()); }},
         {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},
