@@ -2,6 +2,7 @@
 #include "application/CoupeListeDocumentKiv.h"
 
 #include "application/KivKey.h"
+#include "application/ServicesBDDKiv.h"
 #include "application/ServicesKitKiv.h"
 #include "application/ServicesTraceKiv.h"
 #include "application/TKivDoc.h"
@@ -140,16 +141,6 @@ namespace {
 
 std::string gEchec;
 
-// The document's side of the database's services: a document's preference
-// set. The rest answers as without a view until the drawing layer's
-// services exist.
-class ServicesBDDKiv : public kiv::views::ServicesBDDGL {
-public:
-    PreferenceDoc* PreferencesDocument(TKivDoc* document) override {
-        return document != nullptr ? document->GetPreferences() : nullptr;
-    }
-};
-ServicesBDDKiv gServicesBDD;
 ServicesTraceKiv gServicesTrace;
 
 // The shell's part of the parameter blocks' services, the kind of a
@@ -259,7 +250,7 @@ int16_t TKivDoc_AtLaunch() {
     kiv::database::SetServicesPers(&kiv::perspective::GetServicesPersKiv());
     kiv::database::SetServicesViseur(&kiv::views::GetServicesViseurKiv());
     kiv::views::InstallerProjections();
-    kiv::database::SetServicesBDD(&gServicesBDD);
+    kiv::database::SetServicesBDD(&GetServicesBDDKiv());
     InstallerListesPreference(&BaseDuDocumentKiv);
     // 'ispb': pictures in colour unless the screen shows 8-bit colour.
     if (gPref != nullptr) {

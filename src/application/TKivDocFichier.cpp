@@ -136,6 +136,8 @@ private:
 
 void TKivDoc::SetImportateurAnciens(Importateur importer) { gImportateurAnciens = importer; }
 void TKivDoc::SetPontDWG(Importateur bridge) { gPontDWG = bridge; }
+TKivDoc::Importateur TKivDoc::GetImportateurAnciens() { return gImportateurAnciens; }
+TKivDoc::Importateur TKivDoc::GetPontDWG() { return gPontDWG; }
 
 void TKivDoc::SetExporteur(int16_t format, Exporteur writer) {
     if (format > kFormatNatif && format <= kFormatVRML)

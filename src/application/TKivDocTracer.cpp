@@ -19,10 +19,13 @@ constexpr double kLBDDMax = 1e20;
 
 // Whether a view redraws after a change of `level`: the active one (the main
 // window's) down to level 4, the others down to level 2; hidden-line
-// results redraw less eagerly.
-bool ARedessiner(int32_t level, bool active, bool pers) {
+// results redraw less eagerly, and at level 4 only when `sectionDue` (their
+// run hides by section on no chosen working environment).
+bool ARedessiner(int32_t level, bool active, bool pers, bool sectionDue) {
     if (level <= 1)
         return true;
+    if (pers && level == 4)
+        return sectionDue;
     if (active)
         return pers ? level <= 3 : level <= 4;
     return pers ? false : level <= 2;
@@ -40,10 +43,12 @@ std::vector<TKiVView*> TKivDoc::DrawingViews() const {
 
 void TKivDoc::Tracer(int32_t level) {
     const kiv::qt::TView* active = GetKiVView();
+    const bool sansEnvironnement =
+        fPrefs != nullptr && fPrefs->fPersParam != nullptr && fPrefs->fPersParam->GetEnvTravail() == 0;
     for (TKiVView* view : DrawingViews()) {
-        // Hidden-line views at level 4 would redraw when their run hides by
-        // section; the context keeps no run parameters, so they do not.
-        if (!ARedessiner(level, view == active, view->Contexte()->IsPers()))
+        const PrmPers* prm = view->Contexte()->GetPrmPers();
+        const bool sectionDue = sansEnvironnement && prm != nullptr && prm->GetCacheCoupe() == 1;
+        if (!ARedessiner(level, view == active, view->Contexte()->IsPers(), sectionDue))
             continue;
         view->InvalidateAll(false, true);
         view->repaint();
@@ -74,6 +79,7 @@ void TKivDoc::Tracer(TKiVView* view) {
         const uint8_t eclaire = fPrefs != nullptr && fPrefs->fPersParam != nullptr ? fPrefs->fPersParam->fModeOmbre : 0;
         prm->GetObjet()->TraceOrdre(view->Contexte(), eclaire);
     } else {
+        fBase->TraceBoite(view->Contexte());
         fBase->Trace(view->Contexte(), nullptr, 1);
     }
     dessin->EndDrawing(fBase.get());

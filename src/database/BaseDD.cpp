@@ -285,8 +285,16 @@ void BaseDD::SetRegeneration(RegenerationFonction fonction) {
     gRegeneration = fonction;
 }
 
+BaseDD::RegenerationFonction BaseDD::GetRegeneration() {
+    return gRegeneration;
+}
+
 void BaseDD::SetEcritureEnvironnement(EnvironnementFonction fonction) {
     gEnvironnement = fonction;
+}
+
+BaseDD::EnvironnementFonction BaseDD::GetEcritureEnvironnement() {
+    return gEnvironnement;
 }
 
 int16_t BaseDD::DoPostCreate() {

@@ -99,10 +99,12 @@ public:
     // Replays every history of a database (installed by the regeneration).
     using RegenerationFonction = int16_t (*)(BaseDD* base);
     static void SetRegeneration(RegenerationFonction fonction);
+    static RegenerationFonction GetRegeneration();
     // What to do when the clipboard cannot be allocated at launch (write the
     // environment description).
     using EnvironnementFonction = void (*)();
     static void SetEcritureEnvironnement(EnvironnementFonction fonction);
+    static EnvironnementFonction GetEcritureEnvironnement();
 
     int16_t DoPostCreate();
     void Vider();
@@ -253,6 +255,11 @@ public:
     void UpdateScreenClipping(TDessin* dessin, unsigned char origine);
     // The outline of the database's box.
     void TraceEncombrement(TDessin* dessin);
+    // The visible box (boiteAccMin to boiteAccMax) when it is shown: its
+    // edges and a marker at each stored corner, in the box colour of the
+    // application preferences. Not through OpenGL (the view's display lists
+    // draw it there).
+    void TraceBoite(TDessin* dessin);
 
     // --- bounding box and sizes ---
     bool CalculEncombrement(bool mark);

@@ -5,6 +5,8 @@
 #include "database/DessinBDD.h"
 #include "database/ElemBase.h"
 #include "database/KbArret.h"
+#include "values/ParamServices.h"
+#include "values/PreferenceApp.h"
 
 int32_t gDebug130598ObjetsDessines = 0;
 int32_t gDebug130598ObjetsNonDessines = 0;
@@ -192,6 +194,21 @@ int16_t BaseDD::FlushGL(TDessin* dessin, EqListe*) {
 int16_t BaseDD::CreerGL(TDessin* dessin) {
     DessinBDD* c = kiv::database::Contexte(dessin);
     return c != nullptr ? c->CreerGL(*this) : 0;
+}
+
+void BaseDD::TraceBoite(TDessin* dessin) {
+    if (boiteAccVisible == 0)
+        return;
+    DessinBDD* c = kiv::database::Contexte(dessin);
+    if (c == nullptr || c->UseOpenGL())
+        return;
+    const uint32_t couleur = gPref != nullptr ? gPref->fCouleurBoite.Get() : kiv::values::CouleurPalette(3);
+    c->SelectPen(0, 0, couleur);
+    c->DrawBoite(boiteAccMin, boiteAccMax);
+    c->StartPath();
+    c->DrawMarker(&boiteAccMin, 7, couleur);
+    c->DrawMarker(&boiteAccMax, 7, couleur);
+    c->EndPath();
 }
 
 void BaseDD::TraceEncombrement(TDessin* dessin) {

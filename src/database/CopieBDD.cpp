@@ -45,6 +45,7 @@ void TransformerSelection(BaseDD* base, TMatrice4* m) {
 }  // namespace
 
 void SetRejeuHistoriques(RejeuHistoriques fonction) { gRejeu = fonction; }
+RejeuHistoriques GetRejeuHistoriques() { return gRejeu; }
 
 int16_t RejouerHistoriques(BaseDD* base) {
     if (base == nullptr) return 0;
@@ -201,6 +202,7 @@ ServicesCotationL* gCotationsL = nullptr;
 }  // namespace
 
 void SetServicesCotationL(ServicesCotationL* services) { gCotationsL = services; }
+ServicesCotationL* GetServicesCotationL() { return gCotationsL; }
 
 int16_t ExploseCotationL(BaseDD* base, uint32_t id) {
     if (base == nullptr || gCotationsL == nullptr || id == 0 || id > base->GetNbElem()) return -1;
@@ -279,6 +281,7 @@ int16_t CreerTexte(BaseDD* base, ElemBase* texte, Projection* projection) {
 }
 
 void SetCopieCotationProjetee(CopieCotationProjetee fonction) { gCopieCotation = fonction; }
+CopieCotationProjetee GetCopieCotationProjetee() { return gCopieCotation; }
 
 int16_t CreerCotaL(BaseDD* base, ElemBase* cotation, Projection* projection) {
     return CreerCota(base, cotation, projection);

@@ -45,6 +45,7 @@ void Recentre(BaseDD* base);
 // replay is installed (nullptr restores the regeneration).
 using RejeuHistoriques = int16_t (*)(BaseDD* base, unsigned char all);
 void SetRejeuHistoriques(RejeuHistoriques fonction);
+RejeuHistoriques GetRejeuHistoriques();
 int16_t RejouerHistoriques(BaseDD* base);
 
 // What replacing a 3D accessory by copies of its library's elements needs of
@@ -94,6 +95,7 @@ public:
                                              double rapport, double* rapportSuivant) = 0;
 };
 void SetServicesCotationL(ServicesCotationL* services);
+ServicesCotationL* GetServicesCotationL();
 
 // Replaces the linear dimension `id` of n >= 2 chained sub-dimensions by n
 // selected linear dimensions of one sub-dimension each, without history,
@@ -116,6 +118,7 @@ int16_t CreerTexte(BaseDD* base, ElemBase* texte, Projection* projection);
 // when the record cannot be had.
 using CopieCotationProjetee = int16_t (*)(BaseDD* cible, ElemBase* cotation, Projection* projection);
 void SetCopieCotationProjetee(CopieCotationProjetee fonction);
+CopieCotationProjetee GetCopieCotationProjetee();
 // A linear or angular dimension into `base`: its whole projected copy when
 // the kinds make one, else exploded like a text. 0, or -1 when the record
 // cannot be had.

@@ -15,6 +15,10 @@ void SetConvertisseurDessin(ConvertisseurDessin convertisseur) {
     gConvertisseur = convertisseur;
 }
 
+ConvertisseurDessin GetConvertisseurDessin() {
+    return gConvertisseur;
+}
+
 DessinBDD* Contexte(TDessin* dessin) {
     if (dessin == nullptr || gConvertisseur == nullptr) {
         return nullptr;

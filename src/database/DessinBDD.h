@@ -182,6 +182,7 @@ public:
 // installed.
 using ConvertisseurDessin = DessinBDD* (*)(TDessin* dessin);
 void SetConvertisseurDessin(ConvertisseurDessin convertisseur);
+ConvertisseurDessin GetConvertisseurDessin();
 DessinBDD* Contexte(TDessin* dessin);
 
 // What the drawing of elements needs of the application and the document:

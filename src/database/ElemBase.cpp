@@ -902,6 +902,10 @@ void ElemBase::SetCopieFamilles(RegleCopie regle, TableCopie atLaunch, TableCopi
     gTableCopieExit = atExit;
 }
 
+ElemBase::RegleCopie ElemBase::GetRegleCopieFamilles() {
+    return gRegleCopie;
+}
+
 bool ElemBase::ClnAutorisationPere() {
     return gRegleCopie == nullptr || gRegleCopie(this, fIDPere);
 }

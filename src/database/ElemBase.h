@@ -410,6 +410,7 @@ public:
     using TableCopie = int16_t (*)();
     using TableCopieFin = void (*)();
     static void SetCopieFamilles(RegleCopie regle, TableCopie atLaunch, TableCopieFin atExit);
+    static RegleCopie GetRegleCopieFamilles();
 
     // --- diagnostics ---
     void PrintElem(FILE* out);

@@ -48,7 +48,11 @@ void Element3D::SetCouleur(uint32_t colour) {
 }
 
 void Element3D::TraceEncombrement(TDessin* dessin) {
-    kiv::database::GetServicesBDD().TraceBoite(dessin, fBoiteMin, fBoiteMax);
+    // A box still to compute is computed first, as for the search.
+    XPoint3 min, max;
+    if (GetEncombrement(&min, &max) == 0)
+        return;
+    kiv::database::GetServicesBDD().TraceBoite(dessin, min, max);
 }
 
 int16_t Element3D::GetEncombrement(XPoint3* min, XPoint3* max) {
@@ -77,7 +81,12 @@ int16_t Element3D::ModifierElem(TMatrice4*, unsigned char) {
 bool Element3D::IsIn(EqListe* masks) {
     if (masks == nullptr)
         return false;
-    return kiv::database::GetServicesBDD().VisibiliteBoite(masks, fBoiteMin, fBoiteMax) == kCA;
+    // A box still to compute (an element just built or changed) is computed
+    // first: a stale box would put the element where it is not.
+    XPoint3 min, max;
+    if (GetEncombrement(&min, &max) == 0)
+        return false;
+    return kiv::database::GetServicesBDD().VisibiliteBoite(masks, min, max) == kCA;
 }
 
 void Element3D::SetEncombrement(const XPoint3* min, const XPoint3* max) {

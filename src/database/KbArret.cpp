@@ -23,6 +23,7 @@ double IntervalleDefaut() { return gPref != nullptr ? gPref->fKbar.Get() : kInte
 }  // namespace
 
 void SetKbArretIntervalleSource(KbArretIntervalleSource source) { gSource = source; }
+KbArretIntervalleSource GetKbArretIntervalleSource() { return gSource; }
 
 double KbArretIntervalle() {
     const double v = gSource != nullptr ? gSource() : IntervalleDefaut();

@@ -30,4 +30,5 @@ void KbArretEnd();
 // install another source (nullptr restores the default).
 using KbArretIntervalleSource = double (*)();
 void SetKbArretIntervalleSource(KbArretIntervalleSource source);
+KbArretIntervalleSource GetKbArretIntervalleSource();
 double KbArretIntervalle();

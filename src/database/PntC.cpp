@@ -16,6 +16,10 @@ void SetIntersectionElement(IntersectionElementFonction fonction) {
     gIntersection = fonction;
 }
 
+IntersectionElementFonction GetIntersectionElement() {
+    return gIntersection;
+}
+
 int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* out) {
     if (gIntersection == nullptr || a == nullptr || b == nullptr)
         return -1;

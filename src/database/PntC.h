@@ -96,4 +96,5 @@ private:
 // -1 for other kinds or no intersection. The drafting elements install it.
 using IntersectionElementFonction = int16_t (*)(ElemBase* a, ElemBase* b, XPoint3* out);
 void SetIntersectionElement(IntersectionElementFonction fonction);
+IntersectionElementFonction GetIntersectionElement();
 int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* out);

@@ -16,6 +16,7 @@ ConvertisseurVueSnap gConvertisseur = nullptr;
 }
 
 void SetConvertisseurVueSnap(ConvertisseurVueSnap convertisseur) { gConvertisseur = convertisseur; }
+ConvertisseurVueSnap GetConvertisseurVueSnap() { return gConvertisseur; }
 
 VueSnap* VueDe(TDessin* dessin) {
     return dessin != nullptr && gConvertisseur != nullptr ? gConvertisseur(dessin) : nullptr;

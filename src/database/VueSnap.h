@@ -56,6 +56,7 @@ public:
 
 using ConvertisseurVueSnap = VueSnap* (*)(TDessin* dessin);
 void SetConvertisseurVueSnap(ConvertisseurVueSnap convertisseur);
+ConvertisseurVueSnap GetConvertisseurVueSnap();
 // The VueSnap of a view's context; null for null or without a converter.
 VueSnap* VueDe(TDessin* dessin);
 

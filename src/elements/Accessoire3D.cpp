@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "database/BaseDD.h"
+#include "database/DessinBDD.h"
 #include "database/Historique.h"
 #include "database/ListeAnnexe.h"
 #include "database/ProcExplose.h"
@@ -265,6 +266,78 @@ int16_t Accessoire3D::DoExplosion(ProcAction& visitor) {
     }
     AfterLoop(etat);
     return 0;
+}
+
+void Accessoire3D::Trace(TDessin* dessin) {
+    if (!Is(ElemFlag::kAffichageEcran))
+        return;
+    kiv::database::DessinBDD* contexte = kiv::database::Contexte(dessin);
+    if (contexte == nullptr)
+        return;
+    auto& services = kiv::database::GetServicesTrace();
+    const bool choisi = Is(ElemFlag::kSelection);
+    if (choisi) {
+        contexte->SelectPen(0, 0, services.CouleurSelection());
+        TraceEncombrement(dessin);
+    }
+    const uint32_t nx = GetNbRepXBorne(), ny = GetNbRepYBorne();
+    if (Is(ElemFlag::kSimplifie)) {
+        Bloc boite;
+        if (GetBoiteAcc(boite) != 0)
+            return;
+        XPoint3 bas[4], haut[4];
+        boite.GetPtBasHaut(bas, haut);
+        XVecteur3 echelle(1.0, 1.0, 1.0);
+        if (fBase != nullptr && fBase->UseMatrice()) {
+            TMatrice4 mb;
+            fBase->GetMatrice(&mb, &echelle);
+        }
+        const bool plan = contexte->IsProjVerticale();
+        for (uint32_t i = 0; i < nx; ++i) {
+            for (uint32_t j = 0; j < ny; ++j) {
+                TMatrice4 m;
+                GetMatriceTrans(&m, int32_t(i), int32_t(j), echelle);
+                XPoint3 b[4], h[4];
+                for (int k = 0; k < 4; ++k) {
+                    b[k] = bas[k];
+                    h[k] = haut[k];
+                }
+                m.Transforme(b, 4);
+                m.Transforme(h, 4);
+                for (int k = 0; k < 4 && fBase != nullptr; ++k) {
+                    fBase->TransformePt(&b[k]);
+                    fBase->TransformePt(&h[k]);
+                }
+                contexte->StartPath();
+                for (int k = 0; k < 4; ++k) {
+                    contexte->DrawSeg(&b[k], &b[(k + 1) % 4], 1);
+                    if (!plan) {
+                        contexte->DrawSeg(&h[k], &h[(k + 1) % 4], 1);
+                        contexte->DrawSeg(&b[k], &h[k], 1);
+                    }
+                }
+                contexte->EndPath();
+            }
+        }
+        return;
+    }
+    EtatBoucle etat;
+    if (!BeforeLoop(etat))
+        return;
+    // The library draws in the selection colour when the accessory is
+    // selected; the loop set its own forced colour from the owning database.
+    if (choisi)
+        etat.bib->SetCouleurForcee(1, services.CouleurSelection());
+    for (uint32_t i = 0; i < nx; ++i) {
+        for (uint32_t j = 0; j < ny; ++j) {
+            InLoop(etat, int32_t(i), int32_t(j));
+            // The library's elements are tested against the view's clip
+            // where this copy stands.
+            contexte->SetNewClip(1);
+            etat.bib->Trace(dessin, nullptr, 0);
+        }
+    }
+    AfterLoop(etat);
 }
 
 // --- box and picking ---

@@ -65,6 +65,10 @@ public:
     // Per copy, the library database runs the visitor over its elements
     // placed for that copy; nothing without a library. 0.
     int16_t DoExplosion(ProcAction& visitor) override;
+    // On a view: the selected accessory's box first; then, simplified
+    // (0x2000), the box of the library object per copy; otherwise the
+    // library drawn per copy, in the selection colour when selected.
+    void Trace(TDessin* dessin) override;
     // The box of every corner repetition of the library's box: 1 when one
     // was found, 0 (the stored box kept) without a library.
     int16_t CalculEncombrement() override;

@@ -52,6 +52,10 @@ void SetExportBlocOd(ExportBlocOd exporter) {
     gExportOd = exporter;
 }
 
+ExportBlocOd GetExportBlocOd() {
+    return gExportOd;
+}
+
 int16_t Bloc::OdWrite(void* writer) {
     return gExportOd != nullptr ? gExportOd(*this, writer) : int16_t(0);
 }

@@ -228,3 +228,4 @@ void SetServicesBlocPers(ServicesBlocPers* services);
 // faces. Without the export nothing is written and 0 is answered.
 using ExportBlocOd = int16_t (*)(Bloc& bloc, void* writer);
 void SetExportBlocOd(ExportBlocOd exporter);
+ExportBlocOd GetExportBlocOd();

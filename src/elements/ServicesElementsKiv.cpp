@@ -86,6 +86,25 @@ void ServicesElementsKiv::SetPointsCercle(ElemBase* cercle, const XPoint3& depar
     }
 }
 
+int32_t ServicesElementsKiv::FInterDroite(ElemBase* element, const XPoint3& a, const XPoint3& b, double* d,
+                                          int32_t max) {
+    if (element == nullptr || d == nullptr)
+        return -1;
+    if (max <= 0)
+        return 0;
+    XPoint3 depart = a;
+    XPoint3 vers = b;
+    return element->FInterDroite(depart, vers, d, max);
+}
+
+int32_t ServicesElementsKiv::PartVisible(EqListe* masques, const XPoint3& a, const XPoint3& b, XPoint3* debuts,
+                                         XPoint3* fins, int32_t max) {
+    ServicesContour& contour = GetServicesContour();
+    if (masques == nullptr || dynamic_cast<HeadlessServicesContour*>(&contour) != nullptr)
+        return HeadlessServicesElements::PartVisible(masques, a, b, debuts, fins, max);
+    return contour.Decouper(masques, a, b, debuts, fins, max);
+}
+
 int16_t ServicesElementsKiv::GetTypeMF(ElemBase* multiFace) {
     if (multiFace == nullptr || multiFace->GetType() != ElemType::kMultiFace)
         return -1;

@@ -48,6 +48,16 @@ public:
     int16_t ForceFaceAng(ElemBase* bloc, double angle, int16_t arete, int16_t face,
                          unsigned char commutateur) override;
 
+    // The line's crossings with the element and its family, through the
+    // element's own family walk (the perspective side of each kind).
+    int32_t FInterDroite(ElemBase* element, const XPoint3& a, const XPoint3& b, double* d,
+                         int32_t max) override;
+    // The visible pieces of a segment against a run's masks, cut by the
+    // perspective engine through the contour services; the whole segment
+    // while that engine is not installed.
+    int32_t PartVisible(EqListe* masques, const XPoint3& a, const XPoint3& b, XPoint3* debuts, XPoint3* fins,
+                        int32_t max) override;
+
     // Openings: widened through a point like a block (Elargir above takes
     // both kinds), and moved in their wall by four of their faces.
     int16_t Dep4Faces(ElemBase* ouverture, const XPoint3& p1, const XPoint3& p2) override;

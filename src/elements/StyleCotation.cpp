@@ -40,6 +40,10 @@ void kiv::elements::SetEditeurStyleCotation(EditeurStyleCotation editeur) {
     gEditeur = editeur;
 }
 
+kiv::elements::EditeurStyleCotation kiv::elements::GetEditeurStyleCotation() {
+    return gEditeur;
+}
+
 bool StyleCotation::Edit(TKivDoc* document) {
     return gEditeur != nullptr && gEditeur(document, *this);
 }

@@ -108,6 +108,7 @@ namespace kiv::elements {
 // cancelled.
 using EditeurStyleCotation = bool (*)(TKivDoc* document, StyleCotation& style);
 void SetEditeurStyleCotation(EditeurStyleCotation editeur);
+EditeurStyleCotation GetEditeurStyleCotation();
 }  // namespace kiv::elements
 
 class SCotListe : public ListeTrier {

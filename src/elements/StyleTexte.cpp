@@ -145,6 +145,10 @@ void kiv::elements::SetEditeurStyleTexte(EditeurStyleTexte editeur) {
     gEditeur = editeur;
 }
 
+kiv::elements::EditeurStyleTexte kiv::elements::GetEditeurStyleTexte() {
+    return gEditeur;
+}
+
 bool StyleTexte::Edit(TKivDoc* document) {
     return gEditeur != nullptr && gEditeur(document, *this);
 }

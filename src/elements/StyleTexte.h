@@ -129,6 +129,7 @@ namespace kiv::elements {
 // dialogs install it; without it every edit is cancelled.
 using EditeurStyleTexte = bool (*)(TKivDoc* document, StyleTexte& style);
 void SetEditeurStyleTexte(EditeurStyleTexte editeur);
+EditeurStyleTexte GetEditeurStyleTexte();
 }  // namespace kiv::elements
 
 class STxtListe : public ListeTrier {

@@ -179,6 +179,7 @@ bool IsKivOptionKeyDown() {
 }
 
 void SetKivOptionKeySwapHook(bool (*swapped)()) { gOptionKeySwapped = swapped; }
+KivOptionKeySwapHook GetKivOptionKeySwapHook() { return gOptionKeySwapped; }
 
 void GetUserName(char* out) {
     if (out == nullptr)

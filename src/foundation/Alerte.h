@@ -73,6 +73,8 @@ void MessageSonore(int32_t code);
 // ask to swap it (the hook tells; none: not swapped).
 bool IsKivOptionKeyDown();
 void SetKivOptionKeySwapHook(bool (*swapped)());
+using KivOptionKeySwapHook = bool (*)();
+KivOptionKeySwapHook GetKivOptionKeySwapHook();
 
 // The user's name, in a static buffer or in `out` (256 bytes).
 const char* GetUserName();

@@ -94,6 +94,10 @@ void SetHexOutput(HexOutput output) {
     gHexOutput = output;
 }
 
+HexOutput GetHexOutput() {
+    return gHexOutput;
+}
+
 void FormatHex(uint16_t value, int16_t digits, char* out) {
     if (out == nullptr)
         return;

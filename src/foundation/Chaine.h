@@ -43,3 +43,4 @@ void FormatHex(uint16_t value, int16_t digits, char* out);  // out: 9 bytes
 // digits are dropped.
 using HexOutput = void (*)(const char* digits);
 void SetHexOutput(HexOutput output);
+HexOutput GetHexOutput();

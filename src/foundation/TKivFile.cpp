@@ -60,6 +60,10 @@ void SetColorConversion(ColorConversion conversion) {
     gColorConversion = conversion;
 }
 
+ColorConversion GetColorConversion() {
+    return gColorConversion;
+}
+
 uint32_t ConvertFileColor(uint32_t value, uint32_t version) {
     return gColorConversion != nullptr ? gColorConversion(value, version) : DefaultColorConversion(value, version);
 }

@@ -39,6 +39,7 @@ constexpr uint32_t FourCC(const char (&s)[5]) {
 // one; without it a palette index of an old file reads as 0 (no table).
 using ColorConversion = uint32_t (*)(uint32_t value, uint32_t version);
 void SetColorConversion(ColorConversion conversion);
+ColorConversion GetColorConversion();
 uint32_t ConvertFileColor(uint32_t value, uint32_t version);
 
 class TKivFile : public TObject {

@@ -87,6 +87,10 @@ void SetSourceFreeMem(SourceFreeMem source) {
     gSourceFreeMem = source;
 }
 
+SourceFreeMem GetSourceFreeMem() {
+    return gSourceFreeMem;
+}
+
 uint64_t FreeMemPers() {
     return gSourceFreeMem != nullptr ? gSourceFreeMem() : FreeMemSysteme();
 }

@@ -25,6 +25,7 @@ inline constexpr const char* kFichierPersApel = "Source/S2/Pers/S/PersApel";
 // default).
 using SourceFreeMem = uint64_t (*)();
 void SetSourceFreeMem(SourceFreeMem source);
+SourceFreeMem GetSourceFreeMem();
 uint64_t FreeMemPers();
 uint64_t FreeMemSysteme();
 

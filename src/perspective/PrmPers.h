@@ -495,6 +495,8 @@ public:
     bool ExistePlanCoupe() const { return fCoupe.IsCoupe(); }
     bool IsCacheCoupe() const { return fCoupe.IsCoupe() && fCacheCoupe == 1; }
     bool IsCacheSansCoupe() const { return !IsCacheCoupe(); }
+    // The hide-by-section flag as set, whether or not a section plane exists.
+    unsigned char GetCacheCoupe() const { return fCacheCoupe; }
     void MakeCacheCoupe() { fCacheCoupe = 1; }
     void MakeCacheSansCoupe() { fCacheCoupe = 0; }
     void MakeCacheCoupe(unsigned char b) { fCacheCoupe = b; }

@@ -12,6 +12,7 @@
 #include "tools/FoncCrSegCh.h"
 #include "tools/FoncCrSegPerPar.h"
 #include "tools/FoncCrSegTang.h"
+#include "tools/FoncDefBoite.h"
 #include "tools/FoncDeformerSeg.h"
 #include "tools/FoncEffaceOuv.h"
 #include "tools/FoncRaccordSeg.h"
@@ -45,7 +46,7 @@ bool EstOutilVue(int16_t c) {
     switch (c) {
         case 27000: case 27012: case 27013: case 31012: case 31014: case 31015: case 31016: case 31017:
         case 31044: case 32010: case 32011: case 32012: case 32014: case 32016: case 32018: case 32019:
-        case 32204: case 32207: case 32219: case 32239: case 32251: case 32305:
+        case 32204: case 32207: case 32208: case 32219: case 32239: case 32251: case 32305:
             return true;
         default:
             return false;
@@ -142,6 +143,8 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
         case 32204:
         case 32207:
             return new (std::nothrow) FoncCoup;
+        case 32208:
+            return new (std::nothrow) FoncDefBoite;
         case 32219:
             return new (std::nothrow) FoncChoixProj(c);
         case 32305:

@@ -26,6 +26,10 @@ void SetListesDuDocument(ListesDuDocument fonction) {
     gListesDuDocument = fonction;
 }
 
+ListesDuDocument GetFonctionListesDuDocument() {
+    return gListesDuDocument;
+}
+
 ListesPreference* GetListesDuDocument(TKivDoc* document) {
     return gListesDuDocument != nullptr ? gListesDuDocument(document) : nullptr;
 }

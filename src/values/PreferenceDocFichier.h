@@ -46,6 +46,8 @@ public:
 using ListesDuDocument = ListesPreference* (*)(TKivDoc* document);
 void SetListesDuDocument(ListesDuDocument fonction);
 ListesPreference* GetListesDuDocument(TKivDoc* document);
+// The function installed; null without one.
+ListesDuDocument GetFonctionListesDuDocument();
 
 // Reads list chunks by their lengths up to 'FINI' without keeping them; 0,
 // or -39 for a chunk that does not fit the file.

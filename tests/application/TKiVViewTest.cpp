@@ -12,6 +12,10 @@
 
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVWin.h"
+#include "perspective/PrmPers.h"
+#include "values/PersParam.h"
+#include "values/PreferenceDoc.h"
+#include "views/TDessin.h"
 #include "fakes/FichierOctets.h"
 #include "platform/qt/WindowIds.h"
 #include "application/DocumentFixture.h"
@@ -72,6 +76,42 @@ TEST_F(DrawingView, TracerRedrawsTheViewsItsLevelAsksFor) {
         EXPECT_EQ(active->NbTraces() - a, c.actif) << "level " << c.level;
         EXPECT_EQ(secondaire->NbTraces() - b, c.autre) << "level " << c.level;
     }
+}
+
+// Views showing a hidden-line result redraw at level 4 only when their run
+// hides by section and the perspective page names no working environment;
+// at level 3 only the active one redraws.
+TEST_F(DrawingView, HiddenLineViewsRedrawAtLevelFourOnlyWhenTheSectionHides) {
+    TKivDoc* doc = New();
+    ASSERT_NE(doc->NewKiVWin(), nullptr);
+    (*driver)->Drain();
+    const std::vector<TKiVView*> vues = doc->DrawingViews();
+    ASSERT_EQ(vues.size(), 2u);
+    for (TKiVView* v : vues) {
+        v->Contexte()->InitPrmPers();
+        ASSERT_NE(v->Contexte()->GetPrmPers(), nullptr);
+        v->repaint();
+    }
+    PersParam& reglages = *doc->GetPreferences()->fPersParam;
+    const auto traces = [&](int32_t level) {
+        int n = 0;
+        std::vector<int32_t> avant;
+        for (TKiVView* v : vues) {
+            v->Contexte()->SetPers(1);  // without a run to show, a redraw drew the database
+            avant.push_back(v->NbTraces());
+        }
+        doc->Tracer(level);
+        for (size_t i = 0; i < vues.size(); ++i) n += vues[i]->NbTraces() - avant[i];
+        return n;
+    };
+    EXPECT_EQ(traces(4), 0);
+    EXPECT_EQ(traces(3), 1);
+    for (TKiVView* v : vues) v->Contexte()->GetPrmPers()->MakeCacheCoupe();
+    EXPECT_EQ(traces(4), 2);
+    reglages.fPlan.Set(uint16_t(1));  // a working environment is chosen
+    EXPECT_EQ(traces(4), 0);
+    reglages.fPlan.Set(uint16_t(0));
+    EXPECT_EQ(traces(5), 0);
 }
 
 // Closing one of two main windows keeps the document with the other, which

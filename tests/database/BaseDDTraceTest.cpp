@@ -299,4 +299,25 @@ TEST_F(BaseDDTrace, ScreenClippingMarksByTheWindowVolumeOrEverythingWithABoxWith
     EXPECT_FALSE(E(sansBoite)->Is(ElemFlag::kDansClip));
 }
 
+// The visible box is drawn only while it is shown: its edges, then a
+// selection marker at each stored corner; never through OpenGL here.
+TEST_F(BaseDDTrace, TheVisibleBoxIsDrawnWhenShown) {
+    base->boiteAccMin = XPoint3(-10, -20, 0);
+    base->boiteAccMax = XPoint3(30, 40, 50);
+    base->boiteAccVisible = 0;
+    base->TraceBoite(dessin.AsTDessin());
+    EXPECT_EQ(dessin.Compte("boite"), 0u);
+    base->boiteAccVisible = 1;
+    base->TraceBoite(dessin.AsTDessin());
+    EXPECT_EQ(dessin.Compte("boite"), 1u);
+    EXPECT_EQ(dessin.Compte("marker (-10,-20,0) 7"), 1u);
+    EXPECT_EQ(dessin.Compte("marker (30,40,50) 7"), 1u);
+    dessin.appels.clear();
+    dessin.openGL = true;
+    base->TraceBoite(dessin.AsTDessin());
+    EXPECT_TRUE(dessin.appels.empty());
+    dessin.openGL = false;
+    base->TraceBoite(nullptr);
+}
+
 }  // namespace

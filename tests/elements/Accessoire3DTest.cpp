@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "BaseOuvertures.h"
+#include "database/DessinEnregistreur.h"
 #include "database/ElemFabrique.h"
 #include "elements/Accessoire3D.h"
 #include "database/ProcAction.h"
@@ -278,6 +279,61 @@ TEST_F(Accessoires, ExplosionGivesEveryCopyPlacedAndADamagedCountIsBounded) {
     a->DoExplosion(w);
     EXPECT_EQ(w.debuts.size(), 100u * 100u);
     base->Unlock();
+}
+
+// On a view every copy draws the library placed where it stands; hidden,
+// nothing; simplified, the box of the library object per copy (its bottom
+// outline only in plan); selected, the library in the selection colour.
+TEST_F(Accessoires, EveryCopyDrawsOnTheViewAndAHiddenOneNothing) {
+    using kiv::database::test::ConvertisseurInstalle;
+    using kiv::database::test::DessinEnregistreur;
+    ConvertisseurInstalle convertisseur;
+    Segment3* s = bib->Nouveau<Segment3>();
+    s->ISegment3({0, 0, 0}, {100, 0, 0}, bib.get(), nullptr);
+    ASSERT_EQ(bib->AjouterElement(s, 0, 0), 0);
+    bib->Unlock();
+    Boite({0, 0, 0}, {100, 50, 30});
+    auto* a = base->Nouveau<Accessoire3D>();
+    a->IAccessoire(base.get(), nullptr, 1);
+    ASSERT_EQ(base->AjouterElement(a, 0, 0), 0);
+    const uint32_t id = a->GetID();
+    base->Unlock();
+    a = static_cast<Accessoire3D*>(base->GetElem(id));
+    base->Unlock();
+    a->SetInsertPtType(-1);
+    a->SetOrigine({0, 0, 500});
+    a->SetNbRep(2, 1);
+    a->SetPasX({1000, 0, 0});
+    a->FlagON(ElemFlag::kAffichageEcran);
+
+    DessinEnregistreur d;
+    a->Trace(d.AsTDessin());
+    EXPECT_EQ(d.Compte("seg (0,0,500) (100,0,500)"), 1u);
+    EXPECT_EQ(d.Compte("seg (1000,0,500) (1100,0,500)"), 1u);
+    EXPECT_FALSE(bib->UseMatrice());  // the library is left as it was
+
+    d.appels.clear();
+    a->FlagOFF(ElemFlag::kNonCache);
+    a->Trace(d.AsTDessin());
+    EXPECT_EQ(d.Compte("seg"), 0u);
+    a->FlagON(ElemFlag::kNonCache);
+
+    a->FlagON(ElemFlag::kSimplifie);
+    for (const bool plan : {true, false}) {
+        d.appels.clear();
+        d.projVerticale = plan;
+        a->Trace(d.AsTDessin());
+        EXPECT_EQ(d.Compte("seg"), plan ? 2u * 4u : 2u * 12u) << plan;
+        EXPECT_EQ(d.Compte("start"), 2u) << plan;
+    }
+    a->FlagOFF(ElemFlag::kSimplifie);
+
+    d.appels.clear();
+    a->FlagON(ElemFlag::kSelection);
+    a->Trace(d.AsTDessin());
+    EXPECT_EQ(d.Compte("seg"), 2u);
+    EXPECT_TRUE(bib->CouleurForcee());
+    EXPECT_EQ(bib->GetCouleurForcee(), kiv::database::GetServicesTrace().CouleurSelection());
 }
 
 TEST_F(Accessoires, LineRepeatsAndSpreadsToTheEnd) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/BaseDD.h"
+#include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncDefBoite.h"
 #include "tools/OutilHarness.h"
 #include "values/PreferenceDoc.h"
@@ -50,6 +51,21 @@ TEST_F(Boite, IdenticalCornersRefused) {
     EXPECT_EQ(base->boiteAccMin, min);
     EXPECT_EQ(base->boiteAccMax, max);
     EXPECT_EQ(outil->GetNbClics(), 0);
+}
+
+// The program's own factory builds the box tool for its command, which the
+// menu reaches: the box is shown and the tool is active.
+TEST_F(Boite, TheProgramsFactoryBuildsTheBoxTool) {
+    SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
+    EXPECT_TRUE(GetFabriqueFonctionsKiv().Connait(32208));
+    doc = New();
+    ASSERT_NE(doc, nullptr);
+    doc->GetBase()->boiteAccVisible = 0;
+    EXPECT_TRUE((*driver)->Command(32208));
+    (*driver)->Drain();
+    EXPECT_NE(dynamic_cast<FoncDefBoite*>(doc->FonctionActive()), nullptr);
+    EXPECT_EQ(doc->GetBase()->boiteAccVisible, 1);
+    EXPECT_EQ(doc->GetPreferences()->fBaseParam->fVisible, 1);
 }
 
 }  // namespace

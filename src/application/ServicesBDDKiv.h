@@ -1,0 +1,25 @@
+// The document's and the drawing layer's side of the database's services:
+// a document's preference set, the box of an element drawn on a view, the
+// answer of a mask list for a box, a view's work plane and the release of
+// OpenGL display lists. The property dialogs answer as without them until
+// those are built (the launch test names them).
+#pragma once
+
+#include "database/ServicesBDD.h"
+#include "views/AffichageGL.h"
+
+class ServicesBDDKiv : public kiv::views::ServicesBDDGL {
+public:
+    PreferenceDoc* PreferencesDocument(TKivDoc* document) override;
+    // The box as a temporary block of its eight corners through the view's
+    // device, the dash pattern restarted first. Nothing without a view.
+    void TraceBoite(TDessin* dessin, const XPoint3& min, const XPoint3& max) override;
+    // The first ordinary mask of the list asked for the exact visibility of
+    // the box; '__ND' without a list or a mask.
+    int32_t VisibiliteBoite(EqListe* masks, const XPoint3& min, const XPoint3& max) override;
+    // The view's current work plane; false without a view.
+    bool PlanTravail(TDessin* dessin, XPlan& plane) override;
+};
+
+// The object the launch installs.
+ServicesBDDKiv& GetServicesBDDKiv();

@@ -1,0 +1,312 @@
+// The program's whole launch, as main runs it: the document launch, then the
+// tools', then the exchange's. Every hook or service a lower library
+// declares stands in one of the lists below: installed by the launch (and
+// checked to be the program's own, not merely something), left at a default
+// that already is the program's own, or still waiting for what builds it
+// (and checked to be still the default, so that whoever builds it moves it
+// to the installed ones). Nothing here installs a fake.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include "application/AtLaunch.h"
+#include "application/CoupeListeDocumentKiv.h"
+#include "application/ElemDDocumentKiv.h"
+#include "application/InterfaceFonction.h"
+#include "application/ServicesBDDKiv.h"
+#include "application/ServicesKitKiv.h"
+#include "application/ServicesBddListeKiv.h"
+#include "application/ServicesTraceKiv.h"
+#include "application/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "database/CleanUp.h"
+#include "database/CopieBDD.h"
+#include "database/DessinBDD.h"
+#include "database/ElemBase.h"
+#include "database/EnvironnementTexte.h"
+#include "database/KbArret.h"
+#include "database/PntC.h"
+#include "database/Recherche.h"
+#include "database/ServicesBDD.h"
+#include "database/ServicesElements.h"
+#include "database/ServicesPers.h"
+#include "database/ServicesViseur.h"
+#include "database/VueSnap.h"
+#include "elements/Accessoire2D.h"
+#include "elements/Bloc.h"
+#include "elements/BlocGeo.h"
+#include "elements/BddListe.h"
+#include "elements/CotationL.h"
+#include "elements/IndexStyles.h"
+#include "elements/MesurePolice.h"
+#include "elements/MultiFace.h"
+#include "elements/ServicesContour.h"
+#include "elements/ServicesElementsKiv.h"
+#include "elements/StyleCotation.h"
+#include "elements/StyleTexte.h"
+#include "exchange/EchangeAtLaunch.h"
+#include "fakes/QtTestApplication.h"
+#include "foundation/Alerte.h"
+#include "foundation/Chaine.h"
+#include "foundation/TKivFile.h"
+#include "geometry/Anomalie.h"
+#include "geometry/PlanProj.h"
+#include "geometry/Projection.h"
+#include "perspective/AireContour.h"
+#include "perspective/BlocPers.h"
+#include "perspective/CoupeListe.h"
+#include "perspective/DessinPers.h"
+#include "perspective/InitPers.h"
+#include "perspective/MultiFaceFiltre.h"
+#include "perspective/PersGenre.h"
+#include "perspective/PrmPers.h"
+#include "perspective/ServicesBDDPers.h"
+#include "perspective/ServicesBDDPersKiv.h"
+#include "platform/Clock.h"
+#include "platform/dxf/MyServices.h"
+#include "platform/Folders.h"
+#include "platform/ImagesExternes.h"
+#include "platform/Keyboard.h"
+#include "platform/ListDialogs.h"
+#include "platform/Locale.h"
+#include "platform/MiseEnPageTexte.h"
+#include "platform/ResourceCatalogue.h"
+#include "platform/UserInteraction.h"
+#include "platform/qt/ImagesExternesQt.h"
+#include "platform/qt/KeyboardStopPump.h"
+#include "platform/qt/ListDialogsQt.h"
+#include "platform/qt/MiseEnPageTexteQt.h"
+#include "platform/qt/ModalDialogs.h"
+#include "platform/qt/PrintService.h"
+#include "platform/qt/QtUserInteraction.h"
+#include "tools/FabriqueFonctionsKiv.h"
+#include "tools/OutilsAtLaunch.h"
+#include "values/ParamServices.h"
+#include "values/PreferenceApp.h"
+#include "values/PreferenceDocFichier.h"
+#include "values/UniteListe.h"
+#include "values/UniteServices.h"
+#include "views/AffichageGL.h"
+#include "views/Couleur.h"
+#include "views/ElemD.h"
+#include "views/EnvListe.h"
+#include "views/ProjAxo.h"
+#include "views/ServicesAccessoire2DVues.h"
+#include "views/ServicesViseurKiv.h"
+
+namespace {
+
+// One hook: its name and the check that what is in place is right.
+struct Crochet {
+    const char* nom;
+    std::function<bool()> juste;
+};
+
+// One hook still waiting: its name, what will build it, and the check that
+// the default is still in place (none for one answer of a service whose
+// other answers are installed: its headless answer cannot be told apart).
+struct CrochetEnAttente {
+    const char* nom;
+    const char* quoi;
+    std::function<bool()> defaut;
+};
+
+template <class Reel, class T>
+bool Est(T& objet) {
+    return typeid(objet) == typeid(Reel);
+}
+
+// The hooks the launch installs with the program's own implementation.
+std::vector<Crochet> Installes() {
+    using namespace kiv;
+    return {
+        // The window system.
+        {"Keyboard", [] { return Est<qt::KeyboardStopPump>(platform::GetKeyboard()); }},
+        {"UserInteraction", [] { return Est<qt::QtUserInteraction>(platform::GetUserInteraction()); }},
+        {"ListDialogs", [] { return &platform::GetListDialogs() == &qt::GetListDialogsQt(); }},
+        {"PrintDialogs", [] { return &qt::GetPrintDialogs() == &qt::GetQtPrintDialogs(); }},
+        {"MiseEnPageTexte", [] { return Est<qt::MiseEnPageTexteQt>(platform::GetMiseEnPageTexte()); }},
+        {"ImagesExternes", [] { return &platform::GetImagesExternes() == &qt::GetImagesExternesQt(); }},
+        // Values and preferences: the shell's parameter services go on to the
+        // drawing layer's colours.
+        {"ParamServices",
+         [] {
+             auto& s = values::GetParamServices();
+             return dynamic_cast<values::HeadlessParamServices*>(&s) == nullptr && s.FontesExistent() &&
+                    s.ColorFromClut(1) == ColorFromClut(1);
+         }},
+        {"KivStringLists", [] { return GetKivMessage(403)[0] != '\0'; }},
+        {"KivOptionKeySwapHook", [] { return GetKivOptionKeySwapHook() == &PreferenceApp::OptionInversee; }},
+        {"ListesDuDocument", [] { return GetFonctionListesDuDocument() != nullptr; }},
+        // The element database.
+        {"ServicesBDD", [] { return &database::GetServicesBDD() == &GetServicesBDDKiv(); }},
+        {"ServicesBDD::SupprimerListeGL (the OpenGL display's)",
+         [] { return dynamic_cast<views::ServicesBDDGL*>(&database::GetServicesBDD()) != nullptr; }},
+        {"OdConsoleSink (the session log)", [] { return odConsoleSink() == &EcrireConsoleKit; }},
+        {"ServicesTrace", [] { return Est<ServicesTraceKiv>(database::GetServicesTrace()); }},
+        {"ServicesElements", [] { return &database::GetServicesElements() == &elements::GetServicesElementsKiv(); }},
+        {"VerificationsCleanUp",
+         [] { return &database::GetVerificationsCleanUp() == &elements::GetVerificationsCleanUpKiv(); }},
+        {"ServicesAccessoire", [] { return GetServicesAccessoire() == &elements::GetServicesAccessoireKiv(); }},
+        {"ServicesCotationL", [] { return GetServicesCotationL() == &elements::GetServicesCotationLKiv(); }},
+        {"CopieCotationProjetee", [] { return GetCopieCotationProjetee() != nullptr; }},
+        {"IntersectionElement", [] { return GetIntersectionElement() != nullptr; }},
+        {"TexteContient", [] { return GetTexteContient() != nullptr; }},
+        {"Regeneration", [] { return BaseDD::GetRegeneration() != nullptr; }},
+        {"EcritureEnvironnement", [] { return BaseDD::GetEcritureEnvironnement() == static_cast<BaseDD::EnvironnementFonction>(&FileEnteteWriteTexte); }},
+        {"CopieFamilles", [] { return ElemBase::GetRegleCopieFamilles() != nullptr; }},
+        {"ServicesPers", [] { return &database::GetServicesPers() == &perspective::GetServicesPersKiv(); }},
+        {"ServicesViseur", [] { return database::GetServicesViseur() == &views::GetServicesViseurKiv(); }},
+        {"ConvertisseurDessin", [] { return database::GetConvertisseurDessin() != nullptr; }},
+        {"ConvertisseurVueSnap", [] { return database::GetConvertisseurVueSnap() != nullptr; }},
+        {"BlocOuverture", [] { return GetBlocOuverture() != nullptr; }},
+        // Drafting and building elements.
+        {"BddListeServices", [] { return GetBddListeServices() == &GetServicesBddListeKiv(); }},
+        {"IndexStyles", [] { return Est<elements::IndexStylesKiv>(elements::GetIndexStyles()); }},
+        {"MesurePolice", [] { return Est<elements::MesurePoliceMiseEnPage>(elements::GetMesurePolice()); }},
+        {"ServicesContour",
+         [] { return &elements::GetServicesContour() == &GetServicesContourPers(); }},
+        {"ServicesBlocPers", [] { return &GetServicesBlocPers() == &perspective::GetServicesBlocPersKiv(); }},
+        {"ServicesMultiFace", [] { return &GetServicesMultiFace() == &perspective::GetServicesMultiFaceKiv(); }},
+        {"ServicesAccessoire2D",
+         [] { return &GetServicesAccessoire2D() == &views::GetServicesAccessoire2DVues(); }},
+        {"TestsFace4", [] { return GetTestPresqueCoplanaire() != nullptr && GetTestConvexe() != nullptr; }},
+        // Geometry and the perspective engine.
+        {"FaceQuadHook", [] { return GetFaceQuadHook() != nullptr; }},
+        {"ServiceProjection", [] { return GetServiceProjection() == &views::ServiceProjectionAxo(); }},
+        {"AnomalieRapport", [] { return typeid(GetAnomalieRapport()) != typeid(AnomalieRapport); }},
+        {"ServicesBDDPers", [] { return GetServicesBDDPers() == &GetServicesBDDPersKiv(); }},
+        {"PersGenre",
+         [] {
+             return perspective::GetPersGenre(ElemType::kBloc) != nullptr &&
+                    perspective::GetPersGenre(ElemType::kSegment3) != nullptr;
+         }},
+        {"ConvertisseurDessinPers", [] { return GetConvertisseurDessinPers() != nullptr; }},
+        {"HexOutput", [] { return GetHexOutput() != nullptr; }},
+        {"ColorConversion", [] { return GetColorConversion() != nullptr; }},
+        // Views and the document.
+        {"CoupeListeDocument", [] { return GetCoupeListeDocument() == &GetCoupeListeDocumentKiv(); }},
+        {"ElemDDocument", [] { return GetElemDDocument() == &GetElemDDocumentKiv(); }},
+        {"EnvListeDocument", [] { return GetEnvListeDocument() == &GetEnvListeDocumentKiv(); }},
+        {"PlanEnvTravail", [] { return PrmPers::GetPlanEnvTravail() == &EnvListe::PlanDeTravail; }},
+        // The tools and the exchange.
+        {"FabriqueFonctions", [] { return GetFabriqueFonctions() == &GetFabriqueFonctionsKiv(); }},
+        {"GestionnaireCommandes",
+         [] {
+             for (Gestionnaire g : {Gestionnaire::kSegment, Gestionnaire::kPlan, Gestionnaire::kZoom,
+                                    Gestionnaire::kPers})
+                 if (GetGestionnaireCommandes(g).traiter == nullptr)
+                     return false;
+             return true;
+         }},
+        {"Exporteur",
+         [] {
+             for (int16_t f : {TKivDoc::kFormatPICTbmp, TKivDoc::kFormatJPEG, TKivDoc::kFormatPICTvec,
+                               TKivDoc::kFormatMetre, TKivDoc::kFormatHPGL2, TKivDoc::kFormatQ3DB,
+                               TKivDoc::kFormatQ3DT, TKivDoc::kFormatVRML})
+                 if (TKivDoc::GetExporteur(f) == nullptr)
+                     return false;
+             return true;
+         }},
+        {"FichierStylesTexte", [] { return TKivDoc::GetFichierStylesTexte() != nullptr; }},
+    };
+}
+
+// The hooks whose default is already the program's own: the launch leaves
+// them alone, and nothing may have replaced them.
+std::vector<Crochet> DefautsDuProgramme() {
+    using namespace kiv;
+    return {
+        {"Folders (the XDG folders)", [] { return Est<platform::XdgFolders>(platform::GetFolders()); }},
+        {"Locale (the system's)", [] { return Est<platform::SystemLocale>(platform::GetLocale()); }},
+        {"Clock (the system's)", [] { return Est<platform::SystemClock>(platform::GetClock()); }},
+        {"ResourceCatalogue (the resource files)",
+         [] { return Est<platform::FileResourceCatalogue>(platform::GetResourceCatalogue()); }},
+        {"ColorTableSource (the resource tables)",
+         [] { return Est<ResourceColorTables>(GetColorTableSource()); }},
+        {"PointsSurOuverture (the database's own search)",
+         [] { return GetPointsSurOuverture() == nullptr; }},
+        {"RejeuHistoriques (the regeneration)", [] { return GetRejeuHistoriques() == nullptr; }},
+        {"KbArretIntervalleSource (the application preferences)",
+         [] { return GetKbArretIntervalleSource() == nullptr; }},
+        {"SourceFreeMem (the system's available memory)", [] { return GetSourceFreeMem() == nullptr; }},
+        {"ModalDialogs (the window system's)", [] { return Est<qt::EventLoopModalDialogs>(qt::GetModalDialogs()); }},
+    };
+}
+
+// The hooks whose real side is not built yet, with what builds it.
+std::vector<CrochetEnAttente> EnAttente() {
+    using namespace kiv;
+    return {
+        {"ServicesBDD::EditCalque, EditReglageCalque", "the layer and layer-setting dialogs", nullptr},
+        {"ServicesBDD::EditElement", "the property dialogs of elements", nullptr},
+        {"UniteServices", "the unit dialog",
+         [] { return Est<values::HeadlessUniteServices>(values::GetUniteServices()); }},
+        {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},
+        {"EditeurStyleCotation", "the dimension-style dialog",
+         [] { return elements::GetEditeurStyleCotation() == nullptr; }},
+        {"EditeurClic", "the typed-point dialog", [] { return GetEditeurClic() == nullptr; }},
+        {"CalageTrame", "the drawing grid's snap", [] { return GetCalageTrame() == nullptr; }},
+        {"ImportateurAnciens", "the loaders of earlier drawing formats",
+         [] { return TKivDoc::GetImportateurAnciens() == nullptr; }},
+        {"PontDWG", "the DWG and DXF import bridge", [] { return TKivDoc::GetPontDWG() == nullptr; }},
+        {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
+    };
+}
+
+class ProgramLaunch : public testing::Test {
+protected:
+    void SetUp() override {
+        TestQApplication();
+        ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+        ASSERT_EQ(TOutils_AtLaunch(), 0);
+        ASSERT_EQ(TEchange_AtLaunch(), 0);
+    }
+    void TearDown() override {
+        TEchange_AtExit();
+        TOutils_AtExit();
+        EXPECT_EQ(TKivDoc_AtExit(), 0);
+    }
+};
+
+TEST_F(ProgramLaunch, EveryInstalledHookIsTheProgramsOwn) {
+    for (const Crochet& c : Installes())
+        EXPECT_TRUE(c.juste()) << c.nom << " is not the program's own after the launch";
+}
+
+TEST_F(ProgramLaunch, HooksWhoseDefaultIsTheProgramsOwnAreLeftInPlace) {
+    for (const Crochet& c : DefautsDuProgramme())
+        EXPECT_TRUE(c.juste()) << c.nom << " was replaced";
+}
+
+// A hook of this list that the launch starts installing belongs with the
+// installed ones (and its check there).
+TEST_F(ProgramLaunch, HooksStillWaitingAreStillTheDefault) {
+    for (const CrochetEnAttente& c : EnAttente()) {
+        if (c.defaut) {
+            EXPECT_TRUE(c.defaut()) << c.nom << " (" << c.quoi << ") is now installed: move it to the installed hooks";
+        }
+    }
+}
+
+// The exit removes what the launch installed: the database's, the tools'
+// and the exchange's hooks fall back to their defaults.
+TEST(ProgramExit, TheExitRemovesTheInstalledHooks) {
+    TestQApplication();
+    ASSERT_EQ(TKivDoc_AtLaunch(), 0);
+    ASSERT_EQ(TOutils_AtLaunch(), 0);
+    ASSERT_EQ(TEchange_AtLaunch(), 0);
+    TEchange_AtExit();
+    TOutils_AtExit();
+    ASSERT_EQ(TKivDoc_AtExit(), 0);
+    EXPECT_NE(&kiv::database::GetServicesBDD(), &GetServicesBDDKiv());
+    EXPECT_EQ(GetFabriqueFonctions(), nullptr);
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatVRML), nullptr);
+    EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), nullptr);
+    EXPECT_FALSE(Est<kiv::qt::QtUserInteraction>(kiv::platform::GetUserInteraction()));
+    EXPECT_EQ(GetCoupeListeDocument(), nullptr);
+}
+
+}  // namespace
