@@ -56,10 +56,8 @@ std::string TexteRefus(EValue& value, const std::string& texte) {
     const uint32_t genre = value.GetType() & EValue::kMasqueType;
     const std::string tape = kiv::platform::Utf8ToMacRoman(texte);
     std::string message;
-    double min = value.Min(), max = value.Max();
+    const double min = value.Min(), max = value.Max();
     bool bornes = true;
-    auto formate = [&](double x) { return Nombre(x); };
-    std::string (*longueur)(double) = [](double x) { return ELBDD::GetUnit()->NumToPouce(x); };
     switch (genre) {
         case EValue::kTypeLong:
         case EValue::kTypeShort:
@@ -84,7 +82,9 @@ std::string TexteRefus(EValue& value, const std::string& texte) {
     const double extreme = genre == EValue::kTypeLongueur ? ELBDD::kMaxLongueur : INFINITY;
     const bool aMin = std::isfinite(min) && min > -extreme;
     const bool aMax = std::isfinite(max) && max < extreme;
-    auto texteDe = [&](double x) { return genre == EValue::kTypeLongueur ? longueur(x) : formate(x); };
+    auto texteDe = [&](double x) {
+        return genre == EValue::kTypeLongueur ? ELBDD::GetUnit()->NumToPouce(x) : Nombre(x);
+    };
     if (aMin && aMax)
         message += Message(kMessageEntre, texteDe(min).c_str(), texteDe(max).c_str());
     else if (aMin)

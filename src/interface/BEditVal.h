@@ -84,5 +84,6 @@ private:
 };
 
 // The text of the alert that refuses `texte` for `value`: what the value
-// is, with its limits when they are not those of its kind. In UTF-8.
+// is, with its limits when they are not those of its kind; in Mac Roman,
+// as the messages are.
 std::string TexteRefus(EValue& value, const std::string& texte);

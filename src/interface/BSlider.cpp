@@ -4,25 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "values/EValue.h"
-
-namespace {
-
-// A whole number of the value, whatever its 32-bit class.
-int64_t Entier(EValue* value) {
-    if (auto* l = dynamic_cast<ELong*>(value)) return l->Get();
-    if (auto* u = dynamic_cast<EULong*>(value)) return u->Get();
-    return 0;
-}
-
-int32_t Borne(double x) {
-    return static_cast<int32_t>(
-        std::clamp(x, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
-}
-
-}  // namespace
 
 BSlider::BSlider() {
     QObject::connect(Slider(), &QSlider::valueChanged, Slider(), [this](int) {
@@ -47,8 +30,10 @@ void BSlider::RestoreValue() {
     if ((fValue->GetType() & EValue::kMasqueType) == EValue::kTypeLong) {
         // The slider's own range is 32-bit: an unsigned value's upper half
         // cannot be reached.
-        SetRange(Borne(fValue->Min()), Borne(fValue->Max()));
-        SetValue(Borne(double(Entier(fValue))));
+        int64_t n = 0;
+        LitEntier(fValue, n);
+        SetRange(PositionBornee(fValue->Min()), PositionBornee(fValue->Max()));
+        SetValue(PositionBornee(double(n)));
     } else {
         SetRange(kMinLog, kMaxLog);
         auto* r = dynamic_cast<EReel*>(fValue);
@@ -62,10 +47,7 @@ uint8_t BSlider::StoreValue() {
     if (fValue == nullptr) return 0;
     const int32_t p = Value();
     if ((fValue->GetType() & EValue::kMasqueType) == EValue::kTypeLong) {
-        if (auto* l = dynamic_cast<ELong*>(fValue))
-            l->Set(p);
-        else if (auto* u = dynamic_cast<EULong*>(fValue))
-            u->Set(static_cast<uint32_t>(p));
+        EcritEntier(fValue, p);
     } else if (auto* r = dynamic_cast<EReel*>(fValue)) {
         const double x = std::clamp(std::exp(p / 10.0), fValue->Min(), fValue->Max());
         r->Set(x);

@@ -1,6 +1,7 @@
 #include "interface/UBItem.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionFrame>
 
 #include "interface/BChangeStaticText.h"
@@ -11,6 +12,11 @@
 #include "platform/qt/ClassRegistry.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TView.h"
+#include "values/EValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using kiv::platform::FourCharCode;
 using kiv::qt::TView;
@@ -87,6 +93,37 @@ int IStatic(TView* root, uint32_t id, const char* text) {
     c->SetText(kiv::platform::MacRomanToUtf8(text != nullptr ? text : ""));
     c->update();
     return 0;
+}
+
+bool LitEntier(EValue* value, int64_t& n) {
+    if (auto* l = dynamic_cast<ELong*>(value))
+        n = l->Get();
+    else if (auto* u = dynamic_cast<EULong*>(value))
+        n = u->Get();
+    else if (auto* s = dynamic_cast<EShort*>(value))
+        n = s->Get();
+    else if (auto* us = dynamic_cast<EUShort*>(value))
+        n = us->Get();
+    else
+        return false;
+    return true;
+}
+
+void EcritEntier(EValue* value, int32_t n) {
+    if (auto* l = dynamic_cast<ELong*>(value))
+        l->Set(n);
+    else if (auto* u = dynamic_cast<EULong*>(value))
+        u->Set(static_cast<uint32_t>(n));
+    else if (auto* s = dynamic_cast<EShort*>(value))
+        s->Set(static_cast<int16_t>(n));
+    else if (auto* us = dynamic_cast<EUShort*>(value))
+        us->Set(static_cast<uint16_t>(n));
+}
+
+int32_t PositionBornee(double x) {
+    if (std::isnan(x)) return 0;
+    return static_cast<int32_t>(
+        std::clamp(x, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 void UpdateValue(TView* view, uint32_t id) {

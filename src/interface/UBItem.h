@@ -51,6 +51,14 @@ int IUpDownControl(kiv::qt::TView* root, uint32_t id, EValue* value, BItemProc c
 // Sets the text (Mac Roman) of a static text; no binding.
 int IStatic(kiv::qt::TView* root, uint32_t id, const char* text);
 
+// The whole number of a value of kind 2 or 3 (any of its four classes);
+// false for another kind.
+bool LitEntier(EValue* value, int64_t& n);
+// Writes a whole number into a value of kind 2 or 3 through its class's Set.
+void EcritEntier(EValue* value, int32_t n);
+// A number brought into the 32-bit range of a control's position.
+int32_t PositionBornee(double x);
+
 // Refreshes the bound controls below `view` from their storage: all of them
 // with identifier 0, else only those with identifier `id`, at any depth.
 void UpdateValue(kiv::qt::TView* view, uint32_t id);
