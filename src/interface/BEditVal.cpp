@@ -293,7 +293,14 @@ bool BEditVal::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusOut:
             // A menu of the field itself takes the focus only for a moment.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && fCible) ResignedTarget();
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || !fCible) break;
+            if (GetWindow() == nullptr) {
+                // The window is being destroyed: what its binder kept for
+                // it may be gone already.
+                fCible = false;
+                break;
+            }
+            ResignedTarget();
             break;
         case QEvent::KeyPress: {
             // Only the keys that end or leave the field are the field's own:

@@ -2,6 +2,7 @@
 // Enter and typed nonsense do in palettes and dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include <cmath>
@@ -241,6 +242,25 @@ TEST_F(Palette, ReturnAndEnterStoreCallBackAndFocusTheDrawingView) {
     EXPECT_EQ(f->HandleTextInput(BEditVal::kTab), BEditVal::Suite::Passe);
     EXPECT_EQ(f->HandleTextInput('a'), BEditVal::Suite::Passe);
     EXPECT_EQ(f->HandleTextInput(27), BEditVal::Suite::Avale);  // a control character not let in
+}
+
+// A window destroyed while one of its fields has the keyboard stores
+// nothing: the values its binder kept may be gone first.
+TEST_F(Longueurs, AWindowDestroyedWithAFocusedFieldStoresNothing) {
+    auto w = FenetreDe(kFenetre);
+    BEditVal* f = Champ(*w, "fld1");
+    {
+        ELong n(5);
+        f->Init(&n, &Rappel);
+        w->show();
+        f->StartEdit(true);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != f->Edit()) GTEST_SKIP() << "no keyboard focus on this platform";
+        f->Edit()->setText("8");
+    }
+    gRappels.clear();
+    w.reset();
+    EXPECT_TRUE(gRappels.empty());
 }
 
 // Without a document, Return is swallowed and nothing moves.
