@@ -11,6 +11,7 @@
 #include "application/AtLaunch.h"
 #include "application/TApplicationKiV.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "interface/InterfaceAtLaunch.h"
 #include "tools/OutilsAtLaunch.h"
 #include "views/TDessinDevice.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     InitUClassesKiV();
+    // The dialog controls' classes, before any window is made.
+    TInterface_AtLaunch();
     TDessinDevice::InitDessinSystem();
     if (TKivDoc_AtLaunch() != 0) {
         QMessageBox::critical(nullptr, "KiV",

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/TAngle.h"
+#include "platform/MacRoman.h"
 
 Unite ELBDD::gUniteLongueur;
 
@@ -34,6 +35,12 @@ int32_t ELBDD::SetStr(const char* text) {
     const double old = fValue;
     fValue = x;
     return fValue == old ? 0 : 1;
+}
+
+bool ELBDD::Lisible(std::string_view utf8) {
+    const std::string texte = kiv::platform::Utf8ToMacRoman(utf8);
+    double x = 0;
+    return gUniteLongueur.PouceToNum(texte.c_str(), &x) == 0 && std::isfinite(x);
 }
 
 int32_t ELBDD::Get(char* out, size_t capacity) {

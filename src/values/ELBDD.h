@@ -31,6 +31,8 @@ public:
     // The length formatted in the global unit.
     int32_t Get(char* out, size_t capacity) override;
     using EReel::Get;
+    // Whether the text is a length of the global unit.
+    bool Lisible(std::string_view utf8) override;
 
     operator double() { return VerifieType(kTypeLongueur) ? fValue : 0; }
 

@@ -112,6 +112,31 @@ double EValue::EpsilonAbs() { return 2147483647.0; }
 int32_t EValue::Get(char*, size_t) { return static_cast<int32_t>(kErreurType); }
 std::string EValue::GetUniString() { return std::string(); }
 
+bool EValue::Lisible(std::string_view utf8) {
+    switch (fType & kMasqueType) {
+        case kTypeReel:
+        case kTypeLong:
+        case kTypeShort:
+        case kTypeAngle:
+            break;
+        default:
+            return true;
+    }
+    std::string texte = kiv::platform::Utf8ToMacRoman(utf8);
+    if (gUseVirgule) Virgule2Point(texte);
+    size_t i = 0;
+    while (i < texte.size() && (texte[i] == ' ' || (texte[i] >= '\t' && texte[i] <= '\r'))) ++i;
+    if (i < texte.size() && texte[i] == '+') ++i;
+    const char* debut = texte.data() + i;
+    const char* fin = texte.data() + texte.size();
+    double x = 0;
+    const auto [ptr, ec] = std::from_chars(debut, fin, x, std::chars_format::general);
+    if (ptr == debut || ec != std::errc() || !std::isfinite(x)) return false;
+    for (const char* c = ptr; c != fin; ++c)
+        if (!(*c == ' ' || (*c >= '\t' && *c <= '\r'))) return false;
+    return true;
+}
+
 int32_t EValue::InitStr(const char* text) {
     Init();
     return SetStr(text) & 0xFF;

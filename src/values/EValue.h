@@ -93,6 +93,12 @@ public:
     virtual int32_t Get(char* out, size_t capacity);
     // Always empty.
     virtual std::string GetUniString();
+    // Whether SetUniStr would read the whole of `utf8` as a value of this
+    // kind, the way a field must before it hands a typed text over: one
+    // finite number and nothing but blanks after it for the numeric kinds
+    // (SetStr alone reads the number at the start and ignores the rest), any
+    // text for the others.
+    virtual bool Lisible(std::string_view utf8);
 
     // Init, then SetStr; the low byte of SetStr's result.
     int32_t InitStr(const char* text);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "elements/BaseContours.h"
+#include "fakes/ImageReference.h"
 #include "elements/Bloc.h"
 #include "elements/Ouv.h"
 #include "elements/StyleTexte.h"
@@ -161,35 +162,13 @@ protected:
     // Compares with the kept picture: at most `part` of the pixels may
     // differ by more than a small step in a channel.
     void Comparer(const std::string& nom, double part = 0.004) {
-        const std::string chemin = std::string(KIV_TEST_DATA_DIR) + "/" + nom + ".png";
-        if (std::getenv("KIV_REGENERER_IMAGES") != nullptr) {
-            ASSERT_TRUE(image.save(QString::fromStdString(chemin)));
-            GTEST_SKIP() << "written " << chemin;
-        }
-        QImage attendue(QString::fromStdString(chemin));
-        ASSERT_FALSE(attendue.isNull()) << chemin;
-        attendue = attendue.convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(attendue.size(), image.size());
-        int differents = 0;
-        int encre = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb a = image.pixel(x, y);
-                const QRgb b = attendue.pixel(x, y);
-                encre += (a & 0xFFFFFF) != 0xFFFFFF;
-                if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24 ||
-                    std::abs(qBlue(a) - qBlue(b)) > 24)
-                    ++differents;
-            }
-        }
         // A blank picture would match a blank reference: the drawing must
         // show something.
+        int encre = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) encre += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_GT(encre, 2000);
-        EXPECT_LE(differents, static_cast<int>(part * image.width() * image.height()))
-            << nom << ": " << differents << " pixels differ";
-        if (HasFailure())
-            image.save(
-                QString::fromStdString(std::string(KIV_TEST_DATA_DIR) + "/" + nom + ".echec.png"));
+        ComparerImageReference(image, KIV_TEST_DATA_DIR, nom, part);
     }
 
     kiv::qt::MiseEnPageTexteQt miseEnPage{std::filesystem::path(KIV_RESOURCE_DIR) / "fonts.txt"};

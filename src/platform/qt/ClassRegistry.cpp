@@ -19,6 +19,7 @@ ClassRegistry::ClassRegistry() {
     Register(FourCharCode("spin"), [] { return new TSpinBox(); });
     Register(FourCharCode("popu"), [] { return new TPopup(); });
     Register(FourCharCode("radi"), [] { return new TRadioButton(); });
+    Register(FourCharCode("slid"), [] { return new TSlider(); });
 }
 
 ClassRegistry& ClassRegistry::Get() {

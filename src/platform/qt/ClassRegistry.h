@@ -1,7 +1,7 @@
 // The class registry: view classes made by their four-character class
 // signature, as window templates name them. The framework's own classes are
 // registered from the start: 'wind' window, 'view' plain view, 'text',
-// 'edit', 'butn', 'chck', 'scrl', 'spin', 'popu', 'radi' (TControl.h). Later code adds its own.
+// 'edit', 'butn', 'chck', 'scrl', 'spin', 'popu', 'radi', 'slid' (TControl.h). Later code adds its own.
 #pragma once
 
 #include <cstdint>

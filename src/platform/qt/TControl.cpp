@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 
 #include <limits>
@@ -86,6 +87,18 @@ int TScrollBar::Maximum() const { return fBar->maximum(); }
 void TScrollBar::resizeEvent(QResizeEvent* event) {
     // Wider than tall: a horizontal bar.
     fBar->setOrientation(event->size().width() >= event->size().height() ? Qt::Horizontal : Qt::Vertical);
+    TControl::resizeEvent(event);
+}
+
+TSlider::TSlider(QWidget* parent) : TControl(parent), fSlider(new QSlider(Qt::Horizontal, this)) { Adopt(fSlider); }
+void TSlider::SetRange(int32_t minimum, int32_t maximum) { fSlider->setRange(minimum, maximum); }
+int32_t TSlider::Value() const { return fSlider->value(); }
+void TSlider::SetValue(int32_t value) { fSlider->setValue(value); }
+int32_t TSlider::Minimum() const { return fSlider->minimum(); }
+int32_t TSlider::Maximum() const { return fSlider->maximum(); }
+
+void TSlider::resizeEvent(QResizeEvent* event) {
+    fSlider->setOrientation(event->size().width() >= event->size().height() ? Qt::Horizontal : Qt::Vertical);
     TControl::resizeEvent(event);
 }
 

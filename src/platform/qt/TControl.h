@@ -1,7 +1,8 @@
 // The framework's standard controls, each a view around one Qt widget:
 // static text 'text', edit text 'edit', button 'butn', check box 'chck',
 // scroll bar 'scrl', number box 'spin', pop-up menu 'popu', radio button
-// 'radi' (the radio buttons of one enclosing view exclude each other). A button sends its command number along the target
+// 'radi' (the radio buttons of one enclosing view exclude each other), slider
+// 'slid'. A button sends its command number along the target
 // chain, or closes its window with it when the window is posed modally.
 #pragma once
 
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 class QSpinBox;
 
 namespace kiv::qt {
@@ -96,6 +98,25 @@ protected:
 
 private:
     QScrollBar* fBar;
+};
+
+// A position dragged along a track, over a 32-bit range; horizontal when
+// wider than tall.
+class TSlider : public TControl {
+public:
+    explicit TSlider(QWidget* parent = nullptr);
+    void SetRange(int32_t minimum, int32_t maximum);
+    int32_t Value() const;
+    void SetValue(int32_t value);
+    int32_t Minimum() const;
+    int32_t Maximum() const;
+    QSlider* Slider() const { return fSlider; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSlider* fSlider;
 };
 
 // A whole number typed or stepped with arrows; the full 32-bit range
