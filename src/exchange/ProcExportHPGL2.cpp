@@ -81,7 +81,14 @@ void ProcExportHPGL2::FinFenetre() {
 }
 
 int16_t ProcExportHPGL2::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t couleur, uint32_t) {
-    const int64_t pen = static_cast<int32_t>(couleur);
+    // The plot defines pens 0-255 from the palette; a packed colour takes the
+    // pen of its nearest palette colour, since a pen number beyond them
+    // would draw in whatever the plotter holds there.
+    int64_t pen = static_cast<int32_t>(couleur);
+    if (couleur > 255) {
+        const RGBColor rgb = BColor2RGBColor(couleur);
+        pen = HVColor2Index(&rgb, 8);
+    }
     if (pen != fPen) {
         fPen = pen;
         fLigne.Texte("SP").Entier(pen).Car('\n');

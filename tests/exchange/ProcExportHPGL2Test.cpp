@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -90,6 +92,39 @@ TEST_F(HPGL2, PenWidthAndLineTypeChangeOnlyWhatChanged) {
         v.ActionPlume(3, 9, 8, 0);   // a width beyond the five: no PW
     });
     EXPECT_EQ(s, "SP7\nPW0.30\nLT\nLT2,20.00,1\nSP8\nLT4,20.00,1\n;\n");
+}
+
+// Pens 0-255 are the palette the plot defines; a packed colour plots with
+// the first pen of its nearest palette colour.
+TEST_F(HPGL2, APackedColourTakesTheNearestDefinedPen) {
+    // The palette as the plot defines it: pen number by its 16-bit channels.
+    const std::string debut = Sortie([](TKivFile* f) {
+        ProcExportHPGL2 v(f, XPoint2(0, 0), XPoint2(0, 0), 1.0, XPoint2(0, 0), ReglagesHPGL2{});
+        return v.Terminer();
+    });
+    std::vector<std::array<long, 3>> pens;
+    for (const std::string& l : Lignes(debut)) {
+        long i = 0, r = 0, g = 0, b = 0;
+        if (std::sscanf(l.c_str(), "PC%ld,%ld,%ld,%ld", &i, &r, &g, &b) == 4)
+            pens.push_back({r, g, b});
+    }
+    ASSERT_EQ(pens.size(), 256u);
+    const auto premier = [&pens](const std::array<long, 3>& c) {
+        return std::find(pens.begin(), pens.end(), c) - pens.begin();
+    };
+    const std::array<long, 3> p37 = pens[37];
+    const uint32_t couleur37 = static_cast<uint32_t>((p37[0] >> 8) << 16 | (p37[1] >> 8) << 8 | (p37[2] >> 8));
+    ASSERT_GT(couleur37, 255u);
+    // Pure white is in the palette; one step off it is still nearest to it.
+    const long blanc = premier({65535, 65535, 65535});
+    ASSERT_LT(blanc, 256);
+    const std::string s = Apres([couleur37](ProcExportHPGL2& v) {
+        v.ActionPlume(0, 0, couleur37, 0);
+        v.ActionPlume(0, 0, 0xFFFFFF, 0);
+        v.ActionPlume(0, 0, 0xFEFFFF, 0);  // the same pen: nothing more
+        v.ActionPlume(0, 0, 12, 0);         // a palette index is its own pen
+    });
+    EXPECT_EQ(s, "SP" + std::to_string(premier(p37)) + "\nPW0.10\nLT\nSP" + std::to_string(blanc) + "\nSP12\n;\n");
 }
 
 TEST_F(HPGL2, EachLineTypeHasItsPattern) {
