@@ -85,18 +85,20 @@ TEST_F(HPGL2, TheFirstStrokeStartsPenUp) {
 
 TEST_F(HPGL2, PenWidthAndLineTypeChangeOnlyWhatChanged) {
     const std::string s = Apres([](ProcExportHPGL2& v) {
-        v.ActionPlume(0, 2, 7, 0);
-        v.ActionPlume(1, 2, 7, 0);   // same pen and width: the line type only
-        v.ActionPlume(20, 2, 7, 0);  // no line type of its own: nothing
-        v.ActionPlume(20, 2, 7, 0);
-        v.ActionPlume(3, 9, 8, 0);   // a width beyond the five: no PW
+        v.ActionPlume(0, 2, 0xFFFFFF, 0);
+        v.ActionPlume(1, 2, 0xFFFFFF, 0);   // same pen and width: the line type only
+        v.ActionPlume(20, 2, 0xFFFFFF, 0);  // no line type of its own: nothing
+        v.ActionPlume(20, 2, 0xFFFFFF, 0);
+        v.ActionPlume(3, 9, 0, 0);          // a width beyond the five: no PW
     });
-    EXPECT_EQ(s, "SP7\nPW0.30\nLT\nLT2,20.00,1\nSP8\nLT4,20.00,1\n;\n");
+    // White is the palette's first entry, black its last.
+    EXPECT_EQ(s, "SP0\nPW0.30\nLT\nLT2,20.00,1\nSP255\nLT4,20.00,1\n;\n");
 }
 
-// Pens 0-255 are the palette the plot defines; a packed colour plots with
-// the first pen of its nearest palette colour.
-TEST_F(HPGL2, APackedColourTakesTheNearestDefinedPen) {
+// A pen colour is packed, as the screen draws it; the plot defines pens
+// 0-255 from the palette, so each colour plots with the first pen of its
+// nearest palette colour: black with the black pen, not pen 0 (white).
+TEST_F(HPGL2, APenColourTakesTheNearestDefinedPen) {
     // The palette as the plot defines it: pen number by its 16-bit channels.
     const std::string debut = Sortie([](TKivFile* f) {
         ProcExportHPGL2 v(f, XPoint2(0, 0), XPoint2(0, 0), 1.0, XPoint2(0, 0), ReglagesHPGL2{});
@@ -114,17 +116,19 @@ TEST_F(HPGL2, APackedColourTakesTheNearestDefinedPen) {
     };
     const std::array<long, 3> p37 = pens[37];
     const uint32_t couleur37 = static_cast<uint32_t>((p37[0] >> 8) << 16 | (p37[1] >> 8) << 8 | (p37[2] >> 8));
-    ASSERT_GT(couleur37, 255u);
-    // Pure white is in the palette; one step off it is still nearest to it.
-    const long blanc = premier({65535, 65535, 65535});
+    const long blanc = premier({65535, 65535, 65535}), noir = premier({0, 0, 0});
     ASSERT_LT(blanc, 256);
+    ASSERT_LT(noir, 256);
+    ASSERT_NE(noir, 0);
     const std::string s = Apres([couleur37](ProcExportHPGL2& v) {
         v.ActionPlume(0, 0, couleur37, 0);
         v.ActionPlume(0, 0, 0xFFFFFF, 0);
-        v.ActionPlume(0, 0, 0xFEFFFF, 0);  // the same pen: nothing more
-        v.ActionPlume(0, 0, 12, 0);         // a palette index is its own pen
+        v.ActionPlume(0, 0, 0xFEFFFF, 0);  // nearest to white: nothing more
+        v.ActionPlume(0, 0, 0, 0);         // black
+        v.ActionPlume(0, 0, 3, 0);         // all but black: the same pen
     });
-    EXPECT_EQ(s, "SP" + std::to_string(premier(p37)) + "\nPW0.10\nLT\nSP" + std::to_string(blanc) + "\nSP12\n;\n");
+    EXPECT_EQ(s, "SP" + std::to_string(premier(p37)) + "\nPW0.10\nLT\nSP" + std::to_string(blanc) + "\nSP" +
+                     std::to_string(noir) + "\n;\n");
 }
 
 TEST_F(HPGL2, EachLineTypeHasItsPattern) {
@@ -137,7 +141,7 @@ TEST_F(HPGL2, EachLineTypeHasItsPattern) {
     for (const auto& [type, attendu] : cas) {
         SCOPED_TRACE(type);
         const std::string s = Apres([type = type](ProcExportHPGL2& v) { v.ActionPlume(type, 0, 0, 0); });
-        EXPECT_EQ(s, std::string("SP0\nPW0.10\n") + attendu + ";\n");
+        EXPECT_EQ(s, std::string("SP255\nPW0.10\n") + attendu + ";\n");
     }
 }
 
