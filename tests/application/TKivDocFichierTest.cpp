@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include "application/DocumentFixture.h"
@@ -188,8 +189,20 @@ TEST_F(DocumentFiles, AFileItCannotReadIsRefusedWithAQuestionThatSaysSo) {
     }
 }
 
+namespace {
+// Whether the dialog a template makes offers Cancel beside its OK.
+bool OffreAnnuler(int16_t templateId) {
+    std::unique_ptr<kiv::qt::TWindow> w(kiv::qt::TWindow::MakeFromTemplate(templateId, nullptr));
+    if (w == nullptr || w->FindSubView(kiv::qt::kButtonOK) == nullptr) {
+        ADD_FAILURE() << "template " << templateId << " has no OK button";
+        return false;
+    }
+    return w->FindSubView(kiv::qt::kButtonCancel) != nullptr;
+}
+}  // namespace
+
 // A save that fails leaves the file on the disk as it was, and the
-// document keeps its changes.
+// document keeps its changes; the alert only informs.
 TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
     TKivDoc* doc = New();
     Ajouter(doc, 2);
@@ -201,6 +214,9 @@ TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileIntact) {
     std::filesystem::create_directories(dir / "plan.kiv.kivsave" / "occupied");
     User().ScriptQuestion(kCommandOK);  // could not be saved
     EXPECT_FALSE(doc->Save());
+    ASSERT_FALSE(User().questions.empty());
+    EXPECT_NE(User().questions.back().text.find("could not be saved"), std::string::npos);
+    EXPECT_FALSE(OffreAnnuler(User().questions.back().templateId));
     EXPECT_EQ(LireOctets(path), avant);
     EXPECT_TRUE(doc->IsChanged());
     EXPECT_EQ(doc->File(), path);
@@ -655,6 +671,7 @@ TEST_F(DocumentFiles, SaveAsProposesAndAddsTheDocumentsExtension) {
     User().ScriptSave(dir / "maison");
     User().ScriptQuestion(kiv::platform::kCommandCancel);
     EXPECT_FALSE(doc->SaveAs());
+    EXPECT_TRUE(OffreAnnuler(User().questions.back().templateId));
     EXPECT_EQ(LireOctets(dir / "maison.kiv"), avant);
     EXPECT_EQ(doc->File(), dir / "maison.old");
     User().ScriptSave(dir / "maison");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -83,13 +85,50 @@ TEST_F(HPGL2, TheFirstStrokeStartsPenUp) {
 
 TEST_F(HPGL2, PenWidthAndLineTypeChangeOnlyWhatChanged) {
     const std::string s = Apres([](ProcExportHPGL2& v) {
-        v.ActionPlume(0, 2, 7, 0);
-        v.ActionPlume(1, 2, 7, 0);   // same pen and width: the line type only
-        v.ActionPlume(20, 2, 7, 0);  // no line type of its own: nothing
-        v.ActionPlume(20, 2, 7, 0);
-        v.ActionPlume(3, 9, 8, 0);   // a width beyond the five: no PW
+        v.ActionPlume(0, 2, 0xFFFFFF, 0);
+        v.ActionPlume(1, 2, 0xFFFFFF, 0);   // same pen and width: the line type only
+        v.ActionPlume(20, 2, 0xFFFFFF, 0);  // no line type of its own: nothing
+        v.ActionPlume(20, 2, 0xFFFFFF, 0);
+        v.ActionPlume(3, 9, 0, 0);          // a width beyond the five: no PW
     });
-    EXPECT_EQ(s, "SP7\nPW0.30\nLT\nLT2,20.00,1\nSP8\nLT4,20.00,1\n;\n");
+    // White is the palette's first entry, black its last.
+    EXPECT_EQ(s, "SP0\nPW0.30\nLT\nLT2,20.00,1\nSP255\nLT4,20.00,1\n;\n");
+}
+
+// A pen colour is packed, as the screen draws it; the plot defines pens
+// 0-255 from the palette, so each colour plots with the first pen of its
+// nearest palette colour: black with the black pen, not pen 0 (white).
+TEST_F(HPGL2, APenColourTakesTheNearestDefinedPen) {
+    // The palette as the plot defines it: pen number by its 16-bit channels.
+    const std::string debut = Sortie([](TKivFile* f) {
+        ProcExportHPGL2 v(f, XPoint2(0, 0), XPoint2(0, 0), 1.0, XPoint2(0, 0), ReglagesHPGL2{});
+        return v.Terminer();
+    });
+    std::vector<std::array<long, 3>> pens;
+    for (const std::string& l : Lignes(debut)) {
+        long i = 0, r = 0, g = 0, b = 0;
+        if (std::sscanf(l.c_str(), "PC%ld,%ld,%ld,%ld", &i, &r, &g, &b) == 4)
+            pens.push_back({r, g, b});
+    }
+    ASSERT_EQ(pens.size(), 256u);
+    const auto premier = [&pens](const std::array<long, 3>& c) {
+        return std::find(pens.begin(), pens.end(), c) - pens.begin();
+    };
+    const std::array<long, 3> p37 = pens[37];
+    const uint32_t couleur37 = static_cast<uint32_t>((p37[0] >> 8) << 16 | (p37[1] >> 8) << 8 | (p37[2] >> 8));
+    const long blanc = premier({65535, 65535, 65535}), noir = premier({0, 0, 0});
+    ASSERT_LT(blanc, 256);
+    ASSERT_LT(noir, 256);
+    ASSERT_NE(noir, 0);
+    const std::string s = Apres([couleur37](ProcExportHPGL2& v) {
+        v.ActionPlume(0, 0, couleur37, 0);
+        v.ActionPlume(0, 0, 0xFFFFFF, 0);
+        v.ActionPlume(0, 0, 0xFEFFFF, 0);  // nearest to white: nothing more
+        v.ActionPlume(0, 0, 0, 0);         // black
+        v.ActionPlume(0, 0, 3, 0);         // all but black: the same pen
+    });
+    EXPECT_EQ(s, "SP" + std::to_string(premier(p37)) + "\nPW0.10\nLT\nSP" + std::to_string(blanc) + "\nSP" +
+                     std::to_string(noir) + "\n;\n");
 }
 
 TEST_F(HPGL2, EachLineTypeHasItsPattern) {
@@ -102,7 +141,7 @@ TEST_F(HPGL2, EachLineTypeHasItsPattern) {
     for (const auto& [type, attendu] : cas) {
         SCOPED_TRACE(type);
         const std::string s = Apres([type = type](ProcExportHPGL2& v) { v.ActionPlume(type, 0, 0, 0); });
-        EXPECT_EQ(s, std::string("SP0\nPW0.10\n") + attendu + ";\n");
+        EXPECT_EQ(s, std::string("SP255\nPW0.10\n") + attendu + ";\n");
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/FourCharCode.h"
 #include "platform/qt/WindowIds.h"
 #include "platform/Folders.h"
+#include "foundation/Alerte.h"
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,21 @@ TEST(ViewTemplate, EveryLookedUpIdExistsInItsTemplate) {
                             << " line " << r.line;
         EXPECT_NE(t.Find(id), nullptr) << "template " << number << " has no view "
                                        << kiv::platform::FourCharText(id);
+    }
+}
+
+// The message whose answer nobody reads offers OK alone; the question whose
+// answer is read offers Cancel beside OK.
+TEST(ViewTemplate, AMessageOffersOKAloneAQuestionCancelToo) {
+    const struct {
+        int16_t number;
+        bool cancel;
+    } cases[] = {{kQuestion1Template, false}, {kQuestion2Template, true}};
+    for (const auto& c : cases) {
+        ViewTemplate t;
+        ASSERT_TRUE(kiv::platform::LoadViewTemplate(c.number, t).ok()) << c.number;
+        EXPECT_NE(t.Find(kiv::qt::kButtonOK), nullptr) << c.number;
+        EXPECT_EQ(t.Find(kiv::qt::kButtonCancel) != nullptr, c.cancel) << c.number;
     }
 }
 

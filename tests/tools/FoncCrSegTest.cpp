@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include "elements/Cercle.h"
+#include "application/MenusKiV.h"
 #include "foundation/Alerte.h"
 #include "platform/qt/TView.h"
 #include "tools/FoncCrSeg.h"
@@ -56,6 +57,32 @@ TEST_F(OutilsSegment, TwoClicksMakeOneSegmentWithItsHistory) {
         }
         base->Unlock();
     }
+}
+
+// In an elevation the horizontal work plane is seen edge on: a click meets
+// it nowhere. The View menu puts the work plane on the projection plane,
+// and the clicks then land where they are seen.
+TEST_F(OutilsSegment, InAnElevationTheMenuPutsTheWorkPlaneWhereTheClicksLand) {
+    const std::vector<MenuKiV> menus = ChargerMenusKiV();
+    const auto vue = std::find_if(menus.begin(), menus.end(), [](const MenuKiV& m) { return m.numero == 15; });
+    ASSERT_NE(vue, menus.end());
+    ASSERT_TRUE(std::any_of(vue->items.begin(), vue->items.end(),
+                            [](const ItemMenuKiV& i) { return i.commande == 32017; }));
+    ASSERT_TRUE((*driver)->Command(32206));  // from the south
+    ASSERT_TRUE((*driver)->Command(32017));
+    (*driver)->Drain();
+    Outil<FoncCrSeg>(1200);
+    const size_t avant = Segments().size();
+    Cliquer({140, 300});
+    Cliquer({300, 120});
+    const auto s = Segments();
+    ASSERT_EQ(s.size(), avant + 1);
+    // The projection plane of the south elevation is y = 0; right is east
+    // and up is up.
+    EXPECT_NEAR(s.back().a.y, 0, 1e-6);
+    EXPECT_NEAR(s.back().b.y, 0, 1e-6);
+    EXPECT_GT(s.back().b.x, s.back().a.x);
+    EXPECT_GT(s.back().b.z, s.back().a.z);
 }
 
 // A single line keeps the clicked constrained points: a segment drawn from

@@ -156,7 +156,8 @@ TEST_F(Outils, ShiftConstraintFollowsTheGridAngle) {
         auto* outil = Choisir(new OutilSegment);
         SansSnap();
         doc->GetPreferences()->fTrame->fAngle.Set(grille * kDeg);
-        const QPoint a{100, 200};
+        // Clear of the floating palettes over the left of the view.
+        const QPoint a{300, 300};
         Cliquer(a);
         const QPoint b{a.x() + static_cast<int>(std::lround(300 * std::cos(40 * kDeg))),
                        a.y() - static_cast<int>(std::lround(300 * std::sin(40 * kDeg)))};

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
+#include <QFontMetrics>
+#include <QLabel>
+
 #include "database/BaseDD.h"
 #include "database/PntC.h"
 #include "elements/Segment3.h"
@@ -195,6 +198,33 @@ TEST_F(Etiquette, MovingTheCursorFillsTheDocumentsReadOut) {
     Bouger({40, 40});
     EXPECT_EQ(texte(kCoordAngle), "0");
     EXPECT_EQ(texte(kCoordDistance), texte(kCoordZ3));
+}
+
+// The read-out palette shows its title and the longest texts of a large
+// site whole: coordinates of kilometres, a small scale, a full angle.
+TEST_F(Etiquette, TheReadOutShowsItsTitleAndLongTextsWhole) {
+    doc = New();
+    kiv::qt::TWindow* palette = doc->GetPal(kPalCoordonnees);
+    ASSERT_NE(palette, nullptr);
+    using namespace kiv::qt;
+    const struct {
+        uint32_t id;
+        const char* texte;
+    } cases[] = {{kCoordX3, "-1234567,8"}, {kCoordY3, "-1234567,8"}, {kCoordZ3, "-1234567,8"},
+                 {kCoordU, "-1234567,8"},  {kCoordV, "-1234567,8"},  {kCoordH, "-1234567,8"},
+                 {kCoordDistance, "1234567,8"}, {kCoordAngle, "-179.9"}, {kCoordZoom, "1 / 2000000"},
+                 {kCoordZoom, "125 / 39290"}};
+    for (const auto& c : cases) {
+        auto* champ = dynamic_cast<TStaticText*>(palette->FindSubView(c.id));
+        ASSERT_NE(champ, nullptr) << kiv::platform::FourCharText(c.id);
+        champ->SetText(c.texte);
+        EXPECT_LE(champ->Label()->sizeHint().width(), champ->width()) << c.texte;
+    }
+    // The title beside the window manager's icon and three buttons.
+    QFont gras = palette->font();
+    gras.setBold(true);
+    constexpr int kDecor = 4 * 24;
+    EXPECT_LE(QFontMetrics(gras).horizontalAdvance(palette->windowTitle()) + kDecor, palette->width());
 }
 
 }  // namespace

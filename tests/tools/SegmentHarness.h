@@ -56,7 +56,7 @@ protected:
     }
 
     // A click at pixel q of the drawing view. The floating palettes of a new
-    // document lie over the left of the view (about x < 80, 140 < y < 320),
+    // document lie over the left of the view (about x < 130, 140 < y < 320),
     // and the view ignores the mouse under them as it would under a real
     // palette: such a click would silently not reach the tool.
     void Cliquer(QPoint q, kiv::qt::Modifiers m = {}) {
