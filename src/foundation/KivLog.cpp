@@ -20,7 +20,7 @@ FILE* OpenLog() {
     FILE* f = std::fopen(path.c_str(), gLogStarted ? "ab" : "wb");
     gLogStarted = true;
     if (f != nullptr)
-        std::setvbuf(f, nullptr, _IOFBF, 64 * 1024);
+        std::setvbuf(f, nullptr, _IOFBF, 1024 * 1024);
     if (f != nullptr && !gSessionWritten) {
         std::fprintf(f, "Session : %s\r\n", DateAndTimeStr());
         gSessionWritten = true;
@@ -53,7 +53,8 @@ int KivLogHeldLine(std::string_view line) {
         line = line.substr(0, size_t(kKivLogMaxLine));
     // One thread writes the log: the stream's lock is not needed.
     fwrite_unlocked(line.data(), 1, line.size(), gLog);
-    fwrite_unlocked("\r\n", 1, 2, gLog);
+    putc_unlocked('\r', gLog);
+    putc_unlocked('\n', gLog);
     return static_cast<int>(line.size());
 }
 

@@ -16,7 +16,7 @@
 int KivPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int KivVPrintf(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
-// Like KivPrintf, but the line may stay in the log's 64 KiB buffer instead of
+// Like KivPrintf, but the line may stay in the log's 1 MiB buffer instead of
 // reaching the file at once: for long runs of diagnostic lines (the drawing
 // kit's trace), which would otherwise cost a write to the file each. The
 // next KivPrintf, KivLogFlush or KivLogClose pushes held lines out, in order.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -126,6 +128,38 @@ TEST_F(Trace, ValuesAsText) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected);
+}
+
+// Numbers round exactly as printf's "%.1f" and "%.4f" do: halves that are
+// exact in binary go to even, near-halves by their true binary value, and
+// negative values that round to zero keep their sign.
+TEST_F(Trace, NumbersRoundAsPrintfDoes) {
+    std::vector<double> values = {0.25,   0.35,    -0.25,   0.05,      1.45,        2.5e-5,  0.00015,
+                                  -0.0,   -0.04,   0.95,    99.95,     1e15 + 0.25, 4.5e15,  1e300,
+                                  123.45, 0.12345, 1.00005, -2.00015,  999999.99995, 7e-300, 0.5};
+    uint64_t state = 88172645463325252ull;  // xorshift: a fixed sweep over many magnitudes
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double unit = double(state >> 11) * 0x1p-53;
+        const double v = (unit - 0.5) * std::pow(10.0, double(int(state % 17) - 8));
+        values.push_back(v);
+        values.push_back(std::round(v * 1e4) / 1e4 + 0.00005);  // near the fourth digit's halves
+        values.push_back(std::round(v * 10) / 10 + 0.05);      // near the first digit's halves
+    }
+    char expected[1024];
+    for (double v : values) {
+        std::snprintf(expected, sizeof expected, "[%.1f %.1f]", v, -v);
+        ASSERT_EQ(toString(OdGePoint2d{v, -v}), expected) << v;
+        if (std::fabs(v) > 0.000051 && std::fabs(v) < 1000000.0) {
+            std::snprintf(expected, sizeof expected, "%.4f", v);
+            std::string trimmed = expected;
+            while (trimmed.back() == '0' && trimmed[trimmed.size() - 2] != '.')
+                trimmed.pop_back();
+            ASSERT_EQ(toString(v), trimmed) << v;
+        }
+    }
 }
 
 TEST_F(Trace, LongPathsAreShortenedToTheirLength) {

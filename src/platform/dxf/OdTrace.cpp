@@ -4,7 +4,9 @@
 #include <charconv>
 #include <initializer_list>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "platform/dxf/MyServices.h"
@@ -23,8 +25,40 @@ size_t Characters(std::string_view s) {
     return n;
 }
 
-// "%.*f" of one value, appended (to_chars rounds as printf does).
+// "%.*f" of one value, appended. Values of the trace's precisions (up to 4
+// digits) are rounded through one product with 10^precision: the product is
+// off the exact value by at most half a unit in its last place, so its
+// nearest integer is the exact value's nearest integer unless the fraction
+// lies near one half. Those (exact ties included), large and non-finite
+// values go through to_chars, which rounds the exact binary value as printf
+// does.
 void AppendFixed(std::string& out, double v, int precision) {
+    static constexpr double kScale[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    static constexpr uint64_t kPower[] = {1, 10, 100, 1000, 10000};
+    if (precision >= 0 && precision <= 4 && std::isfinite(v)) {
+        const double scaled = std::fabs(v) * kScale[precision];
+        if (scaled < 0x1p52) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;  // exact below 2^52
+            if (std::fabs(fraction - 0.5) > scaled * 0x1p-51 + 0x1p-60) {
+                const uint64_t digits = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+                char buffer[32];
+                char* at = buffer;
+                if (std::signbit(v))
+                    *at++ = '-';
+                at = std::to_chars(at, buffer + sizeof buffer, digits / kPower[precision]).ptr;
+                if (precision > 0) {
+                    *at++ = '.';
+                    uint64_t rest = digits % kPower[precision];
+                    for (int i = precision - 1; i >= 0; --i, rest /= 10)
+                        at[i] = char('0' + rest % 10);
+                    at += precision;
+                }
+                out.append(buffer, size_t(at - buffer));
+                return;
+            }
+        }
+    }
     char buffer[400];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, precision);
     out.append(buffer, r.ec == std::errc() ? size_t(r.ptr - buffer) : 0);
@@ -51,26 +85,35 @@ const char* const kVerticalModes[] = {"kTextBase", "kTextBottom", "kTextVertMid"
 
 void formatTraceLine(std::string& out, int level, std::string_view label, std::string_view value,
                      int column) {
-    out.clear();
+    // The filler puts a period at every even position.
+    static constexpr std::string_view kFiller =
+        ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ";
     const size_t blanks = level <= 0 ? 0 : level > 30 ? 60 : size_t(2 * level);
-    out.append(blanks, ' ');
-    out.append(label);
-    if (value.empty())
-        return;
-    const long n = long(blanks + Characters(label));
-    if (column - n <= 0) {
-        out.push_back(' ');
-    } else {
-        // The filler puts a period at every even position.
-        static constexpr std::string_view kFiller =
-            ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ";
-        const long end = std::min<long>(column, long(kFiller.size()));
-        if (n < end)
-            out.append(kFiller.substr(size_t(n), size_t(end - n)));
-        if (column > end)
-            out.append(size_t(column - std::max(end, n)), ' ');
+    // The line is sized once and its pieces copied in.
+    size_t dots = 0, pad = 0, gap = 0;
+    if (!value.empty()) {
+        const long n = long(blanks + Characters(label));
+        if (column - n <= 0) {
+            gap = 1;
+        } else {
+            const long end = std::min<long>(column, long(kFiller.size()));
+            dots = n < end ? size_t(end - n) : 0;
+            pad = column > end ? size_t(column - std::max(end, n)) : 0;
+        }
     }
-    out.append(value);
+    out.resize(blanks + label.size() + gap + dots + pad + value.size());
+    char* at = out.data();
+    std::memset(at, ' ', blanks);
+    at += blanks;
+    std::memcpy(at, label.data(), label.size());
+    at += label.size();
+    if (dots > 0)
+        std::memcpy(at, kFiller.data() + (size_t(column) - pad - dots), dots);
+    at += dots;
+    std::memset(at, ' ', gap + pad);
+    at += gap + pad;
+    if (!value.empty())
+        std::memcpy(at, value.data(), value.size());
 }
 
 void writeLine(int level, std::string_view label, std::string_view value, int column) {
