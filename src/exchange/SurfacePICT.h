@@ -93,6 +93,10 @@ private:
         bool arc;
     };
 
+    // Strokes an arc of the path, as chords when its circle reaches beyond
+    // the format's coordinates; writes a segment cut to them.
+    void ArcOuCordes(const Morceau& m);
+    void SegmentCoupe(double x0, double y0, double x1, double y1);
     void Op(uint16_t op);
     void Mot(int32_t v);
     void Long(uint32_t v);
@@ -106,6 +110,9 @@ private:
 
     std::vector<uint8_t> fOctets;
     std::vector<Morceau> fChemin;
+    // A polygon cut to the format's coordinates, and scratch for cutting.
+    std::vector<double> fPolygone;
+    std::vector<double> fTampon;
     uint32_t fCouleur = 0;
     uint32_t fCouleurEcrite = 0;
     int32_t fTaillePlume = 1;

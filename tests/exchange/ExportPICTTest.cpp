@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 
 #include <cstdlib>
@@ -356,6 +357,123 @@ TEST_F(ExportPICT, ArcsPolygonsAndPensAreRecorded) {
     ASSERT_NE(arc, 0u);
     EXPECT_EQ(int16_t(f[arc + 10] << 8 | f[arc + 11]), 90);
     EXPECT_EQ(int16_t(f[arc + 12] << 8 | f[arc + 13]), -90);
+}
+
+// Coordinates beyond the format's 16 bits (a view zoomed in on a large
+// drawing): what shows in the frame keeps its place and direction, what lies
+// wholly beyond is left out, and arc angles stay those of the arc.
+TEST_F(ExportPICT, FarCoordinatesKeepWhatShowsInTheFrame) {
+    kiv::exchange::SurfacePICT s(200, 100);
+    s.DebutChemin();
+    // Through (100, 50) and (0, 0), with an end far beyond the format.
+    s.Ligne(100, 50, -200000, -100000);
+    // Wholly beyond.
+    s.Ligne(-90000, 10, -50000, 10);
+    s.Tracer();
+    const char16_t loin[] = u"far";
+    LigneTexteDevice t;
+    t.x = 10;
+    t.y = 40000;
+    t.taille = 12;
+    t.texte = loin;
+    t.longueur = 3;
+    s.Texte(t);
+    // A triangle whose far corner is beyond: its edge through (0, 0) and
+    // (100, 50) stays on that line.
+    const double poly[] = {0, 0, 100, 0, -200000, -100000};
+    s.RemplirPolygone(poly, 3);
+    // An arc given at angles many turns on: the same quarter as from 0.
+    s.DebutChemin();
+    s.Arc(100, 50, 20, 2000 * 3.14159265358979, 2000.5 * 3.14159265358979);
+    s.Tracer();
+    // A circle too large for the format, through (100, 50): its top quarter
+    // as chords near that point.
+    s.DebutChemin();
+    s.Arc(100, 100000, 99950, 3.14159265358979 / 4, 3 * 3.14159265358979 / 4);
+    s.Tracer();
+    // An arc of no sweep draws nothing, as on the screen.
+    s.DebutChemin();
+    s.Arc(100, 50, 20, 1.0, 1.0);
+    s.Tracer();
+    std::vector<uint8_t> f(512, 0);
+    const auto& p = s.Terminer();
+    f.insert(f.end(), p.begin(), p.end());
+    const Lecture l = Parcourir(f);
+    ASSERT_TRUE(l.valide) << l.erreur;
+    ASSERT_GT(l.lignes.size(), 2u);
+    const auto& g = l.lignes[0];
+    EXPECT_EQ(g.x0, 100);
+    EXPECT_EQ(g.y0, 50);
+    // On the line y = x / 2, within the format.
+    EXPECT_GE(g.x1, -32768);
+    EXPECT_NEAR(double(g.y1), g.x1 / 2.0, 1.0);
+    EXPECT_TRUE(l.textes.empty());
+    EXPECT_EQ(l.arcs, 1);
+    bool auSommet = false;
+    for (size_t i = 1; i < l.lignes.size(); ++i) {
+        const auto& c = l.lignes[i];
+        EXPECT_TRUE(c.y0 >= 50 && c.y1 >= 50 && std::abs(c.x0) <= 32767 && std::abs(c.y1) <= 32767);
+        auSommet = auSommet || (std::min(c.x0, c.x1) <= 100 && std::max(c.x0, c.x1) >= 100 && c.y0 <= 52);
+    }
+    EXPECT_TRUE(auSommet);
+    // Every edge of the polygon written lies on a line of the triangle's
+    // edges, or along the format's limit.
+    size_t q = 0;
+    for (size_t i = 512; i + 2 <= f.size(); i += 2)
+        if (f[i] == 0x00 && f[i + 1] == 0x71) {
+            q = i + 2;
+            break;
+        }
+    ASSERT_NE(q, 0u);
+    const auto mot = [&](size_t at) { return int(int16_t(uint16_t(f[at] << 8 | f[at + 1]))); };
+    const int n = (mot(q) - 10) / 4;
+    ASSERT_GE(n, 3);
+    const auto surLigne = [](int x, int y, int k) {
+        switch (k) {
+        case 0: return y == 0;
+        case 1: return std::abs(2.0 * y - x) <= 2.0;
+        case 2: return std::abs(y - (x - 100) * 100000.0 / 200100.0) <= 1.0;
+        case 3: return x <= -32767;
+        default: return y <= -32767;
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const int ya = mot(q + 10 + 4 * size_t(i)), xa = mot(q + 12 + 4 * size_t(i));
+        const int yb = mot(q + 10 + 4 * size_t(j)), xb = mot(q + 12 + 4 * size_t(j));
+        bool bord = false;
+        for (int k = 0; k < 5; ++k)
+            bord = bord || (surLigne(xa, ya, k) && surLigne(xb, yb, k));
+        EXPECT_TRUE(bord) << "edge " << xa << "," << ya << " to " << xb << "," << yb;
+    }
+    size_t a = 0;
+    for (size_t i = 512; i + 14 <= f.size(); i += 2)
+        if (f[i] == 0x00 && f[i + 1] == 0x60)
+            a = i;
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(((int16_t(f[a + 10] << 8 | f[a + 11]) % 360) + 360) % 360, 90);
+    EXPECT_EQ(int16_t(f[a + 12] << 8 | f[a + 13]), -90);
+}
+
+// A character beyond Mac Roman is written as one question mark, whether it
+// takes one UTF-16 unit or two.
+TEST_F(ExportPICT, TextsBeyondMacRomanKeepOneMarkACharacter) {
+    kiv::exchange::SurfacePICT s(200, 100);
+    const std::u16string texte = u"a\u4E2D\U0001F600\u00E9b";
+    LigneTexteDevice t;
+    t.x = 10;
+    t.y = 40;
+    t.taille = 12;
+    t.texte = texte.data();
+    t.longueur = int32_t(texte.size());
+    s.Texte(t);
+    std::vector<uint8_t> f(512, 0);
+    const auto& p = s.Terminer();
+    f.insert(f.end(), p.begin(), p.end());
+    const Lecture l = Parcourir(f);
+    ASSERT_TRUE(l.valide) << l.erreur;
+    ASSERT_EQ(l.textes.size(), 1u);
+    EXPECT_EQ(l.textes[0], "a??\x8E" "b");
 }
 
 // The view's vector picture through Export…: the frame is the view's size.
