@@ -186,7 +186,8 @@ void PackBits(const uint8_t* octets, size_t n, std::vector<uint8_t>& sortie) {
 
 std::vector<uint8_t> ImagePICT(const QImage& source) {
     std::vector<uint8_t> o;
-    if (source.isNull() || source.width() > 32767 || source.height() > 32767)
+    // The pixel map's row size is held in 14 bits: 4095 pixels of four bytes.
+    if (source.isNull() || source.width() > 4095 || source.height() > 32767)
         return o;
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int l = image.width(), h = image.height();

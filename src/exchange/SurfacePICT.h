@@ -47,7 +47,8 @@ inline constexpr uint16_t kHeaderOp = 0x0C00;
 inline constexpr int32_t kTailleEnTetePICT = 512;
 
 // The picture of an image's pixels, at one pixel a point; empty for a null
-// image or one larger than the format's 32767 points a side.
+// image, one wider than 4095 pixels (the pixel map's row size) or higher
+// than the format's 32767 points.
 std::vector<uint8_t> ImagePICT(const QImage& image);
 
 // Appends the PackBits form of n bytes.

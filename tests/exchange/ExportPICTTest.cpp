@@ -222,7 +222,7 @@ TEST_F(ExportPICT, BitmapsOfEverySizeDecodeExactly) {
     struct Cas {
         int l, h;
         bool bruit;
-    } cas[] = {{1, 1, false}, {3, 2, true}, {40, 5, true}, {300, 7, false}, {301, 9, true}};
+    } cas[] = {{1, 1, false}, {3, 2, true}, {40, 5, true}, {300, 7, false}, {301, 9, true}, {4095, 2, true}};
     uint32_t graine = 7;
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::to_string(c.l) + "x" + std::to_string(c.h));
@@ -249,6 +249,10 @@ TEST_F(ExportPICT, BitmapsOfEverySizeDecodeExactly) {
                 ASSERT_EQ(lue.pixel(x, y) & 0xFFFFFF, image.pixel(x, y) & 0xFFFFFF) << x << "," << y;
     }
     EXPECT_TRUE(kiv::exchange::ImagePICT(QImage()).empty());
+    // A row of 4096 pixels no longer fits the pixel map's 14-bit row size.
+    QImage large(4096, 1, QImage::Format_RGB32);
+    large.fill(0x808080);
+    EXPECT_TRUE(kiv::exchange::ImagePICT(large).empty());
 }
 
 // The view's preview is reduced so that its larger side is at most the size
