@@ -19,11 +19,11 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "exchange/EchangeFixture.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/SurfacePICT.h"
 #include "fakes/FichierOctets.h"
@@ -143,17 +143,8 @@ Lecture Parcourir(const std::vector<uint8_t>& f) {
     return l;
 }
 
-class ExportPICT : public DocumentFixture {
+class ExportPICT : public EchangeFixture {
 protected:
-    void SetUp() override {
-        DocumentFixture::SetUp();
-        ASSERT_EQ(TEchange_AtLaunch(), 0);
-    }
-    void TearDown() override {
-        TEchange_AtExit();
-        DocumentFixture::TearDown();
-    }
-    kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
     static void Segment(BaseDD* base, const XPoint3& a, const XPoint3& b) {
         Segment3* s = base->Nouveau<Segment3>();
         s->IElemBase(base, nullptr);

@@ -5,6 +5,12 @@
 
 #include <QImage>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "exchange/EchangeAtLaunch.h"
+
 #include "fakes/MaisonGrille.h"
 #include "views/SurfaceGL.h"
 #include "views/TDessin.h"
@@ -73,6 +79,67 @@ TEST_F(VueGL, TheDisplayModeSwitchesTheView) {
     const Vu retour = dessiner(0);
     EXPECT_FALSE(dessin->UseOpenGL());
     EXPECT_EQ(retour.encre, ecran.encre);
+}
+
+// The bitmap PICT and the JPEG of a shaded OpenGL view are the view's
+// shaded picture, and recording the vector picture leaves the view drawing
+// through OpenGL.
+TEST_F(VueGL, PictureExportsOfAnOpenGLViewShowItsShading) {
+    ASSERT_TRUE(HasOpenGL());
+    ASSERT_EQ(TEchange_AtLaunch(), 0);
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    maison::Remplit(*doc->GetBase(), 1);
+    TKiVView* vue = Vue(doc);
+    ASSERT_NE(vue, nullptr);
+    vue->resize(400, 300);
+    TDessin* dessin = doc->GetDessin();
+    const double l = maison::kPiece;
+    dessin->SelectPhoto(1, Photo(XPoint3(l / 2, l / 2, 0), XPoint3(-2 * l, -3 * l, 2 * l), 1, 5000, XPoint2(0, 0)));
+    dessin->SetAutoScale(doc->GetBase());
+    doc->SetModeAffichage(2);
+    vue->repaint();
+    ASSERT_TRUE(dessin->UseOpenGL());
+    const QImage shade = vue->BackingImage()->convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(Gris(shade), 5000);
+
+    auto& user = (*driver)->User();
+    const auto pict = dir / "ombre.pict";
+    user.ScriptSaveInFormat(pict, 0);
+    ASSERT_TRUE(doc->Exporter());
+    const auto png = dir / "ombre.png";
+    const std::string commande = "convert 'pict:" + pict.string() + "' 'png:" + png.string() + "' 2>&1";
+    ASSERT_EQ(std::system(commande.c_str()), 0) << commande;
+    const QImage bitmap = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    const QImage apres = vue->BackingImage()->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(bitmap.size(), apres.size());
+    int differents = 0;
+    for (int y = 0; y < apres.height(); ++y)
+        for (int x = 0; x < apres.width(); ++x)
+            if ((bitmap.pixel(x, y) & 0xFFFFFF) != (apres.pixel(x, y) & 0xFFFFFF)) {
+                if (differents++ < 5)
+                    ADD_FAILURE() << x << "," << y << " " << std::hex << bitmap.pixel(x, y) << " " << apres.pixel(x, y)
+                                  << " before " << shade.pixel(x, y);
+            }
+    EXPECT_EQ(differents, 0);
+    EXPECT_GT(Gris(bitmap), 5000);
+
+    const auto jpeg = dir / "ombre.jpg";
+    user.ScriptSaveInFormat(jpeg, 1);
+    user.ScriptNumber(95);
+    ASSERT_TRUE(doc->Exporter());
+    const QImage jpg(QString::fromStdString(jpeg.string()));
+    ASSERT_EQ(jpg.size(), apres.size());
+    EXPECT_GT(Gris(jpg.convertToFormat(QImage::Format_RGB32)), 5000);
+
+    const auto vec = dir / "ombre-vec.pict";
+    user.ScriptSaveInFormat(vec, 2);
+    ASSERT_TRUE(doc->Exporter());
+    EXPECT_GT(std::filesystem::file_size(vec), 512u + 40u);
+    EXPECT_TRUE(dessin->UseOpenGL());
+    vue->repaint();
+    EXPECT_GT(Gris(vue->BackingImage()->convertToFormat(QImage::Format_RGB32)), 5000);
+    TEchange_AtExit();
 }
 
 }  // namespace
