@@ -330,12 +330,69 @@ void SurfacePICT::Tracer() {
             ArcOuCordes(m);
             continue;
         }
-        double x0d = m.x0, y0d = m.y0, x1d = m.x1, y1d = m.y1;
-        if (!CouperSegment(x0d, y0d, x1d, y1d))
-            continue;
-        SegmentCoupe(x0d, y0d, x1d, y1d);
+        SegmentTirete(m.x0, m.y0, m.x1, m.y1);
     }
     fChemin.clear();
+    fSuite = false;
+}
+
+void SurfacePICT::SetTirets(const float* longueurs, int n) {
+    fNbTirets = 0;
+    fPeriode = 0.0;
+    for (int i = 0; i < n && i < kTiretsMax; ++i) {
+        const double l = longueurs[i];
+        fTirets[fNbTirets++] = std::isfinite(l) && l > 0.0 ? l : 0.0;
+        fPeriode += fTirets[fNbTirets - 1];
+    }
+    // An odd count repeats once (drawn and skipped swap); a period under a
+    // unit, or an empty one, is a solid line.
+    if (fNbTirets % 2 != 0 && fNbTirets * 2 <= kTiretsMax) {
+        for (int i = 0; i < fNbTirets; ++i)
+            fTirets[fNbTirets + i] = fTirets[i];
+        fNbTirets *= 2;
+        fPeriode *= 2;
+    }
+    if (fNbTirets % 2 != 0 || fPeriode < 1.0)
+        fNbTirets = 0, fPeriode = 0.0;
+}
+
+void SurfacePICT::SegmentTirete(double x0, double y0, double x1, double y1) {
+    double a0 = x0, b0 = y0, a1 = x1, b1 = y1;
+    const bool visible = CouperSegment(a0, b0, a1, b1);
+    if (fPeriode <= 0.0) {
+        if (visible)
+            SegmentCoupe(a0, b0, a1, b1);
+        return;
+    }
+    if (!fSuite || x0 != fFinX || y0 != fFinY)
+        fPhase = 0.0;
+    fSuite = true;
+    fFinX = x1;
+    fFinY = y1;
+    const double longueur = std::hypot(x1 - x0, y1 - y0);
+    const double phaseDebut = fPhase;
+    fPhase = std::isfinite(longueur) ? std::fmod(fPhase + longueur, fPeriode) : 0.0;
+    if (!visible || !(longueur > 0.0))
+        return;
+    // The part within the format's coordinates, as distances from (x0, y0).
+    const double ux = (x1 - x0) / longueur, uy = (y1 - y0) / longueur;
+    const double debut = std::hypot(a0 - x0, b0 - y0), fin = std::hypot(a1 - x0, b1 - y0);
+    // Where the pattern stands at the visible part's start.
+    double p = std::fmod(phaseDebut + debut, fPeriode);
+    int i = 0;
+    while (p >= fTirets[i]) {
+        p -= fTirets[i];
+        i = (i + 1) % fNbTirets;
+    }
+    double d = debut;
+    while (d < fin) {
+        const double e = std::min(fin, d + fTirets[i] - p);
+        if (i % 2 == 0 && e > d)
+            SegmentCoupe(x0 + ux * d, y0 + uy * d, x0 + ux * e, y0 + uy * e);
+        d = e;
+        p = 0.0;
+        i = (i + 1) % fNbTirets;
+    }
 }
 
 void SurfacePICT::ArcOuCordes(const Morceau& m) {
@@ -355,7 +412,7 @@ void SurfacePICT::ArcOuCordes(const Morceau& m) {
     if (balayage == 0.0)
         return;
     const double debut = std::fmod(m.y1, k2Pi);
-    if (DansLimite(cx - r, cy - r) && DansLimite(cx + r, cy + r)) {
+    if (fPeriode <= 0.0 && DansLimite(cx - r, cy - r) && DansLimite(cx + r, cy + r)) {
         // Angles of the format: degrees, clockwise from straight up.
         constexpr double kDegres = 180.0 / std::numbers::pi;
         long depart = std::lround(90.0 - debut * kDegres) % 360;
@@ -368,8 +425,8 @@ void SurfacePICT::ArcOuCordes(const Morceau& m) {
         fPlumeX = fPlumeY = INT32_MIN;
         return;
     }
-    // A circle beyond the format's coordinates: its chords, within half a
-    // unit of the arc, cut to the limit.
+    // A dashed arc, or a circle beyond the format's coordinates: its chords,
+    // within half a unit of the arc, cut to the limit.
     constexpr int kCordesMax = 8192;
     const double pas = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.5 / r));
     const int n = std::clamp(static_cast<int>(std::ceil(balayage / pas)), 1, kCordesMax);
@@ -377,9 +434,7 @@ void SurfacePICT::ArcOuCordes(const Morceau& m) {
     for (int i = 1; i <= n; ++i) {
         const double a = debut + balayage * i / n;
         const double xb = cx + r * std::cos(a), yb = cy - r * std::sin(a);
-        double x0 = xa, y0 = ya, x1 = xb, y1 = yb;
-        if (CouperSegment(x0, y0, x1, y1))
-            SegmentCoupe(x0, y0, x1, y1);
+        SegmentTirete(xa, ya, xb, yb);
         xa = xb;
         ya = yb;
     }

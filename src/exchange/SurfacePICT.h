@@ -3,7 +3,8 @@
 //   - SurfacePICT, a back end of the drawing device that records what is
 //     drawn as opcodes: lines, polygons, arcs, rectangles, texts, the
 //     colour and the pen size. Dashes, clips and pictures drawn into the
-//     device are not kept (the format's lines are solid).
+//     device are not kept; dashed lines are written as their dashes (the
+//     format's lines are solid).
 //   - ImagePICT, a picture of one bitmap: 32-bit direct pixels
 //     (DirectBitsRect) packed row by row with PackBits.
 // Both pictures begin with the version 2 header (72 dpi), a clip to the
@@ -71,7 +72,7 @@ public:
     void Flush() override {}
     void Vider() override {}
 
-    void SetTirets(const float* /*longueurs*/, int /*n*/) override {}
+    void SetTirets(const float* longueurs, int n) override;
     void SetEpaisseur(double epaisseur) override;
     void SetCouleur(uint32_t rgb) override;
 
@@ -98,6 +99,9 @@ private:
     // the format's coordinates; writes a segment cut to them.
     void ArcOuCordes(const Morceau& m);
     void SegmentCoupe(double x0, double y0, double x1, double y1);
+    // Writes a segment of the path, in dashes when the pen has some: their
+    // pattern runs on along a sub-path and starts again with the next.
+    void SegmentTirete(double x0, double y0, double x1, double y1);
     void Op(uint16_t op);
     void Mot(int32_t v);
     void Long(uint32_t v);
@@ -116,6 +120,15 @@ private:
     std::vector<double> fTampon;
     uint32_t fCouleur = 0;
     uint32_t fCouleurEcrite = 0;
+    // The dash lengths (drawn, skipped ...), their period (0 solid), how far
+    // into the period the current sub-path has come, and where it ends.
+    static constexpr int kTiretsMax = 16;
+    double fTirets[kTiretsMax] = {};
+    int fNbTirets = 0;
+    double fPeriode = 0.0;
+    double fPhase = 0.0;
+    double fFinX = 0.0, fFinY = 0.0;
+    bool fSuite = false;
     int32_t fTaillePlume = 1;
     int32_t fTaillePlumeEcrite = 1;
     // The pen location of the last line written: a line that starts there

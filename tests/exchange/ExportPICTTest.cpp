@@ -450,6 +450,46 @@ TEST_F(ExportPICT, FarCoordinatesKeepWhatShowsInTheFrame) {
     EXPECT_EQ(int16_t(f[a + 12] << 8 | f[a + 13]), -90);
 }
 
+// Dashed lines are written as their dashes: the pattern runs on along a
+// sub-path and starts again with the next, a dashed arc becomes dashed
+// chords, and a solid pen draws whole lines again.
+TEST_F(ExportPICT, DashedLinesAreWrittenAsTheirDashes) {
+    kiv::exchange::SurfacePICT s(200, 200);
+    const float tirets[] = {10.0f, 5.0f};
+    s.SetTirets(tirets, 2);
+    s.DebutChemin();
+    s.Ligne(0, 0, 100, 0);
+    s.Ligne(100, 0, 100, 20);
+    s.Ligne(0, 50, 12, 50);  // a new sub-path
+    s.Tracer();
+    s.DebutChemin();
+    s.Arc(100, 100, 30, 0, 3.14159265358979);
+    s.Tracer();
+    s.SetTirets(nullptr, 0);
+    s.DebutChemin();
+    s.Ligne(0, 150, 100, 150);
+    s.Tracer();
+    std::vector<uint8_t> f(512, 0);
+    const auto& p = s.Terminer();
+    f.insert(f.end(), p.begin(), p.end());
+    const Lecture l = Parcourir(f);
+    ASSERT_TRUE(l.valide) << l.erreur;
+    std::vector<std::vector<int>> droites, arc;
+    for (const auto& g : l.lignes)
+        (g.y0 >= 60 && g.y0 <= 100 ? arc : droites).push_back({g.x0, g.y0, g.x1, g.y1});
+    const std::vector<std::vector<int>> attendu = {
+        {0, 0, 10, 0},   {15, 0, 25, 0},  {30, 0, 40, 0},  {45, 0, 55, 0},    {60, 0, 70, 0},   {75, 0, 85, 0},
+        {90, 0, 100, 0}, {100, 5, 100, 15}, {0, 50, 10, 50}, {0, 150, 100, 150}};
+    EXPECT_EQ(droites, attendu);
+    // Half a circle of 30 is 94 units long: about six dashes, no arc.
+    EXPECT_EQ(l.arcs, 0);
+    EXPECT_GE(arc.size(), 6u);
+    double encre = 0;
+    for (const auto& c : arc)
+        encre += std::hypot(c[2] - c[0], c[3] - c[1]);
+    EXPECT_NEAR(encre, 94.2 * 10 / 15, 8.0);
+}
+
 // A character beyond Mac Roman is written as one question mark, whether it
 // takes one UTF-16 unit or two.
 TEST_F(ExportPICT, TextsBeyondMacRomanKeepOneMarkACharacter) {
