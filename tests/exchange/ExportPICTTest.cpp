@@ -143,6 +143,14 @@ Lecture Parcourir(const std::vector<uint8_t>& f) {
     return l;
 }
 
+// The file of a recorded picture: 512 zero bytes, then the picture.
+std::vector<uint8_t> Fichier(kiv::exchange::SurfacePICT& s) {
+    std::vector<uint8_t> f(512, 0);
+    const auto& p = s.Terminer();
+    f.insert(f.end(), p.begin(), p.end());
+    return f;
+}
+
 class ExportPICT : public EchangeFixture {
 protected:
     static void Segment(BaseDD* base, const XPoint3& a, const XPoint3& b) {
@@ -327,9 +335,7 @@ TEST_F(ExportPICT, ArcsPolygonsAndPensAreRecorded) {
     s.Tracer();
     const double poly[] = {0, 0, 10, 0, 10, 10};
     s.RemplirPolygone(poly, 3);
-    std::vector<uint8_t> f(512, 0);
-    const auto& p = s.Terminer();
-    f.insert(f.end(), p.begin(), p.end());
+    const std::vector<uint8_t> f = Fichier(s);
     const Lecture l = Parcourir(f);
     ASSERT_TRUE(l.valide) << l.erreur;
     ASSERT_EQ(l.lignes.size(), 2u);
@@ -390,9 +396,7 @@ TEST_F(ExportPICT, FarCoordinatesKeepWhatShowsInTheFrame) {
     s.DebutChemin();
     s.Arc(100, 50, 20, 1.0, 1.0);
     s.Tracer();
-    std::vector<uint8_t> f(512, 0);
-    const auto& p = s.Terminer();
-    f.insert(f.end(), p.begin(), p.end());
+    const std::vector<uint8_t> f = Fichier(s);
     const Lecture l = Parcourir(f);
     ASSERT_TRUE(l.valide) << l.erreur;
     ASSERT_GT(l.lignes.size(), 2u);
@@ -469,9 +473,7 @@ TEST_F(ExportPICT, DashedLinesAreWrittenAsTheirDashes) {
     s.DebutChemin();
     s.Ligne(0, 150, 100, 150);
     s.Tracer();
-    std::vector<uint8_t> f(512, 0);
-    const auto& p = s.Terminer();
-    f.insert(f.end(), p.begin(), p.end());
+    const std::vector<uint8_t> f = Fichier(s);
     const Lecture l = Parcourir(f);
     ASSERT_TRUE(l.valide) << l.erreur;
     std::vector<std::vector<int>> droites, arc;
@@ -502,9 +504,7 @@ TEST_F(ExportPICT, TextsBeyondMacRomanKeepOneMarkACharacter) {
     t.texte = texte.data();
     t.longueur = int32_t(texte.size());
     s.Texte(t);
-    std::vector<uint8_t> f(512, 0);
-    const auto& p = s.Terminer();
-    f.insert(f.end(), p.begin(), p.end());
+    const std::vector<uint8_t> f = Fichier(s);
     const Lecture l = Parcourir(f);
     ASSERT_TRUE(l.valide) << l.erreur;
     ASSERT_EQ(l.textes.size(), 1u);

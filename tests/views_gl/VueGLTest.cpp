@@ -31,6 +31,20 @@ protected:
             }
         return n;
     }
+    // A document of one room seen from above at an angle, in a 400 x 300
+    // view; null when it cannot be made.
+    TKivDoc* Maison() {
+        TKivDoc* doc = New();
+        if (doc == nullptr || Vue(doc) == nullptr)
+            return nullptr;
+        maison::Remplit(*doc->GetBase(), 1);
+        Vue(doc)->resize(400, 300);
+        TDessin* dessin = doc->GetDessin();
+        const double l = maison::kPiece;
+        dessin->SelectPhoto(1, Photo(XPoint3(l / 2, l / 2, 0), XPoint3(-2 * l, -3 * l, 2 * l), 1, 5000, XPoint2(0, 0)));
+        dessin->SetAutoScale(doc->GetBase());
+        return doc;
+    }
     static int Encre(const QImage& image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -42,16 +56,10 @@ protected:
 
 TEST_F(VueGL, TheDisplayModeSwitchesTheView) {
     ASSERT_TRUE(HasOpenGL());
-    TKivDoc* doc = New();
+    TKivDoc* doc = Maison();
     ASSERT_NE(doc, nullptr);
-    maison::Remplit(*doc->GetBase(), 1);
     TKiVView* vue = Vue(doc);
-    ASSERT_NE(vue, nullptr);
-    vue->resize(400, 300);
     TDessin* dessin = doc->GetDessin();
-    const double l = maison::kPiece;
-    dessin->SelectPhoto(1, Photo(XPoint3(l / 2, l / 2, 0), XPoint3(-2 * l, -3 * l, 2 * l), 1, 5000, XPoint2(0, 0)));
-    dessin->SetAutoScale(doc->GetBase());
 
     struct Vu {
         int encre;
@@ -87,16 +95,10 @@ TEST_F(VueGL, TheDisplayModeSwitchesTheView) {
 TEST_F(VueGL, PictureExportsOfAnOpenGLViewShowItsShading) {
     ASSERT_TRUE(HasOpenGL());
     ASSERT_EQ(TEchange_AtLaunch(), 0);
-    TKivDoc* doc = New();
+    TKivDoc* doc = Maison();
     ASSERT_NE(doc, nullptr);
-    maison::Remplit(*doc->GetBase(), 1);
     TKiVView* vue = Vue(doc);
-    ASSERT_NE(vue, nullptr);
-    vue->resize(400, 300);
     TDessin* dessin = doc->GetDessin();
-    const double l = maison::kPiece;
-    dessin->SelectPhoto(1, Photo(XPoint3(l / 2, l / 2, 0), XPoint3(-2 * l, -3 * l, 2 * l), 1, 5000, XPoint2(0, 0)));
-    dessin->SetAutoScale(doc->GetBase());
     doc->SetModeAffichage(2);
     vue->repaint();
     ASSERT_TRUE(dessin->UseOpenGL());
