@@ -30,6 +30,7 @@
 #include "elements/StyleHachure.h"
 #include "elements/StylesAnnexes.h"
 #include "elements/Texte.h"
+#include "fakes/GrilleSegments.h"
 #include "platform/qt/MiseEnPageTexteQt.h"
 #include "views/SurfaceQImage.h"
 #include "views/TDessin.h"
@@ -174,31 +175,9 @@ std::unique_ptr<BaseDD> MillionSegments() {
     return base;
 }
 
-// A plan view of the whole database onto the image.
-struct Vue {
-    explicit Vue(BaseDD& base) : image(CreerImageDessin(kCote, kCote, 1.0)), surface(&image) {
-        dessin.ITDessinDevice(nullptr, 0, 0);
-        dessin.SetDrawArea(kCote, kCote);
-        dessin.GetDrawPort(&surface, 0);
-        Photo p = dessin.GetPhoto(0);
-        p.SetCible(XPoint3(0, 0, 0));
-        p.SetEchelle(1, 100);
-        dessin.SelectPhoto(0, p);
-        dessin.SetAutoScale(&base);
-    }
-    void Redessiner(BaseDD& base) {
-        dessin.GetDessinBDD().BeginDrawing(1);
-        base.Trace(&dessin, nullptr, 1);
-        dessin.GetDessinBDD().EndDrawing(&base);
-    }
-    QImage image;
-    SurfaceQImage surface;
-    TDessin dessin;
-};
-
 void BM_RedessinPlan100000Elements(benchmark::State& state) {
     static std::unique_ptr<BaseDD> base = Plan();
-    Vue vue(*base);
+    VuePlan vue(*base, kCote);
     for (auto _ : state) {
         vue.Redessiner(*base);
         benchmark::DoNotOptimize(vue.image.constBits());
@@ -214,7 +193,7 @@ BaseDD& Million() {
 
 void BM_Redessin1000000Segments(benchmark::State& state) {
     BaseDD& base = Million();
-    Vue vue(base);
+    VuePlan vue(base, kCote);
     for (auto _ : state) {
         vue.Redessiner(base);
         benchmark::DoNotOptimize(vue.image.constBits());
@@ -227,7 +206,7 @@ BENCHMARK(BM_Redessin1000000Segments)->Unit(benchmark::kMillisecond);
 // the same view, one pen, one call, no walk, no clipping, no projection.
 void BM_QPainterBrut1000000Segments(benchmark::State& state) {
     BaseDD& base = Million();
-    Vue vue(base);
+    VuePlan vue(base, kCote);
     std::vector<QLineF> lignes;
     lignes.reserve(base.GetNbElem());
     for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {

@@ -6,6 +6,7 @@
 // part of its time the file itself takes.
 #include <benchmark/benchmark.h>
 
+#include "fakes/GrilleSegments.h"
 #include "fakes/LancementElements.h"
 
 #include <algorithm>
@@ -24,23 +25,6 @@
 
 namespace {
 
-// A database of n segments on a grid, each with its own length.
-std::unique_ptr<BaseDD> Segments(int64_t n) {
-    auto base = std::make_unique<BaseDD>();
-    base->IBaseDD(nullptr, 0, 1);
-    for (int64_t i = 0; i < n; ++i) {
-        Segment3* s = base->Nouveau<Segment3>();
-        s->IElemBase(base.get(), nullptr);
-        const double x = double(i % 1000) * 1000.0, y = double(i / 1000) * 1000.0;
-        s->SetPt1(XPoint3(x, y, 0.0));
-        s->SetPt2(XPoint3(x + 700.0 + double(i % 7), y + 300.0, 0.0));
-        base->AjouterElement(s, 0, 0);
-    }
-    base->Unlock();
-    base->CalculEncombrement(true);
-    return base;
-}
-
 class Rien : public ProcAction {
 public:
     Rien() { SetMode(kExploseFaces); }
@@ -51,7 +35,7 @@ template <class Ecrire, class Preparer>
 void Mesure(benchmark::State& state, Ecrire ecrire, Preparer preparer) {
     Lancement lancement;
     const int64_t n = state.range(0);
-    auto base = Segments(n);
+    auto base = GrilleSegments(n);
     if (base->GetNbElem() != uint32_t(n)) {
         state.SkipWithError("database not filled");
         return;

@@ -20,6 +20,82 @@ constexpr int kPointsPolygoneMax = (32767 - 10) / 4;
 // A text is at most 255 characters long.
 constexpr int kCaracteresMax = 255;
 
+// The format's coordinates are 16-bit: what reaches beyond this limit is cut
+// at it, so that what shows in the frame keeps its place and direction.
+constexpr double kLimite = 32767.0;
+
+bool DansLimite(double x, double y) {
+    return std::abs(x) <= kLimite && std::abs(y) <= kLimite;
+}
+
+// Cuts the segment to the square of the limit (Liang-Barsky); false when
+// nothing of it lies within.
+bool CouperSegment(double& x0, double& y0, double& x1, double& y1) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return false;
+    const double dx = x1 - x0, dy = y1 - y0;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 + kLimite, kLimite - x0, y0 + kLimite, kLimite - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double ax = x0, ay = y0;
+    if (t1 < 1.0) {
+        x1 = ax + t1 * dx;
+        y1 = ay + t1 * dy;
+    }
+    if (t0 > 0.0) {
+        x0 = ax + t0 * dx;
+        y0 = ay + t0 * dy;
+    }
+    return true;
+}
+
+// Cuts the polygon (x, y pairs) to the square of the limit, one side after
+// another (Sutherland-Hodgman), into sortie; tampon is scratch.
+void CouperPolygone(const double* xy, int n, std::vector<double>& sortie, std::vector<double>& tampon) {
+    sortie.assign(xy, xy + 2 * size_t(n));
+    for (int cote = 0; cote < 4; ++cote) {
+        const int axe = cote / 2;
+        const double signe = cote % 2 == 0 ? -1.0 : 1.0;
+        // Inside: signe * coordinate <= limit.
+        const auto dedans = [&](size_t i) { return signe * sortie[i + size_t(axe)] <= kLimite; };
+        tampon.clear();
+        const size_t m = sortie.size() / 2;
+        for (size_t k = 0; k < m; ++k) {
+            const size_t a = 2 * ((k + m - 1) % m), b = 2 * k;
+            const bool da = dedans(a), db = dedans(b);
+            if (da != db) {
+                const double va = sortie[a + size_t(axe)], vb = sortie[b + size_t(axe)];
+                const double t = (signe * kLimite - va) / (vb - va);
+                const double x = sortie[a] + t * (sortie[b] - sortie[a]);
+                const double y = sortie[a + 1] + t * (sortie[b + 1] - sortie[a + 1]);
+                tampon.push_back(axe == 0 ? signe * kLimite : x);
+                tampon.push_back(axe == 1 ? signe * kLimite : y);
+            }
+            if (db) {
+                tampon.push_back(sortie[b]);
+                tampon.push_back(sortie[b + 1]);
+            }
+        }
+        sortie.swap(tampon);
+        if (sortie.empty())
+            return;
+    }
+}
+
 int16_t Coordonnee(double v) {
     if (!std::isfinite(v))
         return 0;
@@ -110,7 +186,8 @@ void PackBits(const uint8_t* octets, size_t n, std::vector<uint8_t>& sortie) {
 
 std::vector<uint8_t> ImagePICT(const QImage& source) {
     std::vector<uint8_t> o;
-    if (source.isNull() || source.width() > 32767 || source.height() > 32767)
+    // The pixel map's row size is held in 14 bits: 4095 pixels of four bytes.
+    if (source.isNull() || source.width() > 4095 || source.height() > 32767)
         return o;
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int l = image.width(), h = image.height();
@@ -250,52 +327,160 @@ void SurfacePICT::Tracer() {
     Plume();
     for (const Morceau& m : fChemin) {
         if (m.arc) {
-            // Angles of the format: degrees, clockwise from straight up.
-            constexpr double kDegres = 180.0 / std::numbers::pi;
-            double balayage = std::fmod(m.fin - m.y1, 2 * std::numbers::pi);
-            if (balayage <= 0)
-                balayage += 2 * std::numbers::pi;
-            Op(pict::kFrameArc);
-            Rectangle(m.x0 - m.x1, m.y0 - m.x1, m.x0 + m.x1, m.y0 + m.x1);
-            Mot(static_cast<int16_t>(std::lround(90.0 - m.y1 * kDegres)));
-            Mot(static_cast<int16_t>(-std::lround(balayage * kDegres)));
-            fPlumeX = fPlumeY = INT32_MIN;
+            ArcOuCordes(m);
             continue;
         }
-        const int16_t x0 = Coordonnee(m.x0), y0 = Coordonnee(m.y0);
-        if (x0 == fPlumeX && y0 == fPlumeY) {
-            Op(pict::kLineFrom);
-        } else {
-            Op(pict::kLine);
-            Mot(y0);
-            Mot(x0);
-        }
-        const int16_t x1 = Coordonnee(m.x1), y1 = Coordonnee(m.y1);
-        Mot(y1);
-        Mot(x1);
-        fPlumeX = x1;
-        fPlumeY = y1;
+        SegmentTirete(m.x0, m.y0, m.x1, m.y1);
     }
     fChemin.clear();
+    fSuite = false;
+}
+
+void SurfacePICT::SetTirets(const float* longueurs, int n) {
+    fNbTirets = 0;
+    fPeriode = 0.0;
+    for (int i = 0; i < n && i < kTiretsMax; ++i) {
+        const double l = longueurs[i];
+        fTirets[fNbTirets++] = std::isfinite(l) && l > 0.0 ? l : 0.0;
+        fPeriode += fTirets[fNbTirets - 1];
+    }
+    // An odd count repeats once (drawn and skipped swap); a period under a
+    // unit, or an empty one, is a solid line.
+    if (fNbTirets % 2 != 0 && fNbTirets * 2 <= kTiretsMax) {
+        for (int i = 0; i < fNbTirets; ++i)
+            fTirets[fNbTirets + i] = fTirets[i];
+        fNbTirets *= 2;
+        fPeriode *= 2;
+    }
+    if (fNbTirets % 2 != 0 || fPeriode < 1.0)
+        fNbTirets = 0, fPeriode = 0.0;
+}
+
+void SurfacePICT::SegmentTirete(double x0, double y0, double x1, double y1) {
+    double a0 = x0, b0 = y0, a1 = x1, b1 = y1;
+    const bool visible = CouperSegment(a0, b0, a1, b1);
+    if (fPeriode <= 0.0) {
+        if (visible)
+            SegmentCoupe(a0, b0, a1, b1);
+        return;
+    }
+    if (!fSuite || x0 != fFinX || y0 != fFinY)
+        fPhase = 0.0;
+    fSuite = true;
+    fFinX = x1;
+    fFinY = y1;
+    const double longueur = std::hypot(x1 - x0, y1 - y0);
+    const double phaseDebut = fPhase;
+    fPhase = std::isfinite(longueur) ? std::fmod(fPhase + longueur, fPeriode) : 0.0;
+    if (!visible || !(longueur > 0.0))
+        return;
+    // The part within the format's coordinates, as distances from (x0, y0).
+    const double ux = (x1 - x0) / longueur, uy = (y1 - y0) / longueur;
+    const double debut = std::hypot(a0 - x0, b0 - y0), fin = std::hypot(a1 - x0, b1 - y0);
+    // Where the pattern stands at the visible part's start.
+    double p = std::fmod(phaseDebut + debut, fPeriode);
+    int i = 0;
+    while (p >= fTirets[i]) {
+        p -= fTirets[i];
+        i = (i + 1) % fNbTirets;
+    }
+    double d = debut;
+    while (d < fin) {
+        const double e = std::min(fin, d + fTirets[i] - p);
+        if (i % 2 == 0 && e > d)
+            SegmentCoupe(x0 + ux * d, y0 + uy * d, x0 + ux * e, y0 + uy * e);
+        d = e;
+        p = 0.0;
+        i = (i + 1) % fNbTirets;
+    }
+}
+
+void SurfacePICT::ArcOuCordes(const Morceau& m) {
+    const double cx = m.x0, cy = m.y0, r = m.x1;
+    double balayage = m.fin - m.y1;
+    if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(m.y1) ||
+        !std::isfinite(balayage) || balayage == 0.0)
+        return;
+    // Counter-clockwise from the start: a negative sweep modulo a turn, more
+    // than a turn the whole circle (as on the screen).
+    constexpr double k2Pi = 2 * std::numbers::pi;
+    if (balayage < 0.0)
+        balayage = std::fmod(balayage, k2Pi);
+    if (balayage < 0.0)
+        balayage += k2Pi;
+    balayage = std::min(balayage, k2Pi);
+    if (balayage == 0.0)
+        return;
+    const double debut = std::fmod(m.y1, k2Pi);
+    if (fPeriode <= 0.0 && DansLimite(cx - r, cy - r) && DansLimite(cx + r, cy + r)) {
+        // Angles of the format: degrees, clockwise from straight up.
+        constexpr double kDegres = 180.0 / std::numbers::pi;
+        long depart = std::lround(90.0 - debut * kDegres) % 360;
+        if (depart < 0)
+            depart += 360;
+        Op(pict::kFrameArc);
+        Rectangle(cx - r, cy - r, cx + r, cy + r);
+        Mot(static_cast<int16_t>(depart));
+        Mot(static_cast<int16_t>(-std::lround(balayage * kDegres)));
+        fPlumeX = fPlumeY = INT32_MIN;
+        return;
+    }
+    // A dashed arc, or a circle beyond the format's coordinates: its chords,
+    // within half a unit of the arc, cut to the limit.
+    constexpr int kCordesMax = 8192;
+    const double pas = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.5 / r));
+    const int n = std::clamp(static_cast<int>(std::ceil(balayage / pas)), 1, kCordesMax);
+    double xa = cx + r * std::cos(debut), ya = cy - r * std::sin(debut);
+    for (int i = 1; i <= n; ++i) {
+        const double a = debut + balayage * i / n;
+        const double xb = cx + r * std::cos(a), yb = cy - r * std::sin(a);
+        SegmentTirete(xa, ya, xb, yb);
+        xa = xb;
+        ya = yb;
+    }
+}
+
+void SurfacePICT::SegmentCoupe(double x0d, double y0d, double x1d, double y1d) {
+    const int16_t x0 = Coordonnee(x0d), y0 = Coordonnee(y0d);
+    if (x0 == fPlumeX && y0 == fPlumeY) {
+        Op(pict::kLineFrom);
+    } else {
+        Op(pict::kLine);
+        Mot(y0);
+        Mot(x0);
+    }
+    const int16_t x1 = Coordonnee(x1d), y1 = Coordonnee(y1d);
+    Mot(y1);
+    Mot(x1);
+    fPlumeX = x1;
+    fPlumeY = y1;
 }
 
 void SurfacePICT::RemplirPolygone(const double* xy, int n) {
-    if (n < 3 || n > kPointsPolygoneMax)
+    if (n < 3)
         return;
+    for (int i = 0; i < 2 * n; ++i)
+        if (!std::isfinite(xy[i]))
+            return;
+    CouperPolygone(xy, n, fPolygone, fTampon);
+    const int m = static_cast<int>(fPolygone.size() / 2);
+    if (m < 3 || m > kPointsPolygoneMax)
+        return;
+    const double* p = fPolygone.data();
     fDessine = true;
     Couleur(fCouleur);
-    double g = xy[0], d = xy[0], h = xy[1], b = xy[1];
-    for (int i = 1; i < n; ++i) {
-        g = std::min(g, xy[2 * i]);
-        d = std::max(d, xy[2 * i]);
-        h = std::min(h, xy[2 * i + 1]);
-        b = std::max(b, xy[2 * i + 1]);
+    double g = p[0], d = p[0], h = p[1], b = p[1];
+    for (int i = 1; i < m; ++i) {
+        g = std::min(g, p[2 * i]);
+        d = std::max(d, p[2 * i]);
+        h = std::min(h, p[2 * i + 1]);
+        b = std::max(b, p[2 * i + 1]);
     }
     Op(pict::kPaintPoly);
-    Mot(10 + 4 * n);
+    Mot(10 + 4 * m);
     Rectangle(g, h, d, b);
-    for (int i = 0; i < n; ++i)
-        Point(xy[2 * i], xy[2 * i + 1]);
+    for (int i = 0; i < m; ++i)
+        Point(p[2 * i], p[2 * i + 1]);
 }
 
 void SurfacePICT::RemplirRect(double gauche, double haut, double droite, double bas) {
@@ -312,7 +497,8 @@ void SurfacePICT::EffacerRect(double gauche, double haut, double droite, double 
 }
 
 void SurfacePICT::Texte(const LigneTexteDevice& ligne) {
-    if (ligne.texte == nullptr || ligne.longueur <= 0)
+    // A text beyond the format's coordinates lies outside the frame.
+    if (ligne.texte == nullptr || ligne.longueur <= 0 || !DansLimite(ligne.x, ligne.y))
         return;
     fDessine = true;
     Couleur(fCouleur);
@@ -344,12 +530,20 @@ void SurfacePICT::Texte(const LigneTexteDevice& ligne) {
     }
     Op(pict::kLongText);
     Point(ligne.x, ligne.y);
-    const int32_t nb = std::min(ligne.longueur, kCaracteresMax);
-    fOctets.push_back(static_cast<uint8_t>(nb));
-    for (int32_t i = 0; i < nb; ++i) {
-        const int c = kiv::platform::UnicodeToMacRoman(ligne.texte[i]);
+    // The count, then the characters: one question mark for a character
+    // beyond Mac Roman, be it one UTF-16 unit or a pair.
+    const size_t compte = fOctets.size();
+    fOctets.push_back(0);
+    int32_t nb = 0;
+    for (int32_t i = 0; i < ligne.longueur && nb < kCaracteresMax; ++i, ++nb) {
+        const char16_t u = ligne.texte[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < ligne.longueur && ligne.texte[i + 1] >= 0xDC00 &&
+            ligne.texte[i + 1] < 0xE000)
+            ++i;
+        const int c = kiv::platform::UnicodeToMacRoman(u);
         fOctets.push_back(static_cast<uint8_t>(c < 0 ? '?' : c));
     }
+    fOctets[compte] = static_cast<uint8_t>(nb);
 }
 
 }  // namespace kiv::exchange

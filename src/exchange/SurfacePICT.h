@@ -3,7 +3,8 @@
 //   - SurfacePICT, a back end of the drawing device that records what is
 //     drawn as opcodes: lines, polygons, arcs, rectangles, texts, the
 //     colour and the pen size. Dashes, clips and pictures drawn into the
-//     device are not kept (the format's lines are solid).
+//     device are not kept; dashed lines are written as their dashes (the
+//     format's lines are solid).
 //   - ImagePICT, a picture of one bitmap: 32-bit direct pixels
 //     (DirectBitsRect) packed row by row with PackBits.
 // Both pictures begin with the version 2 header (72 dpi), a clip to the
@@ -47,7 +48,8 @@ inline constexpr uint16_t kHeaderOp = 0x0C00;
 inline constexpr int32_t kTailleEnTetePICT = 512;
 
 // The picture of an image's pixels, at one pixel a point; empty for a null
-// image or one larger than the format's 32767 points a side.
+// image, one wider than 4095 pixels (the pixel map's row size) or higher
+// than the format's 32767 points.
 std::vector<uint8_t> ImagePICT(const QImage& image);
 
 // Appends the PackBits form of n bytes.
@@ -70,7 +72,7 @@ public:
     void Flush() override {}
     void Vider() override {}
 
-    void SetTirets(const float* /*longueurs*/, int /*n*/) override {}
+    void SetTirets(const float* longueurs, int n) override;
     void SetEpaisseur(double epaisseur) override;
     void SetCouleur(uint32_t rgb) override;
 
@@ -93,6 +95,13 @@ private:
         bool arc;
     };
 
+    // Strokes an arc of the path, as chords when its circle reaches beyond
+    // the format's coordinates; writes a segment cut to them.
+    void ArcOuCordes(const Morceau& m);
+    void SegmentCoupe(double x0, double y0, double x1, double y1);
+    // Writes a segment of the path, in dashes when the pen has some: their
+    // pattern runs on along a sub-path and starts again with the next.
+    void SegmentTirete(double x0, double y0, double x1, double y1);
     void Op(uint16_t op);
     void Mot(int32_t v);
     void Long(uint32_t v);
@@ -106,8 +115,20 @@ private:
 
     std::vector<uint8_t> fOctets;
     std::vector<Morceau> fChemin;
+    // A polygon cut to the format's coordinates, and scratch for cutting.
+    std::vector<double> fPolygone;
+    std::vector<double> fTampon;
     uint32_t fCouleur = 0;
     uint32_t fCouleurEcrite = 0;
+    // The dash lengths (drawn, skipped ...), their period (0 solid), how far
+    // into the period the current sub-path has come, and where it ends.
+    static constexpr int kTiretsMax = 16;
+    double fTirets[kTiretsMax] = {};
+    int fNbTirets = 0;
+    double fPeriode = 0.0;
+    double fPhase = 0.0;
+    double fFinX = 0.0, fFinY = 0.0;
+    bool fSuite = false;
     int32_t fTaillePlume = 1;
     int32_t fTaillePlumeEcrite = 1;
     // The pen location of the last line written: a line that starts there

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
 #include "elements/Segment3.h"
 #include "elements/StyleTexte.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "exchange/EchangeFixture.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
 #include "fakes/FichierOctets.h"
@@ -25,17 +25,8 @@ namespace {
 
 using kiv::platform::kCommandOK;
 
-class Echange : public DocumentFixture {
+class Echange : public EchangeFixture {
 protected:
-    void SetUp() override {
-        DocumentFixture::SetUp();
-        ASSERT_EQ(TEchange_AtLaunch(), 0);
-    }
-    void TearDown() override {
-        TEchange_AtExit();
-        DocumentFixture::TearDown();
-    }
-    kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
     static void Segment(TKivDoc* doc) {
         BaseDD* base = doc->GetBase();
         Segment3* s = base->Nouveau<Segment3>();

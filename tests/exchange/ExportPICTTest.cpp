@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 
 #include <cstdlib>
@@ -18,11 +19,11 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "exchange/EchangeFixture.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/SurfacePICT.h"
 #include "fakes/FichierOctets.h"
@@ -142,17 +143,16 @@ Lecture Parcourir(const std::vector<uint8_t>& f) {
     return l;
 }
 
-class ExportPICT : public DocumentFixture {
+// The file of a recorded picture: 512 zero bytes, then the picture.
+std::vector<uint8_t> Fichier(kiv::exchange::SurfacePICT& s) {
+    std::vector<uint8_t> f(512, 0);
+    const auto& p = s.Terminer();
+    f.insert(f.end(), p.begin(), p.end());
+    return f;
+}
+
+class ExportPICT : public EchangeFixture {
 protected:
-    void SetUp() override {
-        DocumentFixture::SetUp();
-        ASSERT_EQ(TEchange_AtLaunch(), 0);
-    }
-    void TearDown() override {
-        TEchange_AtExit();
-        DocumentFixture::TearDown();
-    }
-    kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
     static void Segment(BaseDD* base, const XPoint3& a, const XPoint3& b) {
         Segment3* s = base->Nouveau<Segment3>();
         s->IElemBase(base, nullptr);
@@ -221,7 +221,7 @@ TEST_F(ExportPICT, BitmapsOfEverySizeDecodeExactly) {
     struct Cas {
         int l, h;
         bool bruit;
-    } cas[] = {{1, 1, false}, {3, 2, true}, {40, 5, true}, {300, 7, false}, {301, 9, true}};
+    } cas[] = {{1, 1, false}, {3, 2, true}, {40, 5, true}, {300, 7, false}, {301, 9, true}, {4095, 2, true}};
     uint32_t graine = 7;
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::to_string(c.l) + "x" + std::to_string(c.h));
@@ -248,6 +248,10 @@ TEST_F(ExportPICT, BitmapsOfEverySizeDecodeExactly) {
                 ASSERT_EQ(lue.pixel(x, y) & 0xFFFFFF, image.pixel(x, y) & 0xFFFFFF) << x << "," << y;
     }
     EXPECT_TRUE(kiv::exchange::ImagePICT(QImage()).empty());
+    // A row of 4096 pixels no longer fits the pixel map's 14-bit row size.
+    QImage large(4096, 1, QImage::Format_RGB32);
+    large.fill(0x808080);
+    EXPECT_TRUE(kiv::exchange::ImagePICT(large).empty());
 }
 
 // The view's preview is reduced so that its larger side is at most the size
@@ -331,9 +335,7 @@ TEST_F(ExportPICT, ArcsPolygonsAndPensAreRecorded) {
     s.Tracer();
     const double poly[] = {0, 0, 10, 0, 10, 10};
     s.RemplirPolygone(poly, 3);
-    std::vector<uint8_t> f(512, 0);
-    const auto& p = s.Terminer();
-    f.insert(f.end(), p.begin(), p.end());
+    const std::vector<uint8_t> f = Fichier(s);
     const Lecture l = Parcourir(f);
     ASSERT_TRUE(l.valide) << l.erreur;
     ASSERT_EQ(l.lignes.size(), 2u);
@@ -356,6 +358,157 @@ TEST_F(ExportPICT, ArcsPolygonsAndPensAreRecorded) {
     ASSERT_NE(arc, 0u);
     EXPECT_EQ(int16_t(f[arc + 10] << 8 | f[arc + 11]), 90);
     EXPECT_EQ(int16_t(f[arc + 12] << 8 | f[arc + 13]), -90);
+}
+
+// Coordinates beyond the format's 16 bits (a view zoomed in on a large
+// drawing): what shows in the frame keeps its place and direction, what lies
+// wholly beyond is left out, and arc angles stay those of the arc.
+TEST_F(ExportPICT, FarCoordinatesKeepWhatShowsInTheFrame) {
+    kiv::exchange::SurfacePICT s(200, 100);
+    s.DebutChemin();
+    // Through (100, 50) and (0, 0), with an end far beyond the format.
+    s.Ligne(100, 50, -200000, -100000);
+    // Wholly beyond.
+    s.Ligne(-90000, 10, -50000, 10);
+    s.Tracer();
+    const char16_t loin[] = u"far";
+    LigneTexteDevice t;
+    t.x = 10;
+    t.y = 40000;
+    t.taille = 12;
+    t.texte = loin;
+    t.longueur = 3;
+    s.Texte(t);
+    // A triangle whose far corner is beyond: its edge through (0, 0) and
+    // (100, 50) stays on that line.
+    const double poly[] = {0, 0, 100, 0, -200000, -100000};
+    s.RemplirPolygone(poly, 3);
+    // An arc given at angles many turns on: the same quarter as from 0.
+    s.DebutChemin();
+    s.Arc(100, 50, 20, 2000 * 3.14159265358979, 2000.5 * 3.14159265358979);
+    s.Tracer();
+    // A circle too large for the format, through (100, 50): its top quarter
+    // as chords near that point.
+    s.DebutChemin();
+    s.Arc(100, 100000, 99950, 3.14159265358979 / 4, 3 * 3.14159265358979 / 4);
+    s.Tracer();
+    // An arc of no sweep draws nothing, as on the screen.
+    s.DebutChemin();
+    s.Arc(100, 50, 20, 1.0, 1.0);
+    s.Tracer();
+    const std::vector<uint8_t> f = Fichier(s);
+    const Lecture l = Parcourir(f);
+    ASSERT_TRUE(l.valide) << l.erreur;
+    ASSERT_GT(l.lignes.size(), 2u);
+    const auto& g = l.lignes[0];
+    EXPECT_EQ(g.x0, 100);
+    EXPECT_EQ(g.y0, 50);
+    // On the line y = x / 2, within the format.
+    EXPECT_GE(g.x1, -32768);
+    EXPECT_NEAR(double(g.y1), g.x1 / 2.0, 1.0);
+    EXPECT_TRUE(l.textes.empty());
+    EXPECT_EQ(l.arcs, 1);
+    bool auSommet = false;
+    for (size_t i = 1; i < l.lignes.size(); ++i) {
+        const auto& c = l.lignes[i];
+        EXPECT_TRUE(c.y0 >= 50 && c.y1 >= 50 && std::abs(c.x0) <= 32767 && std::abs(c.y1) <= 32767);
+        auSommet = auSommet || (std::min(c.x0, c.x1) <= 100 && std::max(c.x0, c.x1) >= 100 && c.y0 <= 52);
+    }
+    EXPECT_TRUE(auSommet);
+    // Every edge of the polygon written lies on a line of the triangle's
+    // edges, or along the format's limit.
+    size_t q = 0;
+    for (size_t i = 512; i + 2 <= f.size(); i += 2)
+        if (f[i] == 0x00 && f[i + 1] == 0x71) {
+            q = i + 2;
+            break;
+        }
+    ASSERT_NE(q, 0u);
+    const auto mot = [&](size_t at) { return int(int16_t(uint16_t(f[at] << 8 | f[at + 1]))); };
+    const int n = (mot(q) - 10) / 4;
+    ASSERT_GE(n, 3);
+    const auto surLigne = [](int x, int y, int k) {
+        switch (k) {
+        case 0: return y == 0;
+        case 1: return std::abs(2.0 * y - x) <= 2.0;
+        case 2: return std::abs(y - (x - 100) * 100000.0 / 200100.0) <= 1.0;
+        case 3: return x <= -32767;
+        default: return y <= -32767;
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const int ya = mot(q + 10 + 4 * size_t(i)), xa = mot(q + 12 + 4 * size_t(i));
+        const int yb = mot(q + 10 + 4 * size_t(j)), xb = mot(q + 12 + 4 * size_t(j));
+        bool bord = false;
+        for (int k = 0; k < 5; ++k)
+            bord = bord || (surLigne(xa, ya, k) && surLigne(xb, yb, k));
+        EXPECT_TRUE(bord) << "edge " << xa << "," << ya << " to " << xb << "," << yb;
+    }
+    size_t a = 0;
+    for (size_t i = 512; i + 14 <= f.size(); i += 2)
+        if (f[i] == 0x00 && f[i + 1] == 0x60)
+            a = i;
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(((int16_t(f[a + 10] << 8 | f[a + 11]) % 360) + 360) % 360, 90);
+    EXPECT_EQ(int16_t(f[a + 12] << 8 | f[a + 13]), -90);
+}
+
+// Dashed lines are written as their dashes: the pattern runs on along a
+// sub-path and starts again with the next, a dashed arc becomes dashed
+// chords, and a solid pen draws whole lines again.
+TEST_F(ExportPICT, DashedLinesAreWrittenAsTheirDashes) {
+    kiv::exchange::SurfacePICT s(200, 200);
+    const float tirets[] = {10.0f, 5.0f};
+    s.SetTirets(tirets, 2);
+    s.DebutChemin();
+    s.Ligne(0, 0, 100, 0);
+    s.Ligne(100, 0, 100, 20);
+    s.Ligne(0, 50, 12, 50);  // a new sub-path
+    s.Tracer();
+    s.DebutChemin();
+    s.Arc(100, 100, 30, 0, 3.14159265358979);
+    s.Tracer();
+    s.SetTirets(nullptr, 0);
+    s.DebutChemin();
+    s.Ligne(0, 150, 100, 150);
+    s.Tracer();
+    const std::vector<uint8_t> f = Fichier(s);
+    const Lecture l = Parcourir(f);
+    ASSERT_TRUE(l.valide) << l.erreur;
+    std::vector<std::vector<int>> droites, arc;
+    for (const auto& g : l.lignes)
+        (g.y0 >= 60 && g.y0 <= 100 ? arc : droites).push_back({g.x0, g.y0, g.x1, g.y1});
+    const std::vector<std::vector<int>> attendu = {
+        {0, 0, 10, 0},   {15, 0, 25, 0},  {30, 0, 40, 0},  {45, 0, 55, 0},    {60, 0, 70, 0},   {75, 0, 85, 0},
+        {90, 0, 100, 0}, {100, 5, 100, 15}, {0, 50, 10, 50}, {0, 150, 100, 150}};
+    EXPECT_EQ(droites, attendu);
+    // Half a circle of 30 is 94 units long: about six dashes, no arc.
+    EXPECT_EQ(l.arcs, 0);
+    EXPECT_GE(arc.size(), 6u);
+    double encre = 0;
+    for (const auto& c : arc)
+        encre += std::hypot(c[2] - c[0], c[3] - c[1]);
+    EXPECT_NEAR(encre, 94.2 * 10 / 15, 8.0);
+}
+
+// A character beyond Mac Roman is written as one question mark, whether it
+// takes one UTF-16 unit or two.
+TEST_F(ExportPICT, TextsBeyondMacRomanKeepOneMarkACharacter) {
+    kiv::exchange::SurfacePICT s(200, 100);
+    const std::u16string texte = u"a\u4E2D\U0001F600\u00E9b";
+    LigneTexteDevice t;
+    t.x = 10;
+    t.y = 40;
+    t.taille = 12;
+    t.texte = texte.data();
+    t.longueur = int32_t(texte.size());
+    s.Texte(t);
+    const std::vector<uint8_t> f = Fichier(s);
+    const Lecture l = Parcourir(f);
+    ASSERT_TRUE(l.valide) << l.erreur;
+    ASSERT_EQ(l.textes.size(), 1u);
+    EXPECT_EQ(l.textes[0], "a??\x8E" "b");
 }
 
 // The view's vector picture through Export…: the frame is the view's size.

@@ -5,6 +5,12 @@
 
 #include <QImage>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "exchange/EchangeAtLaunch.h"
+
 #include "fakes/MaisonGrille.h"
 #include "views/ProcDessinGL.h"
 #include "views/SurfaceGL.h"
@@ -26,6 +32,20 @@ protected:
             }
         return n;
     }
+    // A document of one room seen from above at an angle, in a 400 x 300
+    // view; null when it cannot be made.
+    TKivDoc* Maison() {
+        TKivDoc* doc = New();
+        if (doc == nullptr || Vue(doc) == nullptr)
+            return nullptr;
+        maison::Remplit(*doc->GetBase(), 1);
+        Vue(doc)->resize(400, 300);
+        TDessin* dessin = doc->GetDessin();
+        const double l = maison::kPiece;
+        dessin->SelectPhoto(1, Photo(XPoint3(l / 2, l / 2, 0), XPoint3(-2 * l, -3 * l, 2 * l), 1, 5000, XPoint2(0, 0)));
+        dessin->SetAutoScale(doc->GetBase());
+        return doc;
+    }
     static int Encre(const QImage& image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -37,16 +57,10 @@ protected:
 
 TEST_F(VueGL, TheDisplayModeSwitchesTheView) {
     ASSERT_TRUE(HasOpenGL());
-    TKivDoc* doc = New();
+    TKivDoc* doc = Maison();
     ASSERT_NE(doc, nullptr);
-    maison::Remplit(*doc->GetBase(), 1);
     TKiVView* vue = Vue(doc);
-    ASSERT_NE(vue, nullptr);
-    vue->resize(400, 300);
     TDessin* dessin = doc->GetDessin();
-    const double l = maison::kPiece;
-    dessin->SelectPhoto(1, Photo(XPoint3(l / 2, l / 2, 0), XPoint3(-2 * l, -3 * l, 2 * l), 1, 5000, XPoint2(0, 0)));
-    dessin->SetAutoScale(doc->GetBase());
 
     struct Vu {
         int encre;
@@ -83,6 +97,61 @@ TEST_F(VueGL, TheLaunchMakesThePicturesImagesTable) {
     int32_t l = 0, h = 0;
     EXPECT_NE(GetBMPFromPICT(1600, l, h), nullptr);
     EXPECT_EQ(l, 32);
+}
+
+// The bitmap PICT and the JPEG of a shaded OpenGL view are the view's
+// shaded picture, and recording the vector picture leaves the view drawing
+// through OpenGL.
+TEST_F(VueGL, PictureExportsOfAnOpenGLViewShowItsShading) {
+    ASSERT_TRUE(HasOpenGL());
+    ASSERT_EQ(TEchange_AtLaunch(), 0);
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    TKiVView* vue = Vue(doc);
+    TDessin* dessin = doc->GetDessin();
+    doc->SetModeAffichage(2);
+    vue->repaint();
+    ASSERT_TRUE(dessin->UseOpenGL());
+    const QImage shade = vue->BackingImage()->convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(Gris(shade), 5000);
+
+    auto& user = (*driver)->User();
+    const auto pict = dir / "ombre.pict";
+    user.ScriptSaveInFormat(pict, 0);
+    ASSERT_TRUE(doc->Exporter());
+    const auto png = dir / "ombre.png";
+    const std::string commande = "convert 'pict:" + pict.string() + "' 'png:" + png.string() + "' 2>&1";
+    ASSERT_EQ(std::system(commande.c_str()), 0) << commande;
+    const QImage bitmap = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    const QImage apres = vue->BackingImage()->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(bitmap.size(), apres.size());
+    int differents = 0;
+    for (int y = 0; y < apres.height(); ++y)
+        for (int x = 0; x < apres.width(); ++x)
+            if ((bitmap.pixel(x, y) & 0xFFFFFF) != (apres.pixel(x, y) & 0xFFFFFF)) {
+                if (differents++ < 5)
+                    ADD_FAILURE() << x << "," << y << " " << std::hex << bitmap.pixel(x, y) << " " << apres.pixel(x, y)
+                                  << " before " << shade.pixel(x, y);
+            }
+    EXPECT_EQ(differents, 0);
+    EXPECT_GT(Gris(bitmap), 5000);
+
+    const auto jpeg = dir / "ombre.jpg";
+    user.ScriptSaveInFormat(jpeg, 1);
+    user.ScriptNumber(95);
+    ASSERT_TRUE(doc->Exporter());
+    const QImage jpg(QString::fromStdString(jpeg.string()));
+    ASSERT_EQ(jpg.size(), apres.size());
+    EXPECT_GT(Gris(jpg.convertToFormat(QImage::Format_RGB32)), 5000);
+
+    const auto vec = dir / "ombre-vec.pict";
+    user.ScriptSaveInFormat(vec, 2);
+    ASSERT_TRUE(doc->Exporter());
+    EXPECT_GT(std::filesystem::file_size(vec), 512u + 40u);
+    EXPECT_TRUE(dessin->UseOpenGL());
+    vue->repaint();
+    EXPECT_GT(Gris(vue->BackingImage()->convertToFormat(QImage::Format_RGB32)), 5000);
+    TEchange_AtExit();
 }
 
 }  // namespace
