@@ -235,7 +235,7 @@ TEST(Dialogs, AnUnexpectedModalFailsTheTest) {
             std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(kQuestionTemplate, nullptr));
             EXPECT_EQ(w->PoseModally(), kCommandCancel);
         },
-        "unscripted modal dialog 1055");
+        "unscripted modal dialog 1056");
     EXPECT_NONFATAL_FAILURE(
         {
             DrivenTest driver;

@@ -15,8 +15,10 @@ using platform::FourCharCode;
 // Templates.
 inline constexpr int16_t kDocumentWindowTemplate = 1000;
 inline constexpr int16_t kCoordinatesTemplate = 1002;
-inline constexpr int16_t kQuestionTemplate = 1055;
-inline constexpr int16_t kQuestionTextTemplate = 1056;
+// A message with OK alone (alerts, the one-answer messages), and a
+// question that may be declined: OK or Cancel.
+inline constexpr int16_t kQuestionTemplate = 1056;
+inline constexpr int16_t kQuestionTextTemplate = 1055;
 inline constexpr int16_t kQuestionYesNoTemplate = 1057;
 // Unsaved changes: Save ('yes-'), Don't Save ('nono') or Cancel; and
 // Revert ('okok') or Cancel.
