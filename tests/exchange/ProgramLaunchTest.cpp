@@ -1,5 +1,5 @@
-// The program's whole launch, as main runs it: the document launch, then the
-// tools', then the exchange's. Every hook or service a lower library
+// The program's whole launch, as main runs it: the dialog controls' classes
+// first, then the document launch, the tools' and the exchange's. Every hook or service a lower library
 // declares stands in one of the lists below: installed by the launch (and
 // checked to be the program's own, not merely something), left at a default
 // that already is the program's own, or still waiting for what builds it
@@ -48,6 +48,8 @@
 #include "elements/StyleTexte.h"
 #include "exchange/EchangeAtLaunch.h"
 #include "fakes/QtTestApplication.h"
+#include "interface/InterfaceAtLaunch.h"
+#include "interface/UBItem.h"
 #include "foundation/Alerte.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
@@ -74,6 +76,7 @@
 #include "platform/MiseEnPageTexte.h"
 #include "platform/ResourceCatalogue.h"
 #include "platform/UserInteraction.h"
+#include "platform/qt/ClassRegistry.h"
 #include "platform/qt/ImagesExternesQt.h"
 #include "platform/qt/KeyboardStopPump.h"
 #include "platform/qt/ListDialogsQt.h"
@@ -260,6 +263,7 @@ class ProgramLaunch : public testing::Test {
 protected:
     void SetUp() override {
         TestQApplication();
+        TInterface_AtLaunch();
         ASSERT_EQ(TKivDoc_AtLaunch(), 0);
         ASSERT_EQ(TOutils_AtLaunch(), 0);
         ASSERT_EQ(TEchange_AtLaunch(), 0);
@@ -274,6 +278,16 @@ protected:
 TEST_F(ProgramLaunch, EveryInstalledHookIsTheProgramsOwn) {
     for (const Crochet& c : Installes())
         EXPECT_TRUE(c.juste()) << c.nom << " is not the program's own after the launch";
+}
+
+// Templates name the dialog controls by their signatures: the classes are
+// registered before the launch makes any window.
+TEST_F(ProgramLaunch, TheDialogControlClassesAreRegistered) {
+    EXPECT_TRUE(UBItemInitialise());
+    const kiv::qt::ClassRegistry& registre = kiv::qt::ClassRegistry::Get();
+    for (const uint32_t signature : {kiv::platform::FourCharCode("btbv"), kSignatureBEditVal,
+                                     kSignatureBUpDownControl, kSignatureBChangeStaticText, kSignatureBSlider})
+        EXPECT_TRUE(registre.Has(signature)) << std::hex << signature;
 }
 
 TEST_F(ProgramLaunch, HooksWhoseDefaultIsTheProgramsOwnAreLeftInPlace) {

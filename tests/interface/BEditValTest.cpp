@@ -6,10 +6,12 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "DocumentFixture.h"
 #include "Fenetres.h"
+#include "foundation/Alerte.h"
 #include "interface/BEditVal.h"
 #include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
@@ -199,6 +201,16 @@ TEST_F(Longueurs, TypedNonsenseIsRefusedWithAMessageAndChangesNothing) {
         ASSERT_FALSE(driver->User().questions.empty());
         EXPECT_EQ(driver->User().questions.back().text, c.message);
     }
+    // The refusal is a message: its dialog (that of every one-answer
+    // message) offers OK alone, while the questions that may be declined
+    // offer Cancel too.
+    EXPECT_EQ(driver->User().questions.back().templateId, kQuestion1Template);
+    std::unique_ptr<kiv::qt::TWindow> message(kiv::qt::TWindow::MakeFromTemplate(kQuestion1Template, nullptr));
+    std::unique_ptr<kiv::qt::TWindow> question(kiv::qt::TWindow::MakeFromTemplate(kQuestion2Template, nullptr));
+    ASSERT_TRUE(message && question);
+    EXPECT_NE(message->FindSubView(kiv::platform::kCommandOK), nullptr);
+    EXPECT_EQ(message->FindSubView(kiv::platform::kCommandCancel), nullptr);
+    EXPECT_NE(question->FindSubView(kiv::platform::kCommandCancel), nullptr);
     // What the value reads whole is taken, blanks around it included.
     f->Init(&r, nullptr);
     f->Edit()->setText(" 4.5 ");

@@ -15,8 +15,8 @@ using platform::FourCharCode;
 // Templates.
 inline constexpr int16_t kDocumentWindowTemplate = 1000;
 inline constexpr int16_t kCoordinatesTemplate = 1002;
-// A message with one OK button (alerts, and the questions whose answer
-// nobody reads); a question answered OK or Cancel.
+// A message with OK alone (alerts, the one-answer messages), and a
+// question that may be declined: OK or Cancel.
 inline constexpr int16_t kQuestionTemplate = 1056;
 inline constexpr int16_t kQuestionTextTemplate = 1055;
 inline constexpr int16_t kQuestionYesNoTemplate = 1057;
