@@ -124,6 +124,7 @@ public:
     using Importateur = int16_t (*)(TKivDoc& doc, const std::filesystem::path& file);
     static void SetImportateurAnciens(Importateur importer);
     static void SetPontDWG(Importateur bridge);
+    static Importateur GetPontDWG();
 
     // Writers of the export formats that another part of the program
     // installs (the writer of `format` fills the file; 0 or its error).

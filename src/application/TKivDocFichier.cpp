@@ -136,6 +136,7 @@ private:
 
 void TKivDoc::SetImportateurAnciens(Importateur importer) { gImportateurAnciens = importer; }
 void TKivDoc::SetPontDWG(Importateur bridge) { gPontDWG = bridge; }
+TKivDoc::Importateur TKivDoc::GetPontDWG() { return gPontDWG; }
 
 void TKivDoc::SetExporteur(int16_t format, Exporteur writer) {
     if (format > kFormatNatif && format <= kFormatVRML)

@@ -1,7 +1,7 @@
 // What the exchange library installs into the document at launch: the
-// writers of the VRML, HPGL/2 and quantity take-off exports and the
-// text-style file. The program entry runs it after the tools' launch, and
-// the exit before the tools' exit.
+// writers of the VRML, HPGL/2 and quantity take-off exports, the
+// text-style file and the DWG/DXF reader. The program entry runs it after
+// the tools' launch, and the exit before the tools' exit.
 #pragma once
 
 #include <cstdint>
