@@ -156,11 +156,15 @@ void DbDumper::dumpEntity(const OdDbObjectId& id, const BlockContext& context, i
         const OdGeScale3d e = reference->scaleFactors();
         const uint8_t actifAvant = gMatAcadActive;
         const TMatrice4 matAvant = gMat4Acad;
-        gMat4Acad.SetTranslate((p.x - o.x) * gAcadToKivUnits, (p.y - o.y) * gAcadToKivUnits,
-                               (p.z - o.z) * gAcadToKivUnits);
+        // A block point loses the block's origin, then is scaled, rotated
+        // and placed at the reference's position, then carried through
+        // the references around it.
+        const double u = gAcadToKivUnits;
+        gMat4Acad.SetTranslate(p.x * u, p.y * u, p.z * u);
         const TAngle r(reference->rotation(), 0.0);
         gMat4Acad.SetRotZ(&r);
         gMat4Acad.SetScale(e.sx, e.sy, e.sz);
+        gMat4Acad.SetTranslate(-o.x * u, -o.y * u, -o.z * u);
         gMatAcadActive = 1;
         gPile[gProfondeur++] = bloc;
         for (const OdDbObjectId& sub : bloc->entities())
