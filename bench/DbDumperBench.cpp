@@ -16,6 +16,7 @@
 #include "elements/ServicesElementsKiv.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
+#include "fakes/LigneDumper.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
@@ -24,23 +25,6 @@
 namespace {
 
 std::atomic<long> gNews{0};
-
-struct Lignes : OdDbEntity_Dumper {
-    void dump(OdDbEntity* e, BlockContext& ctx, int) const override {
-        auto* l = OdDbLine::cast(e);
-        if (l == nullptr)
-            return;
-        const double u = gAcadToKivUnits;
-        XPoint3 a, b;
-        const OdGePoint3d p = l->startPoint(), q = l->endPoint();
-        kiv::exchange::ECSToWCS(XPoint3(p.x * u, p.y * u, p.z * u), a);
-        kiv::exchange::ECSToWCS(XPoint3(q.x * u, q.y * u, q.z * u), b);
-        kiv::exchange::ImportercOdLine(a, b, kiv::exchange::ODToKivLayer(*l),
-                                       kiv::exchange::ODToKivColor(*l, ctx),
-                                       kiv::exchange::ODToKivLineStyle(*l, ctx),
-                                       kiv::exchange::ODToKivEpaisseur(*l, ctx));
-    }
-};
 
 void BM_WalkDxf(benchmark::State& state) {
     static const bool installe = [] {
@@ -55,7 +39,7 @@ void BM_WalkDxf(benchmark::State& state) {
     const auto* ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
     const double entities = double(ms->entities().size());
 
-    static Lignes lignes;
+    static LigneDumper lignes;
     OdDbEntity_Dumper::rxInit();
     ExProtocolExtension extension;
     extension.initialize();

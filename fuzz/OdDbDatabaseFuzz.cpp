@@ -12,6 +12,7 @@
 #include "elements/ServicesElementsKiv.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
+#include "../tests/fakes/LigneDumper.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbDatabase.h"
@@ -90,27 +91,10 @@ void Walk(const OdDbDatabase& db) {
     }
 }
 
-// Lines become segments through the import's creator, as the converters do.
-struct Lignes : OdDbEntity_Dumper {
-    void dump(OdDbEntity* e, BlockContext& ctx, int) const override {
-        auto* l = OdDbLine::cast(e);
-        if (l == nullptr)
-            return;
-        const double u = gAcadToKivUnits;
-        XPoint3 a, b;
-        const OdGePoint3d p = l->startPoint(), q = l->endPoint();
-        kiv::exchange::ECSToWCS(XPoint3(p.x * u, p.y * u, p.z * u), a);
-        kiv::exchange::ECSToWCS(XPoint3(q.x * u, q.y * u, q.z * u), b);
-        kiv::exchange::ImportercOdLine(a, b, kiv::exchange::ODToKivLayer(*l),
-                                       kiv::exchange::ODToKivColor(*l, ctx),
-                                       kiv::exchange::ODToKivLineStyle(*l, ctx),
-                                       kiv::exchange::ODToKivEpaisseur(*l, ctx));
-    }
-};
-
-// The import's tables and walk into a fresh database (no document).
+// The import's tables and walk into a fresh database (no document); lines
+// become segments through the import's creator, as the converters do.
 void Importer(OdDbDatabase& db) {
-    static Lignes lignes;
+    static LigneDumper lignes;
     BaseDD base;
     if (base.IBaseDD(nullptr, 0, 1) != 0)
         return;

@@ -17,6 +17,7 @@
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "fakes/LigneDumper.h"
 #include "foundation/Table.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
@@ -29,22 +30,13 @@ namespace {
 
 using namespace kiv::exchange;
 
-// A line becomes a segment through the shared creator; a line on a layer
-// named "BAD" raises a kit error.
-class LineHandler : public OdDbEntity_Dumper {
+// Lines become segments; a line on a layer named "BAD" raises a kit error.
+class LineHandler : public LigneDumper {
 public:
-    void dump(OdDbEntity* e, BlockContext& ctx, int) const override {
-        auto* l = OdDbLine::cast(e);
-        if (l == nullptr)
-            return;
-        if (l->layer() == "BAD")
+    void dump(OdDbEntity* e, BlockContext& ctx, int indent) const override {
+        if (auto* l = OdDbLine::cast(e); l != nullptr && l->layer() == "BAD")
             throw OdError(eInvalidInput);
-        XPoint3 p1, p2;
-        const OdGePoint3d a = l->startPoint(), b = l->endPoint();
-        ECSToWCS(XPoint3(a.x * gAcadToKivUnits, a.y * gAcadToKivUnits, a.z * gAcadToKivUnits), p1);
-        ECSToWCS(XPoint3(b.x * gAcadToKivUnits, b.y * gAcadToKivUnits, b.z * gAcadToKivUnits), p2);
-        ImportercOdLine(p1, p2, ODToKivLayer(*l), ODToKivColor(*l, ctx), ODToKivLineStyle(*l, ctx),
-                        ODToKivEpaisseur(*l, ctx));
+        LigneDumper::dump(e, ctx, indent);
     }
 };
 
