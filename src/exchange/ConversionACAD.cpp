@@ -10,6 +10,7 @@
 #include "database/DocumentBDD.h"
 #include "database/ECalque.h"
 #include "database/SelectionBDD.h"
+#include "elements/StyleCotation.h"
 #include "elements/StyleTexte.h"
 #include "exchange/DbDumper.h"
 #include "foundation/Alerte.h"
@@ -283,6 +284,66 @@ void ODReadTextStyles(const OdDbDatabase& db) {
             ODCreeKiVStyleText(*s, 1000.0);
 }
 
+int16_t ODToKivExtremiteCotation(std::string_view nom) {
+    static constexpr struct {
+        const char* nom;
+        int16_t type;
+    } kTypes[] = {
+        {"_USER", 1},       {"_ORIGIN", 6},       {"_INTEGRAL", 7},  {"_OPEN", 1},
+        {"_DATUMBLANK", 1}, {"_ARCHTICK", 7},     {"_DATUMFILLED", 1}, {"_OBLIQUE", 7},
+        {"_BOXBLANK", 1},   {"_CLOSEDBLANK", 1},  {"_BOXFILLED", 1}, {"_ARROW", 1},
+        {"_DOTSMALL", 0},   {"_DOT", 6},          {"_DOTBLANK", 1},  {"_CLOSED", 1},
+        {"_OPEN30", 1},     {"_NONE", 5},         {"_OPEN90", 3},
+    };
+    for (const auto& t : kTypes)
+        if (nom == t.nom)
+            return t.type;
+    return 1;
+}
+
+uint16_t ODCreeKiVStyleCotation(const OdDbDimStyleTableRecord& style, const OdDbDatabase& db) {
+    BaseDD* base = gNewKivBDD;
+    auto* liste = base != nullptr ? static_cast<SCotListe*>(base->GetListeStyleCot()) : nullptr;
+    if (liste == nullptr)
+        return 0;
+    gInitStyleCotation = 1;
+    OdDbObjectId idTexte = style.dimtxsty();
+    if (idTexte.isNull())
+        idTexte = db.getTextStyleStandardId();
+    uint16_t texte = 0;
+    if (const auto* t = OdDbTextStyleTableRecord::cast(idTexte.openObject()))
+        texte = ODCreeKiVStyleText(*t, 1200.0);
+    int16_t type1 = 0, type2 = 1;
+    uint16_t flags = 0x0001;
+    if (style.dimsah()) {
+        if (style.dimblk1().isNull() || style.dimblk2().isNull())
+            return 0;
+        int16_t types[2];
+        const OdDbObjectId blocs[2] = {style.dimblk1(), style.dimblk2()};
+        for (int i = 0; i < 2; ++i) {
+            const auto* r = OdDbSymbolTableRecord::cast(blocs[i].openObject());
+            const std::string nom = r != nullptr ? kiv::platform::Utf8ToMacRoman(r->getName()) : "_USER";
+            types[i] = nom.empty() ? int16_t(1) : ODToKivExtremiteCotation(nom);
+        }
+        type1 = types[0];
+        type2 = types[1];
+        flags = 0x0101;
+        if (type1 == type2) {
+            type1 = 0;
+            flags = 0x0001;
+        }
+    }
+    const std::string nom = kiv::platform::Utf8ToMacRoman(style.getName());
+    return static_cast<uint16_t>(liste->AddStyleCotation(0, nom.c_str(), texte, type1, type2,
+                                                         style.dimasz() * gAcadToKivUnits, flags));
+}
+
+void ODReadDimStyles(const OdDbDatabase& db) {
+    for (const OdDbObjectId& id : db.dimStyleTable().records())
+        if (const auto* s = OdDbDimStyleTableRecord::cast(id.safeOpenObject()))
+            ODCreeKiVStyleCotation(*s, db);
+}
+
 uint16_t ODToKivLayer(const OdDbEntity& entity) {
     const OdDbLayerTableRecord* l = CalqueDe(entity);
     if (l == nullptr)
@@ -399,6 +460,7 @@ int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file) {
                 ODReadLayers(*db);
                 ODReadLinetypes(*db);
                 ODReadTextStyles(*db);
+                ODReadDimStyles(*db);
                 std::vector<const OdDbObject*> vus;
                 ODReadObject(db->getNamedObjectsDictionaryId(), vus);
             } catch (const OdError& e) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "exchange/OdDbEntity_Dumper.h"
 #include "geometry/TMatrice4.h"
@@ -74,6 +75,13 @@ void ODCreeKiVLayer(const OdDbLayerTableRecord& layer, bool on, bool frozen, boo
 void ODReadLinetypes(const OdDbDatabase& db);
 void ODReadTextStyles(const OdDbDatabase& db);
 uint16_t ODCreeKiVStyleText(const OdDbTextStyleTableRecord& style, double hauteurDefaut);
+// The dimension styles are added to the document's (the list is not emptied).
+void ODReadDimStyles(const OdDbDatabase& db);
+// A dimension style's index; 0 when none was made (separate arrow blocks
+// with one of them missing).
+uint16_t ODCreeKiVStyleCotation(const OdDbDimStyleTableRecord& style, const OdDbDatabase& db);
+// The end-mark type of an arrow block's name (1 for an unknown one).
+int16_t ODToKivExtremiteCotation(std::string_view nom);
 
 // An entity's system layer (the layer is made when the document lacks it),
 // colour, line style and pen class, under the context.

@@ -13,6 +13,7 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "elements/Segment3.h"
+#include "elements/StyleCotation.h"
 #include "elements/StyleTexte.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
@@ -221,6 +222,58 @@ TEST_F(ImportDXF, TextStylesAreReusedAndGetADefaultHeight) {
     EXPECT_DOUBLE_EQ(z->GetHauteurTexte(), 1000.0);
     EXPECT_DOUBLE_EQ(a->GetHauteurTexte(), 250.0);
     styles->Unlock();
+}
+
+// Dimension styles join the document's: their arrow blocks become end-mark
+// types; separate arrows with one block missing make no style. A text style
+// made for a dimension style without a size gets 12 mm.
+TEST_F(ImportDXF, DimensionStylesTakeTheirArrowBlocks) {
+    Dxf d;
+    auto dimstyle = [&](const char* name, bool sah, const char* b1, const char* b2) {
+        d.Pair(0, "DIMSTYLE").Pair(2, name).Pair(70, 0).Pair(6, b1).Pair(7, b2).Pair(41, 2.5)
+            .Pair(173, sah ? 1 : 0);
+    };
+    d.Begin("TABLES").Pair(0, "TABLE").Pair(2, "DIMSTYLE").Pair(70, 4);
+    dimstyle("Simple", false, "", "");
+    dimstyle("Deux", true, "_OBLIQUE", "_DOT");
+    dimstyle("Pareil", true, "_DOT", "_DOT");
+    dimstyle("Manque", true, "_OBLIQUE", "_ABSENT");
+    d.Pair(0, "ENDTAB").End();
+    d.Begin("BLOCKS").Block("_OBLIQUE").EndBlock().Block("_DOT").EndBlock().End();
+    auto* styles = static_cast<SCotListe*>(Base()->GetListeStyleCot());
+    const uint32_t avant = styles->GetNbElem();
+    ASSERT_EQ(Import(d.Text()), 0);
+    ASSERT_EQ(styles->GetNbElem(), avant + 3);
+    const struct {
+        int16_t ext1, ext2;
+        uint16_t flag;
+    } attendus[] = {{0, 1, 0x0001}, {7, 6, 0x0101}, {0, 6, 0x0001}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        auto* c = static_cast<StyleCotation*>(styles->GetElement(avant + 1 + i));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetExt1Type(), attendus[i].ext1) << i;
+        EXPECT_EQ(c->GetExt2Type(), attendus[i].ext2) << i;
+        EXPECT_EQ(c->GetFlag(), attendus[i].flag) << i;
+        EXPECT_DOUBLE_EQ(c->GetExtVal(), 250.0);
+    }
+    styles->Unlock();
+
+    Dxf t;
+    const std::string text = t.Begin("TABLES").Pair(0, "TABLE").Pair(2, "STYLE").Pair(70, 1)
+                                 .Style("Cote", 0, "arial.ttf").Pair(0, "ENDTAB").End().Text();
+    OdFlatMemStream in({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    auto db = OdDbDatabase::readFile(in);
+    ASSERT_NE(db, nullptr);
+    const auto* cote = OdDbTextStyleTableRecord::cast(db->textStyleTable().getAt("Cote").openObject());
+    ASSERT_NE(cote, nullptr);
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    const uint16_t n = ODCreeKiVStyleText(*cote, 1200.0);
+    auto* textes = static_cast<STxtListe*>(Base()->GetListeStyleTxt());
+    auto* st = static_cast<StyleTexte*>(textes->GetElement(n));
+    ASSERT_NE(st, nullptr);
+    EXPECT_DOUBLE_EQ(st->GetHauteurTexte(), 1200.0);
+    textes->Unlock();
+    FinConversionACAD();
 }
 
 // Line style, colour and pen of an entity: by layer, by block in model
