@@ -1,11 +1,18 @@
 // Feeds arbitrary bytes to the drawing kit as a DXF file, ASCII or binary.
 // Whatever the bytes, reading must end with a database or an OdError, never a
 // crash, an overrun or an endless loop; a database that reads must answer
-// every getter of every object it holds without harm, and draw every entity
-// into the import trace.
+// every getter of every object it holds without harm, draw every entity
+// into the import trace, and go through the import's tables and model space
+// walk (references expanded, lines made into segments) into a database.
 #include <cstddef>
 #include <cstdint>
 
+#include "database/BaseDD.h"
+#include "elements/BddListeGenre.h"
+#include "elements/ServicesElementsKiv.h"
+#include "exchange/ConversionACAD.h"
+#include "exchange/DbDumper.h"
+#include "../tests/fakes/LigneDumper.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbDatabase.h"
@@ -84,9 +91,42 @@ void Walk(const OdDbDatabase& db) {
     }
 }
 
+// The import's tables and walk into a fresh database (no document); lines
+// become segments through the import's creator, as the converters do.
+void Importer(OdDbDatabase& db) {
+    static LigneDumper lignes;
+    BaseDD base;
+    if (base.IBaseDD(nullptr, 0, 1) != 0)
+        return;
+    gNewKivBDD = &base;
+    OdDbEntity_Dumper::rxInit();
+    ExProtocolExtension extension;
+    extension.initialize();
+    auto* ligne = const_cast<OdRxClass*>(OdDbLine::desc());
+    ligne->addX(OdDbEntity_Dumper::desc(), &lignes);
+    kiv::exchange::ODFixeUnites(db, 1.0);
+    try {
+        kiv::exchange::ODReadLayers(db);
+        kiv::exchange::ODReadLinetypes(db);
+        kiv::exchange::ODReadTextStyles(db);
+    } catch (const OdError&) {
+    }
+    DbDumper::dumpBlocks(db, kiv::exchange::ContexteEspaceObjet(), 0);
+    ligne->delX(OdDbEntity_Dumper::desc());
+    extension.uninitialize();
+    gNewKivBDD = nullptr;
+    gMatAcadActive = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool installe = [] {
+        EnregistrerBddListes();
+        kiv::elements::InstallerElements();
+        return true;
+    }();
+    (void)installe;
     OdFlatMemStream in({data, size});
     try {
         auto db = OdDbDatabase::readFile(in);
@@ -96,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (OdDbObject* o : db->objects())
             if (auto* e = OdDbEntity::cast(o))
                 dumpWorldDraw(e, 0);
+        Importer(*db);
     } catch (const OdError&) {
     }
     return 0;

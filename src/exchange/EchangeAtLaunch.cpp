@@ -2,6 +2,7 @@
 
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "exchange/ConversionACAD.h"
 #include "exchange/ExportMetre.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
@@ -62,6 +63,7 @@ int16_t TEchange_AtLaunch() {
     for (const Installe& i : kExporteurs)
         TKivDoc::SetExporteur(i.format, i.writer);
     TKivDoc::SetFichierStylesTexte(&kiv::exchange::TextStylesImportExportText);
+    TKivDoc::SetPontDWG(&kiv::exchange::ODRead);
     return 0;
 }
 
@@ -71,4 +73,6 @@ void TEchange_AtExit() {
             TKivDoc::SetExporteur(i.format, nullptr);
     if (TKivDoc::GetFichierStylesTexte() == &kiv::exchange::TextStylesImportExportText)
         TKivDoc::SetFichierStylesTexte(nullptr);
+    if (TKivDoc::GetPontDWG() == &kiv::exchange::ODRead)
+        TKivDoc::SetPontDWG(nullptr);
 }

@@ -1,8 +1,8 @@
 // What the exchange library installs into the document at launch: the
 // writers of the VRML, HPGL/2, quantity take-off and picture exports (and
-// the 3D-scene formats' stand-in, which writes nothing) and the text-style
-// file. The program entry runs it after the tools' launch, and
-// the exit before the tools' exit.
+// the 3D-scene formats' stand-in, which writes nothing), the text-style
+// file and the DWG/DXF reader. The program entry runs it after the tools'
+// launch, and the exit before the tools' exit.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "database/BaseDD.h"
 #include "elements/Segment3.h"
 #include "elements/StyleTexte.h"
+#include "exchange/ConversionACAD.h"
 #include "exchange/EchangeAtLaunch.h"
 #include "exchange/EchangeFixture.h"
 #include "exchange/ExportPICT.h"
@@ -42,8 +43,8 @@ protected:
     }
 };
 
-// The launch installs the real writers and the style file; the exit takes
-// them away again.
+// The launch installs the real writers, the style file and the DWG/DXF
+// reader; the exit takes them away again.
 TEST_F(Echange, TheLaunchInstallsTheWritersAndTheStyleFile) {
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatMetre), &kiv::exchange::ExporterMetre);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatHPGL2), &kiv::exchange::ExporterHPGL2);
@@ -56,7 +57,9 @@ TEST_F(Echange, TheLaunchInstallsTheWritersAndTheStyleFile) {
     for (int16_t f : {TKivDoc::kFormatNatif, TKivDoc::kFormatDWG, TKivDoc::kFormatDXF})
         EXPECT_EQ(TKivDoc::GetExporteur(f), nullptr) << f;
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), &kiv::exchange::TextStylesImportExportText);
+    EXPECT_EQ(TKivDoc::GetPontDWG(), &kiv::exchange::ODRead);
     TEchange_AtExit();
+    EXPECT_EQ(TKivDoc::GetPontDWG(), nullptr);
     for (int16_t f = TKivDoc::kFormatNatif; f <= TKivDoc::kFormatVRML; ++f)
         EXPECT_EQ(TKivDoc::GetExporteur(f), nullptr) << f;
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), nullptr);

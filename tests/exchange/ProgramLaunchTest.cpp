@@ -46,6 +46,7 @@
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StyleCotation.h"
 #include "elements/StyleTexte.h"
+#include "exchange/ConversionACAD.h"
 #include "exchange/EchangeAtLaunch.h"
 #include "fakes/QtTestApplication.h"
 #include "interface/InterfaceAtLaunch.h"
@@ -214,6 +215,7 @@ std::vector<Crochet> Installes() {
              return true;
          }},
         {"FichierStylesTexte", [] { return TKivDoc::GetFichierStylesTexte() != nullptr; }},
+        {"PontDWG (the DWG and DXF import)", [] { return TKivDoc::GetPontDWG() == &exchange::ODRead; }},
     };
 }
 
@@ -254,7 +256,6 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"CalageTrame", "the drawing grid's snap", [] { return GetCalageTrame() == nullptr; }},
         {"ImportateurAnciens", "the loaders of earlier drawing formats",
          [] { return TKivDoc::GetImportateurAnciens() == nullptr; }},
-        {"PontDWG", "the DWG and DXF import bridge", [] { return TKivDoc::GetPontDWG() == nullptr; }},
         {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
     };
 }

@@ -1,0 +1,460 @@
+// Opening DXF drawings: units, layers, text styles, the attribute mapping,
+// the model space walk with its block references and groups, and what a
+// conversion leaves behind. The converters of each kind are not part of the
+// walk: the tests attach their own line handler to the kit's line class.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "application/DocumentFixture.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "elements/Segment3.h"
+#include "elements/StyleCotation.h"
+#include "elements/StyleTexte.h"
+#include "exchange/ConversionACAD.h"
+#include "exchange/DbDumper.h"
+#include "exchange/EchangeAtLaunch.h"
+#include "fakes/LigneDumper.h"
+#include "foundation/Table.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbSymbolTableRecord.h"
+#include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdError.h"
+#include "platform/dxf/OdStreamBuf.h"
+#include "values/PreferenceApp.h"
+
+namespace {
+
+using namespace kiv::exchange;
+
+// Lines become segments; a line on a layer named "BAD" raises a kit error.
+class LineHandler : public LigneDumper {
+public:
+    void dump(OdDbEntity* e, BlockContext& ctx, int indent) const override {
+        if (auto* l = OdDbLine::cast(e); l != nullptr && l->layer() == "BAD")
+            throw OdError(eInvalidInput);
+        LigneDumper::dump(e, ctx, indent);
+    }
+};
+
+// A small R12 drawing written group by group.
+class Dxf {
+public:
+    explicit Dxf(int measurement = 1) {
+        Pair(0, "SECTION"), Pair(2, "HEADER"), Pair(9, "$MEASUREMENT"), Pair(70, measurement),
+            Pair(0, "ENDSEC");
+    }
+    template <class T>
+    Dxf& Pair(int code, const T& v) {
+        out << code << "\n" << v << "\n";
+        return *this;
+    }
+    Dxf& Begin(const char* section) { return Pair(0, "SECTION").Pair(2, section); }
+    Dxf& End() { return Pair(0, "ENDSEC"); }
+    Dxf& Layer(const char* name, int flags = 0, int colour = 7, const char* ltype = "CONTINUOUS") {
+        return Pair(0, "LAYER").Pair(2, name).Pair(70, flags).Pair(62, colour).Pair(6, ltype);
+    }
+    Dxf& Ltype(const char* name) {
+        return Pair(0, "LTYPE").Pair(2, name).Pair(70, 0).Pair(3, "").Pair(72, 65).Pair(73, 0).Pair(40, 0.0);
+    }
+    Dxf& Style(const char* name, double size, const char* font) {
+        return Pair(0, "STYLE").Pair(2, name).Pair(70, 0).Pair(40, size).Pair(41, 1.0).Pair(50, 0.0)
+            .Pair(71, 0).Pair(42, 2.5).Pair(3, font).Pair(4, "");
+    }
+    Dxf& Line(XPoint3 a, XPoint3 b, const char* layer = "0", int colour = 256,
+              const char* ltype = nullptr) {
+        Pair(0, "LINE").Pair(8, layer);
+        if (ltype != nullptr)
+            Pair(6, ltype);
+        return Pair(62, colour).Pair(10, a.x).Pair(20, a.y).Pair(30, a.z).Pair(11, b.x).Pair(21, b.y)
+            .Pair(31, b.z);
+    }
+    Dxf& Insert(const char* block, XPoint3 p, double scale = 1, double rot = 0, const char* layer = "0",
+                int colour = 256) {
+        return Pair(0, "INSERT").Pair(8, layer).Pair(62, colour).Pair(2, block).Pair(10, p.x).Pair(20, p.y)
+            .Pair(30, p.z).Pair(41, scale).Pair(42, scale).Pair(43, scale).Pair(50, rot);
+    }
+    Dxf& Block(const char* name, XPoint3 base = {}) {
+        return Pair(0, "BLOCK").Pair(8, "0").Pair(2, name).Pair(70, 0).Pair(10, base.x).Pair(20, base.y)
+            .Pair(30, base.z).Pair(3, name);
+    }
+    Dxf& EndBlock() { return Pair(0, "ENDBLK").Pair(8, "0"); }
+    std::string Text() { return out.str() + "0\nEOF\n"; }
+
+private:
+    std::ostringstream out;
+};
+
+class ImportDXF : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        ASSERT_EQ(TEchange_AtLaunch(), 0);
+        doc = New();
+        ASSERT_NE(doc, nullptr);
+    }
+    void TearDown() override {
+        TEchange_AtExit();
+        DocumentFixture::TearDown();
+    }
+    // Imports the drawing with the line handler attached to the kit's line
+    // class (the import takes the protocol class registered already).
+    int16_t Import(const std::string& text) {
+        const auto file = dir / "drawing.dxf";
+        EcrireOctets(file, std::vector<unsigned char>(text.begin(), text.end()));
+        OdDbEntity_Dumper::rxInit();
+        const OdRxClass* protocol = OdDbEntity_Dumper::desc();
+        auto* ligne = const_cast<OdRxClass*>(OdDbLine::desc());
+        ligne->addX(protocol, &handler);
+        const int16_t r = ODRead(*doc, file);
+        ligne->delX(protocol);
+        OdDbEntity_Dumper::rxUninit();
+        return r;
+    }
+    BaseDD* Base() { return doc->GetBase(); }
+    std::vector<Segment3*> Segments() {
+        std::vector<Segment3*> r;
+        for (uint32_t i = 1; i <= Base()->GetNbElem(); ++i) {
+            ElemBase* e = Base()->GetElem(i);
+            if (e != nullptr && e->GetType() == ElemType::kSegment3)
+                r.push_back(static_cast<Segment3*>(e));
+        }
+        Base()->Unlock();
+        return r;
+    }
+    ElemBase* Elem(uint32_t id) {
+        ElemBase* e = Base()->GetElem(id);
+        Base()->Unlock();
+        return e;
+    }
+    kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
+
+    LineHandler handler;
+    TKivDoc* doc = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
+std::string Line1000(int measurement) {
+    Dxf d(measurement);
+    return d.Begin("ENTITIES").Line({0, 0, 0}, {1000, 0, 0}).Line({0, 0, 0}, {1, 0, 0}).End().Text();
+}
+
+// The unit of a drawing and the import factor: lengths in hundredths of a
+// millimetre. A factor that is not a positive number counts as 1.0.
+TEST_F(ImportDXF, UnitsFollowMeasurementAndTheImportFactor) {
+    ASSERT_NE(gPref, nullptr);
+    ASSERT_NE(gPref->fDWGDXF, nullptr);
+    struct Cas {
+        int measurement;
+        double factor;
+        double longueur1000;  // the line 1000 units long
+    } const cas[] = {
+        {1, 1.0, 100000}, {0, 1.0, 2540000}, {1, 2.0, 200000},
+        {1, 0.0, 100000}, {1, -2.0, 100000}, {1, std::nan(""), 100000},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.measurement << " " << c.factor);
+        Base()->Vider();
+        gPref->fDWGDXF->fIprm.Set(c.factor);
+        ASSERT_EQ(Import(Line1000(c.measurement)), 0);
+        const auto s = Segments();
+        ASSERT_EQ(s.size(), 2u);
+        EXPECT_DOUBLE_EQ(s[0]->GetPt2().x, c.longueur1000);
+        EXPECT_DOUBLE_EQ(s[1]->GetPt2().x, c.longueur1000 / 1000);
+    }
+    gPref->fDWGDXF->fIprm.Set(1.0);
+}
+
+// The drawing's layers replace the document's, in order, with their states;
+// an entity whose layer the table lacks gets that layer.
+TEST_F(ImportDXF, LayersReplaceTheDocumentsWithTheirStates) {
+    Base()->GetListeCalque()->AddECalque("Ancien");
+    Dxf d;
+    d.Begin("TABLES").Pair(0, "TABLE").Pair(2, "LAYER").Pair(70, 4);
+    d.Layer("0").Layer("Eteint", 0, -7).Layer("Gele", 1).Layer("Verrou", 4);
+    d.Pair(0, "ENDTAB").End();
+    d.Begin("ENTITIES").Line({0, 0, 0}, {1, 0, 0}, "Gele").Line({0, 0, 0}, {1, 0, 0}, "Manquant").End();
+    ASSERT_EQ(Import(d.Text()), 0);
+
+    LCalque* calques = Base()->GetListeCalque();
+    const char* const noms[] = {"0", "Eteint", "Gele", "Verrou", "Manquant"};
+    const int16_t etats[] = {1, 3, 2, 2, 1};
+    ASSERT_EQ(calques->GetNbElem(), 5u);
+    for (uint32_t i = 1; i <= 5; ++i) {
+        ECalque* c = calques->GetCalque(i);
+        ASSERT_NE(c, nullptr);
+        char nom[256] = {};
+        c->GetName(nom);
+        EXPECT_STREQ(nom, noms[i - 1]);
+        EXPECT_EQ(c->GetState(), etats[i - 1]) << nom;
+        calques->Unlock();
+    }
+    const auto s = Segments();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0]->GetCalquePropre(), 3);
+    EXPECT_EQ(s[1]->GetCalquePropre(), 5);
+}
+
+// Two styles of one font and size make one system style; a style without a
+// fixed size gets 10 mm.
+TEST_F(ImportDXF, TextStylesAreReusedAndGetADefaultHeight) {
+    Dxf d;
+    d.Begin("TABLES").Pair(0, "TABLE").Pair(2, "STYLE").Pair(70, 3);
+    d.Style("A", 2.5, "arial.ttf").Style("B", 2.5, "arial.ttf").Style("Z", 0, "arial.ttf");
+    d.Pair(0, "ENDTAB").End();
+    ASSERT_EQ(Import(d.Text()), 0);
+    auto* styles = static_cast<STxtListe*>(Base()->GetListeStyleTxt());
+    ASSERT_EQ(styles->GetNbElem(), 2u);
+    auto* a = static_cast<StyleTexte*>(styles->GetElement(1));
+    auto* z = static_cast<StyleTexte*>(styles->GetElement(2));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(z, nullptr);
+    char nom[256] = {};
+    a->GetName(nom);
+    EXPECT_STREQ(nom, "A");
+    EXPECT_DOUBLE_EQ(z->GetHauteurTexte(), 1000.0);
+    EXPECT_DOUBLE_EQ(a->GetHauteurTexte(), 250.0);
+    styles->Unlock();
+}
+
+// Dimension styles join the document's: their arrow blocks become end-mark
+// types; separate arrows with one block missing make no style. A text style
+// made for a dimension style without a size gets 12 mm.
+TEST_F(ImportDXF, DimensionStylesTakeTheirArrowBlocks) {
+    Dxf d;
+    auto dimstyle = [&](const char* name, bool sah, const char* b1, const char* b2) {
+        d.Pair(0, "DIMSTYLE").Pair(2, name).Pair(70, 0).Pair(6, b1).Pair(7, b2).Pair(41, 2.5)
+            .Pair(173, sah ? 1 : 0);
+    };
+    d.Begin("TABLES").Pair(0, "TABLE").Pair(2, "DIMSTYLE").Pair(70, 4);
+    dimstyle("Simple", false, "", "");
+    dimstyle("Deux", true, "_OBLIQUE", "_DOT");
+    dimstyle("Pareil", true, "_DOT", "_DOT");
+    dimstyle("Manque", true, "_OBLIQUE", "_ABSENT");
+    d.Pair(0, "ENDTAB").End();
+    d.Begin("BLOCKS").Block("_OBLIQUE").EndBlock().Block("_DOT").EndBlock().End();
+    auto* styles = static_cast<SCotListe*>(Base()->GetListeStyleCot());
+    const uint32_t avant = styles->GetNbElem();
+    ASSERT_EQ(Import(d.Text()), 0);
+    ASSERT_EQ(styles->GetNbElem(), avant + 3);
+    const struct {
+        int16_t ext1, ext2;
+        uint16_t flag;
+    } attendus[] = {{0, 1, 0x0001}, {7, 6, 0x0101}, {0, 6, 0x0001}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        auto* c = static_cast<StyleCotation*>(styles->GetElement(avant + 1 + i));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetExt1Type(), attendus[i].ext1) << i;
+        EXPECT_EQ(c->GetExt2Type(), attendus[i].ext2) << i;
+        EXPECT_EQ(c->GetFlag(), attendus[i].flag) << i;
+        EXPECT_DOUBLE_EQ(c->GetExtVal(), 250.0);
+    }
+    styles->Unlock();
+
+    Dxf t;
+    const std::string text = t.Begin("TABLES").Pair(0, "TABLE").Pair(2, "STYLE").Pair(70, 1)
+                                 .Style("Cote", 0, "arial.ttf").Pair(0, "ENDTAB").End().Text();
+    OdFlatMemStream in({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    auto db = OdDbDatabase::readFile(in);
+    ASSERT_NE(db, nullptr);
+    const auto* cote = OdDbTextStyleTableRecord::cast(db->textStyleTable().getAt("Cote").openObject());
+    ASSERT_NE(cote, nullptr);
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    const uint16_t n = ODCreeKiVStyleText(*cote, 1200.0);
+    auto* textes = static_cast<STxtListe*>(Base()->GetListeStyleTxt());
+    auto* st = static_cast<StyleTexte*>(textes->GetElement(n));
+    ASSERT_NE(st, nullptr);
+    EXPECT_DOUBLE_EQ(st->GetHauteurTexte(), 1200.0);
+    textes->Unlock();
+    FinConversionACAD();
+}
+
+// Line style, colour and pen of an entity: by layer, by block in model
+// space and inside a reference.
+TEST_F(ImportDXF, LineStylesColoursAndPensFollowLayersAndReferences) {
+    Dxf d;
+    d.Begin("TABLES").Pair(0, "TABLE").Pair(2, "LTYPE").Pair(70, 2).Ltype("HIDDEN2").Ltype("Continuous")
+        .Pair(0, "ENDTAB");
+    d.Pair(0, "TABLE").Pair(2, "LAYER").Pair(70, 3).Layer("0").Layer("Cache", 0, 7, "HIDDEN2")
+        .Layer("Plein", 0, 7, "Continuous").Pair(0, "ENDTAB").End();
+    d.Begin("BLOCKS").Block("B").Line({0, 0, 0}, {1, 0, 0}, "0", 0, "BYBLOCK").EndBlock().End();
+    d.Begin("ENTITIES")
+        .Line({0, 0, 0}, {1, 0, 0}, "Cache", 256, "BYLAYER")  // style 2
+        .Line({0, 0, 0}, {1, 0, 0}, "Plein", 256, "BYLAYER")  // style 0
+        .Line({0, 0, 0}, {1, 0, 0}, "0", 0, "BYBLOCK")        // style 2, magenta
+        .Line({0, 0, 0}, {1, 0, 0}, "0", 1)                   // red
+        .Insert("B", {0, 0, 0}, 1, 0, "0", 1)                 // red inside
+        .End();
+    ASSERT_EQ(Import(d.Text()), 0);
+    const auto s = Segments();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0]->GetTexture(), 2);
+    EXPECT_EQ(s[1]->GetTexture(), 0);
+    EXPECT_EQ(s[2]->GetTexture(), 2);
+    EXPECT_EQ(s[2]->GetCouleur(1), 0xFF00FFu);
+    const uint32_t rouge = s[3]->GetCouleur(1);
+    EXPECT_NE(rouge, 0xFF00FFu);
+    EXPECT_NE(rouge, 0u);
+    EXPECT_EQ(s[4]->GetCouleur(1), rouge);
+}
+
+// Pen classes from line weights and thickness classes, with the default
+// pens 0.13 to 0.5 mm.
+TEST_F(ImportDXF, PenAndThicknessClasses) {
+    Dxf d;
+    const std::string text = d.Begin("ENTITIES").Line({0, 0, 0}, {1, 0, 0}).End().Text();
+    OdFlatMemStream in({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    auto db = OdDbDatabase::readFile(in);
+    ASSERT_NE(db, nullptr);
+    auto* espace = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    ASSERT_NE(espace, nullptr);
+    auto* ligne = OdDbEntity::cast(espace->entities()[0].openObject());
+    ASSERT_NE(ligne, nullptr);
+
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    const BlockContext modele = ContexteEspaceObjet();
+    const struct {
+        int poids;
+        int32_t classe;
+    } poids[] = {{25, 2}, {21, 1}, {22, 2}, {50, 4}, {0, 0}, {OdDb::kLnWtByLwDefault, 0},
+                 {OdDb::kLnWtByBlock, 0}};
+    for (const auto& p : poids) {
+        ligne->setLineWeight(static_cast<OdDb::LineWeight>(p.poids));
+        EXPECT_EQ(ODToKivEpaisseur(*ligne, modele), p.classe) << p.poids;
+    }
+    ODFixeUnites(*db, 1.0);  // English: R12 without MEASUREMENT
+    gAcadToKivUnits = 100.0;
+    EXPECT_EQ(ThickNess2PenW(1.0), 5);
+    EXPECT_EQ(ThickNess2PenW(0.9), 4);
+    EXPECT_EQ(ThickNess2PenW(0.0), 0);
+    FinConversionACAD();
+    EXPECT_EQ(ThickNess2PenW(1.0), 0);
+}
+
+Dxf ReferenceDrawing(XPoint3 origine, XPoint3 debut) {
+    Dxf d;
+    d.Begin("BLOCKS").Block("B", origine).Line(debut, {debut.x + 1, debut.y, debut.z}).EndBlock().End();
+    d.Begin("ENTITIES").Insert("B", {100, 0, 0}, 2, 90).End();
+    return d;
+}
+
+// A reference scales, rotates and moves its block, after taking the block's
+// origin off.
+TEST_F(ImportDXF, AReferencePlacesItsBlock) {
+    for (const XPoint3 origine : {XPoint3(0, 0, 0), XPoint3(5, 3, 0)}) {
+        Base()->Vider();
+        ASSERT_EQ(Import(ReferenceDrawing(origine, origine).Text()), 0);
+        const auto s = Segments();
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_NEAR(s[0]->GetPt1().x, 10000, 1e-6);
+        EXPECT_NEAR(s[0]->GetPt1().y, 0, 1e-6);
+        EXPECT_NEAR(s[0]->GetPt2().x, 10000, 1e-6);
+        EXPECT_NEAR(s[0]->GetPt2().y, 200, 1e-6);
+        EXPECT_EQ(gMatAcadActive, 0);
+        EXPECT_TRUE(gMat4Acad.IsIdentite());
+    }
+}
+
+// What one reference makes is grouped from three elements on, on the
+// reference's layer, unselected; a nested reference's group is a child of
+// the outer one, and its points carry both transforms, inner first.
+TEST_F(ImportDXF, ReferencesGroupWhatTheyMake) {
+    Dxf d;
+    d.Begin("TABLES").Pair(0, "TABLE").Pair(2, "LAYER").Pair(70, 2).Layer("0").Layer("Refs")
+        .Pair(0, "ENDTAB").End();
+    d.Begin("BLOCKS");
+    d.Block("Deux").Line({0, 0, 0}, {1, 0, 0}).Line({0, 0, 0}, {0, 1, 0}).EndBlock();
+    d.Block("Trois").Line({0, 0, 0}, {1, 0, 0}).Line({0, 0, 0}, {0, 1, 0}).Line({0, 0, 0}, {0, 0, 1})
+        .EndBlock();
+    d.Block("Dehors").Insert("Trois", {10, 0, 0}).Line({0, 0, 0}, {2, 0, 0}).EndBlock();
+    d.End();
+    d.Begin("ENTITIES").Insert("Deux", {0, 0, 0}, 1, 0, "Refs").Insert("Trois", {0, 0, 0}, 1, 0, "Refs")
+        .Insert("Dehors", {0, 100, 0}, 1, 0, "Refs").End();
+    ASSERT_EQ(Import(d.Text()), 0);
+
+    // 2 segments; 3 segments and their group; 3 segments, a group, a
+    // segment and the outer group.
+    ASSERT_EQ(Base()->GetNbElem(), 2u + 4u + 6u);
+    for (uint32_t id : {1u, 2u})
+        EXPECT_EQ(Elem(id)->GetIDPere(), 0u) << id;
+    ElemBase* g = Elem(6);
+    ASSERT_EQ(g->GetType(), ElemType::kGroupe);
+    EXPECT_EQ(g->GetCalquePropre(), 2);
+    EXPECT_EQ(g->GetFlags() & ElemFlag::kSelection, 0u);
+    EXPECT_NE(g->GetFlags() & ElemFlag::kListeGL, 0u);
+    for (uint32_t id : {3u, 4u, 5u})
+        EXPECT_EQ(Elem(id)->GetIDPere(), 6u) << id;
+
+    ASSERT_EQ(Elem(10)->GetType(), ElemType::kGroupe);
+    ASSERT_EQ(Elem(12)->GetType(), ElemType::kGroupe);
+    EXPECT_EQ(Elem(10)->GetIDPere(), 12u);
+    EXPECT_EQ(Elem(11)->GetIDPere(), 12u);
+    auto* interieur = static_cast<Segment3*>(Elem(7));
+    EXPECT_NEAR(interieur->GetPt1().x, 1000, 1e-6);
+    EXPECT_NEAR(interieur->GetPt1().y, 10000, 1e-6);
+    for (uint32_t id = 1; id <= Base()->GetNbElem(); ++id)
+        EXPECT_EQ(Elem(id)->GetFlags() & ElemFlag::kSelection, 0u) << id;
+}
+
+// A file the kit refuses fails without a dialog; a kit error in the walk
+// keeps what was made before it; either way the conversion is closed.
+TEST_F(ImportDXF, FailuresCloseTheConversion) {
+    User().questions.clear();
+    EXPECT_EQ(Import("not a drawing"), 1);
+    EXPECT_TRUE(User().questions.empty());
+    EXPECT_EQ(Base()->GetNbElem(), 0u);
+
+    Dxf d;
+    d.Begin("ENTITIES");
+    for (int i = 0; i < 9; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.Line({0, 0, 0}, {1, 0, 0}, "BAD");
+    for (int i = 0; i < 5; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.End();
+    EXPECT_EQ(Import(d.Text()), 0);
+    EXPECT_EQ(Segments().size(), 9u);
+    EXPECT_TRUE(User().questions.empty());
+
+    EXPECT_EQ(gNewKivDoc, nullptr);
+    EXPECT_EQ(gNewKivBDD, nullptr);
+    for (Table* t : {gMFacPts, gMFacSseg, gMFacSfac3, gMFacSfac4})
+        EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(OdDbEntity_Dumper::desc(), nullptr);
+}
+
+// A block that inserts itself, directly or through another, never runs the
+// walk into the ground.
+TEST_F(ImportDXF, SelfInsertingBlocksEnd) {
+    Dxf d;
+    d.Begin("BLOCKS").Block("A").Line({0, 0, 0}, {1, 0, 0}).Insert("B", {1, 0, 0}).EndBlock();
+    d.Block("B").Insert("A", {1, 0, 0}).EndBlock().End();
+    d.Begin("ENTITIES").Insert("A", {0, 0, 0}).Line({0, 0, 0}, {1, 0, 0}).End();
+    const int16_t r = Import(d.Text());
+    EXPECT_TRUE(r == 0 || r == 1);
+    EXPECT_LE(Segments().size(), 2u);
+    EXPECT_EQ(gMatAcadActive, 0);
+}
+
+// Opening a conversion starts from no transform, whatever an earlier walk
+// left.
+TEST_F(ImportDXF, OpeningAConversionResetsTheTransform) {
+    gMat4Acad.SetTranslate(5, 6, 7);
+    gMatAcadActive = 1;
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    EXPECT_TRUE(gMat4Acad.IsIdentite());
+    EXPECT_EQ(gMatAcadActive, 0);
+    EXPECT_EQ(gAcadToKivUnits, 1000.0);
+    EXPECT_NE(gMFacPts, nullptr);
+    FinConversionACAD();
+    EXPECT_EQ(gMFacPts, nullptr);
+}
+
+}  // namespace
