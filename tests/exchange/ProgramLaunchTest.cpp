@@ -12,6 +12,9 @@
 #include <typeinfo>
 
 #include "application/AtLaunch.h"
+#include "application/TApplicationKiV.h"
+#include "application/TKiVView.h"
+#include "application/TKiVWin.h"
 #include "application/CoupeListeDocumentKiv.h"
 #include "application/ElemDDocumentKiv.h"
 #include "application/InterfaceFonction.h"
@@ -47,10 +50,16 @@
 #include "elements/StyleCotation.h"
 #include "elements/StyleTexte.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "exchange/ExportPICT.h"
+#include "exchange/FichierStylesTexte.h"
 #include "fakes/QtTestApplication.h"
 #include "foundation/Alerte.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
+#include "interface/BEditVal.h"
+#include "interface/BSlider.h"
+#include "interface/InterfaceAtLaunch.h"
+#include "interface/UBItem.h"
 #include "geometry/Anomalie.h"
 #include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
@@ -66,6 +75,8 @@
 #include "perspective/ServicesBDDPersKiv.h"
 #include "platform/Clock.h"
 #include "platform/dxf/MyServices.h"
+#include "platform/dxf/OdRxSystemServices.h"
+#include "platform/qt/ClassRegistry.h"
 #include "platform/Folders.h"
 #include "platform/ImagesExternes.h"
 #include "platform/Keyboard.h"
@@ -90,6 +101,10 @@
 #include "values/UniteServices.h"
 #include "views/AffichageGL.h"
 #include "views/Couleur.h"
+#include "views/InterfaceGL.h"
+#include "views/ProcDessinGL.h"
+#include "views/SurfaceGL.h"
+#include "views/TDessinDevice.h"
 #include "views/ElemD.h"
 #include "views/EnvListe.h"
 #include "views/ProjAxo.h"
@@ -118,6 +133,15 @@ bool Est(T& objet) {
     return typeid(objet) == typeid(Reel);
 }
 
+// The class registry makes a view of class C for `signature`.
+template <class C>
+bool Fabrique(uint32_t signature) {
+    kiv::qt::TView* v = kiv::qt::ClassRegistry::Get().Make(signature);
+    const bool juste = dynamic_cast<C*>(v) != nullptr;
+    delete v;
+    return juste;
+}
+
 // The hooks the launch installs with the program's own implementation.
 std::vector<Crochet> Installes() {
     using namespace kiv;
@@ -129,6 +153,17 @@ std::vector<Crochet> Installes() {
         {"PrintDialogs", [] { return &qt::GetPrintDialogs() == &qt::GetQtPrintDialogs(); }},
         {"MiseEnPageTexte", [] { return Est<qt::MiseEnPageTexteQt>(platform::GetMiseEnPageTexte()); }},
         {"ImagesExternes", [] { return &platform::GetImagesExternes() == &qt::GetImagesExternesQt(); }},
+        // The view classes windows are made of: the shell's and the dialog
+        // controls' of the interface library.
+        {"ClassRegistry (the shell's views)",
+         [] { return Fabrique<TKiVWin>(TKiVWin::kSignature) && Fabrique<TKiVView>(TKiVView::kSignature); }},
+        {"ClassRegistry (the dialog controls)",
+         [] {
+             return UBItemInitialise() && Fabrique<BEditVal>(kSignatureBEditVal) &&
+                    Fabrique<BSlider>(kSignatureBSlider) &&
+                    kiv::qt::ClassRegistry::Get().Has(kSignatureBUpDownControl) &&
+                    kiv::qt::ClassRegistry::Get().Has(kSignatureBChangeStaticText);
+         }},
         // Values and preferences: the shell's parameter services go on to the
         // drawing layer's colours.
         {"ParamServices",
@@ -139,6 +174,12 @@ std::vector<Crochet> Installes() {
          }},
         {"KivStringLists", [] { return GetKivMessage(403)[0] != '\0'; }},
         {"KivOptionKeySwapHook", [] { return GetKivOptionKeySwapHook() == &PreferenceApp::OptionInversee; }},
+        // The unit records' number of the application's unit: the preferences'.
+        {"NumeroUniteApplication",
+         [] {
+             ElemUnite::NumeroUniteFonction f = ElemUnite::GetNumeroUniteApplication();
+             return f != nullptr && gPref != nullptr && f() == gPref->fUniteCourante.Get();
+         }},
         {"ListesDuDocument", [] { return GetFonctionListesDuDocument() != nullptr; }},
         // The element database.
         {"ServicesBDD", [] { return &database::GetServicesBDD() == &GetServicesBDDKiv(); }},
@@ -185,6 +226,8 @@ std::vector<Crochet> Installes() {
          }},
         {"ConvertisseurDessinPers", [] { return GetConvertisseurDessinPers() != nullptr; }},
         {"HexOutput", [] { return GetHexOutput() != nullptr; }},
+        // The pictures' OpenGL images: made at launch wherever OpenGL is.
+        {"Picture table (OpenGL images)", [] { return TableBMPExiste() == HasOpenGL(); }},
         {"ColorConversion", [] { return GetColorConversion() != nullptr; }},
         // Views and the document.
         {"CoupeListeDocument", [] { return GetCoupeListeDocument() == &GetCoupeListeDocumentKiv(); }},
@@ -201,16 +244,25 @@ std::vector<Crochet> Installes() {
                      return false;
              return true;
          }},
-        {"Exporteur",
+        {"Exporteur (every written format)",
          [] {
-             for (int16_t f : {TKivDoc::kFormatPICTbmp, TKivDoc::kFormatJPEG, TKivDoc::kFormatPICTvec,
-                               TKivDoc::kFormatMetre, TKivDoc::kFormatHPGL2, TKivDoc::kFormatQ3DB,
-                               TKivDoc::kFormatQ3DT, TKivDoc::kFormatVRML})
-                 if (TKivDoc::GetExporteur(f) == nullptr)
+             const std::pair<int16_t, TKivDoc::Exporteur> ecrivains[] = {
+                 {TKivDoc::kFormatPICTbmp, &exchange::WritePICTbmpFile},
+                 {TKivDoc::kFormatJPEG, &exchange::WriteJPGFile},
+                 {TKivDoc::kFormatPICTvec, &exchange::WritePICTvecFile},
+                 {TKivDoc::kFormatMetre, &exchange::ExporterMetre},
+                 {TKivDoc::kFormatHPGL2, &exchange::ExporterHPGL2},
+                 {TKivDoc::kFormatQ3DB, &exchange::WriteQd3dFile},
+                 {TKivDoc::kFormatQ3DT, &exchange::WriteQd3dFile},
+                 {TKivDoc::kFormatVRML, &exchange::ExporterVRML},
+             };
+             for (const auto& [format, ecrivain] : ecrivains)
+                 if (TKivDoc::GetExporteur(format) != ecrivain)
                      return false;
              return true;
          }},
-        {"FichierStylesTexte", [] { return TKivDoc::GetFichierStylesTexte() != nullptr; }},
+        {"FichierStylesTexte",
+         [] { return TKivDoc::GetFichierStylesTexte() == &exchange::TextStylesImportExportText; }},
     };
 }
 
@@ -233,6 +285,10 @@ std::vector<Crochet> DefautsDuProgramme() {
          [] { return GetKbArretIntervalleSource() == nullptr; }},
         {"SourceFreeMem (the system's available memory)", [] { return GetSourceFreeMem() == nullptr; }},
         {"ModalDialogs (the window system's)", [] { return Est<qt::EventLoopModalDialogs>(qt::GetModalDialogs()); }},
+        {"InterfaceGL (the system's OpenGL and GLU)", [] { return &views::GL() == &views::InterfaceGLSysteme(); }},
+        // Only tests install one, to fail on a control a window lacks; the
+        // program reads the binding helpers' answers.
+        {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},
     };
 }
 
@@ -252,6 +308,21 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"ImportateurAnciens", "the loaders of earlier drawing formats",
          [] { return TKivDoc::GetImportateurAnciens() == nullptr; }},
         {"PontDWG", "the DWG and DXF import bridge", [] { return TKivDoc::GetPontDWG() == nullptr; }},
+        // The kit's system services are given for the time of one conversion.
+        {"odInitialize (the drawing kit's system services)", "the DWG and DXF import bridge",
+         [] {
+             try {
+                 odrxSystemServices();
+             } catch (const OdError&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"Exporteur (DWG, DXF)", "the DWG and DXF export",
+         [] {
+             return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr &&
+                    TKivDoc::GetExporteur(TKivDoc::kFormatDXF) == nullptr;
+         }},
         {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
     };
 }
@@ -260,6 +331,9 @@ class ProgramLaunch : public testing::Test {
 protected:
     void SetUp() override {
         TestQApplication();
+        InitUClassesKiV();
+        ASSERT_EQ(TInterface_AtLaunch(), 0);
+        ASSERT_EQ(TDessinDevice::InitDessinSystem(), 0);
         ASSERT_EQ(TKivDoc_AtLaunch(), 0);
         ASSERT_EQ(TOutils_AtLaunch(), 0);
         ASSERT_EQ(TEchange_AtLaunch(), 0);
@@ -268,6 +342,7 @@ protected:
         TEchange_AtExit();
         TOutils_AtExit();
         EXPECT_EQ(TKivDoc_AtExit(), 0);
+        TDessinDevice::ReleaseDessinSystem();
     }
 };
 
