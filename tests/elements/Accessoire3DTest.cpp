@@ -336,6 +336,38 @@ TEST_F(Accessoires, EveryCopyDrawsOnTheViewAndAHiddenOneNothing) {
     EXPECT_EQ(bib->GetCouleurForcee(), kiv::database::GetServicesTrace().CouleurSelection());
 }
 
+// Inside a database that is itself placed (an accessory in a library drawn
+// by another accessory), the simplified box is placed once by that
+// database's matrix, as the library's elements are.
+TEST_F(Accessoires, ASimplifiedBoxInAPlacedDatabaseIsPlacedOnce) {
+    using kiv::database::test::ConvertisseurInstalle;
+    using kiv::database::test::DessinEnregistreur;
+    ConvertisseurInstalle convertisseur;
+    Boite({0, 0, 0}, {100, 50, 30});
+    auto* a = base->Nouveau<Accessoire3D>();
+    a->IAccessoire(base.get(), nullptr, 1);
+    ASSERT_EQ(base->AjouterElement(a, 0, 0), 0);
+    const uint32_t id = a->GetID();
+    base->Unlock();
+    a = static_cast<Accessoire3D*>(base->GetElem(id));
+    base->Unlock();
+    a->SetInsertPtType(-1);
+    a->SetOrigine({0, 0, 500});
+    a->FlagON(ElemFlag::kAffichageEcran | ElemFlag::kSimplifie);
+
+    TMatrice4 place;
+    place.InitTranslate(0, 0, 1000);
+    const XVecteur3 unite(1.0, 1.0, 1.0);
+    base->SetMatrice(&place, &unite);
+    base->SetUseMatrice(1);
+    DessinEnregistreur d;
+    d.projVerticale = true;
+    a->Trace(d.AsTDessin());
+    base->SetUseMatrice(0);
+    EXPECT_EQ(d.Compte("seg (0,50,1500) (100,50,1500)"), 1u);
+    EXPECT_EQ(d.Compte("seg"), 4u);
+}
+
 TEST_F(Accessoires, LineRepeatsAndSpreadsToTheEnd) {
     Boite({0, 0, 0}, {600, 400, 800});
     const std::vector<Pnt> points = {Pnt::Libre({0, 0, 0}), Pnt::Libre({3000, 0, 0}), Pnt::Vecteur({1000, 0, 0}),
