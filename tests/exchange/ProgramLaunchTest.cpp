@@ -30,6 +30,8 @@
 #include "database/ElemBase.h"
 #include "database/EnvironnementTexte.h"
 #include "database/KbArret.h"
+#include "database/ElemFabrique.h"
+#include "database/ListeAnnexe.h"
 #include "database/PntC.h"
 #include "database/Recherche.h"
 #include "database/ServicesBDD.h"
@@ -183,6 +185,26 @@ std::vector<Crochet> Installes() {
         {"ListesDuDocument", [] { return GetFonctionListesDuDocument() != nullptr; }},
         // The element database.
         {"ServicesBDD", [] { return &database::GetServicesBDD() == &GetServicesBDDKiv(); }},
+        // The kinds a document's file holds: every element kind and every
+        // side list.
+        {"ElemFabrique (every element kind)",
+         [] {
+             for (int32_t t : {ElemType::kBloc, ElemType::kPntB, ElemType::kSegment3, ElemType::kAccessoire3D,
+                               ElemType::kOuv, ElemType::kGroupe, ElemType::kCercle, ElemType::kRaccordL,
+                               ElemType::kRaccordT, ElemType::kAction, ElemType::kMultiFace,
+                               ElemType::kContour, ElemType::kContourPiece, ElemType::kCotationL,
+                               ElemType::kCotationA, ElemType::kTexte, ElemType::kAccessoire2D})
+                 if (ElemFabrique::Trouver(t) == nullptr)
+                     return false;
+             return true;
+         }},
+        {"ListeAnnexe (every side list's kind)",
+         [] {
+             for (int i = 0; i < kNbAnnexes; ++i)
+                 if (ListeAnnexe::Genre(static_cast<Annexe>(i)) == nullptr)
+                     return false;
+             return true;
+         }},
         {"ServicesBDD::SupprimerListeGL (the OpenGL display's)",
          [] { return dynamic_cast<views::ServicesBDDGL*>(&database::GetServicesBDD()) != nullptr; }},
         {"OdConsoleSink (the session log)", [] { return odConsoleSink() == &EcrireConsoleKit; }},
