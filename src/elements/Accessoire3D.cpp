@@ -285,6 +285,9 @@ void Accessoire3D::Trace(TDessin* dessin) {
         Bloc boite;
         if (GetBoiteAcc(boite) != 0)
             return;
+        // In library coordinates: each copy is placed by its own matrix, then
+        // by the owning database's, once.
+        boite.SetBase(nullptr);
         XPoint3 bas[4], haut[4];
         boite.GetPtBasHaut(bas, haut);
         XVecteur3 echelle(1.0, 1.0, 1.0);

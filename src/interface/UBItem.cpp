@@ -65,6 +65,7 @@ void InitUBItem() {
 bool UBItemInitialise() { return gUBItemInitialise; }
 
 void SetLiaisonManqueeHook(LiaisonManqueeHook hook) { gLiaisonManquee = std::move(hook); }
+const LiaisonManqueeHook& GetLiaisonManqueeHook() { return gLiaisonManquee; }
 
 int IEdit(TView* root, uint32_t id, EValue* value, BItemProc callback) {
     auto* c = Trouve<BEditVal>(root, id, kSignatureBEditVal);

@@ -68,3 +68,4 @@ void UpdateValue(kiv::qt::TView* view, uint32_t id);
 // fail on a control a window lacks; the program installs none.
 using LiaisonManqueeHook = std::function<void(kiv::qt::TView* root, uint32_t id, uint32_t wanted, uint32_t found)>;
 void SetLiaisonManqueeHook(LiaisonManqueeHook hook);
+const LiaisonManqueeHook& GetLiaisonManqueeHook();

@@ -24,6 +24,7 @@ ElemUnite::ElemUnite() = default;
 ElemUnite::~ElemUnite() = default;
 
 void ElemUnite::SetNumeroUniteApplication(NumeroUniteFonction fonction) { gNumeroUnite = fonction; }
+ElemUnite::NumeroUniteFonction ElemUnite::GetNumeroUniteApplication() { return gNumeroUnite; }
 
 void ElemUnite::GetName(char* out) {
     if (out == nullptr) return;

@@ -36,6 +36,7 @@ public:
     // The unit number the application preferences hold; installed by them.
     using NumeroUniteFonction = uint32_t (*)();
     static void SetNumeroUniteApplication(NumeroUniteFonction fonction);
+    static NumeroUniteFonction GetNumeroUniteApplication();
 
 private:
     uint8_t fEfface = 0;

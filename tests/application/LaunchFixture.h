@@ -11,6 +11,7 @@
 #include "application/AtLaunch.h"
 #include "database/BaseDD.h"
 #include "database/Groupe.h"
+#include "elements/Bloc.h"
 #include "fakes/QtTestApplication.h"
 #include "views/DListe.h"
 #include "views/ElemD.h"
@@ -63,6 +64,23 @@ protected:
         K* e = base->Nouveau<K>();
         e->IElemBase(base.get(), nullptr);
         return e;
+    }
+    // A block of four lower and four upper corners added to the database;
+    // its identifier.
+    uint32_t Bloc8(const XPoint3* bas, const XPoint3* haut) {
+        ::Bloc* b = base->Nouveau<::Bloc>();
+        b->IBloc(bas, haut, base.get(), nullptr, 0);
+        EXPECT_EQ(base->AjouterElement(b, 0, 0), 0);
+        const uint32_t id = b->GetID();
+        base->Unlock();
+        return id;
+    }
+    // An axis-parallel wall standing on z = 0, `hauteur` high, over the
+    // corners (x0, y0), (x1, y0), (x1, y1), (x0, y1) in that order.
+    uint32_t MurDroit(double x0, double y0, double x1, double y1, double hauteur) {
+        const XPoint3 bas[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+        const XPoint3 haut[4] = {{x0, y0, hauteur}, {x1, y0, hauteur}, {x1, y1, hauteur}, {x0, y1, hauteur}};
+        return Bloc8(bas, haut);
     }
     std::unique_ptr<BaseDD> base;
 };

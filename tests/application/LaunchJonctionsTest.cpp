@@ -30,12 +30,7 @@ protected:
         XPoint3 haut[4];
         for (int i = 0; i < 4; ++i)
             haut[i] = bas[i] + XVecteur3(0, 0, 3000);
-        Bloc* bloc = base->Nouveau<Bloc>();
-        bloc->IBloc(bas, haut, base.get(), nullptr, 0);
-        EXPECT_EQ(base->AjouterElement(bloc, 0, 0), 0);
-        const uint32_t id = bloc->GetID();
-        base->Unlock();
-        return id;
+        return Bloc8(bas, haut);
     }
     Bloc* B(uint32_t id) {
         auto* b = static_cast<Bloc*>(base->GetElem(id));

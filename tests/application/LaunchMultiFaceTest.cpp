@@ -14,16 +14,7 @@ namespace {
 class LaunchMultiFace : public kiv::tests::LaunchElements {
 protected:
     // An axis-parallel wall 10000 long along x, 200 thick, 3000 high.
-    uint32_t Mur() {
-        const XPoint3 bas[4] = {{0, 100, 0}, {10000, 100, 0}, {10000, -100, 0}, {0, -100, 0}};
-        const XPoint3 haut[4] = {{0, 100, 3000}, {10000, 100, 3000}, {10000, -100, 3000}, {0, -100, 3000}};
-        Bloc* b = base->Nouveau<Bloc>();
-        b->IBloc(bas, haut, base.get(), nullptr, 0);
-        EXPECT_EQ(base->AjouterElement(b, 0, 0), 0);
-        const uint32_t id = b->GetID();
-        base->Unlock();
-        return id;
-    }
+    uint32_t Mur() { return MurDroit(0, 100, 10000, -100, 3000); }
     // A 900 wide, 2150 high door cut into the wall at x, from its history.
     void Porte(uint32_t mur, double x) {
         Ouv* o = base->Nouveau<Ouv>(1, 5);

@@ -37,16 +37,7 @@ protected:
         return id;
     }
     // A wall from x0 to x1, y from -500 to 500, 2500 high.
-    uint32_t Mur(double x0, double x1) {
-        const XPoint3 bas[4] = {{x0, -500, 0}, {x1, -500, 0}, {x1, 500, 0}, {x0, 500, 0}};
-        const XPoint3 haut[4] = {{x0, -500, 2500}, {x1, -500, 2500}, {x1, 500, 2500}, {x0, 500, 2500}};
-        Bloc* b = base->Nouveau<Bloc>();
-        b->IBloc(bas, haut, base.get(), nullptr, 0);
-        EXPECT_EQ(base->AjouterElement(b, 0, 0), 0);
-        const uint32_t id = b->GetID();
-        base->Unlock();
-        return id;
-    }
+    uint32_t Mur(double x0, double x1) { return MurDroit(x0, -500, x1, 500, 2500); }
     ElemBase* E(uint32_t id) {
         ElemBase* e = base->GetElem(id);
         base->Unlock();

@@ -24,19 +24,8 @@ using kiv::tests::LaunchElements;
 
 class LaunchToit : public LaunchElements {
 protected:
-    uint32_t Bloc8(const std::vector<XPoint3>& bas, const std::vector<XPoint3>& haut) {
-        Bloc* b = base->Nouveau<Bloc>();
-        b->IBloc(bas.data(), haut.data(), base.get(), nullptr, 0);
-        EXPECT_EQ(base->AjouterElement(b, 0, 0), 0);
-        const uint32_t id = b->GetID();
-        base->Unlock();
-        return id;
-    }
     // A box wall from (x0, y0) to (x1, y1), 3 m high.
-    uint32_t Mur(double x0, double y0, double x1, double y1) {
-        return Bloc8({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}},
-                     {{x0, y0, 300000}, {x1, y0, 300000}, {x1, y1, 300000}, {x0, y1, 300000}});
-    }
+    uint32_t Mur(double x0, double y0, double x1, double y1) { return MurDroit(x0, y0, x1, y1, 300000); }
 };
 
 TEST_F(LaunchToit, ResultsBecomeDatabaseElements) {

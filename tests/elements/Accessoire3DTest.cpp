@@ -53,6 +53,22 @@ protected:
         bib->boiteAccMax = max;
     }
 
+    // A 3D accessory of entry 1 set down at `origine` (its library's origin
+    // there), on screen.
+    Accessoire3D* APoser(const XPoint3& origine) {
+        auto* a = base->Nouveau<Accessoire3D>();
+        a->IAccessoire(base.get(), nullptr, 1);
+        EXPECT_EQ(base->AjouterElement(a, 0, 0), 0);
+        const uint32_t id = a->GetID();
+        base->Unlock();
+        a = static_cast<Accessoire3D*>(base->GetElem(id));
+        base->Unlock();
+        a->SetInsertPtType(-1);
+        a->SetOrigine(origine);
+        a->FlagON(ElemFlag::kAffichageEcran);
+        return a;
+    }
+
     // A 3D accessory of entry 1 built from a history; the replay's code in
     // *code. `avant` runs before the replay.
     template <class F>
@@ -293,18 +309,9 @@ TEST_F(Accessoires, EveryCopyDrawsOnTheViewAndAHiddenOneNothing) {
     ASSERT_EQ(bib->AjouterElement(s, 0, 0), 0);
     bib->Unlock();
     Boite({0, 0, 0}, {100, 50, 30});
-    auto* a = base->Nouveau<Accessoire3D>();
-    a->IAccessoire(base.get(), nullptr, 1);
-    ASSERT_EQ(base->AjouterElement(a, 0, 0), 0);
-    const uint32_t id = a->GetID();
-    base->Unlock();
-    a = static_cast<Accessoire3D*>(base->GetElem(id));
-    base->Unlock();
-    a->SetInsertPtType(-1);
-    a->SetOrigine({0, 0, 500});
+    Accessoire3D* a = APoser({0, 0, 500});
     a->SetNbRep(2, 1);
     a->SetPasX({1000, 0, 0});
-    a->FlagON(ElemFlag::kAffichageEcran);
 
     DessinEnregistreur d;
     a->Trace(d.AsTDessin());
@@ -334,6 +341,30 @@ TEST_F(Accessoires, EveryCopyDrawsOnTheViewAndAHiddenOneNothing) {
     EXPECT_EQ(d.Compte("seg"), 2u);
     EXPECT_TRUE(bib->CouleurForcee());
     EXPECT_EQ(bib->GetCouleurForcee(), kiv::database::GetServicesTrace().CouleurSelection());
+}
+
+// Inside a database that is itself placed (an accessory in a library drawn
+// by another accessory), the simplified box is placed once by that
+// database's matrix, as the library's elements are.
+TEST_F(Accessoires, ASimplifiedBoxInAPlacedDatabaseIsPlacedOnce) {
+    using kiv::database::test::ConvertisseurInstalle;
+    using kiv::database::test::DessinEnregistreur;
+    ConvertisseurInstalle convertisseur;
+    Boite({0, 0, 0}, {100, 50, 30});
+    Accessoire3D* a = APoser({0, 0, 500});
+    a->FlagON(ElemFlag::kSimplifie);
+
+    TMatrice4 place;
+    place.InitTranslate(0, 0, 1000);
+    const XVecteur3 unite(1.0, 1.0, 1.0);
+    base->SetMatrice(&place, &unite);
+    base->SetUseMatrice(1);
+    DessinEnregistreur d;
+    d.projVerticale = true;
+    a->Trace(d.AsTDessin());
+    base->SetUseMatrice(0);
+    EXPECT_EQ(d.Compte("seg (0,50,1500) (100,50,1500)"), 1u);
+    EXPECT_EQ(d.Compte("seg"), 4u);
 }
 
 TEST_F(Accessoires, LineRepeatsAndSpreadsToTheEnd) {

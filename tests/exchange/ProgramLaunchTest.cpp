@@ -12,6 +12,9 @@
 #include <typeinfo>
 
 #include "application/AtLaunch.h"
+#include "application/TApplicationKiV.h"
+#include "application/TKiVView.h"
+#include "application/TKiVWin.h"
 #include "application/CoupeListeDocumentKiv.h"
 #include "application/ElemDDocumentKiv.h"
 #include "application/InterfaceFonction.h"
@@ -27,6 +30,8 @@
 #include "database/ElemBase.h"
 #include "database/EnvironnementTexte.h"
 #include "database/KbArret.h"
+#include "database/ElemFabrique.h"
+#include "database/ListeAnnexe.h"
 #include "database/PntC.h"
 #include "database/Recherche.h"
 #include "database/ServicesBDD.h"
@@ -48,12 +53,18 @@
 #include "elements/StyleTexte.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "exchange/ExportPICT.h"
+#include "exchange/FichierStylesTexte.h"
 #include "fakes/QtTestApplication.h"
 #include "interface/InterfaceAtLaunch.h"
 #include "interface/UBItem.h"
 #include "foundation/Alerte.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
+#include "interface/BEditVal.h"
+#include "interface/BSlider.h"
+#include "interface/InterfaceAtLaunch.h"
+#include "interface/UBItem.h"
 #include "geometry/Anomalie.h"
 #include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
@@ -69,6 +80,8 @@
 #include "perspective/ServicesBDDPersKiv.h"
 #include "platform/Clock.h"
 #include "platform/dxf/MyServices.h"
+#include "platform/dxf/OdRxSystemServices.h"
+#include "platform/qt/ClassRegistry.h"
 #include "platform/Folders.h"
 #include "platform/ImagesExternes.h"
 #include "platform/Keyboard.h"
@@ -94,6 +107,10 @@
 #include "values/UniteServices.h"
 #include "views/AffichageGL.h"
 #include "views/Couleur.h"
+#include "views/InterfaceGL.h"
+#include "views/ProcDessinGL.h"
+#include "views/SurfaceGL.h"
+#include "views/TDessinDevice.h"
 #include "views/ElemD.h"
 #include "views/EnvListe.h"
 #include "views/ProjAxo.h"
@@ -122,6 +139,15 @@ bool Est(T& objet) {
     return typeid(objet) == typeid(Reel);
 }
 
+// The class registry makes a view of class C for `signature`.
+template <class C>
+bool Fabrique(uint32_t signature) {
+    kiv::qt::TView* v = kiv::qt::ClassRegistry::Get().Make(signature);
+    const bool juste = dynamic_cast<C*>(v) != nullptr;
+    delete v;
+    return juste;
+}
+
 // The hooks the launch installs with the program's own implementation.
 std::vector<Crochet> Installes() {
     using namespace kiv;
@@ -133,6 +159,17 @@ std::vector<Crochet> Installes() {
         {"PrintDialogs", [] { return &qt::GetPrintDialogs() == &qt::GetQtPrintDialogs(); }},
         {"MiseEnPageTexte", [] { return Est<qt::MiseEnPageTexteQt>(platform::GetMiseEnPageTexte()); }},
         {"ImagesExternes", [] { return &platform::GetImagesExternes() == &qt::GetImagesExternesQt(); }},
+        // The view classes windows are made of: the shell's and the dialog
+        // controls' of the interface library.
+        {"ClassRegistry (the shell's views)",
+         [] { return Fabrique<TKiVWin>(TKiVWin::kSignature) && Fabrique<TKiVView>(TKiVView::kSignature); }},
+        {"ClassRegistry (the dialog controls)",
+         [] {
+             return UBItemInitialise() && Fabrique<BEditVal>(kSignatureBEditVal) &&
+                    Fabrique<BSlider>(kSignatureBSlider) &&
+                    kiv::qt::ClassRegistry::Get().Has(kSignatureBUpDownControl) &&
+                    kiv::qt::ClassRegistry::Get().Has(kSignatureBChangeStaticText);
+         }},
         // Values and preferences: the shell's parameter services go on to the
         // drawing layer's colours.
         {"ParamServices",
@@ -143,9 +180,35 @@ std::vector<Crochet> Installes() {
          }},
         {"KivStringLists", [] { return GetKivMessage(403)[0] != '\0'; }},
         {"KivOptionKeySwapHook", [] { return GetKivOptionKeySwapHook() == &PreferenceApp::OptionInversee; }},
+        // The unit records' number of the application's unit: the preferences'.
+        {"NumeroUniteApplication",
+         [] {
+             ElemUnite::NumeroUniteFonction f = ElemUnite::GetNumeroUniteApplication();
+             return f != nullptr && gPref != nullptr && f() == gPref->fUniteCourante.Get();
+         }},
         {"ListesDuDocument", [] { return GetFonctionListesDuDocument() != nullptr; }},
         // The element database.
         {"ServicesBDD", [] { return &database::GetServicesBDD() == &GetServicesBDDKiv(); }},
+        // The kinds a document's file holds: every element kind and every
+        // side list.
+        {"ElemFabrique (every element kind)",
+         [] {
+             for (int32_t t : {ElemType::kBloc, ElemType::kPntB, ElemType::kSegment3, ElemType::kAccessoire3D,
+                               ElemType::kOuv, ElemType::kGroupe, ElemType::kCercle, ElemType::kRaccordL,
+                               ElemType::kRaccordT, ElemType::kAction, ElemType::kMultiFace,
+                               ElemType::kContour, ElemType::kContourPiece, ElemType::kCotationL,
+                               ElemType::kCotationA, ElemType::kTexte, ElemType::kAccessoire2D})
+                 if (ElemFabrique::Trouver(t) == nullptr)
+                     return false;
+             return true;
+         }},
+        {"ListeAnnexe (every side list's kind)",
+         [] {
+             for (int i = 0; i < kNbAnnexes; ++i)
+                 if (ListeAnnexe::Genre(static_cast<Annexe>(i)) == nullptr)
+                     return false;
+             return true;
+         }},
         {"ServicesBDD::SupprimerListeGL (the OpenGL display's)",
          [] { return dynamic_cast<views::ServicesBDDGL*>(&database::GetServicesBDD()) != nullptr; }},
         {"OdConsoleSink (the session log)", [] { return odConsoleSink() == &EcrireConsoleKit; }},
@@ -189,6 +252,8 @@ std::vector<Crochet> Installes() {
          }},
         {"ConvertisseurDessinPers", [] { return GetConvertisseurDessinPers() != nullptr; }},
         {"HexOutput", [] { return GetHexOutput() != nullptr; }},
+        // The pictures' OpenGL images: made at launch wherever OpenGL is.
+        {"Picture table (OpenGL images)", [] { return TableBMPExiste() == HasOpenGL(); }},
         {"ColorConversion", [] { return GetColorConversion() != nullptr; }},
         // Views and the document.
         {"CoupeListeDocument", [] { return GetCoupeListeDocument() == &GetCoupeListeDocumentKiv(); }},
@@ -205,16 +270,25 @@ std::vector<Crochet> Installes() {
                      return false;
              return true;
          }},
-        {"Exporteur",
+        {"Exporteur (every written format)",
          [] {
-             for (int16_t f : {TKivDoc::kFormatPICTbmp, TKivDoc::kFormatJPEG, TKivDoc::kFormatPICTvec,
-                               TKivDoc::kFormatMetre, TKivDoc::kFormatHPGL2, TKivDoc::kFormatQ3DB,
-                               TKivDoc::kFormatQ3DT, TKivDoc::kFormatVRML})
-                 if (TKivDoc::GetExporteur(f) == nullptr)
+             const std::pair<int16_t, TKivDoc::Exporteur> ecrivains[] = {
+                 {TKivDoc::kFormatPICTbmp, &exchange::WritePICTbmpFile},
+                 {TKivDoc::kFormatJPEG, &exchange::WriteJPGFile},
+                 {TKivDoc::kFormatPICTvec, &exchange::WritePICTvecFile},
+                 {TKivDoc::kFormatMetre, &exchange::ExporterMetre},
+                 {TKivDoc::kFormatHPGL2, &exchange::ExporterHPGL2},
+                 {TKivDoc::kFormatQ3DB, &exchange::WriteQd3dFile},
+                 {TKivDoc::kFormatQ3DT, &exchange::WriteQd3dFile},
+                 {TKivDoc::kFormatVRML, &exchange::ExporterVRML},
+             };
+             for (const auto& [format, ecrivain] : ecrivains)
+                 if (TKivDoc::GetExporteur(format) != ecrivain)
                      return false;
              return true;
          }},
-        {"FichierStylesTexte", [] { return TKivDoc::GetFichierStylesTexte() != nullptr; }},
+        {"FichierStylesTexte",
+         [] { return TKivDoc::GetFichierStylesTexte() == &exchange::TextStylesImportExportText; }},
         {"PontDWG (the DWG and DXF import)", [] { return TKivDoc::GetPontDWG() == &exchange::ODRead; }},
     };
 }
@@ -238,6 +312,10 @@ std::vector<Crochet> DefautsDuProgramme() {
          [] { return GetKbArretIntervalleSource() == nullptr; }},
         {"SourceFreeMem (the system's available memory)", [] { return GetSourceFreeMem() == nullptr; }},
         {"ModalDialogs (the window system's)", [] { return Est<qt::EventLoopModalDialogs>(qt::GetModalDialogs()); }},
+        {"InterfaceGL (the system's OpenGL and GLU)", [] { return &views::GL() == &views::InterfaceGLSysteme(); }},
+        // Only tests install one, to fail on a control a window lacks; the
+        // program reads the binding helpers' answers.
+        {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},
     };
 }
 
@@ -256,6 +334,22 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"CalageTrame", "the drawing grid's snap", [] { return GetCalageTrame() == nullptr; }},
         {"ImportateurAnciens", "the loaders of earlier drawing formats",
          [] { return TKivDoc::GetImportateurAnciens() == nullptr; }},
+        // The kit's system services are given by the import for the time of
+        // one conversion: none outside it.
+        {"odInitialize (the drawing kit's system services, per conversion)", "nothing: the import gives them",
+         [] {
+             try {
+                 odrxSystemServices();
+             } catch (const OdError&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"Exporteur (DWG, DXF)", "the DWG and DXF export",
+         [] {
+             return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr &&
+                    TKivDoc::GetExporteur(TKivDoc::kFormatDXF) == nullptr;
+         }},
         {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
     };
 }
@@ -264,7 +358,9 @@ class ProgramLaunch : public testing::Test {
 protected:
     void SetUp() override {
         TestQApplication();
-        TInterface_AtLaunch();
+        InitUClassesKiV();
+        ASSERT_EQ(TInterface_AtLaunch(), 0);
+        ASSERT_EQ(TDessinDevice::InitDessinSystem(), 0);
         ASSERT_EQ(TKivDoc_AtLaunch(), 0);
         ASSERT_EQ(TOutils_AtLaunch(), 0);
         ASSERT_EQ(TEchange_AtLaunch(), 0);
@@ -273,6 +369,7 @@ protected:
         TEchange_AtExit();
         TOutils_AtExit();
         EXPECT_EQ(TKivDoc_AtExit(), 0);
+        TDessinDevice::ReleaseDessinSystem();
     }
 };
 
