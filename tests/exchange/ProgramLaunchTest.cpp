@@ -311,6 +311,17 @@ std::vector<Crochet> DefautsDuProgramme() {
         {"KbArretIntervalleSource (the application preferences)",
          [] { return GetKbArretIntervalleSource() == nullptr; }},
         {"SourceFreeMem (the system's available memory)", [] { return GetSourceFreeMem() == nullptr; }},
+        // The kit's system services are given by the import for the time of
+        // one conversion: none outside it.
+        {"odInitialize (the drawing kit's system services, per conversion)",
+         [] {
+             try {
+                 odrxSystemServices();
+             } catch (const OdError&) {
+                 return true;
+             }
+             return false;
+         }},
         {"ModalDialogs (the window system's)", [] { return Est<qt::EventLoopModalDialogs>(qt::GetModalDialogs()); }},
         {"InterfaceGL (the system's OpenGL and GLU)", [] { return &views::GL() == &views::InterfaceGLSysteme(); }},
         // Only tests install one, to fail on a control a window lacks; the
@@ -334,17 +345,6 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"CalageTrame", "the drawing grid's snap", [] { return GetCalageTrame() == nullptr; }},
         {"ImportateurAnciens", "the loaders of earlier drawing formats",
          [] { return TKivDoc::GetImportateurAnciens() == nullptr; }},
-        // The kit's system services are given by the import for the time of
-        // one conversion: none outside it.
-        {"odInitialize (the drawing kit's system services, per conversion)", "nothing: the import gives them",
-         [] {
-             try {
-                 odrxSystemServices();
-             } catch (const OdError&) {
-                 return true;
-             }
-             return false;
-         }},
         {"Exporteur (DWG, DXF)", "the DWG and DXF export",
          [] {
              return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr &&
