@@ -398,24 +398,10 @@ void PersFace::GetFaceCotation(BaseDD* base, Projection* projection) const {
         source->Unlock();
 }
 
-ElemBase* PersFace::GetTexte() const {
-    if (fTypeFace == kFaceTexte)
+ElemBase* PersFace::Origine(TypePersFace type, int32_t code, int32_t ligne) const {
+    if (fTypeFace == type)
         return GetAttribut().GetElemOrigine();
-    Bug(314, __LINE__);
-    return nullptr;
-}
-
-ElemBase* PersFace::GetContour() const {
-    if (fTypeFace == kFaceContour)
-        return GetAttribut().GetElemOrigine();
-    Bug(313, __LINE__);
-    return nullptr;
-}
-
-ElemBase* PersFace::GetCotation() const {
-    if (fTypeFace == kFaceCotation)
-        return GetAttribut().GetElemOrigine();
-    Bug(315, __LINE__);
+    Bug(code, ligne);
     return nullptr;
 }
 

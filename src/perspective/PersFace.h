@@ -117,11 +117,14 @@ public:
     // The origin element of a text, contour or dimension face, with one
     // counted lock on its database; null (codes 314, 313, 315) on a face of
     // another type.
-    ElemBase* GetTexte() const;
-    ElemBase* GetContour() const;
-    ElemBase* GetCotation() const;
+    ElemBase* GetTexte() const { return Origine(kFaceTexte, 314, __LINE__); }
+    ElemBase* GetContour() const { return Origine(kFaceContour, 313, __LINE__); }
+    ElemBase* GetCotation() const { return Origine(kFaceCotation, 315, __LINE__); }
 
 private:
+    // The origin element when the face has the type, else anomaly `code`
+    // reported at the asking line.
+    ElemBase* Origine(TypePersFace type, int32_t code, int32_t ligne) const;
     // Genre of the face's hatch style; -1 when it cannot be found.
     int32_t GenreHachure() const;
     void TraceHachureContour(TDessin* dessin, bool ferme) const;

@@ -460,6 +460,12 @@ TEST_F(FaceTest, FaceTypesAndCopiesWithAnotherCut) {
     f.GetBDD(nullptr);
     EXPECT_EQ(dessin.remplis + dessin.hachures, 0);
     EXPECT_EQ(maillages.ajoutes, 0);
+    // Its origin is asked as a contour's only.
+    EXPECT_EQ(f.GetTexte(), nullptr);
+    EXPECT_EQ(f.GetCotation(), nullptr);
+    EXPECT_TRUE(Signale(314));
+    EXPECT_TRUE(Signale(315));
+    EXPECT_FALSE(Signale(313));
     // A simple face converts into one mesh.
     f.SetFaceSimple();
     f.GetBDDSur(nullptr);
