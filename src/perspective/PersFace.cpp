@@ -1,11 +1,20 @@
 #include "perspective/PersFace.h"
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "database/BaseDD.h"
+#include "database/CopieBDD.h"
+#include "database/ElemBase.h"
 #include "database/ProcAction.h"
+#include "elements/CotationA.h"
 #include "elements/StyleHachure.h"
+#include "elements/Texte.h"
+#include "geometry/Projection.h"
+#include "perspective/ActionSF.h"
 #include "perspective/BilanPers.h"
 #include "perspective/DessinPers.h"
 #include "perspective/PersGroupe.h"
@@ -19,6 +28,39 @@ void Bug(int32_t reference, int32_t ligne) {
 
 // Style kind of an opaque fill.
 constexpr int32_t kGenreOpaque = 2;
+
+// Flags of an element made from a result: made by a perspective conversion,
+// box to recompute.
+constexpr uint32_t kFlagsConversion = 0x80001000;
+
+// A text's copy at a face's placement, outside any database list. The copy
+// has no room for a history, so it claims none.
+std::unique_ptr<Texte> TexteAuPlacement(Texte& source, const PTexte& placement) {
+    auto t = std::make_unique<Texte>();
+    *t = source;
+    t->FlagOFF(ElemFlag::kHistorique | ElemFlag::kSelection);
+    t->SetOrigine(placement.GetOrigine());
+    t->SetAttachPt(0);
+    t->SetVecHauteur(placement.GetHauteur());
+    t->SetVecLargeur(placement.GetLargeur());
+    t->FlagON(kFlagsConversion);
+    return t;
+}
+
+// The bytes of an element record, copied out of its list (records move as
+// bytes), so that it can be changed or handed on without touching the
+// stored one.
+class CopieElement {
+public:
+    explicit CopieElement(const ElemBase& e) : fOctets((e.GetTaille() + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)) {
+        std::memcpy(static_cast<void*>(fOctets.data()), static_cast<const void*>(&e), e.GetTaille());
+        Get()->SetTailleMax(e.GetTaille());
+    }
+    ElemBase* Get() { return reinterpret_cast<ElemBase*>(fOctets.data()); }
+
+private:
+    std::vector<std::max_align_t> fOctets;
+};
 
 }  // namespace
 
@@ -191,21 +233,65 @@ void PersFace::TraceSur(TDessin* dessin, unsigned char eclaire) const {
 void PersFace::TraceLin(TDessin* dessin) const {
     if (EstVide())
         return;
-    // Text and dimension faces are drawn by their origin element's support
-    // drawing, which the text and dimension kinds provide.
     if (fTypeFace == kFaceTexte || fTypeFace == kFaceCotation)
-        return;
-    if (IsVraieHachure())
+        TraceFaceSupport(dessin);
+    else if (IsVraieHachure())
         TraceHachure(dessin);
 }
 
 void PersFace::Trace(TDessin* dessin) const {
     if (EstVide())
         return;
-    if (fTypeFace == kFaceHachure)
+    if (fTypeFace == kFaceTexte || fTypeFace == kFaceCotation)
+        TraceFaceSupport(dessin);
+    else if (fTypeFace == kFaceHachure)
         TraceFaceCoupe(dessin);
     else if (fTypeFace == kFaceSimple)
         TraceFaceSimple(dessin);
+}
+
+void PersFace::TraceFaceSupport(TDessin* dessin) const {
+    ElemBase* e = GetAttribut().GetElemOrigine();
+    if (e == nullptr)
+        return;
+    BaseDD* base = e->GetBase();
+    switch (e->GetType()) {
+    case ElemType::kTexte:
+        // A text partly hidden is not drawn at all.
+        if (VisibleGlobal() == kVI)
+            TexteAuPlacement(*static_cast<Texte*>(e), fTexte)->Trace(dessin);
+        break;
+    case ElemType::kCotationL:
+        if (base != nullptr) {
+            // Drawn under the transform of the database the face was made in.
+            TMatrice4 avant;
+            XVecteur3 echelle;
+            base->GetMatrice(&avant, &echelle);
+            const bool utilisee = base->UseMatrice();
+            const TMatrice4 m = fCotation.GetMatrice();
+            base->SetMatrice(&m, &echelle);
+            base->SetUseMatrice(1);
+            e->Trace(dessin);
+            base->SetMatrice(&avant, &echelle);
+            base->SetUseMatrice(utilisee ? 1 : 0);
+        } else {
+            e->Trace(dessin);
+        }
+        break;
+    case ElemType::kCotationA: {
+        CopieElement copie(*e);
+        copie.Get()->FlagOFF(ElemFlag::kHistorique);
+        TMatrice4 m = fCotation.GetMatrice();
+        copie.Get()->ModifierElem(&m, 1);
+        copie.Get()->Trace(dessin);
+        break;
+    }
+    default:
+        Bug(0, __LINE__);
+        break;
+    }
+    if (base != nullptr)
+        base->Unlock();
 }
 
 // --- conversion ---------------------------------------------------------------------
@@ -230,11 +316,114 @@ void PersFace::GetBDD(BaseDD* base) const {
     GetBDD(base, nullptr);
 }
 
+void PersFace::GetFaceCoupe(BaseDD* base, Projection* projection) const {
+    ActionSFPHachure projetee;
+    ActionSFHachure plate;
+    if (projection != nullptr)
+        projetee.Init(base, projection, GetAttribut(), fHachure.GetStyle());
+    else
+        plate.Init(base, GetAttribut(), fHachure.GetStyle());
+    ActionSF& action = projection != nullptr ? static_cast<ActionSF&>(projetee) : plate;
+    // BalayageSousFac hands over the sub-facets with more than 2 distinct
+    // corners only.
+    class ActionCoupe : public ProcAction {
+    public:
+        explicit ActionCoupe(ActionSF& a) : fAction(a) {}
+        int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) override {
+            if (fRefus)
+                return 0;
+            XPoint3 q[4] = {a, b, c, d};
+            fRefus = !fAction.ActionFace4(q);
+            return 0;
+        }
+        bool fRefus = false;
+
+    private:
+        ActionSF& fAction;
+    };
+    ActionCoupe coupe(action);
+    BalayageSousFac(coupe);
+    const bool refus = coupe.fRefus;
+    if (refus)
+        Bug(projection != nullptr ? 772 : 773, __LINE__);
+}
+
+void PersFace::GetFaceTexte(BaseDD* base, Projection* projection) const {
+    ElemBase* e = GetAttribut().GetElemOrigine();
+    BaseDD* source = e != nullptr ? e->GetBase() : nullptr;
+    std::unique_ptr<Texte> t;
+    if (e != nullptr && e->GetType() == ElemType::kTexte)
+        t = TexteAuPlacement(*static_cast<Texte*>(e), fTexte);
+    if (source != nullptr)
+        source->Unlock();
+    if (t == nullptr || base == nullptr) {
+        Bug(0, __LINE__);
+        return;
+    }
+    if (projection != nullptr) {
+        CreerTexte(base, t.get(), projection);
+        return;
+    }
+    void* place = base->GetNouveau(static_cast<uint32_t>(sizeof(Texte)));
+    if (place == nullptr) {
+        base->Unlock();
+        Bug(0, __LINE__);
+        return;
+    }
+    Texte* copie = ::new (place) Texte();
+    copie->SetTaille(static_cast<uint32_t>(sizeof(Texte)));
+    copie->SetTailleMax(static_cast<uint32_t>(sizeof(Texte)));
+    *copie = *t;
+    copie->SetBase(base);
+    base->AjouterElement(copie, 1, 0);
+    base->Unlock();
+}
+
+void PersFace::GetFaceCotation(BaseDD* base, Projection* projection) const {
+    ElemBase* e = GetAttribut().GetElemOrigine();
+    if (e == nullptr)
+        return;
+    BaseDD* source = e->GetBase();
+    const int32_t genre = e->GetType();
+    if (base != nullptr && (genre == ElemType::kCotationL || genre == ElemType::kCotationA)) {
+        // The builders add to the target, which may be the origin's own
+        // database: they work from a copy of the record.
+        CopieElement copie(*e);
+        if (genre == ElemType::kCotationL)
+            CreerCotaL(base, copie.Get(), projection);
+        else
+            CreerCotaA(base, copie.Get(), projection);
+    }
+    if (source != nullptr)
+        source->Unlock();
+}
+
+ElemBase* PersFace::Origine(TypePersFace type, int32_t code, int32_t ligne) const {
+    if (fTypeFace == type)
+        return GetAttribut().GetElemOrigine();
+    Bug(code, ligne);
+    return nullptr;
+}
+
 void PersFace::GetBDD(BaseDD* base, Projection* projection) const {
     if (EstVide())
         return;
-    if (fTypeFace == kFaceSimple)
+    switch (fTypeFace) {
+    case kFaceSimple:
         GetFaceSimple(base, projection);
+        break;
+    case kFaceHachure:
+        GetFaceCoupe(base, projection);
+        break;
+    case kFaceTexte:
+        GetFaceTexte(base, projection);
+        break;
+    case kFaceCotation:
+        GetFaceCotation(base, projection);
+        break;
+    default:
+        break;
+    }
 }
 
 void PersFace::GetBDDSur(BaseDD* base) const {
@@ -246,8 +435,21 @@ void PersFace::GetBDDSur(BaseDD* base, Projection* projection) const {
         return;
     if (fTypeFace == kFaceSimple)
         GetFaceSimple(base, projection);
+    else if (IsContourBitMap())
+        GetFaceCoupe(base, projection);
 }
 
-void PersFace::GetBDDLin(BaseDD*) const {}
+void PersFace::GetBDDLin(BaseDD* base) const {
+    GetBDDLin(base, nullptr);
+}
 
-void PersFace::GetBDDLin(BaseDD*, Projection*) const {}
+void PersFace::GetBDDLin(BaseDD* base, Projection* projection) const {
+    if (EstVide())
+        return;
+    if (fTypeFace == kFaceTexte)
+        GetFaceTexte(base, projection);
+    else if (fTypeFace == kFaceCotation)
+        GetFaceCotation(base, projection);
+    else if (IsVraieHachure())
+        GetFaceCoupe(base, projection);
+}

@@ -20,6 +20,8 @@ enum TypePersFace : int32_t {
     kFaceCotation = 6,
 };
 
+class ElemBase;
+
 class PersFace : public PersSur {
 public:
     PersFace() { Init(); }
@@ -99,8 +101,30 @@ public:
 
     // The mesh of the visible sub-facets (codes 776, 777; projected 774, 775).
     void GetFaceSimple(BaseDD* base, Projection* projection) const;
+    // One four-point contour with the face's hatch per visible sub-facet
+    // (code 773; projected 772).
+    void GetFaceCoupe(BaseDD* base, Projection* projection) const;
+    // A copy of the origin text at the face's placement: without a
+    // projection added as it is, with one flattened into the projection.
+    void GetFaceTexte(BaseDD* base, Projection* projection) const;
+    // The origin dimension copied into the database through the projection
+    // (none: kept in space).
+    void GetFaceCotation(BaseDD* base, Projection* projection) const;
+    // The origin text (only when the face is wholly visible) or dimension
+    // drawn at the face's placement.
+    void TraceFaceSupport(TDessin* dessin) const;
+
+    // The origin element of a text, contour or dimension face, with one
+    // counted lock on its database; null (codes 314, 313, 315) on a face of
+    // another type.
+    ElemBase* GetTexte() const { return Origine(kFaceTexte, 314, __LINE__); }
+    ElemBase* GetContour() const { return Origine(kFaceContour, 313, __LINE__); }
+    ElemBase* GetCotation() const { return Origine(kFaceCotation, 315, __LINE__); }
 
 private:
+    // The origin element when the face has the type, else anomaly `code`
+    // reported at the asking line.
+    ElemBase* Origine(TypePersFace type, int32_t code, int32_t ligne) const;
     // Genre of the face's hatch style; -1 when it cannot be found.
     int32_t GenreHachure() const;
     void TraceHachureContour(TDessin* dessin, bool ferme) const;

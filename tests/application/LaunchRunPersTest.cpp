@@ -14,10 +14,16 @@
 #include "application/ElemDDocumentKiv.h"
 #include "database/ECalque.h"
 #include "database/KbArret.h"
+#include "database/ServicesElements.h"
+#include "elements/Contour.h"
+#include "elements/CotationA.h"
+#include "elements/CotationL.h"
+#include "elements/Texte.h"
 #include "fakes/MaisonGrille.h"
 #include "foundation/Alerte.h"
 #include "foundation/TMemo.h"
 #include "geometry/PVec3.h"
+#include "perspective/PersFace.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
 #include "perspective/RapportPers.h"
@@ -154,6 +160,83 @@ protected:
                                              : (m->GetType() == kPersSeg ? 1 : 0);
         return n;
     }
+    // The faces of a result group, nested groups included.
+    static void Faces(const PersGroupe* g, std::vector<const PersFace*>& faces) {
+        const PersObj* m = g->GetFirst();
+        for (int32_t i = 0; i < g->GetNbElem(); ++i, m = g->GetNext(m)) {
+            if (m->GetType() == kPersGroupe)
+                Faces(static_cast<const PersGroupe*>(m), faces);
+            else if (m->GetType() == kPersFace)
+                faces.push_back(static_cast<const PersFace*>(m));
+        }
+    }
+    static int Compte(const std::vector<const PersFace*>& faces, TypePersFace type) {
+        return static_cast<int>(std::count_if(faces.begin(), faces.end(), [&](const PersFace* f) {
+            return f->GetTypeFace() == type && !f->EstVide();
+        }));
+    }
+    // The elements of a database by kind.
+    static int Elements(BaseDD& b, int32_t genre, uint32_t flags = 0) {
+        int n = 0;
+        for (uint32_t i = 1; i <= b.GetNbElem(); ++i) {
+            auto* e = static_cast<ElemBase*>(b.GetElement(i));
+            n += e != nullptr && e->GetType() == genre && (flags == 0 || e->Is(flags)) ? 1 : 0;
+        }
+        b.Unlock();
+        return n;
+    }
+    // In front of the house's south wall, facing the eye: a standing text,
+    // and on the ground a linear and an angular dimension.
+    static void TextesEtCotes(BaseDD& b) {
+        Texte* t = b.Nouveau<Texte>();
+        ASSERT_NE(t, nullptr);
+        t->IElemBase(&b, nullptr);
+        ASSERT_EQ(kiv::database::GetServicesElements().SetTexte(t, "SOUTH FRONT", {60000, -60000, 80000},
+                                                                 {0, 0, 40000}, {1, 0, 0}, 1),
+                  0);
+        t->FlagON(Texte::kHauteurPropre);
+        maison::Ajouter(b, t);
+
+        CotationL* l = CotationL::Nouveau(b, 1);
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(l->ICotationL(&b, nullptr, 1), 0);
+        l->SetStyleIndex(1);
+        l->SetCotation({0, -150000, 0}, {1000, -150000, 0}, {0, 0, 1}, -1);
+        l->Init3(1, maison::kPiece, -20000.0, nullptr, "^0");
+        maison::Ajouter(b, l);
+
+        CotationA* a = b.Nouveau<CotationA>();
+        ASSERT_NE(a, nullptr);
+        a->ICotationA(&b, nullptr);
+        const XPoint3 c(300000, -250000, 0);
+        a->SetCotation(c + XVecteur3(80000, 0, 0), c + XVecteur3(0, 80000, 0), {0, 0, 1}, 1);
+        a->Init(50000, 1.5, 50000, c, {10000, 10000}, 0);
+        maison::Ajouter(b, a);
+    }
+    static int Encre(const QImage& im) {
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                n += (im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        return n;
+    }
+    // A hidden-line perspective of the document from the south-west; the
+    // ink of the result on screen.
+    int VuePers(TKivDoc* doc) {
+        const double l = maison::kPiece;
+        return VuePers(doc, 2, Photo(XPoint3(l / 2, l / 2, maison::kHauteur / 2),
+                                     XPoint3(-0.4 * l, -1.2 * l, 0.6 * l), 1, 2000, XPoint2(0, 0)));
+    }
+    int VuePers(TKivDoc* doc, int16_t fente, const Photo& photo) {
+        doc->GetDessin()->SelectPhoto(fente, photo);
+        EXPECT_EQ(doc->CalculPers(), TKivDoc::kPersFait);
+        (*driver)->Drain();
+        TKiVView* vue = Vue(doc);
+        vue->InvalidateAll(false, true);
+        vue->repaint();
+        return Encre(*vue->BackingImage());
+    }
+
     // The text of the alert the run posted, once the queue ran.
     std::string Alerte() {
         (*driver)->User().ScriptQuestion(kiv::platform::kCommandOK);
@@ -524,6 +607,133 @@ TEST_F(RunPersDoc, TheFullDialogEditsTheDrawing) {
     char nom[ElemD::kTailleNom];
     d.GetName(nom);
     EXPECT_EQ(std::string(nom), std::string(31, 'n'));
+}
+
+}  // namespace
+
+namespace {
+
+// Texts and dimensions in a run become faces of their own: drawn over the
+// hidden lines, and turned back into texts and dimensions of the new
+// document, flattened into the view. A dimension facing a parallel view is
+// copied whole; in a perspective, or seen askew, it comes as its strokes and
+// its text.
+TEST_F(RunPersDoc, TextsAndDimensionsShowInTheRunAndBecomeElementsAgain) {
+    const double l = maison::kPiece;
+    struct Cas {
+        const char* vue;
+        int16_t fente;
+        XPoint3 oeil;
+        int textes, cotes, cotesL, cotesA;
+        std::vector<std::u16string> chaines;
+    };
+    const Cas cas[] = {
+        {"perspective", 2, XPoint3(-0.4 * l, -1.2 * l, 0.6 * l), 1, 2, 0, 0, {u"SOUTH FRONT", u"400,0"}},
+        {"south elevation", 1, XPoint3(l / 2, -3 * l, maison::kHauteur / 2), 1, 0, 0, 0, {u"SOUTH FRONT"}},
+        {"seen from above", 1, XPoint3(l / 2, l / 2, 3 * l), 0, 2, 1, 1, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.vue);
+        const Photo photo(XPoint3(l / 2, l / 2, maison::kHauteur / 2), c.oeil, 1, 2000, XPoint2(0, 0));
+        TKivDoc* nu = Maison();
+        ASSERT_NE(nu, nullptr);
+        const int sansTextes = VuePers(nu, c.fente, photo);
+        TKivDoc* doc = Maison();
+        ASSERT_NE(doc, nullptr);
+        TextesEtCotes(*doc->GetBase());
+        const int avecTextes = VuePers(doc, c.fente, photo);
+
+        std::vector<const PersFace*> faces;
+        Faces(doc->GetDessin()->GetPrmPers()->GetObjet(), faces);
+        EXPECT_EQ(Compte(faces, kFaceTexte), c.textes);
+        EXPECT_EQ(Compte(faces, kFaceCotation), c.cotes);
+        // The text and the dimensions add their strokes to the same view.
+        EXPECT_GT(avecTextes, sansTextes + 200) << sansTextes;
+
+        TKivDoc* nouveau = doc->CreateNewDocForPers();
+        ASSERT_NE(nouveau, nullptr);
+        BaseDD& b = *nouveau->GetBase();
+        EXPECT_EQ(Elements(b, ElemType::kCotationL), c.cotesL);
+        EXPECT_EQ(Elements(b, ElemType::kCotationA), c.cotesA);
+        std::vector<std::u16string> chaines;
+        for (uint32_t i = 1; i <= b.GetNbElem(); ++i) {
+            auto* e = static_cast<ElemBase*>(b.GetElement(i));
+            if (e->GetType() == ElemType::kTexte && !static_cast<Texte*>(e)->IsEmpty()) {
+                chaines.push_back(static_cast<Texte*>(e)->GetTexte());
+                EXPECT_NEAR(static_cast<Texte*>(e)->GetOrigine().z, 0.0, 1e-6);
+            }
+        }
+        b.Unlock();
+        for (const std::u16string& attendu : c.chaines)
+            EXPECT_NE(std::find(chaines.begin(), chaines.end(), attendu), chaines.end());
+        (*driver)->Drain();
+    }
+}
+
+// A text half behind a wall is left out of the picture but still converted.
+TEST_F(RunPersDoc, ATextPartlyHiddenIsNotDrawnButConverted) {
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    BaseDD& base = *doc->GetBase();
+    Texte* t = base.Nouveau<Texte>();
+    ASSERT_NE(t, nullptr);
+    t->IElemBase(&base, nullptr);
+    // Standing inside the room, its left half behind the south wall's
+    // solid part, its right half seen through the window.
+    ASSERT_EQ(kiv::database::GetServicesElements().SetTexte(t, "BEHIND", {100000, 100000, 100000},
+                                                             {0, 0, 40000}, {1, 0, 0}, 1),
+              0);
+    t->FlagON(Texte::kHauteurPropre);
+    maison::Ajouter(base, t);
+    const int avec = VuePers(doc);
+    std::vector<const PersFace*> faces;
+    Faces(doc->GetDessin()->GetPrmPers()->GetObjet(), faces);
+    ASSERT_EQ(Compte(faces, kFaceTexte), 1);
+    const auto texte = std::find_if(faces.begin(), faces.end(),
+                                    [](const PersFace* f) { return f->GetTypeFace() == kFaceTexte; });
+    EXPECT_NE((*texte)->VisibleGlobal(), kVI);
+    TKivDoc* nu = Maison();
+    ASSERT_NE(nu, nullptr);
+    EXPECT_EQ(avec, VuePers(nu));
+    TKivDoc* nouveau = doc->CreateNewDocForPers();
+    ASSERT_NE(nouveau, nullptr);
+    EXPECT_EQ(Elements(*nouveau->GetBase(), ElemType::kTexte), 1);
+    (*driver)->Drain();
+}
+
+// A section through the walls: the cut faces carry the plane's hatch and
+// become hatched contours of the new document.
+TEST_F(RunPersDoc, ASectionsHatchedFacesBecomeHatchedContours) {
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    PreferenceDoc& prefs = *doc->GetPreferences();
+    prefs.fPersParam->SetCoupe(1);
+    prefs.fCoupeParam->fPlans[0].fDistance = ELBDD(100000.0);
+    prefs.fCoupeParam->fPlans[0].fAvecHachure = 1;
+    prefs.fCoupeParam->fPlans[0].fHachure = EULong(1);
+    VuePers(doc);
+    std::vector<const PersFace*> faces;
+    Faces(doc->GetDessin()->GetPrmPers()->GetObjet(), faces);
+    const int hachures = Compte(faces, kFaceHachure);
+    ASSERT_GT(hachures, 0);
+    for (const PersFace* f : faces)
+        if (f->GetTypeFace() == kFaceHachure) {
+            EXPECT_EQ(f->GetHachure().GetStyle(), 1u);
+        }
+    TKivDoc* nouveau = doc->CreateNewDocForPers();
+    ASSERT_NE(nouveau, nullptr);
+    BaseDD& b = *nouveau->GetBase();
+    int contours = 0;
+    for (uint32_t i = 1; i <= b.GetNbElem(); ++i) {
+        auto* e = static_cast<ElemBase*>(b.GetElement(i));
+        if (e->GetType() == ElemType::kContour) {
+            ++contours;
+            EXPECT_EQ(static_cast<Contour*>(e)->GetBrosse(), 1u);
+        }
+    }
+    b.Unlock();
+    EXPECT_GE(contours, hachures);
+    (*driver)->Drain();
 }
 
 }  // namespace

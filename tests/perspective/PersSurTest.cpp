@@ -435,6 +435,17 @@ TEST_F(FaceTest, HatchedFacesDrawInThePassOfTheirStyle) {
         f.Trace(kVue);
         EXPECT_EQ(dessin.hachures, 2);
         EXPECT_EQ(dessin.fermes, 1);
+        // Converted in the same pass as drawn, into one hatched contour per
+        // visible sub-facet.
+        const uint32_t avant = base->GetNbElem();
+        f.GetBDDSur(base.get());
+        EXPECT_EQ(base->GetNbElem() - avant, c.surface ? 1u : 0u);
+        f.GetBDDLin(base.get());
+        ASSERT_EQ(base->GetNbElem() - avant, 1u);
+        EXPECT_EQ(base->GetElem(avant + 1)->GetBrosse(), this->*c.style);
+        base->Unlock();
+        f.GetBDD(base.get());
+        EXPECT_EQ(base->GetNbElem() - avant, 2u);
     }
 }
 
@@ -449,6 +460,12 @@ TEST_F(FaceTest, FaceTypesAndCopiesWithAnotherCut) {
     f.GetBDD(nullptr);
     EXPECT_EQ(dessin.remplis + dessin.hachures, 0);
     EXPECT_EQ(maillages.ajoutes, 0);
+    // Its origin is asked as a contour's only.
+    EXPECT_EQ(f.GetTexte(), nullptr);
+    EXPECT_EQ(f.GetCotation(), nullptr);
+    EXPECT_TRUE(Signale(314));
+    EXPECT_TRUE(Signale(315));
+    EXPECT_FALSE(Signale(313));
     // A simple face converts into one mesh.
     f.SetFaceSimple();
     f.GetBDDSur(nullptr);
