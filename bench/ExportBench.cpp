@@ -121,4 +121,23 @@ void BM_ExportHPGL2(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportHPGL2)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same with colours taking turns from one segment to the next, as a
+// wall's outline and its hatching do: a pen change at every segment.
+void BM_ExportHPGL2Colours(benchmark::State& state) {
+    const auto colorer = [](BaseDD& base) {
+        constexpr uint32_t kCouleurs[] = {0x000000, 0xFF0000, 0x00AA55, 0x3366CC};
+        for (uint32_t id = 1; id <= base.GetNbElem(); ++id)
+            if (ElemBase* e = base.GetElem(id))
+                e->SetCouleur(kCouleurs[id % 4]);
+        return true;
+    };
+    Mesure(
+        state,
+        [](BaseDD& base, TKivFile* file) {
+            return kiv::exchange::WriteHPGL2File(base, file, kiv::exchange::ReglagesHPGL2{});
+        },
+        colorer);
+}
+BENCHMARK(BM_ExportHPGL2Colours)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

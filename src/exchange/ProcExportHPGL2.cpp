@@ -80,14 +80,22 @@ void ProcExportHPGL2::FinFenetre() {
     Ecrire();
 }
 
+int16_t ProcExportHPGL2::PenDe(uint32_t couleur) {
+    PenConnu& connu = fPensConnus[(couleur * 2654435761u) >> (32 - kBitsPensConnus)];
+    if (connu.pen < 0 || connu.couleur != couleur) {
+        const RGBColor rgb = BColor2RGBColor(couleur);
+        connu = PenConnu{couleur, HVColor2Index(&rgb, 8)};
+    }
+    return connu.pen;
+}
+
 int16_t ProcExportHPGL2::ActionPlume(uint32_t texture, uint32_t epaisseur, uint32_t couleur, uint32_t) {
     // A pen colour is packed, as the screen draws it (black is 0); the plot
     // defines pens 0-255 from the palette, so the colour takes the pen of
     // its nearest palette colour. Written as a pen number it would plot
     // black in pen 0, which the palette makes white, and any other colour
     // in a pen the plot never defined.
-    const RGBColor rgb = BColor2RGBColor(couleur);
-    const int64_t pen = HVColor2Index(&rgb, 8);
+    const int64_t pen = PenDe(couleur);
     if (pen != fPen) {
         fPen = pen;
         fLigne.Texte("SP").Entier(pen).Car('\n');

@@ -3,6 +3,7 @@
 // millimetre on paper) at the drawing's scale, as plotter commands.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "database/ProcAction.h"
@@ -58,6 +59,8 @@ public:
 
 private:
     void Ecrire();
+    // The pen of a packed colour: the first pen of its nearest palette colour.
+    int16_t PenDe(uint32_t couleur);
 
     TKivFile* fFichier;
     kiv::exchange::ReglagesHPGL2 fReglages;
@@ -73,6 +76,14 @@ private:
     bool fPlumeAuLabel = false;
     bool fTermine = false;
     int16_t fErreur = 0;
+    // The pens of the colours met so far, by a hash of the colour: a drawing
+    // whose colours take turns finds each pen once, not at every change.
+    struct PenConnu {
+        uint32_t couleur = 0;
+        int16_t pen = -1;
+    };
+    static constexpr int kBitsPensConnus = 6;
+    std::array<PenConnu, size_t(1) << kBitsPensConnus> fPensConnus{};
     // The commands, gathered into writes larger than the file's own buffer.
     static constexpr size_t kTailleEcriture = 256 * 1024;
     kiv::exchange::EcritureTexte fLigne{kTailleEcriture};

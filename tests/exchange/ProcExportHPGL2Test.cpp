@@ -14,6 +14,7 @@
 #include "ExportFixture.h"
 #include "elements/Accessoire2D.h"
 #include "exchange/ProcExportHPGL2.h"
+#include "views/Couleur.h"
 
 namespace {
 
@@ -129,6 +130,33 @@ TEST_F(HPGL2, APenColourTakesTheNearestDefinedPen) {
     });
     EXPECT_EQ(s, "SP" + std::to_string(premier(p37)) + "\nPW0.10\nLT\nSP" + std::to_string(blanc) + "\nSP" +
                      std::to_string(noir) + "\n;\n");
+}
+
+// Colours that take turns (a wall and its hatching, element after element)
+// find their pens once: the palette is not searched again at each pen.
+TEST_F(HPGL2, ColoursTakingTurnsFindTheirPensOnce) {
+    struct Comptees : ColorTableSource {
+        bool Read(int16_t id, ColorTable& table) override {
+            ++lectures;
+            return ResourceColorTables().Read(id, table);
+        }
+        int lectures = 0;
+    } source;
+    SetColorTableSource(&source);
+    int pendant = -1;
+    const std::string s = Apres([&source, &pendant](ProcExportHPGL2& v) {
+        const int avant = source.lectures;
+        for (int i = 0; i < 50; ++i) {
+            v.ActionPlume(0, 0, 0xFF0000, 0);
+            v.ActionPlume(0, 0, 0x0000FF, 0);
+        }
+        pendant = source.lectures - avant;
+    });
+    SetColorTableSource(nullptr);
+    EXPECT_LE(pendant, 2);
+    // Still a pen change at each turn.
+    const std::vector<std::string> l = Lignes(s);
+    EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("SP", 0) == 0; }), 100);
 }
 
 TEST_F(HPGL2, EachLineTypeHasItsPattern) {
