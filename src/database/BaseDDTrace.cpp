@@ -201,6 +201,11 @@ namespace {
 
 constexpr int kListeBoite = 2;  // the extents-box list among the view lists
 
+// The box colour of the application preferences.
+uint32_t CouleurBoite() {
+    return gPref != nullptr ? gPref->fCouleurBoite.Get() : kiv::values::CouleurPalette(3);
+}
+
 // Records the twelve edges of the box from lo to hi, in the box colour, into
 // the database's extents-box list (made when missing). While a tool's
 // feedback is recorded the edges go into that list instead.
@@ -223,7 +228,7 @@ void EnregistreBoiteGL(BaseDD& base, DessinBDD& c, const XPoint3& lo, const XPoi
                           {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}};
     static constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    const uint32_t couleur = gPref != nullptr ? gPref->fCouleurBoite.Get() : kiv::values::CouleurPalette(3);
+    const uint32_t couleur = CouleurBoite();
     v->ActionPlume(0, 0, couleur, 0);
     for (const auto& a : kAretes)
         v->ActionSeg(p[a[0]], p[a[1]]);
@@ -244,7 +249,7 @@ void BaseDD::TraceBoite(TDessin* dessin) {
     }
     if (boiteAccVisible == 0 || c == nullptr)
         return;
-    const uint32_t couleur = gPref != nullptr ? gPref->fCouleurBoite.Get() : kiv::values::CouleurPalette(3);
+    const uint32_t couleur = CouleurBoite();
     c->SelectPen(0, 0, couleur);
     c->DrawBoite(boiteAccMin, boiteAccMax);
     c->StartPath();
