@@ -253,12 +253,14 @@ public:
     // (all with a box, without a view); `origine` first moves the window
     // origin to (0, 0).
     void UpdateScreenClipping(TDessin* dessin, unsigned char origine);
-    // The outline of the database's box.
+    // The outline of the database's box. Through OpenGL it is recorded into
+    // the extents-box list and shown by the frames until the next pass.
     void TraceEncombrement(TDessin* dessin);
     // The visible box (boiteAccMin to boiteAccMax) when it is shown: its
     // edges and a marker at each stored corner, in the box colour of the
-    // application preferences. Not through OpenGL (the view's display lists
-    // draw it there).
+    // application preferences. Through OpenGL its twelve edges (no markers)
+    // are recorded into the extents-box list, which the frames call only
+    // while the box is shown.
     void TraceBoite(TDessin* dessin);
 
     // --- bounding box and sizes ---

@@ -5,6 +5,7 @@
 #include "database/DessinBDD.h"
 #include "database/ElemBase.h"
 #include "database/KbArret.h"
+#include "database/ProcDessin.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
 
@@ -196,13 +197,59 @@ int16_t BaseDD::CreerGL(TDessin* dessin) {
     return c != nullptr ? c->CreerGL(*this) : 0;
 }
 
+namespace {
+
+constexpr int kListeBoite = 2;  // the extents-box list among the view lists
+
+// The box colour of the application preferences.
+uint32_t CouleurBoite() {
+    return gPref != nullptr ? gPref->fCouleurBoite.Get() : kiv::values::CouleurPalette(3);
+}
+
+// Records the twelve edges of the box from lo to hi, in the box colour, into
+// the database's extents-box list (made when missing). While a tool's
+// feedback is recorded the edges go into that list instead.
+void EnregistreBoiteGL(BaseDD& base, DessinBDD& c, const XPoint3& lo, const XPoint3& hi) {
+    ProcDessin* v = c.GetProcDessin();
+    if (v == nullptr)
+        return;
+    const bool immediat = c.ModeImmediat();
+    uint32_t liste = base.GetGLListeVue(kListeBoite);
+    if (!immediat) {
+        if (liste == 0) {
+            liste = c.GenListeGL();
+            base.SetGLListeVue(kListeBoite, liste);
+        }
+        if (liste == 0)
+            return;
+        c.NewListeGL(liste);
+    }
+    const XPoint3 p[8] = {{lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z},
+                          {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}};
+    static constexpr int kAretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                           {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const uint32_t couleur = CouleurBoite();
+    v->ActionPlume(0, 0, couleur, 0);
+    for (const auto& a : kAretes)
+        v->ActionSeg(p[a[0]], p[a[1]]);
+    if (!immediat)
+        c.EndListeGL();
+}
+
+}  // namespace
+
 void BaseDD::TraceBoite(TDessin* dessin) {
-    if (boiteAccVisible == 0)
-        return;
     DessinBDD* c = kiv::database::Contexte(dessin);
-    if (c == nullptr || c->UseOpenGL())
+    if (c != nullptr && c->UseOpenGL()) {
+        // The frame calls the box's list only while the box is shown.
+        SetGLMontreBoite(boiteAccVisible);
+        if (boiteAccVisible != 0)
+            EnregistreBoiteGL(*this, *c, boiteAccMin, boiteAccMax);
         return;
-    const uint32_t couleur = gPref != nullptr ? gPref->fCouleurBoite.Get() : kiv::values::CouleurPalette(3);
+    }
+    if (boiteAccVisible == 0 || c == nullptr)
+        return;
+    const uint32_t couleur = CouleurBoite();
     c->SelectPen(0, 0, couleur);
     c->DrawBoite(boiteAccMin, boiteAccMax);
     c->StartPath();
@@ -219,5 +266,11 @@ void BaseDD::TraceEncombrement(TDessin* dessin) {
     XPoint3 hi;
     if (!GetEncombrement(&lo, &hi))
         return;
+    if (c->UseOpenGL()) {
+        // Shown until the next pass decides again through TraceBoite.
+        EnregistreBoiteGL(*this, *c, lo, hi);
+        SetGLMontreBoite(1);
+        return;
+    }
     c->DrawBoite(lo, hi);
 }

@@ -300,7 +300,8 @@ TEST_F(BaseDDTrace, ScreenClippingMarksByTheWindowVolumeOrEverythingWithABoxWith
 }
 
 // The visible box is drawn only while it is shown: its edges, then a
-// selection marker at each stored corner; never through OpenGL here.
+// selection marker at each stored corner. A view that draws through OpenGL
+// gets none of these device calls (the box goes into a display list).
 TEST_F(BaseDDTrace, TheVisibleBoxIsDrawnWhenShown) {
     base->boiteAccMin = XPoint3(-10, -20, 0);
     base->boiteAccMax = XPoint3(30, 40, 50);

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <set>
+#include <utility>
 
 #include "elements/BaseElements.h"
 #include "fakes/EnregistreurGL.h"
@@ -225,6 +226,107 @@ TEST_F(AffichageGL, AFrameCallsTheListsAndLightsOnlyTheShadedMode) {
     EXPECT_FALSE(gl.Appele("Enable", {GL_LIGHTING}));
     // Nothing changed: no list is recorded in this frame.
     EXPECT_EQ(gl.Nombre("NewList"), 0u);
+}
+
+// The segments recorded into list `liste` (all the segments drawn when 0:
+// immediate mode), each as its two vertices.
+std::vector<std::pair<XPoint3, XPoint3>> Segments(const EnregistreurGL& gl, uint32_t liste) {
+    std::vector<std::pair<XPoint3, XPoint3>> r;
+    bool dedans = liste == 0;
+    std::vector<XPoint3> sommets;
+    for (const AppelGL& c : gl.appels) {
+        if (c.nom == "NewList")
+            dedans = c.args[0] == liste;
+        else if (c.nom == "EndList")
+            dedans = liste == 0;
+        else if (dedans && c.nom == "Vertex3d")
+            sommets.emplace_back(c.args[0], c.args[1], c.args[2]);
+        else if (dedans && c.nom == "End" && sommets.size() == 2)
+            r.emplace_back(sommets[0], sommets[1]);
+        if (c.nom == "Begin" || c.nom == "End")
+            sommets.clear();
+    }
+    return r;
+}
+
+// The twelve edges of the box from lo to hi, each once: the pairs of
+// corners whose choices of lo or hi differ along one axis only.
+void EstLaBoite(const std::vector<std::pair<XPoint3, XPoint3>>& segs, const XPoint3& lo, const XPoint3& hi) {
+    using Cle = std::vector<double>;
+    auto cle = [](const XPoint3& p, const XPoint3& q) {
+        Cle a = {p.x, p.y, p.z}, b = {q.x, q.y, q.z};
+        if (b < a)
+            std::swap(a, b);
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    auto coin = [&](int i) { return XPoint3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); };
+    std::multiset<Cle> attendues, vues;
+    for (int i = 0; i < 8; ++i)
+        for (int axe : {1, 2, 4})
+            if ((i & axe) == 0)
+                attendues.insert(cle(coin(i), coin(i | axe)));
+    for (const auto& [p, q] : segs)
+        vues.insert(cle(p, q));
+    EXPECT_EQ(vues, attendues);
+}
+
+// Through OpenGL the visible box is recorded into the extents-box list,
+// which the frame calls only while the box is shown; the database's own
+// extents go into the same list and show until the next pass.
+TEST_F(AffichageGL, TheExtentsBoxIsAListTheFrameCallsWhileShown) {
+    const XPoint3 lo(-10, -20, 0), hi(30, 40, 50);
+    base->boiteAccMin = lo;
+    base->boiteAccMax = hi;
+    base->boiteAccVisible = 0;
+    base->TraceBoite(dessin.get());
+    EXPECT_EQ(gl.Nombre("NewList"), 0u);
+    EXPECT_FALSE(base->GLMontreBoite());
+
+    base->boiteAccVisible = 1;
+    base->TraceBoite(dessin.get());
+    const uint32_t liste = base->GetGLListeVue(2);
+    ASSERT_NE(liste, 0u);
+    EXPECT_TRUE(base->GLMontreBoite());
+    EstLaBoite(Segments(gl, liste), lo, hi);
+    // In the box colour (the fourth palette colour without preferences).
+    EXPECT_EQ(gl.Nombre("Color3us"), 1u);
+    ASSERT_EQ(base->FlushGL(dessin.get(), nullptr), 1);
+    EXPECT_EQ(base->GetGLListeVue(2), liste);  // the frame keeps the box's list
+    EXPECT_TRUE(gl.Appele("CallList", {double(liste)}));
+
+    // Hidden again: the next pass drops it from the frames.
+    gl.Vider();
+    base->boiteAccVisible = 0;
+    base->TraceBoite(dessin.get());
+    ASSERT_EQ(base->FlushGL(dessin.get(), nullptr), 1);
+    EXPECT_FALSE(gl.Appele("CallList", {double(liste)}));
+
+    // The database's extents, without the shown test, in the same list.
+    gl.Vider();
+    XPoint3 elo, ehi;
+    ASSERT_TRUE(base->GetEncombrement(&elo, &ehi));
+    base->TraceEncombrement(dessin.get());
+    EstLaBoite(Segments(gl, liste), elo, ehi);
+    ASSERT_EQ(base->FlushGL(dessin.get(), nullptr), 1);
+    EXPECT_TRUE(gl.Appele("CallList", {double(liste)}));
+
+    // While a tool's feedback is recorded the edges go straight into it.
+    gl.Vider();
+    base->boiteAccVisible = 1;
+    dessin->SetFeedbackEnCours(1);
+    base->TraceBoite(dessin.get());
+    dessin->SetFeedbackEnCours(0);
+    EXPECT_EQ(gl.Nombre("NewList"), 0u);
+    EstLaBoite(Segments(gl, 0), lo, hi);
+
+    // Without an OpenGL context there is no list to record into.
+    gl.Vider();
+    base->SetGLListeVue(2, 0);
+    dessin->SetSurfaceGL(nullptr);
+    base->TraceBoite(dessin.get());
+    EXPECT_EQ(gl.Nombre("NewList"), 0u);
+    EXPECT_EQ(base->GetGLListeVue(2), 0u);
 }
 
 // The drawing walk of a view that draws through OpenGL records the lists

@@ -71,4 +71,35 @@ TEST_F(AffichageXvfb, AFrameAfterNothingChangedShowsTheSamePicture) {
     EXPECT_EQ(differents, 0);
 }
 
+// The visible box, shown, adds its edges to the picture through the
+// extents-box list; hidden again, the picture is the plain one.
+TEST_F(AffichageXvfb, TheVisibleBoxShowsItsEdgesOnlyWhileShown) {
+    DessinerGL(1);
+    const QImage sans = image.copy();
+    XPoint3 lo, hi;
+    ASSERT_TRUE(base->GetEncombrement(&lo, &hi));
+    base->boiteAccMin = lo - XVecteur3(500, 500, 0);
+    base->boiteAccMax = hi + XVecteur3(500, 500, 1000);
+    auto avecBoite = [&](unsigned char montre) {
+        base->boiteAccVisible = montre;
+        image.fill(Qt::white);
+        dessin->BeginDrawing(1);
+        base->TraceBoite(dessin.get());
+        base->Trace(dessin.get(), nullptr, 1);
+        dessin->EndDrawing(base.get());
+    };
+    avecBoite(1);
+    int ajoutes = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ajoutes += (sans.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF && (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(ajoutes, 300);
+    avecBoite(0);
+    int differents = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differents += image.pixel(x, y) != sans.pixel(x, y);
+    EXPECT_EQ(differents, 0);
+}
+
 }  // namespace
