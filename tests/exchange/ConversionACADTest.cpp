@@ -458,3 +458,37 @@ TEST_F(ImportDXF, OpeningAConversionResetsTheTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file may nest blocks and dictionaries far deeper than any drawing: the
+// walk expands references to a fixed depth and walks the dictionaries
+// without running out of stack.
+TEST_F(ImportDXF, DeepChainsFromAFileEnd) {
+    constexpr int kProfondeur = 50000;
+    Dxf d;
+    d.Begin("BLOCKS");
+    for (int i = 0; i < kProfondeur; ++i) {
+        const std::string nom = "B" + std::to_string(i), suivant = "B" + std::to_string(i + 1);
+        d.Block(nom.c_str()).Line({0, 0, 0}, {1, 0, 0});
+        if (i + 1 < kProfondeur)
+            d.Insert(suivant.c_str(), {0, 0, 0});
+        d.EndBlock();
+    }
+    d.End().Begin("ENTITIES").Insert("B0", {0, 0, 0}).End();
+    d.Begin("OBJECTS");
+    for (int i = 1; i <= kProfondeur; ++i) {
+        std::ostringstream h, suivant;
+        h << std::hex << std::uppercase << 0x100000 + i;
+        suivant << std::hex << std::uppercase << 0x100000 + i + 1;
+        d.Pair(0, "DICTIONARY").Pair(5, h.str());
+        if (i < kProfondeur)
+            d.Pair(3, "D").Pair(350, suivant.str());
+    }
+    d.End();
+    EXPECT_EQ(Import(d.Text()), 0);
+    EXPECT_EQ(Segments().size(), static_cast<size_t>(DbDumper::kProfondeurMax));
+    EXPECT_EQ(gMatAcadActive, 0);
+}
+
+}  // namespace
