@@ -11,6 +11,7 @@
 
 #include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
 #include "database/ECalque.h"
 #include "elements/Segment3.h"
 #include "elements/StyleCotation.h"
@@ -489,6 +490,39 @@ TEST_F(ImportDXF, DeepChainsFromAFileEnd) {
     EXPECT_EQ(Import(d.Text()), 0);
     EXPECT_EQ(Segments().size(), static_cast<size_t>(DbDumper::kProfondeurMax));
     EXPECT_EQ(gMatAcadActive, 0);
+}
+
+// The user stops the walk (the read's progress answers no): the walk ends
+// there, inside a reference as well, what was made stays and the
+// conversion is closed.
+TEST_F(ImportDXF, StoppingTheWalkKeepsWhatWasMade) {
+    Dxf d;
+    d.Begin("BLOCKS").Block("A");
+    for (int i = 0; i < 5; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.EndBlock().End().Begin("ENTITIES");
+    for (int i = 0; i < 3; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.Insert("A", {0, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.End();
+    static int32_t vus;
+    vus = 0;
+    const DocumentBDD::SuiviLecture avant = DocumentBDD::GetSuiviLecture();
+    DocumentBDD::SetSuiviLecture([](int32_t lus, int32_t total) {
+        vus = lus;
+        EXPECT_EQ(total, 7);
+        return lus < 5;
+    });
+    EXPECT_EQ(Import(d.Text()), 0);
+    DocumentBDD::SetSuiviLecture(avant);
+    EXPECT_EQ(vus, 5);
+    EXPECT_TRUE(ImportArrete());
+    EXPECT_EQ(Segments().size(), 5u);
+    EXPECT_EQ(gMatAcadActive, 0);
+    EXPECT_EQ(gNewKivBDD, nullptr);
+    EXPECT_EQ(gMFacPts, nullptr);
 }
 
 }  // namespace
