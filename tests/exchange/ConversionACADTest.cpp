@@ -525,4 +525,29 @@ TEST_F(ImportDXF, StoppingTheWalkKeepsWhatWasMade) {
     EXPECT_EQ(gMFacPts, nullptr);
 }
 
+// A small file whose references multiply (ten inserts of a block of ten
+// inserts, twelve levels down) would walk 10^12 entities: the walk stops
+// at its entity budget and keeps what was made.
+TEST_F(ImportDXF, MultiplyingReferencesStopAtTheBudget) {
+    Dxf d;
+    d.Begin("BLOCKS").Block("L0").Line({0, 0, 0}, {1, 0, 0}).EndBlock();
+    for (int i = 1; i <= 12; ++i) {
+        const std::string nom = "L" + std::to_string(i), dessous = "L" + std::to_string(i - 1);
+        d.Block(nom.c_str());
+        for (int k = 0; k < 10; ++k)
+            d.Insert(dessous.c_str(), {double(k), 0, 0});
+        d.EndBlock();
+    }
+    d.End().Begin("ENTITIES").Insert("L12", {0, 0, 0}).End();
+    const int32_t avant = gEntitesMax;
+    gEntitesMax = 5000;
+    EXPECT_EQ(Import(d.Text()), 0);
+    gEntitesMax = avant;
+    EXPECT_GT(Segments().size(), 0u);
+    EXPECT_LE(Segments().size(), 5000u);
+    EXPECT_FALSE(ImportArrete());
+    EXPECT_EQ(gMatAcadActive, 0);
+    EXPECT_EQ(gNewKivBDD, nullptr);
+}
+
 }  // namespace
