@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -130,18 +132,23 @@ const OdDbLayerTableRecord* CalqueDe(const OdDbEntity& e) {
 }
 
 // The object walk of the named-objects dictionary: one blank trace line per
-// dictionary. A dictionary met again is not walked a second time.
-void ODReadObject(const OdDbObjectId& id, std::vector<const OdDbObject*>& vus) {
-    const auto* dict = OdDbDictionary::cast(id.openObject());
-    if (dict == nullptr)
-        return;
-    for (const OdDbObject* v : vus)
-        if (v == dict)
-            return;
-    vus.push_back(dict);
-    writeLine(0, "", "", 38);
-    for (const OdDbDictionary::Entry& e : dict->entries())
-        ODReadObject(e.second, vus);
+// dictionary. A dictionary met again is not walked a second time. The walk
+// keeps its own stack: a file may nest dictionaries far deeper than the
+// call stack goes.
+void ODReadObject(const OdDbObjectId& racine) {
+    std::unordered_set<const OdDbObject*> vus;
+    std::vector<OdDbObjectId> pile{racine};
+    while (!pile.empty()) {
+        const OdDbObjectId id = pile.back();
+        pile.pop_back();
+        const auto* dict = OdDbDictionary::cast(id.openObject());
+        if (dict == nullptr || !vus.insert(dict).second)
+            continue;
+        writeLine(0, "", "", 38);
+        const auto& entrees = dict->entries();
+        for (auto e = entrees.rbegin(); e != entrees.rend(); ++e)
+            pile.push_back(e->second);
+    }
 }
 
 }  // namespace
@@ -461,8 +468,7 @@ int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file) {
                 ODReadLinetypes(*db);
                 ODReadTextStyles(*db);
                 ODReadDimStyles(*db);
-                std::vector<const OdDbObject*> vus;
-                ODReadObject(db->getNamedObjectsDictionaryId(), vus);
+                ODReadObject(db->getNamedObjectsDictionaryId());
             } catch (const OdError& e) {
                 // The text is the kit's: shown as it is, never as a format.
                 Question1("%s", e.description().c_str());

@@ -27,6 +27,10 @@ int32_t gEntitesLues = 0, gEntitesTotal = 0;
 // One more entity walked: the progress display, and the user's stop.
 void Avancer() {
     ++gEntitesLues;
+    // References that multiply (a block of ten inserts of a block of ten
+    // inserts…) end the walk at the budget, as the user's stop would.
+    if (gEntitesLues >= kiv::exchange::gEntitesMax)
+        throw Arret{};
     const int32_t fichier[4] = {gEntitesLues, gEntitesTotal, 0, gEntitesLues};
     if (kiv::exchange::AfficheProgression(1, fichier, gNbRead, 0, nullptr, nullptr)) {
         gArrete = true;

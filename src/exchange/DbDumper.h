@@ -39,6 +39,10 @@ void ECSToWCS(const XPoint3& in, XPoint3& out);
 int16_t ImportercOdLine(const XPoint3& p1, const XPoint3& p2, uint16_t layer, uint32_t colour,
                         int16_t style, int32_t pen);
 
+// Entities walked in one conversion, those of expanded references
+// included: a file whose references multiply beyond it is walked this far.
+inline int32_t gEntitesMax = 20'000'000;
+
 // Whether the user stopped the walk (reset when a conversion opens).
 bool ImportArrete();
 // Clears the walk's state (when a conversion opens).

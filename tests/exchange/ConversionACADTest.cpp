@@ -11,6 +11,7 @@
 
 #include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
 #include "database/ECalque.h"
 #include "elements/Segment3.h"
 #include "elements/StyleCotation.h"
@@ -455,6 +456,98 @@ TEST_F(ImportDXF, OpeningAConversionResetsTheTransform) {
     EXPECT_NE(gMFacPts, nullptr);
     FinConversionACAD();
     EXPECT_EQ(gMFacPts, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A file may nest blocks and dictionaries far deeper than any drawing: the
+// walk expands references to a fixed depth and walks the dictionaries
+// without running out of stack.
+TEST_F(ImportDXF, DeepChainsFromAFileEnd) {
+    constexpr int kProfondeur = 50000;
+    Dxf d;
+    d.Begin("BLOCKS");
+    for (int i = 0; i < kProfondeur; ++i) {
+        const std::string nom = "B" + std::to_string(i), suivant = "B" + std::to_string(i + 1);
+        d.Block(nom.c_str()).Line({0, 0, 0}, {1, 0, 0});
+        if (i + 1 < kProfondeur)
+            d.Insert(suivant.c_str(), {0, 0, 0});
+        d.EndBlock();
+    }
+    d.End().Begin("ENTITIES").Insert("B0", {0, 0, 0}).End();
+    d.Begin("OBJECTS");
+    for (int i = 1; i <= kProfondeur; ++i) {
+        std::ostringstream h, suivant;
+        h << std::hex << std::uppercase << 0x100000 + i;
+        suivant << std::hex << std::uppercase << 0x100000 + i + 1;
+        d.Pair(0, "DICTIONARY").Pair(5, h.str());
+        if (i < kProfondeur)
+            d.Pair(3, "D").Pair(350, suivant.str());
+    }
+    d.End();
+    EXPECT_EQ(Import(d.Text()), 0);
+    EXPECT_EQ(Segments().size(), static_cast<size_t>(DbDumper::kProfondeurMax));
+    EXPECT_EQ(gMatAcadActive, 0);
+}
+
+// The user stops the walk (the read's progress answers no): the walk ends
+// there, inside a reference as well, what was made stays and the
+// conversion is closed.
+TEST_F(ImportDXF, StoppingTheWalkKeepsWhatWasMade) {
+    Dxf d;
+    d.Begin("BLOCKS").Block("A");
+    for (int i = 0; i < 5; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.EndBlock().End().Begin("ENTITIES");
+    for (int i = 0; i < 3; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.Insert("A", {0, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
+    d.End();
+    static int32_t vus;
+    vus = 0;
+    const DocumentBDD::SuiviLecture avant = DocumentBDD::GetSuiviLecture();
+    DocumentBDD::SetSuiviLecture([](int32_t lus, int32_t total) {
+        vus = lus;
+        EXPECT_EQ(total, 7);
+        return lus < 5;
+    });
+    EXPECT_EQ(Import(d.Text()), 0);
+    DocumentBDD::SetSuiviLecture(avant);
+    EXPECT_EQ(vus, 5);
+    EXPECT_TRUE(ImportArrete());
+    EXPECT_EQ(Segments().size(), 5u);
+    EXPECT_EQ(gMatAcadActive, 0);
+    EXPECT_EQ(gNewKivBDD, nullptr);
+    EXPECT_EQ(gMFacPts, nullptr);
+}
+
+// A small file whose references multiply (ten inserts of a block of ten
+// inserts, twelve levels down) would walk 10^12 entities: the walk stops
+// at its entity budget and keeps what was made.
+TEST_F(ImportDXF, MultiplyingReferencesStopAtTheBudget) {
+    Dxf d;
+    d.Begin("BLOCKS").Block("L0").Line({0, 0, 0}, {1, 0, 0}).EndBlock();
+    for (int i = 1; i <= 12; ++i) {
+        const std::string nom = "L" + std::to_string(i), dessous = "L" + std::to_string(i - 1);
+        d.Block(nom.c_str());
+        for (int k = 0; k < 10; ++k)
+            d.Insert(dessous.c_str(), {double(k), 0, 0});
+        d.EndBlock();
+    }
+    d.End().Begin("ENTITIES").Insert("L12", {0, 0, 0}).End();
+    const int32_t avant = gEntitesMax;
+    gEntitesMax = 5000;
+    EXPECT_EQ(Import(d.Text()), 0);
+    gEntitesMax = avant;
+    EXPECT_GT(Segments().size(), 0u);
+    EXPECT_LE(Segments().size(), 5000u);
+    EXPECT_FALSE(ImportArrete());
+    EXPECT_EQ(gMatAcadActive, 0);
+    EXPECT_EQ(gNewKivBDD, nullptr);
 }
 
 }  // namespace
