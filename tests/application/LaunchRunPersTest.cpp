@@ -647,12 +647,18 @@ TEST_F(RunPersDoc, TextsAndDimensionsShowInTheRunAndBecomeElementsAgain) {
         Faces(doc->GetDessin()->GetPrmPers()->GetObjet(), faces);
         EXPECT_EQ(Compte(faces, kFaceTexte), c.textes);
         EXPECT_EQ(Compte(faces, kFaceCotation), c.cotes);
-        // The text and the dimensions add their strokes to the same view.
+        // The text and the dimensions add their strokes to the same view,
+        // and leave the database as they found it: unlocked, with no
+        // transform switched on.
         EXPECT_GT(avecTextes, sansTextes + 200) << sansTextes;
+        EXPECT_FALSE(doc->GetBase()->IsLocked());
+        EXPECT_FALSE(doc->GetBase()->UseMatrice());
 
         TKivDoc* nouveau = doc->CreateNewDocForPers();
         ASSERT_NE(nouveau, nullptr);
         BaseDD& b = *nouveau->GetBase();
+        EXPECT_FALSE(doc->GetBase()->IsLocked());
+        EXPECT_FALSE(b.IsLocked());
         EXPECT_EQ(Elements(b, ElemType::kCotationL), c.cotesL);
         EXPECT_EQ(Elements(b, ElemType::kCotationA), c.cotesA);
         std::vector<std::u16string> chaines;

@@ -15,8 +15,10 @@
 #include "MoteurPers.h"
 #include "database/BaseDD.h"
 #include "database/ProcAction.h"
+#include "database/UndoBDD.h"
 #include "elements/StyleHachure.h"
 #include "elements/StylesAnnexes.h"
+#include "elements/Texte.h"
 #include "perspective/DessinPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
@@ -504,4 +506,50 @@ TEST_F(FaceTest, FaceTypesAndCopiesWithAnotherCut) {
     EXPECT_TRUE(Signale(787));
 }
 
+// A text face converted without a projection: a copy of its text at the
+// face's placement, born at a new operation, whatever the string's length.
+TEST(TextFace, ConvertsIntoACopyAtItsPlacementAsANewOperation) {
+    const std::u16string longue(Texte::kMaxCaracteres, u'W');
+    for (const std::u16string& chaine : {std::u16string(u"NORTH"), std::u16string(), longue}) {
+        SCOPED_TRACE(chaine.size());
+        BaseDD base;
+        ASSERT_EQ(base.IBaseDD(nullptr, 1, 0), 0);
+        Texte* t = base.Nouveau<Texte>();
+        ASSERT_NE(t, nullptr);
+        t->IElemBase(&base, nullptr);
+        ASSERT_EQ(t->SetTexte(chaine), 0);
+        t->SetAttachPt(4);
+        ASSERT_EQ(base.AjouterElement(t, 0, 0), 0);
+        const uint32_t id = t->GetID();
+        base.Unlock();
+        Attribut a;
+        a.SetBase(&base);
+        a.SetId(id);
+        PersFace f;
+        f.Init(kCarre, a);
+        PTexte placement;
+        placement.Init(P(10, 20, 30), XVecteur3(0, 0, 5), XVecteur3(1, 0, 0), 0);
+        f.SetTexte();
+        f.MAJTexte(placement);
+        const bool undo = UndoBDD::IsUndoable(base);
+        f.GetBDD(&base);
+        EXPECT_FALSE(base.IsLocked());
+        ASSERT_EQ(base.GetNbElem(), id + 1);
+        auto* copie = static_cast<Texte*>(base.GetElem(id + 1));
+        ASSERT_NE(copie, nullptr);
+        ASSERT_EQ(copie->GetType(), ElemType::kTexte);
+        EXPECT_TRUE(copie->Is(0x80001000));
+        EXPECT_EQ(copie->GetBase(), &base);
+        EXPECT_EQ(copie->GetTexte(), chaine);
+        EXPECT_EQ(copie->GetOrigineStockee().x, 10);
+        EXPECT_EQ(copie->GetOrigineStockee().z, 30);
+        EXPECT_EQ(copie->GetAttachPt(), 0);
+        EXPECT_GT(copie->GetNaissance(), base.GetElem(id)->GetNaissance());
+        base.Unlock();
+        EXPECT_TRUE(UndoBDD::IsUndoable(base));
+        EXPECT_FALSE(undo);
+    }
+}
+
 }  // namespace
+
