@@ -86,29 +86,46 @@ TEST(Dialogs, AnAlertIsTheOneButtonMessageDialog) {
 
 TEST(Dialogs, TheRealModalLoopReturnsTheButtonThatClosedIt) {
     TestQApplication();
+    // `button` is clicked; 0 sends the key or the close box of `how`.
     struct Case {
         int16_t dialog;
         const char* how;
+        uint32_t button;
         uint32_t expected;
-    } cases[] = {{kQuestionTextTemplate, "click OK", kCommandOK},
-                 {kQuestionTextTemplate, "Escape", kCommandCancel},
-                 {kQuestionTextTemplate, "Enter", kCommandOK},
-                 {kQuestionTextTemplate, "close box", kCommandCancel},
-                 {kQuestionYesNoTemplate, "click Yes", FourCharCode("yes-")},
-                 {kQuestionYesNoTemplate, "click No", kCommandNo},
-                 {kQuestionYesNoTemplate, "Enter", FourCharCode("yes-")},
-                 {kQuestionYesNoTemplate, "Escape", kCommandCancel}};
+    } cases[] = {{kQuestionTextTemplate, "click", kButtonOK, kCommandOK},
+                 {kQuestionTextTemplate, "Escape", 0, kCommandCancel},
+                 {kQuestionTextTemplate, "Enter", 0, kCommandOK},
+                 {kQuestionTextTemplate, "close box", 0, kCommandCancel},
+                 {kQuestionYesNoTemplate, "click", kButtonYes, FourCharCode("yes-")},
+                 {kQuestionYesNoTemplate, "click", kButtonNo, kCommandNo},
+                 {kQuestionYesNoTemplate, "Enter", 0, FourCharCode("yes-")},
+                 {kQuestionYesNoTemplate, "Escape", 0, kCommandCancel},
+                 // A missing library: each button answers its own code;
+                 // Escape and the close box never remove anything.
+                 {kMissingLibraryTemplate, "click", kButtonLocate, FourCharCode("repl")},
+                 {kMissingLibraryTemplate, "click", kButtonRemove, FourCharCode("remo")},
+                 {kMissingLibraryTemplate, "click", kButtonSkip, FourCharCode("skip")},
+                 {kMissingLibraryTemplate, "click", kButtonStop, FourCharCode("stop")},
+                 {kMissingLibraryTemplate, "Enter", 0, FourCharCode("repl")},
+                 {kMissingLibraryTemplate, "Escape", 0, FourCharCode("stop")},
+                 {kMissingLibraryTemplate, "close box", 0, kCommandCancel},
+                 {kRemoveAccessoriesTemplate, "click", kButtonRemove, FourCharCode("remo")},
+                 {kRemoveAccessoriesTemplate, "click", kButtonCancel, kCommandCancel},
+                 {kRemoveAccessoriesTemplate, "Enter", 0, kCommandCancel},
+                 {kRemoveAccessoriesTemplate, "Escape", 0, kCommandCancel}};
     for (const Case& c : cases) {
         std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(c.dialog, nullptr));
-        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w, nullptr) << c.dialog;
         EXPECT_FALSE(TWindow::InModalState());
         const std::string how = c.how;
         bool wasModal = false;
         QTimer::singleShot(0, w.get(), [&, window = w.get()] {
             wasModal = TWindow::InModalState() && window->IsPosedModally();
-            if (how.rfind("click ", 0) == 0) {
-                const uint32_t button = how == "click OK" ? kButtonOK : how == "click Yes" ? kButtonYes : kButtonNo;
-                dynamic_cast<TButton*>(window->FindSubView(button))->Button()->click();
+            if (how == "click") {
+                if (auto* button = dynamic_cast<TButton*>(window->FindSubView(c.button)))
+                    button->Button()->click();
+                else
+                    window->close();  // no such button: the case fails as a cancel
             } else if (how == "close box") {
                 window->close();
             } else {

@@ -24,6 +24,11 @@ inline constexpr int16_t kQuestionYesNoTemplate = 1057;
 // Revert ('okok') or Cancel.
 inline constexpr int16_t kSaveChangesTemplate = 1090;
 inline constexpr int16_t kRevertTemplate = 1091;
+// A library of the document cannot be found: Locate ('repl'), Remove
+// ('remo'), Skip ('skip') or Stop ('stop'); and, on removing it, whether
+// to delete the accessories that use it: Delete ('remo') or Keep ('cncl').
+inline constexpr int16_t kMissingLibraryTemplate = 1060;
+inline constexpr int16_t kRemoveAccessoriesTemplate = 1054;
 // Record dialogs: the rename dialog of list records, the perspective
 // viewpoint, the full and short named-drawing dialogs, the named cut.
 inline constexpr int16_t kRenameTemplate = 1042;
@@ -48,6 +53,10 @@ inline constexpr uint32_t kButtonOK = FourCharCode("okok");
 inline constexpr uint32_t kButtonCancel = FourCharCode("cncl");
 inline constexpr uint32_t kButtonNo = FourCharCode("nono");
 inline constexpr uint32_t kButtonYes = FourCharCode("yes-");
+inline constexpr uint32_t kButtonLocate = FourCharCode("repl");
+inline constexpr uint32_t kButtonRemove = FourCharCode("remo");
+inline constexpr uint32_t kButtonSkip = FourCharCode("skip");
+inline constexpr uint32_t kButtonStop = FourCharCode("stop");
 // The name edit field of a record's dialog.
 inline constexpr uint32_t kRecordName = FourCharCode("name");
 
@@ -109,6 +118,14 @@ inline constexpr LookedUpId kLookedUpIds[] = {
     {kRevertTemplate, kDialogText},
     {kRevertTemplate, kButtonOK},
     {kRevertTemplate, kButtonCancel},
+    {kMissingLibraryTemplate, kDialogText},
+    {kMissingLibraryTemplate, kButtonLocate},
+    {kMissingLibraryTemplate, kButtonRemove},
+    {kMissingLibraryTemplate, kButtonSkip},
+    {kMissingLibraryTemplate, kButtonStop},
+    {kRemoveAccessoriesTemplate, kDialogText},
+    {kRemoveAccessoriesTemplate, kButtonRemove},
+    {kRemoveAccessoriesTemplate, kButtonCancel},
     {kRenameTemplate, kRecordName},
     {kRenameTemplate, kButtonOK},
     {kRenameTemplate, kButtonCancel},
