@@ -61,8 +61,13 @@ protected:
                 w->close();
         });
         guet.start();
+        // This test answers the dialogs itself: the driver's own watch,
+        // on a timer of its own, could otherwise reach one first on a busy
+        // machine and call it unexpected.
+        (*driver)->Watch(false);
         ouvrir();
         (*driver)->Drain();
+        (*driver)->Watch(true);
         return poses;
     }
 

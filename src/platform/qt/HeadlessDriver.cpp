@@ -76,6 +76,13 @@ bool ScriptedPrintDialogs::Answer(Kind kind, QPrinter& printer) {
     return a.accept;
 }
 
+void HeadlessDriver::Watch(bool on) {
+    if (on)
+        fWatchdog->start();
+    else
+        fWatchdog->stop();
+}
+
 void HeadlessDriver::Fail(const std::string& what) {
     if (onFailure)
         onFailure(what);

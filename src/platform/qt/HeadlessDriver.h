@@ -98,6 +98,10 @@ public:
     // Lets the event loop run until nothing is pending: queued events, the
     // command queue, zero timers. Returns the commands that ran.
     size_t Drain();
+    // Stops (false) or starts again (true) the watch that fails the test on
+    // an unexpected modal window: for a test that answers the real dialogs
+    // itself, so that the watch's timer cannot reach a dialog first.
+    void Watch(bool on);
 
     // Mouse, in `widget` coordinates, with the modifiers held.
     void Press(QWidget* widget, QPoint where, Modifiers modifiers = {});
