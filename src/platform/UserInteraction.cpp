@@ -115,6 +115,20 @@ DialogResult HeadlessUserInteraction::SaveFileInFormat(const std::string& prompt
     return DialogResult::Chosen;
 }
 
+DialogResult HeadlessUserInteraction::OpenFileInFormat(const std::string& prompt,
+                                                       const std::vector<FileFormatChoice>& formats,
+                                                       size_t& format, std::filesystem::path& chosen) {
+    prompts.push_back(prompt);
+    formatsOffered.push_back(formats);
+    const std::optional<Answer> answer = Next(Answer::Kind::Open, prompt);
+    if (!answer || !answer->file)
+        return DialogResult::Cancelled;
+    if (answer->format && *answer->format < formats.size())
+        format = *answer->format;
+    chosen = *answer->file;
+    return DialogResult::Chosen;
+}
+
 DialogResult HeadlessUserInteraction::AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum,
                                                 int32_t& value) {
     prompts.push_back(prompt);
@@ -171,6 +185,10 @@ void HeadlessUserInteraction::ScriptSave(std::optional<std::filesystem::path> fi
 
 void HeadlessUserInteraction::ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format) {
     script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
+}
+
+void HeadlessUserInteraction::ScriptOpenInFormat(std::optional<std::filesystem::path> file, size_t format) {
+    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptNumber(std::optional<int32_t> number) {
