@@ -103,24 +103,23 @@ DialogResult HeadlessUserInteraction::SaveFileOfKind(const std::string& prompt, 
 DialogResult HeadlessUserInteraction::SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
                                                        const std::vector<FileFormatChoice>& formats,
                                                        size_t& format, std::filesystem::path& chosen) {
-    prompts.push_back(prompt);
     proposedNames.push_back(proposedName);
-    formatsOffered.push_back(formats);
-    const std::optional<Answer> answer = Next(Answer::Kind::Save, proposedName);
-    if (!answer || !answer->file)
-        return DialogResult::Cancelled;
-    if (answer->format && *answer->format < formats.size())
-        format = *answer->format;
-    chosen = *answer->file;
-    return DialogResult::Chosen;
+    return FileInFormat(Answer::Kind::Save, prompt, proposedName, formats, format, chosen);
 }
 
 DialogResult HeadlessUserInteraction::OpenFileInFormat(const std::string& prompt,
                                                        const std::vector<FileFormatChoice>& formats,
                                                        size_t& format, std::filesystem::path& chosen) {
+    return FileInFormat(Answer::Kind::Open, prompt, prompt, formats, format, chosen);
+}
+
+DialogResult HeadlessUserInteraction::FileInFormat(Answer::Kind kind, const std::string& prompt,
+                                                   const std::string& what,
+                                                   const std::vector<FileFormatChoice>& formats, size_t& format,
+                                                   std::filesystem::path& chosen) {
     prompts.push_back(prompt);
     formatsOffered.push_back(formats);
-    const std::optional<Answer> answer = Next(Answer::Kind::Open, prompt);
+    const std::optional<Answer> answer = Next(kind, what);
     if (!answer || !answer->file)
         return DialogResult::Cancelled;
     if (answer->format && *answer->format < formats.size())

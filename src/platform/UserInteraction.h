@@ -211,6 +211,10 @@ public:
 
 private:
     std::optional<Answer> Next(Answer::Kind kind, const std::string& what);
+    // A file dialog with a choice of formats, answered from the script.
+    DialogResult FileInFormat(Answer::Kind kind, const std::string& prompt, const std::string& what,
+                              const std::vector<FileFormatChoice>& formats, size_t& format,
+                              std::filesystem::path& chosen);
 };
 
 // The service in use; the headless default unless another is installed. The
