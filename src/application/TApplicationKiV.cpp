@@ -88,6 +88,11 @@ bool TApplicationKiV::PremierMot(const std::filesystem::path& file, uint32_t& wo
 std::unique_ptr<kiv::qt::TDocument> TApplicationKiV::DoMakeDocument(int32_t command,
                                                                      const std::filesystem::path* file) {
     try {
+        if (command == kCmdImporter) {
+            auto doc = std::make_unique<TKivDoc>(file);
+            doc->LireCommeFormat(fFormatImporte);
+            return doc;
+        }
         uint32_t word = 0;
         if (command == kCmdNouveauLayout || (file != nullptr && PremierMot(*file, word) && word == kTypeLayout))
             return std::make_unique<TKivDocLayout>(file);
@@ -129,6 +134,30 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
     if (!refuses.empty())
         Question1("These documents could not be opened:%s", refuses.c_str());
     return n;
+}
+
+bool TApplicationKiV::Importer() {
+    // DWG joins the list when its reader comes.
+    static const std::pair<int16_t, kiv::platform::FileFormatChoice> kFormats[] = {
+        {TKivDoc::kFormatDXF, {"DXF drawing", ".dxf"}},
+    };
+    std::vector<kiv::platform::FileFormatChoice> choix;
+    for (const auto& f : kFormats)
+        choix.push_back(f.second);
+    size_t n = 0;
+    std::filesystem::path chosen;
+    if (kiv::platform::GetUserInteraction().OpenFileInFormat(GetKivMessage(kMessageImporter), choix, n, chosen) !=
+            kiv::platform::DialogResult::Chosen ||
+        n >= choix.size())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path complet = std::filesystem::absolute(chosen, ec);
+    // The document reads it through the format's reader alone and belongs
+    // to no file afterwards; one that cannot be read has said so.
+    fFormatImporte = kFormats[n].first;
+    const bool ouvert = OpenDocument(ec ? chosen : complet, kCmdImporter) != nullptr;
+    fFormatImporte = 0;
+    return ouvert;
 }
 
 bool TApplicationKiV::FermerDocument(kiv::qt::TDocument* document) {
@@ -182,6 +211,7 @@ bool TApplicationKiV::CommandeApplication(int32_t command) {
         case kCmdNouveau:
         case kCmdNouveauLayout:
         case kCmdOuvrir:
+        case kCmdImporter:
         case kCmdQuitter:
         case kCmdFermerDemarrage:
         case kCmdDernierePagePref:
@@ -236,6 +266,9 @@ bool TApplicationKiV::DoMenuCommand(int32_t command) {
                 OuvrirDocuments({chosen});
             return true;
         }
+        case kCmdImporter:
+            Importer();
+            return true;
         case kCmdFermer:
             if (kiv::qt::TDocument* doc = FrontDocument())
                 FermerDocument(doc);
@@ -251,7 +284,8 @@ bool TApplicationKiV::DoMenuCommand(int32_t command) {
 void TApplicationKiV::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
     if (!TWindow::InModalState())
         enabler.Enable(kCmdQuitter);
-    for (int32_t c : {kCmdDernierePagePref, kCmdNouveau, kCmdNouveauLayout, kCmdOuvrir, 32115, 32116, 32119, 32122})
+    for (int32_t c : {kCmdDernierePagePref, kCmdNouveau, kCmdNouveauLayout, kCmdOuvrir, kCmdImporter, 32115, 32116, 32119,
+                      32122})
         enabler.Enable(c);
     // The palette commands 31004 and 31005 are the document's to enable.
     if (FrontDocument() != nullptr)

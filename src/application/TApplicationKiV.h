@@ -32,6 +32,11 @@ inline constexpr int32_t kCmdRevenir = 34;
 inline constexpr int32_t kCmdQuitter = 36;
 // File > Export…: a copy in an export format chosen in the save dialog.
 inline constexpr int32_t kCmdExporter = 37;
+// File > Import…: a drawing of another format, chosen in the open dialog,
+// read into a new untitled document.
+inline constexpr int32_t kCmdImporter = 38;
+// The prompt of its open dialog.
+inline constexpr int16_t kMessageImporter = 189;
 inline constexpr int32_t kCmdPaletteOutils = 31000;
 inline constexpr int32_t kCmdAfficherPalettes = 31004;
 inline constexpr int32_t kCmdFermerPalettes = 31005;
@@ -111,6 +116,10 @@ public:
     // as a document; the files that could not be opened are reported in one
     // alert. The number opened.
     int OuvrirDocuments(const std::vector<std::filesystem::path>& files);
+    // File > Import…: the open dialog with its format choice, then the file
+    // read in that format into a new untitled document (its name's case
+    // does not matter). True when a document was opened.
+    bool Importer();
 
 private:
     // Asks about every changed document; false at the first Cancel or failed
@@ -121,6 +130,8 @@ private:
     std::vector<MenuKiV> fMenus;
     std::vector<EntreeFenetre> fListe;
     int32_t fDernierePage = 32119;
+    // The format DoMakeDocument gives the document of an import.
+    int16_t fFormatImporte = 0;
 };
 
 // The one application object; null outside its life.

@@ -79,6 +79,10 @@ public:
     // question 176 is asked, unless the user stopped the read or the
     // document is read as a library).
     bool DoRead(const std::filesystem::path& file) override;
+    // The format a later DoRead reads in whatever the file's name (File >
+    // Import…): kFormatDWG or kFormatDXF go to the bridge alone;
+    // kFormatNatif (the default) reads as above.
+    void LireCommeFormat(int16_t format) { fFormatLu = format; }
     void DoMakeViews(bool forPrinting) override;
     void DoPostMakeViews(bool forPrinting) override;
     bool DoMenuCommand(int32_t command) override;
@@ -372,6 +376,7 @@ public:
     uint8_t fRememberLastOpen = 1;
     // Read from a native file: the views open on the view it was saved with.
     bool fVueStockee = false;
+    int16_t fFormatLu = kFormatNatif;
     int32_t fLibraryDepth = 0;
     uint32_t fDessinCourant = 0;
 

@@ -170,7 +170,8 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         SuiviLectureDocument suivi(file.filename().string());
         TKivFile f(kTypeDessin, FourCharCode("KIV1"));
         f.Specify(file);
-        err = f.OpenDataFork(pf::fsRdPerm);
+        const bool importe = fFormatLu == kFormatDWG || fFormatLu == kFormatDXF;
+        err = importe ? -1 : f.OpenDataFork(pf::fsRdPerm);
         if (err == 0) {
             FileHead head;
             if (head.Read(&f) == 0 && head.IsCompatible(gPrefDataHead)) {
@@ -185,13 +186,13 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         if (lu == Lu::Echec && err == -1 && !suivi.Arrete()) {
             // Not native: the older drawings, then the extension.
             fBase->Vider();
-            if (gImportateurAnciens != nullptr && gImportateurAnciens(*this, file) == 0) {
+            if (!importe && gImportateurAnciens != nullptr && gImportateurAnciens(*this, file) == 0) {
                 lu = Lu::Autre;
                 err = 0;
-            } else if (Extension(file, {".pdf", ".PDF", ".jpg", ".JPG", ".png", ".PNG"})) {
+            } else if (!importe && Extension(file, {".pdf", ".PDF", ".jpg", ".JPG", ".png", ".PNG"})) {
                 lu = Lu::Autre;
                 err = 0;
-            } else if (Extension(file, {".DWG", ".dwg", ".DXF", ".dxf"})) {
+            } else if (importe || Extension(file, {".DWG", ".dwg", ".DXF", ".dxf"})) {
                 err = gPontDWG != nullptr ? gPontDWG(*this, file) : -1;
                 if (err == 0) {
                     lu = Lu::Autre;

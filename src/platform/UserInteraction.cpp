@@ -103,10 +103,23 @@ DialogResult HeadlessUserInteraction::SaveFileOfKind(const std::string& prompt, 
 DialogResult HeadlessUserInteraction::SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
                                                        const std::vector<FileFormatChoice>& formats,
                                                        size_t& format, std::filesystem::path& chosen) {
-    prompts.push_back(prompt);
     proposedNames.push_back(proposedName);
+    return FileInFormat(Answer::Kind::Save, prompt, proposedName, formats, format, chosen);
+}
+
+DialogResult HeadlessUserInteraction::OpenFileInFormat(const std::string& prompt,
+                                                       const std::vector<FileFormatChoice>& formats,
+                                                       size_t& format, std::filesystem::path& chosen) {
+    return FileInFormat(Answer::Kind::Open, prompt, prompt, formats, format, chosen);
+}
+
+DialogResult HeadlessUserInteraction::FileInFormat(Answer::Kind kind, const std::string& prompt,
+                                                   const std::string& what,
+                                                   const std::vector<FileFormatChoice>& formats, size_t& format,
+                                                   std::filesystem::path& chosen) {
+    prompts.push_back(prompt);
     formatsOffered.push_back(formats);
-    const std::optional<Answer> answer = Next(Answer::Kind::Save, proposedName);
+    const std::optional<Answer> answer = Next(kind, what);
     if (!answer || !answer->file)
         return DialogResult::Cancelled;
     if (answer->format && *answer->format < formats.size())
@@ -171,6 +184,10 @@ void HeadlessUserInteraction::ScriptSave(std::optional<std::filesystem::path> fi
 
 void HeadlessUserInteraction::ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format) {
     script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
+}
+
+void HeadlessUserInteraction::ScriptOpenInFormat(std::optional<std::filesystem::path> file, size_t format) {
+    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptNumber(std::optional<int32_t> number) {

@@ -99,6 +99,15 @@ public:
         return SaveFile(prompt, proposedName + extension, chosen);
     }
 
+    // The open dialog with a choice of `formats`, one filter each (any
+    // case of the extension) and one for all files: `format` comes in as
+    // the one proposed and goes out as the one chosen. The default is the
+    // plain open dialog, keeping the proposed format.
+    virtual DialogResult OpenFileInFormat(const std::string& prompt, const std::vector<FileFormatChoice>& /*formats*/,
+                                          size_t& /*format*/, std::filesystem::path& chosen) {
+        return OpenFile(prompt, {}, chosen);
+    }
+
     // A small dialog asking for a whole number between `minimum` and
     // `maximum`: `value` comes in as the one proposed and goes out as the
     // one chosen. Where there is no such dialog the proposed value is kept.
@@ -132,7 +141,7 @@ public:
         uint32_t command = kCommandOK;        // questions
         std::optional<DialogLocation> moveTo;  // questions: where the user leaves it
         std::optional<std::filesystem::path> file;  // dialogs: none = cancelled
-        std::optional<size_t> format;  // save dialogs with a choice: none = the proposed one
+        std::optional<size_t> format;  // dialogs with a choice of formats: none = the proposed one
         std::optional<int32_t> number;  // number dialogs: none = cancelled
     };
 
@@ -152,6 +161,8 @@ public:
     DialogResult SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
                                   const std::vector<FileFormatChoice>& formats, size_t& format,
                                   std::filesystem::path& chosen) override;
+    DialogResult OpenFileInFormat(const std::string& prompt, const std::vector<FileFormatChoice>& formats,
+                                  size_t& format, std::filesystem::path& chosen) override;
     DialogResult AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum, int32_t& value) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override { return optionKey; }
@@ -165,6 +176,9 @@ public:
     // A save dialog with a choice of formats: the file and the format
     // chosen (an index into the formats offered).
     void ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format);
+    // An open dialog with a choice of formats: the file and the format
+    // chosen (an index into the formats offered).
+    void ScriptOpenInFormat(std::optional<std::filesystem::path> file, size_t format);
     // A number dialog: the number given (kept within the dialog's bounds),
     // none cancels it.
     void ScriptNumber(std::optional<int32_t> number);
@@ -185,7 +199,7 @@ public:
     std::vector<std::string> prompts;  // open and save prompts
     std::vector<std::string> proposedNames;  // of the save dialogs
     std::vector<FileKind> savedKinds;        // the filters of the save dialogs
-    std::vector<std::vector<FileFormatChoice>> formatsOffered;  // save dialogs with a choice
+    std::vector<std::vector<FileFormatChoice>> formatsOffered;  // dialogs with a choice of formats
     std::vector<int32_t> numbersProposed;  // the values the number dialogs came with
     int unscripted = 0;
 
@@ -197,6 +211,10 @@ public:
 
 private:
     std::optional<Answer> Next(Answer::Kind kind, const std::string& what);
+    // A file dialog with a choice of formats, answered from the script.
+    DialogResult FileInFormat(Answer::Kind kind, const std::string& prompt, const std::string& what,
+                              const std::vector<FileFormatChoice>& formats, size_t& format,
+                              std::filesystem::path& chosen);
 };
 
 // The service in use; the headless default unless another is installed. The

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "application/DocumentFixture.h"
+#include "application/TApplicationKiV.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
 #include "database/ECalque.h"
@@ -102,29 +105,35 @@ protected:
         TEchange_AtExit();
         DocumentFixture::TearDown();
     }
-    // Imports the drawing with the line handler attached to the kit's line
-    // class (the import takes the protocol class registered already).
-    int16_t Import(const std::string& text) {
-        const auto file = dir / "drawing.dxf";
-        EcrireOctets(file, std::vector<unsigned char>(text.begin(), text.end()));
+    // Runs `f` with the line handler attached to the kit's line class (the
+    // import takes the protocol class registered already).
+    template <class F>
+    auto AvecLignes(F f) {
         OdDbEntity_Dumper::rxInit();
         const OdRxClass* protocol = OdDbEntity_Dumper::desc();
         auto* ligne = const_cast<OdRxClass*>(OdDbLine::desc());
         ligne->addX(protocol, &handler);
-        const int16_t r = ODRead(*doc, file);
+        const auto r = f();
         ligne->delX(protocol);
         OdDbEntity_Dumper::rxUninit();
         return r;
     }
+    int16_t Import(const std::string& text) {
+        const auto file = dir / "drawing.dxf";
+        EcrireOctets(file, std::vector<unsigned char>(text.begin(), text.end()));
+        return AvecLignes([&] { return ODRead(*doc, file); });
+    }
     BaseDD* Base() { return doc->GetBase(); }
-    std::vector<Segment3*> Segments() {
+    std::vector<Segment3*> Segments() { return Segments(doc); }
+    static std::vector<Segment3*> Segments(TKivDoc* d) {
+        BaseDD* base = d->GetBase();
         std::vector<Segment3*> r;
-        for (uint32_t i = 1; i <= Base()->GetNbElem(); ++i) {
-            ElemBase* e = Base()->GetElem(i);
+        for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+            ElemBase* e = base->GetElem(i);
             if (e != nullptr && e->GetType() == ElemType::kSegment3)
                 r.push_back(static_cast<Segment3*>(e));
         }
-        Base()->Unlock();
+        base->Unlock();
         return r;
     }
     ElemBase* Elem(uint32_t id) {
@@ -171,6 +180,60 @@ TEST_F(ImportDXF, UnitsFollowMeasurementAndTheImportFactor) {
         EXPECT_DOUBLE_EQ(s[1]->GetPt2().x, c.longueur1000 / 1000);
     }
     gPref->fDWGDXF->fIprm.Set(1.0);
+}
+
+// File > Import… with "DXF drawing": the drawing opens in a new untitled
+// document whatever the case of its extension, and a later save asks for a
+// name instead of writing over it. Cancel opens nothing; a file that is not
+// a drawing gets the unreadable-file question and no document.
+TEST_F(ImportDXF, ImportOpensTheDrawingInANewUntitledDocument) {
+    const std::string texte = Dxf().Begin("ENTITIES").Line({0, 0, 0}, {1000, 0, 0}).End().Text();
+    const std::vector<unsigned char> octets(texte.begin(), texte.end());
+    const auto importer = [&](std::optional<std::filesystem::path> fichier, bool illisible = false) {
+        User().ScriptOpenInFormat(std::move(fichier), 0);
+        if (illisible)
+            User().ScriptQuestion(kiv::platform::kCommandOK);  // the file cannot be read
+        return AvecLignes([&] {
+            const bool pris = (*driver)->Command(kCmdImporter);
+            (*driver)->Drain();
+            return pris;
+        });
+    };
+    for (const char* nom : {"plan.dxf", "PLAN.DXF", "Plan.Dxf"}) {
+        SCOPED_TRACE(nom);
+        const auto fichier = dir / nom;
+        EcrireOctets(fichier, octets);
+        const size_t avant = app->Documents().size();
+        EXPECT_TRUE(importer(fichier));
+        ASSERT_EQ(app->Documents().size(), avant + 1);
+        EXPECT_EQ(User().prompts.back(), "Import a drawing from the file:");
+        ASSERT_EQ(User().formatsOffered.back().size(), 1u);
+        EXPECT_EQ(User().formatsOffered.back()[0].label, "DXF drawing");
+        EXPECT_EQ(User().formatsOffered.back()[0].extension, ".dxf");
+        auto* importe = dynamic_cast<TKivDoc*>(app->Documents().back());
+        ASSERT_NE(importe, nullptr);
+        EXPECT_NE(importe, doc);
+        EXPECT_TRUE(importe->IsUntitled());
+        EXPECT_FALSE(importe->IsChanged());
+        const auto s = Segments(importe);
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_DOUBLE_EQ(s[0]->GetPt2().x, 100000);
+        EXPECT_TRUE(Segments().empty());  // the document in front is left alone
+        User().ScriptSave(std::nullopt);  // the save asks where; the user gives up
+        EXPECT_FALSE(importe->Save());
+        EXPECT_EQ(LireOctets(fichier), octets);
+        EXPECT_EQ(User().PendingAnswers(), 0u);
+    }
+
+    const size_t avant = app->Documents().size();
+    EXPECT_TRUE(importer(std::nullopt));  // cancelled
+    EXPECT_EQ(app->Documents().size(), avant);
+
+    const auto notes = dir / "notes.dxf";
+    EcrireOctets(notes, {'n', 'o', 't', 'e', 's', '\n'});
+    EXPECT_TRUE(importer(notes, true));
+    EXPECT_EQ(app->Documents().size(), avant);
+    EXPECT_EQ(User().PendingAnswers(), 0u);
 }
 
 // The drawing's layers replace the document's, in order, with their states;

@@ -187,6 +187,33 @@ platform::DialogResult QtUserInteraction::SaveFileInFormat(const std::string& pr
     return platform::DialogResult::Chosen;
 }
 
+platform::DialogResult QtUserInteraction::OpenFileInFormat(const std::string& prompt,
+                                                           const std::vector<platform::FileFormatChoice>& formats,
+                                                           size_t& format, std::filesystem::path& chosen) {
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(prompt));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const platform::FileFormatChoice& f : formats) {
+        // Both cases of the extension: names on the disk come either way.
+        const QString extension = QString::fromStdString(f.extension);
+        filters << QString("%1 (*%2 *%3)").arg(QString::fromStdString(f.label), extension.toLower(), extension.toUpper());
+    }
+    const qsizetype nFormats = filters.size();
+    filters << QStringLiteral("All files (*)");
+    dialog.setNameFilters(filters);
+    if (format < formats.size())
+        dialog.selectNameFilter(filters[static_cast<qsizetype>(format)]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return platform::DialogResult::Cancelled;
+    // "All files" keeps the format proposed.
+    const qsizetype choisi = filters.indexOf(dialog.selectedNameFilter());
+    if (choisi >= 0 && choisi < nFormats)
+        format = static_cast<size_t>(choisi);
+    chosen = dialog.selectedFiles().front().toStdString();
+    return platform::DialogResult::Chosen;
+}
+
 bool QtUserInteraction::PlaySound(int16_t id) {
     if (id != platform::kSystemBeep)
         return false;

@@ -20,6 +20,9 @@ public:
     bool FileDialogsAvailable() override { return true; }
     platform::DialogResult OpenFile(const std::string& prompt, const std::vector<uint32_t>& types,
                                     std::filesystem::path& chosen) override;
+    platform::DialogResult OpenFileInFormat(const std::string& prompt,
+                                            const std::vector<platform::FileFormatChoice>& formats, size_t& format,
+                                            std::filesystem::path& chosen) override;
     platform::DialogResult SaveFileInFormat(const std::string& prompt, const std::string& proposedName,
                                             const std::vector<platform::FileFormatChoice>& formats, size_t& format,
                                             std::filesystem::path& chosen) override;
