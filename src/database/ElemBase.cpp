@@ -824,8 +824,8 @@ int16_t ElemBase::ExecuteHistos() {
     Historique* h = nullptr;
     if (GetHistorique(&h) != 0 || h == nullptr)
         return 0;
-    // The fixed working buffer holds what the original 6876 stored bytes
-    // held: 100 points and 8 parameters.
+    // The fixed working buffer holds what a stored history of 6876 bytes
+    // holds in the file format: 100 points and 8 parameters.
     constexpr uint32_t kTampon = uint32_t(sizeof(Historique) + sizeof(PntC) * 100 + 8 * 8);
     alignas(8) unsigned char fixed[kTampon];
     std::unique_ptr<unsigned char[]> big;

@@ -110,8 +110,8 @@ inline constexpr int32_t kAccessoire2D = 0x20000011;
 
 class ElemBase : public ElemListe {
 public:
-    // Record sizes the original 32-bit program gave these classes; the size
-    // word of the stored record holds them (a hint only).
+    // Stored record sizes of these classes in the file format (32-bit
+    // layout); the size word of the stored record holds them (a hint only).
     static constexpr uint32_t kTailleOrigine = 96;
     // Stored bytes of the ElemBase part of a record.
     static constexpr int32_t kTailleDisque = 78;

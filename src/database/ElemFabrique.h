@@ -1,6 +1,6 @@
 // The element kinds the database knows how to rebuild from a file: each kind
-// registers its type code, the real size of its class, the size the original
-// 32-bit program gave it (written as the record's size word) and a builder
+// registers its type code, the real size of its class, its stored record size
+// in the file format (written as the record's size word) and a builder
 // that constructs a default record in place. The drafting and building
 // element libraries register their kinds at launch; the database itself
 // knows none of them.
@@ -24,7 +24,7 @@ struct GenreElem {
 
     int32_t type = 0;
     uint32_t taille = 0;         // sizeof the class
-    uint32_t tailleOrigine = 0;  // the original 32-bit record size
+    uint32_t tailleOrigine = 0;  // the stored record size of the file format
     Constructeur construire = nullptr;
     // Reader of the record's own fields; null for the class's virtual Read.
     Lecteur lire = nullptr;
@@ -35,7 +35,7 @@ struct GenreElem {
     int16_t (*controler)(ElemBase* element) = nullptr;
     int16_t (*recalculer)(ElemBase* element) = nullptr;
     // Kinds of variable size (packed arrays behind their fixed part): the
-    // bytes the original 32-bit record holds behind that part, which the
+    // bytes the stored record holds behind that part, which the
     // size word counts too.
     uint32_t (*tailleVariable)(ElemBase* element) = nullptr;
     // Kinds that hold something outside their record's bytes (a 2D

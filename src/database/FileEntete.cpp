@@ -27,8 +27,8 @@ void FileEntete::IFileEntete() {
     std::memcpy(date, kBuild, sizeof kBuild - 1 < sizeof date ? sizeof kBuild - 1 : sizeof date);
     plateforme = FourCC("Mac ");
     version = kVersion;
-    // This platform answers none of the original selectors; readers ignore
-    // the values, so they are stored as zeros and documents stay the same
+    // The header keeps room for the values of system selectors, which this
+    // system does not ask; readers ignore the values, so they are stored as zeros and documents stay the same
     // from one machine to another.
     std::memset(valeurs, 0, sizeof valeurs);
 }

@@ -53,8 +53,8 @@ struct ClipAccessoire2D {
 
 class Accessoire2D : public Accessoire {
 public:
-    // The original 32-bit record size without the clip outline and the
-    // clip outline's original size.
+    // The stored record size in the file format without the clip outline,
+    // and the clip outline's stored size.
     static constexpr uint32_t kTailleOrigine = 260;
     static constexpr uint32_t kTailleOrigineClip = 4 + 4 * 24;
     // Bytes of the fixed fields behind the accessory's part on file.
@@ -188,7 +188,7 @@ public:
     // Older layouts.
     int16_t Read030300(TKivFile* file);
     int16_t Read040600(TKivFile* file);
-    // The original bytes of the variable part (the clip outline).
+    // The stored bytes of the variable part (the clip outline).
     static uint32_t TailleOrigineClip(ElemBase* element);
 
 private:

@@ -18,7 +18,7 @@ class Historique;
 
 class Accessoire3D : public Accessoire {
 public:
-    // The original 32-bit record size, written as the record's size word.
+    // The stored record size of the file format, written as the record's size word.
     static constexpr uint32_t kTailleOrigine = 540;
     // Bytes the 3D accessory adds to the Element3D part on file, the
     // accessory's own 28 included.

@@ -23,7 +23,7 @@ class XPlan;
 
 class Bloc : public BlocGeo {
 public:
-    // The original 32-bit record size (Element3D 152, corners 192, two
+    // The stored record size of the file format (Element3D 152, corners 192, two
     // words), written as the record's size word.
     static constexpr uint32_t kTailleOrigine = 352;
     // Bytes the block adds to the Element3D part on file.

@@ -17,7 +17,7 @@ class Segment3;
 
 class Cercle : public ElementTEB {
 public:
-    // The original 32-bit record size (92 + 76 stored bytes, 160 + 76 in
+    // The stored record size of the file format (92 + 76 stored bytes, 160 + 76 in
     // memory), written as the record's size word.
     static constexpr uint32_t kTailleOrigine = 236;
     // Bytes the circle adds to the ElementTEB part on file.

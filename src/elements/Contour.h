@@ -31,7 +31,7 @@ struct SousElContour {
 
 class Contour : public ElementTEB {
 public:
-    // The original 32-bit fixed size, written as the record's size word.
+    // The stored fixed size of the file format, written as the record's size word.
     static constexpr uint32_t kTailleOrigine = 212;
     // Bytes the contour adds to the ElementTEB part on file, without the
     // array.

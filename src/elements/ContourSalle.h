@@ -16,7 +16,7 @@ void GetTexteValue(double x, char* out, size_t capacity, int32_t code);
 
 class ContourPiece : public Contour {
 public:
-    // The original 32-bit fixed size, written as the record's size word.
+    // The stored fixed size of the file format, written as the record's size word.
     static constexpr uint32_t kTailleOrigine = 508;
     static constexpr int32_t kTailleTexte = 256;
     // Older type code of the record on file.

@@ -17,7 +17,7 @@ class StyleCotation;
 
 class CotationA : public Cotation {
 public:
-    // The original 32-bit record size, written as the size word.
+    // The stored record size of the file format, written as the size word.
     static constexpr uint32_t kTailleOrigine = 340;
     // Bytes the angular dimension adds to the Element3D part on file.
     static constexpr int32_t kTailleDisquePropre = 186;

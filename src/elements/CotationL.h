@@ -31,7 +31,7 @@ struct SousCotL {
 
 class CotationL : public Cotation {
 public:
-    // The original 32-bit record size without sub-dimensions, written in the
+    // The stored record size of the file format without sub-dimensions, written in the
     // size word with 64 bytes per sub-dimension.
     static constexpr uint32_t kTailleOrigine = 240;
     static constexpr uint32_t kTailleSousCot = 64;

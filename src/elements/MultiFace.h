@@ -34,7 +34,7 @@ class TDessin;
 
 class MultiFace : public Element3D {
 public:
-    // The original 32-bit size of the fixed part; the record's size word
+    // The stored size of the fixed part in the file format; the record's size word
     // adds the arrays (TailleOrigineTableaux) and the history.
     static constexpr uint32_t kTailleOrigine = 176;
     // Stored bytes of the fixed fields behind the Element3D part.
@@ -102,7 +102,7 @@ public:
     // number n needs (none for 0).
     void CalculTaille(uint32_t n);
     static uint32_t CalculTailleMax() { return kTailleMax; }
-    // Bytes of the four arrays of a mesh element as the original 32-bit
+    // Bytes of the four arrays of a mesh element as the file format's 32-bit
     // record holds them, for the size word of its stored record.
     static uint32_t TailleOrigineTableaux(ElemBase* element);
     // -1, nothing changed, when the capacity is below EvalueTaille of the

@@ -14,7 +14,7 @@
 
 class PntB : public ElemBase {
 public:
-    // The original 32-bit record size, written as the size word.
+    // The stored record size of the file format, written as the size word.
     static constexpr uint32_t kTailleOrigine = 132;
     // Bytes the point adds to the ElemBase part on file.
     static constexpr int32_t kTailleDisquePropre = 36;

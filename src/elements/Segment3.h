@@ -17,7 +17,7 @@ class SegParam;
 
 class Segment3 : public ElementTE {
 public:
-    // The original 32-bit record size (88 + 48 stored bytes, 156 + 48 in
+    // The stored record size of the file format (88 + 48 stored bytes, 156 + 48 in
     // memory), written as the record's size word.
     static constexpr uint32_t kTailleOrigine = 204;
     // Bytes the segment adds to the ElementTE part on file.

@@ -42,7 +42,7 @@ void SetServicesContour(ServicesContour* services) {
 
 void EnregistrerGenresContour() {
     // The record's size word counts the packed array behind the fixed part,
-    // as the original 32-bit record holds it.
+    // as the file format stores it.
     auto genre = [](int32_t type, uint32_t taille, uint32_t tailleOrigine, GenreElem::Constructeur construire,
                     GenreElem::Lecteur lire) {
         GenreElem g{type, taille, tailleOrigine, construire, lire};

@@ -27,7 +27,7 @@ class STxtListe;
 
 class Texte : public ElementTx {
 public:
-    // The original 32-bit record size (152 of the element base, 4232 of the
+    // The stored record size of the file format (152 of the element base, 4232 of the
     // text's own fields with the 2048-unit buffer), written as the size word.
     static constexpr uint32_t kTailleOrigine = 4384;
     // Bytes the text adds to the Element3D part on file, before its

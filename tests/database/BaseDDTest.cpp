@@ -560,7 +560,7 @@ TEST_F(ChunkTest, ElementsStoreAndReadBackWithTheirHistories) {
     EXPECT_EQ(LitU32(bytes, 0), FourCC("DATA"));
     EXPECT_EQ(int32_t(LitU32(bytes, 4)), size - 8);
     EXPECT_EQ(LitU32(bytes, 8), 2u);
-    // First record: type, length, the original size word.
+    // First record: type, length, the stored size word.
     EXPECT_EQ(LitU32(bytes, 12), uint32_t(kTypeSeg));
     EXPECT_EQ(LitU32(bytes, 16), uint32_t(88 + 48 - 8));
     EXPECT_EQ(LitU32(bytes, 20), SegTest::kTailleOrigine);

@@ -124,7 +124,7 @@ TEST_F(FichierContour, RecordsReadBackByteExact) {
     EXPECT_EQ(Ecrire(retour), octets);
 }
 
-// The record's size word is the writer's record size as the original 32-bit
+// The record's size word is the writer's record size as the file format's 32-bit
 // layout has it: the fixed part (212 for a contour, 508 for a room), the
 // packed array behind it, then the history (12 bytes, 68 per constrained
 // point, 8 per parameter). A record read back writes the same word.

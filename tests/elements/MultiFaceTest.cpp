@@ -463,7 +463,7 @@ TEST_F(FichierMaillages, RecordsReadBackByteExact) {
     EXPECT_EQ(Ecrire(retour), octets);
 }
 
-// The record's size word is the writer's record size as the original 32-bit
+// The record's size word is the writer's record size as the file format's 32-bit
 // layout has it: the fixed part (176), the four arrays at 24, 8, 16 and 20
 // bytes an entry, then the history.
 TEST_F(FichierMaillages, TheSizeWordCountsTheArraysAndTheHistory) {

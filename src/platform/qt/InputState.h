@@ -2,8 +2,8 @@
 // mouse buttons and the cursor position. The framework notes every input
 // event it receives; tests may set the state outright.
 //
-// The original's Command key is Ctrl here, Option is Alt and Control is the
-// Meta (logo) key; Shift is Shift.
+// The Command key of the stored key tables is Ctrl here, Option is Alt and
+// Control is the Meta (logo) key; Shift is Shift.
 #pragma once
 
 #include <QPoint>
