@@ -6,6 +6,8 @@
 // The counter "news/entity" counts heap allocations per entity walked.
 #include <benchmark/benchmark.h>
 
+#include "CompteAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -24,7 +26,6 @@
 
 namespace {
 
-std::atomic<long> gNews{0};
 
 void BM_WalkDxf(benchmark::State& state) {
     static const bool installe = [] {
@@ -54,10 +55,10 @@ void BM_WalkDxf(benchmark::State& state) {
         gInitCalques = 0;
         kiv::exchange::ODFixeUnites(*db, 1.0);
         state.ResumeTiming();
-        const long avant = gNews.load();
+        const long avant = gAllocations.load();
         kiv::exchange::ODReadLayers(*db);
         DbDumper::dumpBlocks(*db, kiv::exchange::ContexteEspaceObjet(), 0);
-        news += gNews.load() - avant;
+        news += gAllocations.load() - avant;
         state.PauseTiming();
         gNewKivBDD = nullptr;
         base.reset();
@@ -77,15 +78,3 @@ BENCHMARK(BM_WalkDxf)
 
 }  // namespace
 
-void* operator new(size_t n) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}

@@ -4,6 +4,8 @@
 // fill's own zone and every line is cut on the stack.
 #include <benchmark/benchmark.h>
 
+#include "CompteAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -19,21 +21,6 @@
 #include "geometry/Plan.h"
 #include "perspective/AireContour.h"
 #include "perspective/InitPers.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n != 0 ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

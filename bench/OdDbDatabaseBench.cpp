@@ -10,6 +10,8 @@
 //   bench_OdDbDatabaseBench --read-dxf=FILE                   reads it once
 #include <benchmark/benchmark.h>
 
+#include "CompteAllocations.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -29,7 +31,6 @@
 
 namespace {
 
-std::atomic<long> gNews{0};
 
 size_t Read(const std::string& bytes) {
     OdFlatMemStream in({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
@@ -43,9 +44,9 @@ void BM_ReadDxf(benchmark::State& state) {
     size_t entities = 0;
     long news = 0;
     for (auto _ : state) {
-        long before = gNews.load();
+        long before = gAllocations.load();
         entities = Read(bytes);
-        news += gNews.load() - before;
+        news += gAllocations.load() - before;
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(entities));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
@@ -58,18 +59,6 @@ BENCHMARK(BM_ReadDxf)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(size_t n) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     std::string write, read;

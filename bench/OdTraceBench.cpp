@@ -4,6 +4,8 @@
 // speed. "news/entity" counts heap allocations per traced entity.
 #include <benchmark/benchmark.h>
 
+#include "CompteAllocations.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,6 @@
 
 namespace {
 
-std::atomic<long> gNews{0};
 constexpr int kEntities = 100000;
 
 std::unique_ptr<OdDbDatabase> Drawing() {
@@ -57,10 +58,10 @@ void BM_TraceIntoTheLog(benchmark::State& state) {
     for (auto _ : state) {
         KivLogClose();
         odSetConsoleSink(&EcrireConsoleKit);
-        const long before = gNews.load();
+        const long before = gAllocations.load();
         for (const OdDbEllipse* e : ellipses)
             dumpWorldDraw(e, 2);
-        news += gNews.load() - before;
+        news += gAllocations.load() - before;
         KivLogClose();
     }
     odSetConsoleSink(nullptr);
@@ -92,11 +93,3 @@ BENCHMARK(BM_SameBytesDirectly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(size_t n) {
-    ++gNews;
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
