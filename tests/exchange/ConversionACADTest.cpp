@@ -577,8 +577,8 @@ TEST_F(ImportDXF, DeepChainsFromAFileEnd) {
     EXPECT_EQ(gMatAcadActive, 0);
 }
 
-// The user stops the walk (the read's progress answers no): the walk ends
-// there, inside a reference as well, what was made stays and the
+// The user stops the walk (the read's progress, told what the walk is
+// doing, answers no): the walk ends there, inside a reference as well, what was made stays and the
 // conversion is closed.
 TEST_F(ImportDXF, StoppingTheWalkKeepsWhatWasMade) {
     Dxf d;
@@ -593,16 +593,20 @@ TEST_F(ImportDXF, StoppingTheWalkKeepsWhatWasMade) {
         d.Line({0, 0, 0}, {1.0 + i, 0, 0});
     d.End();
     static int32_t vus;
+    static std::string libelle;
     vus = 0;
     const DocumentBDD::SuiviLecture avant = DocumentBDD::GetSuiviLecture();
-    DocumentBDD::SetSuiviLecture([](int32_t lus, int32_t total, const char*) {
+    DocumentBDD::SetSuiviLecture([](int32_t lus, int32_t total, const char* dit) {
         vus = lus;
+        libelle = dit != nullptr ? dit : "";
         EXPECT_EQ(total, 7);
         return lus < 5;
     });
     EXPECT_EQ(Import(d.Text()), 0);
     DocumentBDD::SetSuiviLecture(avant);
     EXPECT_EQ(vus, 5);
+    // The read's progress says what the walk is doing.
+    EXPECT_EQ(libelle, "Converting the drawing's entities into elements");
     EXPECT_TRUE(ImportArrete());
     EXPECT_EQ(Segments().size(), 5u);
     EXPECT_EQ(gMatAcadActive, 0);
