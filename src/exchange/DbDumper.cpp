@@ -1,5 +1,6 @@
 #include "exchange/DbDumper.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -109,30 +110,22 @@ int16_t MFaceDesTables(uint32_t np, uint32_t ns, uint32_t nt, uint32_t nq, uint1
     bool complet = m->IMultiFace(base, ParamsElem(), np, ns, nt, nq) == 0;
     m->SetCouleur(colour);
     m->SetCalque(layer);
-    for (uint32_t i = 0; complet && i < np; ++i) {
-        XPoint3 p;
-        complet = Entree(gMFacPts, i + 1, p);
-        if (complet)
-            m->SetPoint(i, p);
-    }
-    for (uint32_t j = 0; complet && j < ns; ++j) {
-        uint32_t s[2];
-        complet = Entree(gMFacSseg, j + 1, s);
-        if (complet)
-            m->SetSegment(j, s[1], s[0]);
-    }
-    for (uint32_t j = 0; complet && j < nt; ++j) {
-        uint32_t f[3];
-        complet = Entree(gMFacSfac3, j + 1, f);
-        if (complet)
-            m->SetFacette3(j, f);
-    }
-    for (uint32_t j = 0; complet && j < nq; ++j) {
-        uint32_t f[4];
-        complet = Entree(gMFacSfac4, j + 1, f);
-        if (complet)
-            m->SetFacette4(j, f);
-    }
+    // Entries 1 to n of a table, each handed over with its 0-based rank;
+    // false when the table holds fewer.
+    const auto recopier = [&complet]<class T>(Table* t, uint32_t n, T entree, auto poser) {
+        for (uint32_t i = 0; complet && i < n; ++i) {
+            complet = Entree(t, i + 1, entree);
+            if (complet)
+                poser(i, entree);
+        }
+    };
+    using Indices2 = std::array<uint32_t, 2>;
+    using Indices3 = std::array<uint32_t, 3>;
+    using Indices4 = std::array<uint32_t, 4>;
+    recopier(gMFacPts, np, XPoint3(), [m](uint32_t i, const XPoint3& p) { m->SetPoint(i, p); });
+    recopier(gMFacSseg, ns, Indices2{}, [m](uint32_t i, const Indices2& s) { m->SetSegment(i, s[1], s[0]); });
+    recopier(gMFacSfac3, nt, Indices3{}, [m](uint32_t i, const Indices3& f) { m->SetFacette3(i, f.data()); });
+    recopier(gMFacSfac4, nq, Indices4{}, [m](uint32_t i, const Indices4& f) { m->SetFacette4(i, f.data()); });
     // Counts beyond what the tables hold, or indices beyond the points:
     // the mesh does not hold together and is dropped.
     if (!complet || !m->IsCoherent()) {
