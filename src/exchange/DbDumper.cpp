@@ -97,6 +97,24 @@ void ViderTablesMFace() {
             t->Vider();
 }
 
+// A circle record at the end of the database, with room for a history of
+// nbPntC points and nbParam values, through three points with the
+// document's circle defaults and the attributes given; null without room.
+Cercle* NouveauCercle(uint32_t nbPntC, uint32_t nbParam, const XPoint3& dep, const XPoint3& fin,
+                      const XPoint3& inter, uint16_t layer, uint32_t colour, int16_t style, int32_t pen) {
+    BaseDD* base = gNewKivBDD;
+    Cercle* c = base != nullptr ? base->Nouveau<Cercle>(nbPntC, nbParam) : nullptr;
+    if (c == nullptr)
+        return nullptr;
+    PreferenceDoc* prefs = Prefs();
+    c->ICercle(dep, fin, inter, base, prefs != nullptr ? prefs->fCercleParam : nullptr);
+    c->SetCouleur(colour);
+    c->SetCalque(layer);
+    c->SetTexture(style);
+    c->SetEpaisseur(static_cast<int16_t>(pen));
+    return c;
+}
+
 // The face mesh of np points and the indices of the scratch tables, with
 // the general element defaults; 0 when added or dropped, -1 without room.
 int16_t MFaceDesTables(uint32_t np, uint32_t ns, uint32_t nt, uint32_t nq, uint16_t layer, uint32_t colour) {
@@ -281,15 +299,9 @@ int16_t ImportercOdCercle(const XPoint3& centre, const XVecteur3& normal, double
     if (!(n2 > 0) || !std::isfinite(n2))
         return 0;
     BaseDD* base = gNewKivBDD;
-    Cercle* c = base != nullptr ? base->Nouveau<Cercle>(2, 1) : nullptr;
+    Cercle* c = NouveauCercle(2, 1, centre, centre, centre, layer, colour, style, pen);
     if (c == nullptr)
         return -1;
-    PreferenceDoc* prefs = Prefs();
-    c->ICercle(centre, centre, centre, base, prefs != nullptr ? prefs->fCercleParam : nullptr);
-    c->SetCouleur(colour);
-    c->SetCalque(layer);
-    c->SetTexture(style);
-    c->SetEpaisseur(static_cast<int16_t>(pen));
     Historique* h = nullptr;
     if (c->GetNewHistorique(&h, Cercle::kCentreRayon, 2, 1) != 0 || h == nullptr) {
         base->Unlock();
@@ -317,15 +329,9 @@ int16_t ImportercOdCercle(const XPoint3& centre, const XVecteur3& normal, double
 int16_t ImportercOdArc3(const XPoint3& start, const XPoint3& end, const XPoint3& inter, uint8_t full,
                         uint16_t layer, uint32_t colour, int16_t style, int32_t pen) {
     BaseDD* base = gNewKivBDD;
-    Cercle* c = base != nullptr ? base->Nouveau<Cercle>() : nullptr;
+    Cercle* c = NouveauCercle(0, 0, start, end, inter, layer, colour, style, pen);
     if (c == nullptr)
         return -1;
-    PreferenceDoc* prefs = Prefs();
-    c->ICercle(start, end, inter, base, prefs != nullptr ? prefs->fCercleParam : nullptr);
-    c->SetCouleur(colour);
-    c->SetCalque(layer);
-    c->SetTexture(style);
-    c->SetEpaisseur(static_cast<int16_t>(pen));
     c->SetFlag(ElemFlag::kPleinCercle, full != 0);
     if (!c->IsCoherent()) {
         base->Unlock();
