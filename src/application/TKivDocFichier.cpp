@@ -98,10 +98,10 @@ public:
     bool Arrete() const { return fArrete; }
 
 private:
-    static bool Rappel(int32_t lus, int32_t total) {
-        return gCourant == nullptr || gCourant->Suivre(lus, total);
+    static bool Rappel(int32_t lus, int32_t total, const char* libelle) {
+        return gCourant == nullptr || gCourant->Suivre(lus, total, libelle);
     }
-    bool Suivre(int32_t lus, int32_t total) {
+    bool Suivre(int32_t lus, int32_t total, const char* libelle) {
         // Every 4096 records: cheap enough for a million of them.
         if ((lus & 4095) != 0 && lus != total)
             return true;
@@ -112,12 +112,19 @@ private:
         if (QApplication::instance() == nullptr)
             return true;
         if (!fFenetre && std::chrono::steady_clock::now() - fDebut > std::chrono::milliseconds(500)) {
-            fFenetre = std::make_unique<QProgressDialog>(
-                QString::fromStdString("Reading \u201C" + fNom + "\u201D\u2026 (Esc stops)"),
-                QStringLiteral("Stop"), 0, 1000);
+            fFenetre = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Stop"), 0, 1000);
             fFenetre->setWindowModality(Qt::NonModal);
             fFenetre->setMinimumDuration(0);
             fFenetre->show();
+        }
+        const std::string_view dit = libelle != nullptr ? libelle : "";
+        if (fFenetre && (fFenetre->labelText().isEmpty() || dit != fLibelle)) {
+            // What the reader says it is doing goes under the file's name.
+            fLibelle = dit;
+            std::string texte = "Reading \u201C" + fNom + "\u201D\u2026 (Esc stops)";
+            if (!fLibelle.empty())
+                texte += "\n" + pf::MacRomanToUtf8(fLibelle);
+            fFenetre->setLabelText(QString::fromStdString(texte));
         }
         if (fFenetre)
             fFenetre->setValue(total > 0 ? static_cast<int>(int64_t(lus) * 1000 / total) : 0);
@@ -129,6 +136,7 @@ private:
     DocumentBDD::SuiviLecture fAncien = nullptr;
     std::chrono::steady_clock::time_point fDebut;
     std::unique_ptr<QProgressDialog> fFenetre;
+    std::string fLibelle;
     bool fArrete = false;
 };
 
@@ -265,8 +273,12 @@ void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
     fVueStockee = natif;
     if (!natif) {
         // Bound to no file: a save asks where, and never writes a native
-        // document over the picture or drawing that was read.
+        // document over the picture or drawing that was read. The title
+        // drops the file's extension, so that neither the window nor the
+        // name a save proposes passes the document off as that file.
         SetFile({});
+        if (!file.stem().empty())
+            SetTitle(file.stem().string());
     }
     fBase->Modified(0);
     Tracer(1);

@@ -546,7 +546,7 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         noFonc = std::max({noFonc, e->GetNaissance(), e->GetDeces()});
         if (fresh.AjouterNouveau() == 0)
             err = -1;
-        if (err == 0 && gSuiviLecture != nullptr && !gSuiviLecture(i + 1, count))
+        if (err == 0 && gSuiviLecture != nullptr && !gSuiviLecture(i + 1, count, nullptr))
             err = kLectureArretee;
     }
     fresh.Unlock();

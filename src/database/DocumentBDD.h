@@ -138,11 +138,12 @@ public:
     };
 
     // --- following a long read ---
-    // Told after each element record read: the records read so far and the
-    // chunk's count. Answering false stops the read, which then fails with
-    // kLectureArretee and leaves the database as it was. None (the
-    // default): nothing is told and nothing stops a read.
-    using SuiviLecture = bool (*)(int32_t lus, int32_t total);
+    // Told after each element record read: the records read so far, the
+    // chunk's count, and what the read is doing when a reader says it (null
+    // otherwise; system text encoding). Answering false stops the read,
+    // which then fails with kLectureArretee and leaves the database as it
+    // was. None (the default): nothing is told and nothing stops a read.
+    using SuiviLecture = bool (*)(int32_t lus, int32_t total, const char* libelle);
     static constexpr int16_t kLectureArretee = -128;
     static void SetSuiviLecture(SuiviLecture suivi);
     static SuiviLecture GetSuiviLecture();

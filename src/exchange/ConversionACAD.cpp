@@ -433,11 +433,12 @@ int32_t ThickNess2PenW(double thickness) {
     return ClassePlume(thickness * gAcadToKivUnits, true);
 }
 
-bool AfficheProgression(int16_t mode, const int32_t* fichier, const int32_t*, int16_t, const char*, void*) {
+bool AfficheProgression(int16_t mode, const int32_t* fichier, const int32_t*, int16_t, const char* titre,
+                        void*) {
     if (mode != 1 || fichier == nullptr)
         return false;
     const DocumentBDD::SuiviLecture suivi = DocumentBDD::GetSuiviLecture();
-    return suivi != nullptr && !suivi(fichier[3], fichier[1]);
+    return suivi != nullptr && !suivi(fichier[3], fichier[1], titre);
 }
 
 int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file) {

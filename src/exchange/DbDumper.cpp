@@ -1,9 +1,23 @@
 #include "exchange/DbDumper.h"
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include "database/BaseDD.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
 #include "database/SelectionBDD.h"
+#include "elements/Cercle.h"
+#include "elements/Contour.h"
+#include "elements/MultiFace.h"
+#include "elements/PntB.h"
 #include "elements/Segment3.h"
 #include "exchange/ConversionACAD.h"
+#include "foundation/Alerte.h"
+#include "foundation/Table.h"
 #include "geometry/TAngle.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbDatabase.h"
@@ -23,6 +37,9 @@ const OdDbBlockTableRecord* gPile[DbDumper::kProfondeurMax];
 int gProfondeur = 0;
 bool gArrete = false;
 int32_t gEntitesLues = 0, gEntitesTotal = 0;
+// The label of the progress display while the walk runs.
+constexpr int16_t kMessageConversion = 94;
+char gLibelle[256] = "";
 
 // One more entity walked: the progress display, and the user's stop.
 void Avancer() {
@@ -32,15 +49,108 @@ void Avancer() {
     if (gEntitesLues >= kiv::exchange::gEntitesMax)
         throw Arret{};
     const int32_t fichier[4] = {gEntitesLues, gEntitesTotal, 0, gEntitesLues};
-    if (kiv::exchange::AfficheProgression(1, fichier, gNbRead, 0, nullptr, nullptr)) {
+    if (kiv::exchange::AfficheProgression(1, fichier, gNbRead, 0, gLibelle, nullptr)) {
         gArrete = true;
         throw Arret{};
     }
 }
 
+PreferenceDoc* Prefs() {
+    return gNewKivDoc != nullptr ? gNewKivDoc->GetPreferences() : nullptr;
+}
+
 ElemParam* ParamsElem() {
-    PreferenceDoc* prefs = gNewKivDoc != nullptr ? gNewKivDoc->GetPreferences() : nullptr;
+    PreferenceDoc* prefs = Prefs();
     return prefs != nullptr ? prefs->fElemParam : nullptr;
+}
+
+// Progress counter slots (from 0) of what the creators add.
+constexpr int kLuSegments = 0, kLuCercles = 2, kLuContours = 4, kLuMultiFaces = 9;
+
+// Adds the element built at the end of the database, without undo
+// snapshot, and counts it: 0, -1 when the database refused it.
+int16_t Ajouter(BaseDD* base, ElemBase* e, int compteur) {
+    e->CalculEncombrement();
+    const int32_t r = base->AjouterElement(e, 0, 0);
+    base->Unlock();
+    if (r < 0)
+        return -1;
+    ++gNbRead[compteur];
+    return 0;
+}
+
+// Entry i (from 1) of a scratch table; false when the table has none.
+template <class T>
+bool Entree(Table* t, uint32_t i, T& out) {
+    if (t == nullptr || i == 0 || i > t->GetNbElem() || t->GetTailleElem() != int32_t(sizeof(T)))
+        return false;
+    const void* e = t->GetElementFast(i);
+    if (e == nullptr)
+        return false;
+    std::memcpy(&out, e, sizeof(T));
+    return true;
+}
+
+void ViderTablesMFace() {
+    for (Table* t : {gMFacPts, gMFacSseg, gMFacSfac3, gMFacSfac4})
+        if (t != nullptr)
+            t->Vider();
+}
+
+// A circle record at the end of the database, with room for a history of
+// nbPntC points and nbParam values, through three points with the
+// document's circle defaults and the attributes given; null without room.
+Cercle* NouveauCercle(uint32_t nbPntC, uint32_t nbParam, const XPoint3& dep, const XPoint3& fin,
+                      const XPoint3& inter, uint16_t layer, uint32_t colour, int16_t style, int32_t pen) {
+    BaseDD* base = gNewKivBDD;
+    Cercle* c = base != nullptr ? base->Nouveau<Cercle>(nbPntC, nbParam) : nullptr;
+    if (c == nullptr)
+        return nullptr;
+    PreferenceDoc* prefs = Prefs();
+    c->ICercle(dep, fin, inter, base, prefs != nullptr ? prefs->fCercleParam : nullptr);
+    c->SetCouleur(colour);
+    c->SetCalque(layer);
+    c->SetTexture(style);
+    c->SetEpaisseur(static_cast<int16_t>(pen));
+    return c;
+}
+
+// The face mesh of np points and the indices of the scratch tables, with
+// the general element defaults; 0 when added or dropped, -1 without room.
+int16_t MFaceDesTables(uint32_t np, uint32_t ns, uint32_t nt, uint32_t nq, uint16_t layer, uint32_t colour) {
+    BaseDD* base = gNewKivBDD;
+    const uint32_t taille = MultiFace::EvalueTaille(np, ns, nt, nq);
+    if (base == nullptr || taille == 0)
+        return -1;
+    MultiFace* m = MultiFace::Nouveau(*base, taille);
+    if (m == nullptr)
+        return -1;
+    bool complet = m->IMultiFace(base, ParamsElem(), np, ns, nt, nq) == 0;
+    m->SetCouleur(colour);
+    m->SetCalque(layer);
+    // Entries 1 to n of a table, each handed over with its 0-based rank;
+    // false when the table holds fewer.
+    const auto recopier = [&complet]<class T>(Table* t, uint32_t n, T entree, auto poser) {
+        for (uint32_t i = 0; complet && i < n; ++i) {
+            complet = Entree(t, i + 1, entree);
+            if (complet)
+                poser(i, entree);
+        }
+    };
+    using Indices2 = std::array<uint32_t, 2>;
+    using Indices3 = std::array<uint32_t, 3>;
+    using Indices4 = std::array<uint32_t, 4>;
+    recopier(gMFacPts, np, XPoint3(), [m](uint32_t i, const XPoint3& p) { m->SetPoint(i, p); });
+    recopier(gMFacSseg, ns, Indices2{}, [m](uint32_t i, const Indices2& s) { m->SetSegment(i, s[1], s[0]); });
+    recopier(gMFacSfac3, nt, Indices3{}, [m](uint32_t i, const Indices3& f) { m->SetFacette3(i, f.data()); });
+    recopier(gMFacSfac4, nq, Indices4{}, [m](uint32_t i, const Indices4& f) { m->SetFacette4(i, f.data()); });
+    // Counts beyond what the tables hold, or indices beyond the points:
+    // the mesh does not hold together and is dropped.
+    if (!complet || !m->IsCoherent()) {
+        base->Unlock();
+        return 0;
+    }
+    return Ajouter(base, m, kLuMultiFaces);
 }
 
 }  // namespace
@@ -101,13 +211,133 @@ int16_t ImportercOdLine(const XPoint3& p1, const XPoint3& p2, uint16_t layer, ui
         base->Unlock();
         return 0;
     }
-    s->CalculEncombrement();
-    const int32_t r = base->AjouterElement(s, 0, 0);
-    base->Unlock();
-    if (r < 0)
+    return Ajouter(base, s, kLuSegments);
+}
+
+int16_t ImportercOdContour(const XPoint3* points, int32_t n, uint8_t closed, uint8_t filled,
+                           const XVecteur3& normal, uint16_t layer, uint32_t colour, int16_t style,
+                           int32_t pen) {
+    BaseDD* base = gNewKivBDD;
+    // A single point is no outline.
+    if (points == nullptr || n < 2)
+        return 0;
+    // One run holds at most 32767 points: no record is made for more.
+    if (base == nullptr || n > INT16_MAX)
         return -1;
-    ++gNbRead[0];
-    return 0;
+    const uint32_t taille = uint32_t(sizeof(Contour)) + Contour::kTailleEntete +
+                            uint32_t(Contour::kTaillePoint) * uint32_t(n);
+    void* place = base->GetNouveau(taille);
+    if (place == nullptr)
+        return -1;
+    Contour* c = ::new (place) Contour();
+    c->SetTaille(taille);
+    c->SetTailleMax(taille);
+    PreferenceDoc* prefs = Prefs();
+    ContourParam* defauts = prefs != nullptr ? prefs->fContourParam : nullptr;
+    c->IElement3D(base, defauts);
+    c->SetTexture(style);
+    c->SetEpaisseur(static_cast<int16_t>(pen));
+    c->SetCouleur(colour);
+    c->SetCouleurInt(colour);
+    if (defauts != nullptr)
+        c->SetBrosse(defauts->fHachure.Get());
+    c->SetCalque(layer);
+    c->SetFlag(Contour::kFerme, closed != 0);
+    c->SetFlag(Contour::kCouleurPleine, filled != 0);
+    c->SetFlag(Contour::kRempli, filled != 0);
+    c->FlagOFF(Contour::kFace);
+    c->FlagON(Contour::kTrace);
+    c->SetExt0Type(0);
+    c->SetExt1Type(0);
+    c->SetExt2Type(0);
+    c->SetExtVal(0);
+    c->SetNormal(normal);
+    c->AddNewType(Contour::kPoints, static_cast<int16_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        c->AddPt(points[i]);
+    return Ajouter(base, c, kLuContours);
+}
+
+int16_t ImportercPoint(const XPoint3& p, uint16_t layer, uint32_t colour) {
+    BaseDD* base = gNewKivBDD;
+    PntB* b = base != nullptr ? base->Nouveau<PntB>() : nullptr;
+    if (b == nullptr)
+        return -1;
+    PreferenceDoc* prefs = Prefs();
+    PntBParam* defauts = prefs != nullptr ? prefs->fPntBParam : nullptr;
+    b->IPntB(p, base, defauts, defauts != nullptr ? defauts->fForce.Get() : 0.0);
+    b->SetCouleur(colour);
+    b->SetCalque(layer);
+    const int32_t r = base->AjouterElement(b, 0, 0);
+    base->Unlock();
+    return r < 0 ? int16_t(-1) : int16_t(0);
+}
+
+int16_t ImportercMFace(uint16_t np, uint16_t ns, uint16_t nt, uint16_t nq, uint16_t layer,
+                       uint32_t colour) {
+    int16_t r = 0;
+    XPoint3 p[2];
+    if (np == 1) {
+        r = Entree(gMFacPts, 1, p[0]) ? ImportercPoint(p[0], layer, colour) : int16_t(0);
+    } else if (np == 2) {
+        r = Entree(gMFacPts, 1, p[0]) && Entree(gMFacPts, 2, p[1])
+                ? ImportercOdLine(p[0], p[1], layer, colour, 0, 0)
+                : int16_t(0);
+    } else if (np >= 3) {
+        r = MFaceDesTables(np, ns, nt, nq, layer, colour);
+    }
+    // The next mesh starts from empty tables.
+    ViderTablesMFace();
+    return r;
+}
+
+int16_t ImportercOdCercle(const XPoint3& centre, const XVecteur3& normal, double radius,
+                          uint16_t layer, uint32_t colour, int16_t style, int32_t pen) {
+    // Without a direction the construction would lay the three points on
+    // one line: such a circle does not hold together.
+    const double n2 = normal.x * normal.x + normal.y * normal.y + normal.z * normal.z;
+    if (!(n2 > 0) || !std::isfinite(n2))
+        return 0;
+    BaseDD* base = gNewKivBDD;
+    Cercle* c = NouveauCercle(2, 1, centre, centre, centre, layer, colour, style, pen);
+    if (c == nullptr)
+        return -1;
+    Historique* h = nullptr;
+    if (c->GetNewHistorique(&h, Cercle::kCentreRayon, 2, 1) != 0 || h == nullptr) {
+        base->Unlock();
+        return -1;
+    }
+    h->SetParam(radius, 1);
+    PntC vecteur, point;
+    vecteur.Init(&normal);
+    point.Init(&centre);
+    h->SetPntC(vecteur, 1);
+    h->SetPntC(point, 2);
+    if (const int16_t code = c->ExecuteHistos(); code != 0) {
+        base->Unlock();
+        return code;
+    }
+    // A plain circle from here on: the record loses its history.
+    c->EffaceHistorique(uint32_t(sizeof(Cercle)));
+    if (!c->IsCoherent()) {
+        base->Unlock();
+        return 0;
+    }
+    return Ajouter(base, c, kLuCercles);
+}
+
+int16_t ImportercOdArc3(const XPoint3& start, const XPoint3& end, const XPoint3& inter, uint8_t full,
+                        uint16_t layer, uint32_t colour, int16_t style, int32_t pen) {
+    BaseDD* base = gNewKivBDD;
+    Cercle* c = NouveauCercle(0, 0, start, end, inter, layer, colour, style, pen);
+    if (c == nullptr)
+        return -1;
+    c->SetFlag(ElemFlag::kPleinCercle, full != 0);
+    if (!c->IsCoherent()) {
+        base->Unlock();
+        return 0;
+    }
+    return Ajouter(base, c, kLuCercles);
 }
 
 }  // namespace kiv::exchange
@@ -121,6 +351,7 @@ void DbDumper::dumpBlocks(OdDbDatabase& db, const BlockContext& context, int lev
     if (espace == nullptr)
         return;
     gEntitesTotal = static_cast<int32_t>(espace->entities().size());
+    std::snprintf(gLibelle, sizeof gLibelle, "%s", GetKivMessage(kMessageConversion));
     try {
         for (const OdDbObjectId& id : espace->entities())
             dumpEntity(id, context, level + 2);

@@ -39,6 +39,30 @@ void ECSToWCS(const XPoint3& in, XPoint3& out);
 int16_t ImportercOdLine(const XPoint3& p1, const XPoint3& p2, uint16_t layer, uint32_t colour,
                         int16_t style, int32_t pen);
 
+// A contour of one run of n points (fewer than 2, or more than one run
+// holds: not made), closed and filled as asked, with the document's contour
+// defaults: 0 when added or not made, -1 without room.
+int16_t ImportercOdContour(const XPoint3* points, int32_t n, uint8_t closed, uint8_t filled,
+                           const XVecteur3& normal, uint16_t layer, uint32_t colour, int16_t style,
+                           int32_t pen);
+// A construction point with the document's point defaults: 0, -1 without
+// room.
+int16_t ImportercPoint(const XPoint3& p, uint16_t layer, uint32_t colour);
+// A face mesh of the first np points, ns segments, nt triangles and nq
+// quadrilaterals of the mesh scratch tables (a point or a segment for one or
+// two points); one whose indices leave the points is dropped. The tables are
+// emptied in every case. 0 when added or dropped, -1 without room.
+int16_t ImportercMFace(uint16_t np, uint16_t ns, uint16_t nt, uint16_t nq, uint16_t layer,
+                       uint32_t colour);
+// A full circle by its centre, normal and radius: 0 when added or dropped
+// as incoherent, -1 without room, else the code of its construction.
+int16_t ImportercOdCercle(const XPoint3& centre, const XVecteur3& normal, double radius,
+                          uint16_t layer, uint32_t colour, int16_t style, int32_t pen);
+// An arc through its start, intermediate and end points (a full circle
+// with `full`): 0 when added or dropped as incoherent, -1 without room.
+int16_t ImportercOdArc3(const XPoint3& start, const XPoint3& end, const XPoint3& inter, uint8_t full,
+                        uint16_t layer, uint32_t colour, int16_t style, int32_t pen);
+
 // Entities walked in one conversion, those of expanded references
 // included: a file whose references multiply beyond it is walked this far.
 inline int32_t gEntitesMax = 20'000'000;

@@ -723,8 +723,9 @@ TEST_F(DocumentFiles, TheFormatOfASaveIsNotKeptForTheNext) {
 }
 
 // Files that are not documents: pictures and PDF open as empty drawings
-// that belong to no file, so a save never writes over them; an exact
-// extension decides, and DWG/DXF need the bridge.
+// that belong to no file, titled without the file's extension, so a save
+// never writes over them nor proposes their name; an exact extension
+// decides, and DWG/DXF need the bridge.
 TEST_F(DocumentFiles, OtherFilesOpenUntitledOrNotAtAll) {
     const std::vector<unsigned char> contenu = {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n', 'x'};
     const auto pdf = dir / "plan.pdf";
@@ -738,9 +739,11 @@ TEST_F(DocumentFiles, OtherFilesOpenUntitledOrNotAtAll) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->ElementCount(), 0);
     EXPECT_TRUE(doc->IsUntitled());
+    EXPECT_EQ(doc->Title(), "plan");
     Ajouter(doc, 1);
     User().ScriptSave(std::nullopt);  // save asks where; the user gives up
     (*driver)->Command(kCmdEnregistrer);
+    EXPECT_EQ(User().proposedNames.back(), "plan.kiv");
     EXPECT_EQ(LireOctets(pdf), contenu);
 
     for (const char* nom : {"x.Dxf", "x.dxf", "x.DWG", "notes", "x.txt"}) {

@@ -1,10 +1,12 @@
 // Opening DXF drawings: units, layers, text styles, the attribute mapping,
 // the model space walk with its block references and groups, and what a
 // conversion leaves behind. The converters of each kind are not part of the
-// walk: the tests attach their own line handler to the kit's line class.
+// walk: the tests attach their own line handler to the kit's line class, and
+// a handler of the other plain kinds to theirs.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -16,12 +18,17 @@
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
 #include "database/ECalque.h"
+#include "elements/Cercle.h"
+#include "elements/Contour.h"
+#include "elements/MultiFace.h"
+#include "elements/PntB.h"
 #include "elements/Segment3.h"
 #include "elements/StyleCotation.h"
 #include "elements/StyleTexte.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "fakes/FormesDumper.h"
 #include "fakes/LigneDumper.h"
 #include "foundation/Table.h"
 #include "platform/dxf/OdDbCurve.h"
@@ -29,7 +36,9 @@
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdError.h"
 #include "platform/dxf/OdStreamBuf.h"
+#include "values/ElemParam.h"
 #include "values/PreferenceApp.h"
+#include "values/PreferenceDoc.h"
 
 namespace {
 
@@ -105,16 +114,23 @@ protected:
         TEchange_AtExit();
         DocumentFixture::TearDown();
     }
-    // Runs `f` with the line handler attached to the kit's line class (the
-    // import takes the protocol class registered already).
+    // Runs `f` with the line handler attached to the kit's line class and
+    // the handler of the other plain kinds to theirs (the import takes the
+    // protocol class registered already).
     template <class F>
     auto AvecLignes(F f) {
         OdDbEntity_Dumper::rxInit();
         const OdRxClass* protocol = OdDbEntity_Dumper::desc();
-        auto* ligne = const_cast<OdRxClass*>(OdDbLine::desc());
-        ligne->addX(protocol, &handler);
+        const OdRxClass* const formes[] = {OdDbCircle::desc(), OdDbArc::desc(),   OdDbPoint::desc(),
+                                           OdDbPolyline::desc(), OdDbSolid::desc(), OdDbFace::desc(),
+                                           OdDbPolyFaceMesh::desc()};
+        const_cast<OdRxClass*>(OdDbLine::desc())->addX(protocol, &handler);
+        for (const OdRxClass* c : formes)
+            const_cast<OdRxClass*>(c)->addX(protocol, &formesHandler);
         const auto r = f();
-        ligne->delX(protocol);
+        const_cast<OdRxClass*>(OdDbLine::desc())->delX(protocol);
+        for (const OdRxClass* c : formes)
+            const_cast<OdRxClass*>(c)->delX(protocol);
         OdDbEntity_Dumper::rxUninit();
         return r;
     }
@@ -144,6 +160,7 @@ protected:
     kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
 
     LineHandler handler;
+    FormesDumper formesHandler;
     TKivDoc* doc = nullptr;
 };
 
@@ -183,8 +200,9 @@ TEST_F(ImportDXF, UnitsFollowMeasurementAndTheImportFactor) {
 }
 
 // File > Import… with "DXF drawing": the drawing opens in a new untitled
-// document whatever the case of its extension, and a later save asks for a
-// name instead of writing over it. Cancel opens nothing; a file that is not
+// document whatever the case of its extension, titled with the file's name
+// without its extension, and a later save asks for a name (proposing a
+// document of that title) instead of writing over it. Cancel opens nothing; a file that is not
 // a drawing gets the unreadable-file question and no document.
 TEST_F(ImportDXF, ImportOpensTheDrawingInANewUntitledDocument) {
     const std::string texte = Dxf().Begin("ENTITIES").Line({0, 0, 0}, {1000, 0, 0}).End().Text();
@@ -215,12 +233,16 @@ TEST_F(ImportDXF, ImportOpensTheDrawingInANewUntitledDocument) {
         EXPECT_NE(importe, doc);
         EXPECT_TRUE(importe->IsUntitled());
         EXPECT_FALSE(importe->IsChanged());
+        const std::string titre = std::filesystem::path(nom).stem().string();
+        EXPECT_EQ(importe->Title().substr(0, titre.size()), titre);
+        EXPECT_EQ(importe->Title().find('.'), std::string::npos);
         const auto s = Segments(importe);
         ASSERT_EQ(s.size(), 1u);
         EXPECT_DOUBLE_EQ(s[0]->GetPt2().x, 100000);
         EXPECT_TRUE(Segments().empty());  // the document in front is left alone
         User().ScriptSave(std::nullopt);  // the save asks where; the user gives up
         EXPECT_FALSE(importe->Save());
+        EXPECT_EQ(User().proposedNames.back(), importe->Title() + ".kiv");
         EXPECT_EQ(LireOctets(fichier), octets);
         EXPECT_EQ(User().PendingAnswers(), 0u);
     }
@@ -555,8 +577,8 @@ TEST_F(ImportDXF, DeepChainsFromAFileEnd) {
     EXPECT_EQ(gMatAcadActive, 0);
 }
 
-// The user stops the walk (the read's progress answers no): the walk ends
-// there, inside a reference as well, what was made stays and the
+// The user stops the walk (the read's progress, told what the walk is
+// doing, answers no): the walk ends there, inside a reference as well, what was made stays and the
 // conversion is closed.
 TEST_F(ImportDXF, StoppingTheWalkKeepsWhatWasMade) {
     Dxf d;
@@ -571,16 +593,20 @@ TEST_F(ImportDXF, StoppingTheWalkKeepsWhatWasMade) {
         d.Line({0, 0, 0}, {1.0 + i, 0, 0});
     d.End();
     static int32_t vus;
+    static std::string libelle;
     vus = 0;
     const DocumentBDD::SuiviLecture avant = DocumentBDD::GetSuiviLecture();
-    DocumentBDD::SetSuiviLecture([](int32_t lus, int32_t total) {
+    DocumentBDD::SetSuiviLecture([](int32_t lus, int32_t total, const char* dit) {
         vus = lus;
+        libelle = dit != nullptr ? dit : "";
         EXPECT_EQ(total, 7);
         return lus < 5;
     });
     EXPECT_EQ(Import(d.Text()), 0);
     DocumentBDD::SetSuiviLecture(avant);
     EXPECT_EQ(vus, 5);
+    // The read's progress says what the walk is doing.
+    EXPECT_EQ(libelle, "Converting the drawing's entities into elements");
     EXPECT_TRUE(ImportArrete());
     EXPECT_EQ(Segments().size(), 5u);
     EXPECT_EQ(gMatAcadActive, 0);
@@ -611,6 +637,265 @@ TEST_F(ImportDXF, MultiplyingReferencesStopAtTheBudget) {
     EXPECT_FALSE(ImportArrete());
     EXPECT_EQ(gMatAcadActive, 0);
     EXPECT_EQ(gNewKivBDD, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The elements of a document of one kind, in order.
+template <class K>
+std::vector<K*> DeType(BaseDD* base, int32_t type) {
+    std::vector<K*> r;
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+        ElemBase* e = base->GetElem(i);
+        if (e != nullptr && e->GetType() == type)
+            r.push_back(static_cast<K*>(e));
+    }
+    base->Unlock();
+    return r;
+}
+
+bool Proche(const XPoint3& a, const XPoint3& b) {
+    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
+}
+
+// Writes a drawing with Debian's python3-ezdxf; false when it is missing.
+bool Ezdxf(const std::filesystem::path& dir, const std::string& script, const std::filesystem::path& out) {
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        return false;
+    const auto py = dir / "ecrire.py";
+    EcrireOctets(py, std::vector<unsigned char>(script.begin(), script.end()));
+    const std::string commande = "/usr/bin/python3 '" + py.string() + "' '" + out.string() + "'";
+    return std::system(commande.c_str()) == 0 && std::filesystem::exists(out);
+}
+
+// Circles, arcs, points, polylines, solids, 3D faces and polyface meshes of
+// a drawing written by ezdxf become circles, arcs, construction points,
+// contours and face meshes with the document's defaults; a zero circle and a
+// polyline of one vertex make nothing.
+TEST_F(ImportDXF, PlainEntitiesBecomeTheirElements) {
+    const auto fichier = dir / "formes.dxf";
+    const std::string script = R"(import sys, ezdxf
+doc = ezdxf.new('R2000')
+doc.header['$MEASUREMENT'] = 1
+doc.layers.add('Formes')
+msp = doc.modelspace()
+msp.add_circle((1, 2, 0), 3, dxfattribs={'layer': 'Formes', 'color': 1})
+msp.add_circle((0, 0, 0), 0)
+msp.add_arc((0, 0, 0), 1, 0, 90)
+msp.add_point((5, 6, 7), dxfattribs={'color': 1})
+msp.add_lwpolyline([(0, 0), (10, 0), (10, 10)], close=True, dxfattribs={'color': 1})
+msp.add_lwpolyline([(4, 4)])
+msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)])
+f = msp.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)])
+f.dxf.invisible = 4
+pf = msp.add_polyface()
+pf.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+pf.append_face([(0, 0, 0), (1, 1, 0), (0, 1, 0), (-1, 0, 0)])
+b = doc.blocks.new('C')
+b.add_circle((0, 0, 0), 1)
+msp.add_blockref('C', (100, 0, 0), dxfattribs={'rotation': 90})
+doc.saveas(sys.argv[1])
+)";
+    if (!Ezdxf(dir, script, fichier))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    PreferenceDoc* prefs = doc->GetPreferences();
+    prefs->fContourParam->fHachure.Set(3);
+    prefs->fPntBParam->fForce.Set(77);
+    ASSERT_EQ(AvecLignes([&] { return ODRead(*doc, fichier); }), 0);
+
+    const auto cercles = DeType<Cercle>(Base(), ElemType::kCercle);
+    ASSERT_EQ(cercles.size(), 3u);
+    XPoint3 centre;
+    EXPECT_TRUE(cercles[0]->IsPlein());
+    EXPECT_TRUE(Proche(cercles[0]->GetCentre(centre), XPoint3(100, 200, 0)));
+    EXPECT_NEAR(cercles[0]->GetRayon(), 300, 1e-6);
+    EXPECT_EQ(cercles[0]->GetCalquePropre(), Base()->GetListeCalque()->GetNamedElementIndex("Formes", 1));
+    EXPECT_FALSE(cercles[0]->HasHistorique());
+    EXPECT_EQ(cercles[0]->GetTaille(), sizeof(Cercle));
+    const uint32_t rouge = cercles[0]->GetCouleur(1);
+    // The arc from 0 to 90 degrees through 45.
+    EXPECT_FALSE(cercles[1]->IsPlein());
+    EXPECT_TRUE(Proche(cercles[1]->GetPDepStocke(), XPoint3(100, 0, 0)));
+    EXPECT_TRUE(Proche(cercles[1]->GetPFinStocke(), XPoint3(0, 100, 0)));
+    EXPECT_TRUE(Proche(cercles[1]->GetPInterStocke(), XPoint3(100 / std::sqrt(2.0), 100 / std::sqrt(2.0), 0)));
+    // The reference's circle, placed.
+    EXPECT_TRUE(Proche(cercles[2]->GetCentre(centre), XPoint3(10000, 0, 0)));
+    EXPECT_NEAR(cercles[2]->GetRayon(), 100, 1e-6);
+
+    const auto points = DeType<PntB>(Base(), ElemType::kPntB);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(Proche(points[0]->GetPntStocke(), XPoint3(500, 600, 700)));
+    EXPECT_EQ(points[0]->GetCouleur(1), rouge);
+    EXPECT_DOUBLE_EQ(points[0]->GetForce(), 77);
+
+    const auto contours = DeType<Contour>(Base(), ElemType::kContour);
+    ASSERT_EQ(contours.size(), 2u);
+    const uint32_t kFlags = Contour::kFerme | Contour::kRempli | Contour::kCouleurPleine | Contour::kFace |
+                            Contour::kTrace;
+    EXPECT_EQ(contours[0]->GetFlags() & kFlags, Contour::kFerme | Contour::kTrace);
+    EXPECT_EQ(contours[0]->GetNbPt(), 3);
+    XPoint3 p;
+    ASSERT_EQ(contours[0]->GetPtStocke(&p, 2), 0);
+    EXPECT_TRUE(Proche(p, XPoint3(1000, 1000, 0)));
+    EXPECT_EQ(contours[0]->GetCouleur(1), rouge);
+    EXPECT_EQ(contours[0]->GetCouleurIntStockee(), rouge);
+    EXPECT_EQ(contours[0]->GetBrosse(), 3u);
+    EXPECT_EQ(contours[1]->GetFlags() & kFlags,
+              Contour::kFerme | Contour::kRempli | Contour::kCouleurPleine | Contour::kTrace);
+    EXPECT_EQ(contours[1]->GetNbPt(), 4);
+
+    const auto faces = DeType<MultiFace>(Base(), ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 2u);
+    // The 3D face with its third edge hidden: three segments, each stored
+    // end first.
+    EXPECT_EQ(faces[0]->GetNbPoint(), 4u);
+    EXPECT_EQ(faces[0]->GetNbFacette4(), 1u);
+    ASSERT_EQ(faces[0]->GetNbSegment(), 3u);
+    uint32_t a = 0, b = 0;
+    faces[0]->GetSegment(0, a, b);
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 0u);
+    faces[0]->GetSegment(2, a, b);
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 3u);
+    EXPECT_EQ(faces[1]->GetNbPoint(), 5u);  // shared corners written once
+    EXPECT_EQ(faces[1]->GetNbFacette3(), 1u);
+    EXPECT_EQ(faces[1]->GetNbFacette4(), 1u);
+
+    // Counted by kind: circles and arcs, contours, face meshes.
+    EXPECT_EQ(gNbRead[2], 3);
+    EXPECT_EQ(gNbRead[4], 2);
+    EXPECT_EQ(gNbRead[9], 2);
+    EXPECT_EQ(Base()->GetNbElem(), 3u + 1u + 2u + 2u);
+}
+
+// The creators on their own: a contour of fewer than two points is not
+// made, nor one beyond a run's 32767; a mesh of one or two points is a
+// point or a segment, one whose indices leave its points or its tables is
+// dropped, and every call leaves the tables empty; a circle without radius
+// or without direction and an arc whose points coincide are not added.
+TEST_F(ImportDXF, CreatorsDropWhatDoesNotHoldTogether) {
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    const XPoint3 deux[2] = {XPoint3(0, 0, 0), XPoint3(1, 0, 0)};
+    const XVecteur3 z(0, 0, 1);
+    EXPECT_EQ(ImportercOdContour(deux, 0, 0, 0, z, 1, 0, 0, 0), 0);
+    EXPECT_EQ(ImportercOdContour(deux, 1, 0, 0, z, 1, 0, 0, 0), 0);
+    EXPECT_EQ(ImportercOdContour(nullptr, 5, 0, 0, z, 1, 0, 0, 0), 0);
+    EXPECT_EQ(ImportercOdContour(deux, INT16_MAX + 1, 0, 0, z, 1, 0, 0, 0), -1);
+    EXPECT_EQ(Base()->GetNbElem(), 0u);
+    EXPECT_EQ(ImportercOdContour(deux, 2, 0, 0, z, 1, 0, 0, 0), 0);
+    EXPECT_EQ(Base()->GetNbElem(), 1u);
+
+    const XPoint3 coins[4] = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(100, 100, 0), XPoint3(0, 100, 0)};
+    struct Cas {
+        const char* nom;
+        uint16_t np, ns, nt, nq;
+        uint32_t indice;  // of the triangle's last corner
+        int32_t type;     // of the element made, 0 for none
+    } const cas[] = {
+        {"no point", 0, 0, 0, 0, 2, 0},
+        {"one point", 1, 0, 0, 0, 2, ElemType::kPntB},
+        {"two points", 2, 0, 0, 0, 2, ElemType::kSegment3},
+        {"a triangle", 4, 1, 1, 0, 2, ElemType::kMultiFace},
+        {"an index beyond the points", 4, 1, 1, 0, 4, 0},
+        {"more triangles than the table holds", 4, 1, 2, 0, 2, 0},
+        {"more points than the table holds", 5, 1, 1, 0, 2, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const XPoint3& q : coins)
+            gMFacPts->Ajouter(&q);
+        const uint32_t segment[2] = {0, 1}, triangle[3] = {0, 1, c.indice};
+        gMFacSseg->Ajouter(segment);
+        gMFacSfac3->Ajouter(triangle);
+        const uint32_t avant = Base()->GetNbElem();
+        EXPECT_EQ(ImportercMFace(c.np, c.ns, c.nt, c.nq, 1, 0), 0);
+        for (Table* t : {gMFacPts, gMFacSseg, gMFacSfac3, gMFacSfac4})
+            EXPECT_EQ(t->GetNbElem(), 0u);
+        ASSERT_EQ(Base()->GetNbElem(), avant + (c.type != 0 ? 1 : 0));
+        if (c.type != 0) {
+            EXPECT_EQ(Elem(avant + 1)->GetType(), c.type);
+        }
+    }
+
+    const uint32_t avant = Base()->GetNbElem();
+    // The construction of a circle without radius fails, with its code.
+    EXPECT_NE(ImportercOdCercle(coins[0], z, 0, 1, 0, 0, 0), 0);
+    EXPECT_NE(ImportercOdCercle(coins[0], z, std::nan(""), 1, 0, 0, 0), 0);
+    EXPECT_EQ(ImportercOdCercle(coins[0], XVecteur3(0, 0, 0), 50, 1, 0, 0, 0), 0);
+    EXPECT_EQ(ImportercOdCercle(coins[0], XVecteur3(std::nan(""), 0, 1), 50, 1, 0, 0, 0), 0);
+    EXPECT_EQ(ImportercOdArc3(coins[0], coins[1], coins[1], 0, 1, 0, 0, 0), 0);
+    EXPECT_EQ(Base()->GetNbElem(), avant);
+    // A circle about another axis keeps it.
+    EXPECT_EQ(ImportercOdCercle(coins[1], XVecteur3(1, 0, 0), 50, 1, 0, 0, 0), 0);
+    ASSERT_EQ(Base()->GetNbElem(), avant + 1);
+    auto* c = static_cast<Cercle*>(Elem(avant + 1));
+    XPoint3 d;
+    c->GetPDep(d);
+    EXPECT_NEAR(d.x, 100, 1e-9);
+    EXPECT_NEAR(Distance(d, coins[1]), 50, 1e-9);
+    FinConversionACAD();
+}
+
+}  // namespace
+
+namespace {
+
+// Real drawings of other programs: every circle and arc, point, polyline,
+// solid, 3D face and polyface mesh of model space and of the references it
+// places becomes one element, as ezdxf counts them.
+TEST_F(ImportDXF, SampleDrawingsMakeAnElementOfEachEntity) {
+    const std::filesystem::path dossier = "/work/shared/dwg-samples";
+    if (!std::filesystem::exists(dossier / "example_2000.dxf"))
+        GTEST_SKIP() << "no sample drawings here";
+    const std::string oracle = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+n = [0, 0, 0, 0]
+def walk(entities, depth):
+    for e in entities:
+        t = e.dxftype()
+        if t == 'INSERT':
+            if depth < 64 and e.dxf.get('row_count', 1) == 1 and e.dxf.get('column_count', 1) == 1:
+                walk(doc.blocks.get(e.dxf.name) or [], depth + 1)
+        elif t in ('CIRCLE', 'ARC'):
+            n[0] += e.dxf.radius > 0
+        elif t == 'POINT':
+            n[1] += 1
+        elif t == 'LWPOLYLINE':
+            n[2] += len(e) >= 2
+        elif t in ('SOLID', 'TRACE'):
+            n[2] += 1
+        elif t == '3DFACE' or (t == 'POLYLINE' and e.is_poly_face_mesh):
+            n[3] += 1
+walk(doc.modelspace(), 0)
+print(*n)
+)";
+    const auto script = dir / "compter.py";
+    EcrireOctets(script, std::vector<unsigned char>(oracle.begin(), oracle.end()));
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const char* nom : {"2000_entities-2d.dxf", "2000_entities-3d.dxf", "2007_Arc.dxf", "2007_circle.dxf",
+                            "2007_Polyline.dxf", "example_r14.dxf", "example_2000.dxf", "example_2013.dxf"}) {
+        SCOPED_TRACE(nom);
+        const auto fichier = dossier / nom;
+        if (!std::filesystem::exists(fichier))
+            continue;
+        const std::string commande = "/usr/bin/python3 '" + script.string() + "' '" + fichier.string() + "'";
+        FILE* sortie = popen(commande.c_str(), "r");
+        ASSERT_NE(sortie, nullptr);
+        int attendu[4] = {-1, -1, -1, -1};
+        const int lus = std::fscanf(sortie, "%d %d %d %d", &attendu[0], &attendu[1], &attendu[2], &attendu[3]);
+        pclose(sortie);
+        ASSERT_EQ(lus, 4);
+        Base()->Vider();
+        ASSERT_EQ(AvecLignes([&] { return ODRead(*doc, fichier); }), 0);
+        EXPECT_EQ(DeType<Cercle>(Base(), ElemType::kCercle).size(), size_t(attendu[0]));
+        EXPECT_EQ(DeType<PntB>(Base(), ElemType::kPntB).size(), size_t(attendu[1]));
+        EXPECT_EQ(DeType<Contour>(Base(), ElemType::kContour).size(), size_t(attendu[2]));
+        EXPECT_EQ(DeType<MultiFace>(Base(), ElemType::kMultiFace).size(), size_t(attendu[3]));
+    }
 }
 
 }  // namespace
