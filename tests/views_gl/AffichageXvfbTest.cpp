@@ -9,6 +9,8 @@
 #include "perspective/InitPers.h"
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
+#include "database/ProcDessin.h"
+#include "tools/FoncEffaceOuv.h"
 #include "views/AffichageGL.h"
 #include "views/SurfaceGL.h"
 
@@ -100,6 +102,43 @@ TEST_F(AffichageXvfb, TheVisibleBoxShowsItsEdgesOnlyWhileShown) {
         for (int x = 0; x < image.width(); ++x)
             differents += image.pixel(x, y) != sans.pixel(x, y);
     EXPECT_EQ(differents, 0);
+}
+
+// A picked opening in a view drawn through OpenGL is highlighted on the
+// cursor cross's overlay, above the frame: its twelve edges three pixels
+// wide, in the pen's colour; the pen is given back.
+TEST_F(AffichageXvfb, APickedOpeningIsHighlightedThickOnTheOverlay) {
+    DessinerGL(1);
+    BlocGeo* ouverture = nullptr;
+    for (uint32_t i = 1; i <= base->GetNbElem() && ouverture == nullptr; ++i)
+        if (ElemBase* e = base->GetElem(i); e != nullptr && e->GetType() == ElemType::kOuv)
+            ouverture = dynamic_cast<BlocGeo*>(e);
+    base->Unlock();
+    ASSERT_NE(ouverture, nullptr);
+    QImage calque = CreerImageDessin(kLargeur, kHauteur, 1.0);
+    SurfaceQImage surfaceCalque(&calque);
+    constexpr uint32_t kRouge = 0xFF0000;
+    auto rouges = [&](auto dessiner) {
+        calque.fill(Qt::transparent);
+        dessin->SetReticuleContext(&surfaceCalque);
+        dessin->SelectPen(0, 0, kRouge);
+        dessiner();
+        dessin->FlushReticuleContext();
+        int n = 0;
+        for (int y = 0; y < calque.height(); ++y)
+            for (int x = 0; x < calque.width(); ++x)
+                n += qAlpha(calque.pixel(x, y)) != 0 && (calque.pixel(x, y) & 0xFFFFFF) == kRouge;
+        return n;
+    };
+    const QImage frame = image.copy();
+    const int fins = rouges([&] { ouverture->BlocGeo::DoExplosion(*dessin->GetProcEcran()); });
+    const int epais = rouges([&] { FoncEffaceOuv::Surligner(*ouverture, *dessin); });
+    EXPECT_GT(fins, 100);
+    EXPECT_GT(epais, 2 * fins);
+    EXPECT_EQ(dessin->GetEpaisseur(), 0);
+    EXPECT_EQ(dessin->GetCouleur(), kRouge);
+    dessin->UnsetReticuleContext(&surfaceCalque);
+    EXPECT_EQ(image, frame);  // the frame itself is left alone
 }
 
 }  // namespace
