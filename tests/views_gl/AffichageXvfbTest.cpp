@@ -10,6 +10,7 @@
 #include "perspective/PFace4.h"
 #include "perspective/PFace4Bloc.h"
 #include "database/ProcDessin.h"
+#include "tools/FoncCrOuv.h"
 #include "tools/FoncEffaceOuv.h"
 #include "views/AffichageGL.h"
 #include "views/SurfaceGL.h"
@@ -139,6 +140,46 @@ TEST_F(AffichageXvfb, APickedOpeningIsHighlightedThickOnTheOverlay) {
     EXPECT_EQ(dessin->GetCouleur(), kRouge);
     dessin->UnsetReticuleContext(&surfaceCalque);
     EXPECT_EQ(image, frame);  // the frame itself is left alone
+}
+
+// An opening to come shows in an OpenGL view as a real hole in its wall,
+// for one frame; the next frame shows the wall as it is. The database keeps
+// its records, the wall its children and the document its unmodified state.
+TEST_F(AffichageXvfb, AnOpeningToComeShowsAsAHoleForOneFrame) {
+    DessinerGL(2);
+    const QImage plain = image.copy();
+    const uint32_t mur = 1;
+    ASSERT_EQ(base->GetElem(mur)->GetType(), ElemType::kBloc);
+    const uint32_t fils = base->GetElem(mur)->GetIDFils();
+    base->Unlock();
+    const uint32_t nb = base->GetNbElem();
+    base->Modified(0);
+    // Built as the opening tool builds it, not added.
+    Ouv* o = base->Nouveau<Ouv>(1, 5);
+    ASSERT_NE(o, nullptr);
+    o->IOuv(base.get(), nullptr, 0, mur);
+    Historique* h = nullptr;
+    ASSERT_EQ(o->GetNewHistorique(&h, 1100, 1, 5), 0);
+    h->SetPntC(Pnt::Libre({3300, 100, 1000}).Construire(), 1);
+    const double valeurs[5] = {800, 1000, 800, 0, 2};
+    for (uint32_t i = 0; i < 5; ++i)
+        h->SetParam(valeurs[i], i + 1);
+    ASSERT_EQ(o->ExecuteHistos(), 0);
+
+    FoncCrOuv::MontrerTrou(*base, *dessin, o, mur);
+    int differents = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differents += image.pixel(x, y) != plain.pixel(x, y);
+    EXPECT_GT(differents, 200);
+    EXPECT_EQ(base->GetNbElem(), nb);
+    EXPECT_EQ(base->GetElem(mur)->GetIDFils(), fils);
+    EXPECT_TRUE(base->GetElem(mur)->Is(ElemFlag::kListeGL));
+    base->Unlock();
+    EXPECT_FALSE(base->IsModified());
+
+    FoncCrOuv::MontrerTrou(*base, *dessin, nullptr, 0);
+    EXPECT_EQ(image, plain);
 }
 
 }  // namespace
