@@ -242,8 +242,20 @@ int16_t Accessoire2D::DoExplosion(ProcAction& visitor) {
     if (auto* dessin = dynamic_cast<ProcDessin*>(&visitor); externe && dessin != nullptr) {
         std::string chemin;
         kiv::database::DessinBDD::ImageExterne img;
-        if (ImagePlacee(img, chemin))
-            dessin->ActionImage(img);
+        if (!ImagePlacee(img, chemin))
+            return 0;
+        // Clipped to its outline, as on screen.
+        XPoint3 outline[ClipAccessoire2D::kNbPoints];
+        if (ClipAccessoire2D* clip = GetClipAccessoire2D()) {
+            for (uint32_t i = 0; i < ClipAccessoire2D::kNbPoints; ++i) {
+                outline[i] = clip->GetPt(i);
+                if (fBase != nullptr)
+                    fBase->TransformePt(&outline[i]);
+            }
+            img.clip = outline;
+            img.nbClip = int(ClipAccessoire2D::kNbPoints);
+        }
+        dessin->ActionImage(img);
         return 0;
     }
     BaseDD* contenu = externe ? nullptr : GetAccBase();

@@ -303,6 +303,39 @@ QImage ImageTexture(const kiv::database::DessinBDD::ImageExterne& image, int cot
     return brute.convertToFormat(QImage::Format_RGBA8888);
 }
 
+// Keeps what follows inside the outline of n points: one clip plane per
+// side, across the outline's plane, from plane 1 on (plane 0 is the view's
+// cut). A convex outline keeps exactly its inside, any other the part of it
+// on the inner side of every side. The number of planes enabled; none for
+// an outline of no area.
+int PlansDeClip(const XPoint3* outline, int n) {
+    if (outline == nullptr || n < 3 || n > 5)
+        return 0;
+    // The outline's normal (Newell), turning the sides counter-clockwise.
+    XVecteur3 normale(0.0, 0.0, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const XPoint3& a = outline[i];
+        const XPoint3& b = outline[(i + 1) % n];
+        normale.x += (a.y - b.y) * (a.z + b.z);
+        normale.y += (a.z - b.z) * (a.x + b.x);
+        normale.z += (a.x - b.x) * (a.y + b.y);
+    }
+    if (!(normale.Norme() > 0.0))
+        return 0;
+    int plans = 0;
+    for (int i = 0; i < n; ++i) {
+        const XPoint3& a = outline[i];
+        const XVecteur3 m = normale ^ (outline[(i + 1) % n] - a);
+        if (!(m.Norme() > 0.0))
+            continue;
+        const double equation[4] = {m.x, m.y, m.z, -(m.x * a.x + m.y * a.y + m.z * a.z)};
+        GL().ClipPlane(GL_CLIP_PLANE1 + static_cast<GLenum>(plans), equation);
+        GL().Enable(GL_CLIP_PLANE1 + static_cast<GLenum>(plans));
+        ++plans;
+    }
+    return plans;
+}
+
 }  // namespace
 
 int16_t ProcDessinGL::ActionImage(const kiv::database::DessinBDD::ImageExterne& image) {
@@ -331,6 +364,7 @@ int16_t ProcDessinGL::ActionImage(const kiv::database::DessinBDD::ImageExterne& 
     gl.Enable(GL_TEXTURE_2D);
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.DepthMask(false);
+    const int plans = PlansDeClip(image.clip, image.nbClip);
     // Texture rows go from the picture's top.
     gl.Begin(GL_QUADS);
     const double sommets[4][2] = {{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}};
@@ -339,6 +373,8 @@ int16_t ProcDessinGL::ActionImage(const kiv::database::DessinBDD::ImageExterne& 
         Sommet(point(part[0] + st[0] * (part[2] - part[0]), part[1] + st[1] * (part[3] - part[1])));
     }
     gl.End();
+    for (int i = 0; i < plans; ++i)
+        gl.Disable(GL_CLIP_PLANE1 + static_cast<GLenum>(i));
     gl.DepthMask(true);
     if (fFacesEnLignes)
         gl.PolygonMode(GL_FRONT, GL_LINE);

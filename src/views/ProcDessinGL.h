@@ -39,7 +39,8 @@ public:
     int16_t ActionNormal(const XVecteur3& normale) override;
     // A picture or PDF page as one quadrilateral textured with it, in its
     // own colours (neither pen nor lighting), filled whatever the polygon
-    // mode, writing no depth so that what lies on it stays visible. The
+    // mode, clipped to its outline when it has one, writing no depth so that
+    // what lies on it stays visible. The
     // texture is at most kCoteTexture pixels a side.
     int16_t ActionImage(const kiv::database::DessinBDD::ImageExterne& image) override;
     static constexpr int kCoteTexture = 1024;

@@ -1,6 +1,6 @@
 // Pictures and PDF pages of 2D inserts drawn through OpenGL by Mesa on an X
 // server: each lands in its place, the right way up, in its own colours, in
-// both OpenGL display modes, and matches the picture kept in
+// both OpenGL display modes, clipped to its outline, and matches the picture kept in
 // tests/views_gl/data/.
 #include "DessinAccessoire2D.h"
 #include "fakes/ImageReference.h"
@@ -55,6 +55,20 @@ TEST_F(ImageGL, PictureShowsInPlaceTheRightWayUpInBothModes) {
         EXPECT_EQ(Pixel(200, 450), kBlanc) << mode;
     }
     ComparerImageReference(image, KIV_TEST_DATA_DIR, "gl-image", 0.01);
+}
+
+// The outline keeps its lower-left quarter of the picture, as on screen.
+TEST_F(ImageGL, PictureIsClippedToItsOutline) {
+    Quadrants();
+    Insert(path, 400, 200);
+    for (uint32_t mode : {1u, 2u}) {
+        DessinerGL(mode);
+        EXPECT_EQ(Pixel(100, 100), kBleu) << mode;
+        EXPECT_EQ(Pixel(190, 20), kBleu) << mode;
+        EXPECT_EQ(Pixel(300, 300), kBlanc) << mode;  // clipped away
+        EXPECT_EQ(Pixel(300, 100), kBlanc) << mode;
+        EXPECT_EQ(Pixel(100, 300), kBlanc) << mode;
+    }
 }
 
 // A picture turned by a quarter turn keeps its quadrants around its centre.
