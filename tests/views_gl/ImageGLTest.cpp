@@ -2,6 +2,8 @@
 // server: each lands in its place, the right way up, in its own colours, in
 // both OpenGL display modes, clipped to its outline, and matches the picture kept in
 // tests/views_gl/data/.
+#include <initializer_list>
+
 #include "DessinAccessoire2D.h"
 #include "fakes/ImageReference.h"
 #include "fakes/PdfMinimal.h"
@@ -32,6 +34,15 @@ protected:
                     png.setPixel(x, y, y < 50 ? kVert : x < 50 ? kBleu : kJaune);
         ASSERT_TRUE(png.save(QString::fromStdString(path.string()), "PNG"));
     }
+    struct Attendu {
+        double x, y;
+        uint32_t couleur;
+    };
+    // The colours the view shows at database points.
+    void Verifier(uint32_t mode, std::initializer_list<Attendu> points) {
+        for (const Attendu& p : points)
+            EXPECT_EQ(Pixel(p.x, p.y), p.couleur) << "mode " << mode << " at " << p.x << ", " << p.y;
+    }
     void DessinerGL(uint32_t mode) {
         dessin->SetModeAffichage(mode);
         image.fill(Qt::black);
@@ -47,12 +58,9 @@ TEST_F(ImageGL, PictureShowsInPlaceTheRightWayUpInBothModes) {
     Insert(path, 400, 400);
     for (uint32_t mode : {1u, 2u}) {
         DessinerGL(mode);
-        EXPECT_EQ(Pixel(100, 300), kRouge) << mode;
-        EXPECT_EQ(Pixel(300, 300), kVert) << mode;
-        EXPECT_EQ(Pixel(100, 100), kBleu) << mode;
-        EXPECT_EQ(Pixel(300, 100), kJaune) << mode;
-        EXPECT_EQ(Pixel(-100, 200), kBlanc) << mode;  // beside it: the background
-        EXPECT_EQ(Pixel(200, 450), kBlanc) << mode;
+        // Beside it, the background.
+        Verifier(mode, {{100, 300, kRouge}, {300, 300, kVert}, {100, 100, kBleu}, {300, 100, kJaune},
+                        {-100, 200, kBlanc}, {200, 450, kBlanc}});
     }
     ComparerImageReference(image, KIV_TEST_DATA_DIR, "gl-image", 0.01);
 }
@@ -63,11 +71,9 @@ TEST_F(ImageGL, PictureIsClippedToItsOutline) {
     Insert(path, 400, 200);
     for (uint32_t mode : {1u, 2u}) {
         DessinerGL(mode);
-        EXPECT_EQ(Pixel(100, 100), kBleu) << mode;
-        EXPECT_EQ(Pixel(190, 20), kBleu) << mode;
-        EXPECT_EQ(Pixel(300, 300), kBlanc) << mode;  // clipped away
-        EXPECT_EQ(Pixel(300, 100), kBlanc) << mode;
-        EXPECT_EQ(Pixel(100, 300), kBlanc) << mode;
+        // Past the outline, clipped away.
+        Verifier(mode, {{100, 100, kBleu}, {190, 20, kBleu}, {300, 300, kBlanc}, {300, 100, kBlanc},
+                        {100, 300, kBlanc}});
     }
 }
 
@@ -82,10 +88,7 @@ TEST_F(ImageGL, TurnedPictureTurnsAboutItsCentre) {
     base->Unlock();
     DessinerGL(2);
     // Turned counter-clockwise: the top-left quadrant goes to the bottom left.
-    EXPECT_EQ(Pixel(100, 100), kRouge);
-    EXPECT_EQ(Pixel(100, 300), kVert);
-    EXPECT_EQ(Pixel(300, 100), kBleu);
-    EXPECT_EQ(Pixel(300, 300), kJaune);
+    Verifier(2, {{100, 100, kRouge}, {100, 300, kVert}, {300, 100, kBleu}, {300, 300, kJaune}});
 }
 
 TEST_F(ImageGL, PdfPageShowsItsCropBox) {
