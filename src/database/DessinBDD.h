@@ -164,7 +164,8 @@ public:
     // turned by `orientation` (radians) and covering `largeur` by `hauteur`
     // database lengths; `media` shows a PDF page's media box instead of its
     // crop box and `multiplier` draws it in multiply blend mode (white
-    // becomes transparent). By default nothing is drawn.
+    // becomes transparent). The drawing context clips it through DebutClip,
+    // not through `clip`. By default nothing is drawn.
     struct ImageExterne {
         const char* fichier = nullptr;
         int32_t page = 0;
@@ -174,6 +175,9 @@ public:
         double hauteur = 0.0;
         bool media = false;
         bool multiplier = false;
+        // The outline it is clipped to (`nbClip` points), or none.
+        const XPoint3* clip = nullptr;
+        int nbClip = 0;
     };
     virtual void DrawImageExterne(const ImageExterne& /*image*/) {}
 };

@@ -3,12 +3,10 @@
 
 #include <cstdint>
 
+#include "database/DessinBDD.h"
 #include "database/ProcAction.h"
 
 class TDessin;
-namespace kiv::database {
-class DessinBDD;
-}
 
 class ProcDessin : public ProcAction {
 public:
@@ -30,6 +28,11 @@ public:
     int16_t ActionStyleTxt(StyleTexte& style) override;
     int16_t ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur, double taille1,
                       double taille2, const char* texte) override;
+
+    // An external picture or PDF page (a 2D insert's). The screen draws
+    // those through the element's own drawing, so by default nothing; the
+    // OpenGL visitors put it in the display list. 0.
+    virtual int16_t ActionImage(const kiv::database::DessinBDD::ImageExterne& /*image*/) { return 0; }
 
     // Draw the working-plane drawing before the element.
     virtual unsigned char GreenFirst();

@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
+#include "database/DessinBDD.h"
 #include "elements/Accessoire.h"
 #include "foundation/BDate.h"
 #include "geometry/TMatrice4.h"
@@ -108,7 +110,8 @@ public:
     void SetTexture(int16_t lineType) override;
     void SetEpaisseur(int16_t weight) override;
     // The content, placed, for the visitor; the clip outline is not part of
-    // it. 0.
+    // it. A picture or a PDF page goes to a drawing visitor as one picture
+    // (ProcDessin::ActionImage). 0.
     int16_t DoExplosion(ProcAction& visitor) override;
     void Trace(TDessin* dessin) override;
     int16_t CalculEncombrement() override;
@@ -181,6 +184,11 @@ public:
     // the file gives no size.
     bool TailleImageExterne(const std::filesystem::path& fichier, double& largeur, double& hauteur,
                             int32_t& page);
+    // The external picture or PDF page as it is drawn: centred on the
+    // origin, turned by the orientation, its size at the insert's scale;
+    // false when the insert shows none (no file, or one that gives no
+    // size). `chemin` holds the file name the description points to.
+    bool ImagePlacee(kiv::database::DessinBDD::ImageExterne& img, std::string& chemin);
 
     int16_t FCreaAcces2D(Historique* h);
     int16_t FCreaAcces2DFit(Historique* h);

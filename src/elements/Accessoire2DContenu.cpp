@@ -8,10 +8,13 @@
 #include "database/DessinBDD.h"
 #include "database/Historique.h"
 #include "database/ProcAction.h"
+#include "database/ProcDessin.h"
 #include "database/ProcExplose.h"
 #include "database/SelectionBDD.h"
 #include "database/ServicesBDD.h"
 #include "elements/Accessoire2D.h"
+
+#include "database/ProcDessin.h"
 #include "platform/ImagesExternes.h"
 #include "values/ParamServices.h"
 
@@ -214,8 +217,48 @@ int16_t Accessoire2D::FitToClip() {
 
 // --- visitors and drawing ---
 
+bool Accessoire2D::ImagePlacee(kiv::database::DessinBDD::ImageExterne& img, std::string& chemin) {
+    const std::filesystem::path image = GetURLFromImageExt();
+    double W = 0.0, H = 0.0;
+    int32_t page = 0;
+    if (image.empty() || !TailleImageExterne(image, W, H, page))
+        return false;
+    chemin = image.string();
+    img.fichier = chemin.c_str();
+    img.page = page;
+    GetOrigine(&img.centre);
+    img.orientation = fOrientation;
+    img.largeur = W * fEchelle;
+    img.hauteur = H * fEchelle;
+    img.media = Is(kSansCouleur);
+    img.multiplier = page != 0 && Is(kSansTexte);
+    return true;
+}
+
 int16_t Accessoire2D::DoExplosion(ProcAction& visitor) {
-    BaseDD* contenu = GetURLFromImageExt().empty() ? GetAccBase() : nullptr;
+    const bool externe = !GetURLFromImageExt().empty();
+    // A picture or a PDF page goes to a drawing visitor as a picture (an
+    // OpenGL view draws it in its display list); other visitors get nothing.
+    if (auto* dessin = dynamic_cast<ProcDessin*>(&visitor); externe && dessin != nullptr) {
+        std::string chemin;
+        kiv::database::DessinBDD::ImageExterne img;
+        if (!ImagePlacee(img, chemin))
+            return 0;
+        // Clipped to its outline, as on screen.
+        XPoint3 outline[ClipAccessoire2D::kNbPoints];
+        if (ClipAccessoire2D* clip = GetClipAccessoire2D()) {
+            for (uint32_t i = 0; i < ClipAccessoire2D::kNbPoints; ++i) {
+                outline[i] = clip->GetPt(i);
+                if (fBase != nullptr)
+                    fBase->TransformePt(&outline[i]);
+            }
+            img.clip = outline;
+            img.nbClip = int(ClipAccessoire2D::kNbPoints);
+        }
+        dessin->ActionImage(img);
+        return 0;
+    }
+    BaseDD* contenu = externe ? nullptr : GetAccBase();
     if (contenu == nullptr)
         return 0;
     TMatrice4 m;
@@ -253,9 +296,9 @@ void Accessoire2D::Trace(TDessin* dessin) {
     XPoint3 lo, hi;
     const std::filesystem::path image = GetURLFromImageExt();
     BaseDD* contenu = image.empty() ? GetAccBase() : nullptr;
-    double W = 0.0, H = 0.0;
-    int32_t page = 0;
-    const bool imageLisible = !image.empty() && TailleImageExterne(image, W, H, page);
+    std::string chemin;
+    kiv::database::DessinBDD::ImageExterne img;
+    const bool imageLisible = !image.empty() && ImagePlacee(img, chemin);
     if (contenu == nullptr && !imageLisible) {
         contexte->SelectPen(0, 0, choisi ? services.CouleurSelection() : kiv::values::CouleurPalette(0));
         GetEncombrement(&lo, &hi);
@@ -279,16 +322,6 @@ void Accessoire2D::Trace(TDessin* dessin) {
         }
         const bool clippe = clip != nullptr && contexte->DebutClip(outline, int(ClipAccessoire2D::kNbPoints));
         if (imageLisible) {
-            const std::string chemin = image.string();
-            kiv::database::DessinBDD::ImageExterne img;
-            img.fichier = chemin.c_str();
-            img.page = page;
-            GetOrigine(&img.centre);
-            img.orientation = fOrientation;
-            img.largeur = W * fEchelle;
-            img.hauteur = H * fEchelle;
-            img.media = Is(kSansCouleur);
-            img.multiplier = page != 0 && Is(kSansTexte);
             contexte->DrawImageExterne(img);
         } else {
             TMatrice4 m;

@@ -263,11 +263,69 @@ void FoncCrOuv::Montrer(Ouv* o) {
     }
 }
 
+void FoncCrOuv::MontrerTrou(BaseDD& base, TDessin& dessin, Ouv* ouverture, uint32_t bloc) {
+    if (!dessin.UseOpenGL())
+        return;
+    SurfaceDessin* calque = dessin.GetCurrentCGContext();
+    const uint32_t type = dessin.GetTypeLigne(), couleur = dessin.GetCouleur();
+    const int32_t epaisseur = dessin.GetEpaisseur();
+    dessin.BeginDrawing(0);
+    // The walls last shown with a hole are recorded again as they are.
+    if (base.GLAFaire())
+        base.CreerGL(&dessin);
+    ProcDessin* visiteur = dessin.TDessin2D::GetProcDessin();
+    ElemBase* mur = ouverture != nullptr ? base.GetElem(bloc) : nullptr;
+    if (mur != nullptr && visiteur != nullptr) {
+        const bool modifiee = base.IsModified();
+        const uint32_t premier = mur->GetIDFils();
+        ouverture->FlagOFF(ElemFlag::kHistorique);
+        ouverture->SetIDPere(bloc);
+        if (base.AjouterElement(ouverture, 0, 0) >= 0) {
+            const uint32_t id = ouverture->GetID();
+            ouverture->SetIDFrereP(premier);
+            mur->SetIDFils(id);
+            mur->TraceGL(visiteur);
+            mur->SetIDFils(premier);
+            ouverture->SetIDPere(0);
+            // The record goes as it came: nothing else names it.
+            base.SupprimeLastElement(id);
+            mur->FlagON(ElemFlag::kListeGL);
+            if (!modifiee)
+                base.Modified(0);
+        }
+    }
+    base.SetGLAFaire(0);
+    base.Unlock();
+    dessin.EndDrawing(&base);
+    if (mur != nullptr)
+        base.SetGLAFaire(1);
+    dessin.SetCurrentCGContext(calque);
+    dessin.SelectPen(int32_t(type), epaisseur, couleur);
+}
+
+void FoncCrOuv::DoBeforeDelete(int16_t) {
+    TDessin* dessin = GetDessin();
+    if (fBase != nullptr && dessin != nullptr && fBlocTrou != 0)
+        MontrerTrou(*fBase, *dessin, nullptr, 0);
+    fBlocTrou = 0;
+}
+
 void FoncCrOuv::Reticule(XPoint3& curseur) {
+    TDessin* dessin = GetDessin();
+    const bool gl = dessin != nullptr && dessin->UseOpenGL();
     if (fBase != nullptr && GetNbClics() == fNbClicsVoulus - 1) {
         uint32_t bloc = 0;
-        if (Ouv* o = CalculOuv(GetLastPntC(), &bloc))
+        Ouv* o = CalculOuv(GetLastPntC(), &bloc);
+        if (o != nullptr && gl) {
+            fDehors = Pieces(fBase, *o, bloc).empty() ? 1 : 0;
+            MontrerTrou(*fBase, *dessin, o, bloc);
+            fBlocTrou = bloc;
+        } else if (o != nullptr) {
             Montrer(o);
+        } else if (gl && fBlocTrou != 0) {
+            MontrerTrou(*fBase, *dessin, nullptr, 0);
+            fBlocTrou = 0;
+        }
         fBase->Unlock();
     }
     Fonction::Reticule(curseur);

@@ -42,6 +42,18 @@ public:
     int16_t fFace1 = 0;         // 1120: the face the opening is cut from
     int32_t fModeLargeur = 2;   // 2 centred on the click, 1 and 3 to one side
     uint32_t fDernierBloc = 0;  // the wall of the opening Do last built, 0 when none
+    uint32_t fBlocTrou = 0;     // the wall an OpenGL view last showed with a hole, 0 when none
+
+    // A view drawn through OpenGL shows the opening to come as a real hole:
+    // one frame in which the wall `bloc` is drawn with `ouverture` (built at
+    // the end of the database, not added) for a child. The wall's display
+    // list is then marked to be recorded again, so the next frame shows it
+    // as it is; null shows every wall as it is. The database keeps its
+    // records, links and modified state; what the view's cursor-cross
+    // overlay and pen were is given back.
+    static void MontrerTrou(BaseDD& base, TDessin& dessin, Ouv* ouverture, uint32_t bloc);
+    // The wall shown with a hole, shown again as it is when the tool goes.
+    void DoBeforeDelete(int16_t prochaine) override;
 
 protected:
     OuvParam* GetOuvParam() const;

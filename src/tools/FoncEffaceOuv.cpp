@@ -8,10 +8,12 @@
 #include "database/ElemBase.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "database/ProcDessin.h"
 #include "database/Recherche.h"
 #include "database/Regeneration.h"
 #include "database/TraceFamille.h"
 #include "elements/Bloc.h"
+#include "elements/BlocGeo.h"
 #include "foundation/Alerte.h"
 #include "geometry/Droite.h"
 #include "tools/FoncRaccordSeg.h"
@@ -110,6 +112,21 @@ void FoncEffaceOuv::RienChoisi() {
         fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageAucuneOuverture));
 }
 
+void FoncEffaceOuv::Surligner(ElemBase& ouverture, TDessin& dessin) {
+    auto* geo = dynamic_cast<BlocGeo*>(&ouverture);
+    ProcDessin* ecran = dessin.GetProcEcran();
+    if (!dessin.UseOpenGL() || geo == nullptr || ecran == nullptr) {
+        ouverture.Trace(&dessin);
+        return;
+    }
+    // A pen of weight 2 strokes three pixels wide.
+    const uint32_t type = dessin.GetTypeLigne(), couleur = dessin.GetCouleur();
+    const int32_t epaisseur = dessin.GetEpaisseur();
+    dessin.SelectPen(0, 2, couleur);
+    geo->BlocGeo::DoExplosion(*ecran);
+    dessin.SelectPen(int32_t(type), epaisseur, couleur);
+}
+
 void FoncEffaceOuv::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
     if (fBase == nullptr)
@@ -120,7 +137,7 @@ void FoncEffaceOuv::Reticule(XPoint3& curseur) {
         if (ElemBase* e = fBase->GetElem(id); e != nullptr && !e->Is(ElemFlag::kMort)) {
             fOuvID = id;
             if (TDessin* dessin = GetDessin())
-                e->Trace(dessin);
+                Surligner(*e, *dessin);
         }
     fBase->Unlock();
 }

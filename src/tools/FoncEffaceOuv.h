@@ -19,6 +19,12 @@ public:
 
     uint32_t fOuvID = 0;  // the picked opening, 0 when none
 
+    // The highlight of a picked opening: in a view drawn through OpenGL its
+    // twelve edges three pixels wide, in the pen's colour (the feedback of
+    // such a view is drawn on the cursor cross's overlay, above the frame);
+    // in other views the opening's own drawing.
+    static void Surligner(ElemBase& ouverture, TDessin& dessin);
+
 protected:
     // The picked opening when it still names a live element (one counted
     // lock), else null.

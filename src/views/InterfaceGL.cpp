@@ -41,6 +41,7 @@ public:
     void CallList(uint32_t liste) override { glCallList(liste); }
     void DeleteLists(uint32_t liste, int n) override { glDeleteLists(liste, n); }
     void GetIntegerv(GLenum nom, int* valeurs) override { glGetIntegerv(nom, valeurs); }
+    void DepthMask(bool ecrire) override { glDepthMask(ecrire ? GL_TRUE : GL_FALSE); }
     void PixelStorei(GLenum nom, int valeur) override { glPixelStorei(nom, valeur); }
     void TexParameteri(GLenum cible, GLenum nom, int valeur) override { glTexParameteri(cible, nom, valeur); }
     void TexEnvi(GLenum cible, GLenum nom, int valeur) override { glTexEnvi(cible, nom, valeur); }

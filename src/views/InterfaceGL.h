@@ -24,6 +24,7 @@ public:
     virtual void TexCoord2f(float s, float t) = 0;
     virtual void LineWidth(float largeur) = 0;
     virtual void LineStipple(int facteur, uint16_t motif) = 0;
+    virtual void DepthMask(bool ecrire) = 0;
     virtual void Enable(GLenum cap) = 0;
     virtual void Disable(GLenum cap) = 0;
     virtual void Materialfv(GLenum face, GLenum nom, const float* valeurs) = 0;

@@ -1,6 +1,8 @@
 #include "views/ProcDessinGL.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "geometry/Plan.h"
 #include "platform/Folders.h"
 #include "platform/MacRoman.h"
+#include "platform/qt/ImagesExternesQt.h"
 #include "views/Couleur.h"
 #include "views/InterfaceGL.h"
 #include "views/Motifs.h"
@@ -59,7 +62,9 @@ ProcDessinGL::ProcDessinGL(TDessin* dessin, int32_t mode)
     fResetRepere = 1;
 }
 
-ProcDessinGLS::ProcDessinGLS(TDessin* dessin, int32_t mode) : ProcDessinGL(dessin, mode) {}
+ProcDessinGLS::ProcDessinGLS(TDessin* dessin, int32_t mode) : ProcDessinGL(dessin, mode) {
+    fFacesEnLignes = true;
+}
 
 int16_t ProcDessinGL::ActionOnElem(ElemBase* element) {
     return element != nullptr && (element->GetFlags() & kVisible) == kVisible ? 1 : 0;
@@ -258,6 +263,124 @@ int16_t ProcDessinGL::ActionFac4T(const XPoint3& a, const XPoint3& b, const XPoi
     }
     GL().End();
     GL().Disable(GL_TEXTURE_2D);
+    return 0;
+}
+
+namespace {
+
+// The picture of an external image or PDF page as a texture image (RGBA,
+// rows from the top, at most `cote` pixels a side), and the part of the
+// drawn rectangle it covers, as fractions of its width and height: left,
+// top, right, bottom. A PDF page shows its crop box, placed within the
+// media box when that one is asked for. Null image when nothing can be read.
+QImage ImageTexture(const kiv::database::DessinBDD::ImageExterne& image, int cote, double* part) {
+    using kiv::qt::ImagesExternesQt;
+    part[0] = part[1] = 0.0;
+    part[2] = part[3] = 1.0;
+    const std::filesystem::path fichier(image.fichier);
+    QImage brute;
+    if (image.page == 0) {
+        brute = ImagesExternesQt::Image(fichier);
+    } else {
+        double crop[4], media[4];
+        if (!ImagesExternesQt::BoitesPDF(fichier, image.page, crop, media))
+            return {};
+        const double* boite = image.media ? media : crop;
+        const double bw = boite[2] - boite[0], bh = boite[3] - boite[1];
+        const double cw = crop[2] - crop[0], ch = crop[3] - crop[1];
+        if (!(bw > 0.0) || !(bh > 0.0) || !(cw > 0.0) || !(ch > 0.0))
+            return {};
+        part[0] = (crop[0] - boite[0]) / bw;
+        part[2] = (crop[2] - boite[0]) / bw;
+        part[1] = (boite[3] - crop[3]) / bh;
+        part[3] = (boite[3] - crop[1]) / bh;
+        brute = ImagesExternesQt::PagePDF(fichier, image.page, 72.0 * cote / std::max(cw, ch));
+    }
+    if (brute.isNull())
+        return {};
+    if (brute.width() > cote || brute.height() > cote)
+        brute = brute.scaled(cote, cote, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return brute.convertToFormat(QImage::Format_RGBA8888);
+}
+
+// Keeps what follows inside the outline of n points: one clip plane per
+// side, across the outline's plane, from plane 1 on (plane 0 is the view's
+// cut). A convex outline keeps exactly its inside, any other the part of it
+// on the inner side of every side. The number of planes enabled; none for
+// an outline of no area.
+int PlansDeClip(const XPoint3* outline, int n) {
+    if (outline == nullptr || n < 3 || n > 5)
+        return 0;
+    // The outline's normal (Newell), turning the sides counter-clockwise.
+    XVecteur3 normale(0.0, 0.0, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const XPoint3& a = outline[i];
+        const XPoint3& b = outline[(i + 1) % n];
+        normale.x += (a.y - b.y) * (a.z + b.z);
+        normale.y += (a.z - b.z) * (a.x + b.x);
+        normale.z += (a.x - b.x) * (a.y + b.y);
+    }
+    if (!(normale.Norme() > 0.0))
+        return 0;
+    int plans = 0;
+    for (int i = 0; i < n; ++i) {
+        const XPoint3& a = outline[i];
+        const XVecteur3 m = normale ^ (outline[(i + 1) % n] - a);
+        if (!(m.Norme() > 0.0))
+            continue;
+        const double equation[4] = {m.x, m.y, m.z, -(m.x * a.x + m.y * a.y + m.z * a.z)};
+        GL().ClipPlane(GL_CLIP_PLANE1 + static_cast<GLenum>(plans), equation);
+        GL().Enable(GL_CLIP_PLANE1 + static_cast<GLenum>(plans));
+        ++plans;
+    }
+    return plans;
+}
+
+}  // namespace
+
+int16_t ProcDessinGL::ActionImage(const kiv::database::DessinBDD::ImageExterne& image) {
+    if (image.fichier == nullptr || !(image.largeur > 0.0) || !(image.hauteur > 0.0))
+        return 0;
+    double part[4];
+    const QImage texture = ImageTexture(image, kCoteTexture, part);
+    if (texture.isNull() || texture.width() <= 0 || texture.height() <= 0)
+        return 0;
+    // The rectangle's top-left corner and its two sides, turned by the
+    // orientation.
+    const double c = std::cos(image.orientation), s = std::sin(image.orientation);
+    const XVecteur3 u(c * image.largeur, s * image.largeur, 0.0);
+    const XVecteur3 v(s * image.hauteur, -c * image.hauteur, 0.0);
+    const XPoint3 coin = image.centre - u * 0.5 - v * 0.5;
+    auto point = [&](double fx, double fy) { return coin + u * fx + v * fy; };
+
+    kiv::views::InterfaceGL& gl = GL();
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    gl.Build2DMipmaps(texture.width(), texture.height(), texture.constBits());
+    gl.Enable(GL_TEXTURE_2D);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.DepthMask(false);
+    const int plans = PlansDeClip(image.clip, image.nbClip);
+    // Texture rows go from the picture's top.
+    gl.Begin(GL_QUADS);
+    const double sommets[4][2] = {{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}};
+    for (const auto& st : sommets) {
+        gl.TexCoord2f(static_cast<float>(st[0]), static_cast<float>(st[1]));
+        Sommet(point(part[0] + st[0] * (part[2] - part[0]), part[1] + st[1] * (part[3] - part[1])));
+    }
+    gl.End();
+    for (int i = 0; i < plans; ++i)
+        gl.Disable(GL_CLIP_PLANE1 + static_cast<GLenum>(i));
+    gl.DepthMask(true);
+    if (fFacesEnLignes)
+        gl.PolygonMode(GL_FRONT, GL_LINE);
+    gl.Disable(GL_TEXTURE_2D);
+    // The next patterned fill sets its own texture state again.
+    fResetRepere = 1;
     return 0;
 }
 

@@ -37,6 +37,13 @@ public:
     int16_t ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur, double taille1,
                       double taille2, const char* texte) override;
     int16_t ActionNormal(const XVecteur3& normale) override;
+    // A picture or PDF page as one quadrilateral textured with it, in its
+    // own colours (neither pen nor lighting), filled whatever the polygon
+    // mode, clipped to its outline when it has one, writing no depth so that
+    // what lies on it stays visible. The
+    // texture is at most kCoteTexture pixels a side.
+    int16_t ActionImage(const kiv::database::DessinBDD::ImageExterne& image) override;
+    static constexpr int kCoteTexture = 1024;
 
     // The 16-bit stipple of a line type.
     static uint16_t GetGLTexture(uint32_t type);
@@ -71,6 +78,9 @@ protected:
     int32_t fHauteurTexture = 0;
     uint32_t fTypeLigne = 0;
     uint32_t fNbImages = 0;
+    // The frames this visitor records are drawn with front faces outlined
+    // (lines only).
+    bool fFacesEnLignes = false;
 };
 
 class ProcDessinGLS : public ProcDessinGL {

@@ -253,6 +253,11 @@ public:
 
     // OpenGL -------------------------------------------------------------------
 
+    // The screen drawing visitor, whatever the display mode: a view drawn
+    // through OpenGL draws the tool feedback with it, on the cursor cross's
+    // overlay above the frame.
+    ProcDessin* GetProcEcran() const { return fProcEcran.get(); }
+
     // The end of a pass: through OpenGL, the frame is rendered from the
     // display lists and shown.
     void EndDrawing(BaseDD* base) override;

@@ -46,6 +46,7 @@ public:
     void TexCoord2f(float s, float t) override { Note("TexCoord2f", {s, t}); }
     void LineWidth(float l) override { Note("LineWidth", {l}); }
     void LineStipple(int f, uint16_t m) override { Note("LineStipple", {double(f), double(m)}); }
+    void DepthMask(bool e) override { Note("DepthMask", {e ? 1.0 : 0.0}); }
     void Enable(GLenum c) override { Note("Enable", {double(c)}); }
     void Disable(GLenum c) override { Note("Disable", {double(c)}); }
     void Materialfv(GLenum f, GLenum n, const float* v) override {

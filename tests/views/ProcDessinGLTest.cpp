@@ -7,6 +7,7 @@
 
 #include "fakes/EnregistreurGL.h"
 #include "fakes/QtTestApplication.h"
+#include "fakes/ScratchFile.h"
 #include "views/Motifs.h"
 #include "views/ProcDessinGL.h"
 
@@ -273,6 +274,64 @@ TEST(ProcDessinGL, PicturesBecomeTextureImagesKeptPerNumber) {
 
     LibererTableBMP();
     EXPECT_EQ(GetBMPFromPICT(1600, l, h), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ImageProcDessinGL : public ::testing::Test, protected ScratchFile {
+protected:
+    ImageProcDessinGL() : ScratchFile("kiv-image-gl", "grande.png") {}
+    void SetUp() override { TestQApplication(); }
+};
+
+// A picture is one textured quadrilateral at most 1024 texels a side,
+// clipped by one plane per side of its outline (never the view's cut plane
+// 0), and every state it changes is given back: the clip planes, depth
+// writes, texturing and, for the line visitor, outlined front faces. A
+// file that cannot be read draws nothing.
+TEST_F(ImageProcDessinGL, APictureIsOneClippedTexturedQuadAndGivesItsStateBack) {
+    QImage png(3000, 1500, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    ASSERT_TRUE(png.save(QString::fromStdString(path.string()), "PNG"));
+    const std::string chemin = path.string();
+    const XPoint3 outline[4] = {{0, 0, 0}, {0, 500, 0}, {500, 500, 0}, {500, 0, 0}};
+    kiv::database::DessinBDD::ImageExterne image;
+    image.fichier = chemin.c_str();
+    image.centre = XPoint3(500, 250, 0);
+    image.largeur = 1000;
+    image.hauteur = 500;
+    image.clip = outline;
+    image.nbClip = 4;
+
+    EnregistreurGL gl;
+    ProcDessinGLS lignes(nullptr, 1);
+    ProcDessinGL ombre(nullptr, 2);
+    for (ProcDessinGL* v : {static_cast<ProcDessinGL*>(&lignes), &ombre}) {
+        gl.Vider();
+        v->ActionImage(image);
+        EXPECT_EQ(Sommets(gl, GL_QUADS), std::vector<int>{4});
+        EXPECT_TRUE(gl.Appele("Build2DMipmaps", {1024, 512}));
+        EXPECT_EQ(gl.Nombre("ClipPlane"), 4u);
+        for (GLenum p = GL_CLIP_PLANE1; p <= GL_CLIP_PLANE4; ++p) {
+            EXPECT_TRUE(gl.Appele("Enable", {double(p)}));
+            EXPECT_TRUE(gl.Appele("Disable", {double(p)}));
+        }
+        EXPECT_FALSE(gl.Appele("Enable", {double(GL_CLIP_PLANE0)}));
+        EXPECT_FALSE(gl.Appele("Disable", {double(GL_CLIP_PLANE0)}));
+        EXPECT_TRUE(gl.Appele("Disable", {double(GL_TEXTURE_2D)}));
+        ASSERT_FALSE(gl.De("DepthMask").empty());
+        EXPECT_EQ(gl.De("DepthMask").back().args, std::vector<double>{1});
+        const bool lignesRendues = gl.Appele("PolygonMode", {double(GL_FRONT), double(GL_LINE)});
+        EXPECT_EQ(lignesRendues, v == &lignes);
+    }
+
+    gl.Vider();
+    const std::string absent = (dir / "absent.png").string();
+    image.fichier = absent.c_str();
+    ombre.ActionImage(image);
+    EXPECT_TRUE(gl.appels.empty());
 }
 
 }  // namespace
