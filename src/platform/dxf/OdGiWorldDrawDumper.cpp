@@ -93,7 +93,7 @@ void OdGiWorldGeometryDumper::circularArc(const OdGePoint3d& center, double radi
     writeValue(level_ + 1, "radius", radius);
     writeValue(level_ + 1, "normal", normal);
     writeValue(level_ + 1, "startVector", startVector);
-    writeLine(level_ + 1, "sweepAngle", toDegreeString(sweepAngle));
+    writeDegreeValue(level_ + 1, "sweepAngle", sweepAngle);
     writeLine(level_ + 1, "arcType", ArcTypeName(arcType));
 }
 
@@ -147,7 +147,7 @@ void OdGiWorldGeometryDumper::pline(const OdDbPolyline& p, unsigned fromIndex, u
         }
         writeValue(l + 1, "Bulge", bulge);
         if (type[1] == 'A')  // kArc
-            writeLine(l + 1, "Bulge Angle", toDegreeString(4.0 * std::atan(bulge)));
+            writeDegreeValue(l + 1, "Bulge Angle", 4.0 * std::atan(bulge));
     }
 }
 
@@ -188,7 +188,7 @@ void OdGiWorldGeometryDumper::text(const OdGePoint3d& position, const OdGeVector
     writeValue(level_ + 1, "direction", direction);
     writeValue(level_ + 1, "height", height);
     writeValue(level_ + 1, "width", width);
-    writeLine(level_ + 1, "oblique", toDegreeString(oblique));
+    writeDegreeValue(level_ + 1, "oblique", oblique);
     writeValue(level_ + 1, "msg", msg);
 }
 
@@ -230,8 +230,8 @@ void OdGiWorldGeometryDumper::ellipArc(const OdGiEllipArc& a) {
     writeValue(l, "Minor Axis", a.minorAxis);
     writeValue(l, "Major Radius", a.majorAxis.length());
     writeValue(l, "Minor Radius", a.minorAxis.length());
-    writeLine(l, "Start Angle", toDegreeString(a.startAngle));
-    writeLine(l, "End Angle", toDegreeString(a.endAngle));
+    writeDegreeValue(l, "Start Angle", a.startAngle);
+    writeDegreeValue(l, "End Angle", a.endAngle);
     writeValue(l, "Normal", a.normal);
     auto at = [&](double t) { return a.center + a.majorAxis * std::cos(t) + a.minorAxis * std::sin(t); };
     writeValue(l, "Start Point", at(a.startAngle));

@@ -40,6 +40,8 @@ void writeValue(int level, std::string_view label, const OdGeVector3d& v);
 void writeValue(int level, std::string_view label, const OdGePoint2d& v);
 template <class T>
 void writeValue(int level, std::string_view label, const T& v);
+// A line whose value is an angle in degrees, as toDegreeString gives it.
+void writeDegreeValue(int level, std::string_view label, double radians);
 
 // Texts of values.
 std::string toString(bool b);
