@@ -1,8 +1,10 @@
 // Dimensions. Definition points are in world coordinates.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "platform/dxf/OdDbDimStyleValues.h"
 #include "platform/dxf/OdDbObject.h"
 
 class OdDxfReader;
@@ -22,8 +24,37 @@ public:
     bool isUsingDefaultTextPosition() const { return !(type_ & 128); }
     bool isPlanar() const override { return true; }
 
+    // The style's variables with the dimension's own overrides.
+    const OdDbDimStyleValues& styleValues() const { return values_; }
+    int16_t dimlunit() const { return values_.dimlunit; }
+    int16_t dimdec() const { return values_.dimdec; }
+    int16_t dimzin() const { return values_.dimzin; }
+    char16_t dimdsep() const { return values_.dimdsep; }
+    double dimrnd() const { return values_.dimrnd; }
+    std::string_view dimpost() const { return values_.dimpost; }
+    int16_t dimtfill() const { return values_.dimtfill; }
+    OdCmColor dimtfillclr() const { return values_.dimtfillclr; }
+    int16_t dimarcsym() const { return values_.dimarcsym; }
+    OdDbObjectId dimltype() const { return values_.dimltype; }
+    OdDbObjectId dimltex1() const { return values_.dimltex1; }
+    OdDbObjectId dimltex2() const { return values_.dimltex2; }
+    // The text background: its colour and its kind (dimtfill).
+    void getBgrndTxtColor(OdCmColor& color, uint16_t& flags) const {
+        color = values_.dimtfillclr;
+        flags = uint16_t(values_.dimtfill);
+    }
+    OdDbObjectId getDimExt1Linetype() const { return values_.dimltex1; }
+    OdDbObjectId getDimExt2Linetype() const { return values_.dimltex2; }
+    OdDbObjectId getDimLinetype() const { return values_.dimltype; }
+    // A measurement as the dimension shows it: rounded by dimrnd, written
+    // in the linear units with dimdec, dimzin and dimdsep, set in dimpost;
+    // then put in the place of "<>" in the text, which an empty text is.
+    // A text without "<>" is shown as it is.
+    void formatMeasurement(std::string& out, double measurement, std::string_view dimensionText) const;
+
 protected:
     friend class OdDxfReader;
+    OdDbDimStyleValues values_;
     std::string_view text_, styleName_, blockName_;
     OdDbObjectId style_, block_;
     OdGePoint3d defPoint_, textPosition_;
@@ -99,9 +130,22 @@ public:
 class OdDbArcDimension : public OdDbDimension {
 public:
     ODRX_DECLARE_MEMBERS(OdDbArcDimension)
+    // The point that places the dimension's arc.
+    OdGePoint3d arcPoint() const { return defPoint_; }
     OdGePoint3d xLine1Point() const { return p13_; }
     OdGePoint3d xLine2Point() const { return p14_; }
     OdGePoint3d centerPoint() const { return p15_; }
+    // Where the arc length symbol stands: dimarcsym.
+    int16_t arcSymbolType() const { return dimarcsym(); }
+    bool isPartial() const { return partial_; }
+    bool hasLeader() const { return hasLeader_; }
+    OdGePoint3d leader1Point() const { return leader1_; }
+    OdGePoint3d leader2Point() const { return leader2_; }
+
+private:
+    friend class OdDxfReader;
+    bool partial_ = false, hasLeader_ = false;
+    OdGePoint3d leader1_, leader2_;
 };
 
 class OdDbRadialDimensionLarge : public OdDbDimension {

@@ -11,7 +11,9 @@
 
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbDimension.h"
 #include "platform/dxf/OdDbEntity.h"
+#include "platform/dxf/OdDbLeader.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbText.h"
 
@@ -466,6 +468,81 @@ void dumpEllipse(const OdDbEllipse* e, int level) {
     writeValue(l, "Periodic", e->isClosed());
     if (e->isClosed())
         writeValue(l, "Area", std::numbers::pi * major.length() * minor.length());
+}
+
+void dumpLeader(const OdDbLeader* e, int level) {
+    static const char* const kAnnoTypes[] = {"kMText", "kFcf", "kBlockRef", "kNoAnno"};
+    dumpHeader(e, level);
+    const int l = level + 1;
+    writeValue(l, "Dimension Style", e->dimensionStyle());
+    writeLine(l, "Annotation");
+    if (const OdDbObject* annotation = e->annotationObjId().openObject())
+        dumpHeader(annotation, l + 1);
+    const int type = e->annoTypeValue();
+    writeLine(l + 1, "Type", type >= 0 && type < 4 ? kAnnoTypes[type] : "???");
+    writeValue(l + 1, "Height", e->annoHeight());
+    writeValue(l + 1, "Width", e->annoWidth());
+    writeValue(l + 1, "Offset", e->annotationOffset());
+    writeValue(l + 1, "X-Direction", e->annotationXDir());
+    writeValue(l, "Has Arrowhead", e->hasArrowHead());
+    writeValue(l, "Has Hook Line", e->hasHookLine());
+    if (e->hasHookLine())
+        writeValue(l, "Hook Line on X dir", e->isHookLineOnXDir());
+    writeValue(l, "Splined", e->isSplined());
+    const auto vertices = e->vertices();
+    for (size_t i = 0; i < vertices.size(); ++i)
+        writeLine(l, toString("Vertex %d", int(i)), toString(vertices[i]));
+    writeValue(l, "Normal", e->normal());
+    // The curve lines: a leader is open and has no area.
+    if (!vertices.empty()) {
+        writeValue(l, "Start Point", vertices.front());
+        writeValue(l, "End Point", vertices.back());
+    }
+    writeValue(l, "Closed", false);
+    writeValue(l, "Periodic", false);
+}
+
+void dumpDimLines(const OdDbDimension* d, int level) {
+    if (d->measurement() >= 0) {
+        std::string formatted;
+        d->formatMeasurement(formatted, d->measurement(), d->dimensionText());
+        writeValue(level, "Formatted Measurement", std::string_view(formatted));
+    }
+    writeValue(level, "Dimension Style", d->dimensionStyle());
+    OdCmColor background;
+    uint16_t flags = 0;
+    d->getBgrndTxtColor(background, flags);
+    writeValue(level, "Background Text Color", background);
+    writeValue(level, "BackgroundText Flags", int(flags));
+    writeValue(level, "Extension Line 1 Linetype", d->getDimExt1Linetype());
+    writeValue(level, "Extension Line 2 Linetype", d->getDimExt2Linetype());
+    writeValue(level, "Dim Line Linetype", d->getDimLinetype());
+}
+
+void dumpRadialDimension(const OdDbRadialDimension* d, int level) {
+    dumpHeader(d, level);
+    const int l = level + 1;
+    writeValue(l, "Center", d->center());
+    writeValue(l, "Chord Point", d->chordPoint());
+    writeValue(l, "Leader Length", d->leaderLength());
+    dumpDimLines(d, l);
+}
+
+void dumpArcDimension(const OdDbArcDimension* d, int level) {
+    dumpHeader(d, level);
+    const int l = level + 1;
+    writeValue(l, "Arc Point", d->arcPoint());
+    writeValue(l, "Center Point", d->centerPoint());
+    writeLine(l, "Arc symbol", toArcSymbolTypeString(d->arcSymbolType()));
+    writeValue(l, "Partial", d->isPartial());
+    writeValue(l, "Has leader", d->hasLeader());
+    if (d->hasLeader()) {
+        writeValue(l, "Leader 1 Point", d->leader1Point());
+        writeValue(l, "Leader 2 Point", d->leader2Point());
+    }
+    writeValue(l, "Extension Line 1 Point", d->xLine1Point());
+    writeValue(l, "Extension Line 2 Point", d->xLine2Point());
+    dumpDimLines(d, l);
 }
 
 void dumpBody(const OdDbBody* b, int level) {
