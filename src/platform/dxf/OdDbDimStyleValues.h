@@ -43,3 +43,25 @@ struct OdDbDimStyleValues {
     // The variables that `over` gives replace these.
     void override(const OdDbDimStyleValues& over);
 };
+
+// The variables' getters, for the classes that carry a set: a dimension
+// style, and a dimension (its style's with its own overrides).
+class OdDbDimStyleVariables {
+public:
+    const OdDbDimStyleValues& styleValues() const { return values_; }
+    int16_t dimlunit() const { return values_.dimlunit; }
+    int16_t dimdec() const { return values_.dimdec; }
+    int16_t dimzin() const { return values_.dimzin; }
+    char16_t dimdsep() const { return values_.dimdsep; }
+    double dimrnd() const { return values_.dimrnd; }
+    std::string_view dimpost() const { return values_.dimpost; }
+    int16_t dimtfill() const { return values_.dimtfill; }
+    OdCmColor dimtfillclr() const { return values_.dimtfillclr; }
+    int16_t dimarcsym() const { return values_.dimarcsym; }
+    OdDbObjectId dimltype() const { return values_.dimltype; }
+    OdDbObjectId dimltex1() const { return values_.dimltex1; }
+    OdDbObjectId dimltex2() const { return values_.dimltex2; }
+
+protected:
+    OdDbDimStyleValues values_;
+};

@@ -9,7 +9,8 @@
 
 class OdDxfReader;
 
-class OdDbDimension : public OdDbEntity {
+// Its dimension-style variables are its style's with its own overrides.
+class OdDbDimension : public OdDbEntity, public OdDbDimStyleVariables {
 public:
     ODRX_DECLARE_MEMBERS(OdDbDimension)
     // The override text ("" shows the measurement, "<>" stands for it).
@@ -24,20 +25,6 @@ public:
     bool isUsingDefaultTextPosition() const { return !(type_ & 128); }
     bool isPlanar() const override { return true; }
 
-    // The style's variables with the dimension's own overrides.
-    const OdDbDimStyleValues& styleValues() const { return values_; }
-    int16_t dimlunit() const { return values_.dimlunit; }
-    int16_t dimdec() const { return values_.dimdec; }
-    int16_t dimzin() const { return values_.dimzin; }
-    char16_t dimdsep() const { return values_.dimdsep; }
-    double dimrnd() const { return values_.dimrnd; }
-    std::string_view dimpost() const { return values_.dimpost; }
-    int16_t dimtfill() const { return values_.dimtfill; }
-    OdCmColor dimtfillclr() const { return values_.dimtfillclr; }
-    int16_t dimarcsym() const { return values_.dimarcsym; }
-    OdDbObjectId dimltype() const { return values_.dimltype; }
-    OdDbObjectId dimltex1() const { return values_.dimltex1; }
-    OdDbObjectId dimltex2() const { return values_.dimltex2; }
     // The text background: its colour and its kind (dimtfill).
     void getBgrndTxtColor(OdCmColor& color, uint16_t& flags) const {
         color = values_.dimtfillclr;
@@ -54,7 +41,6 @@ public:
 
 protected:
     friend class OdDxfReader;
-    OdDbDimStyleValues values_;
     std::string_view text_, styleName_, blockName_;
     OdDbObjectId style_, block_;
     OdGePoint3d defPoint_, textPosition_;

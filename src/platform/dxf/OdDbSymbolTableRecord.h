@@ -90,7 +90,9 @@ private:
     int32_t fontFlags_ = 0;
 };
 
-class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
+// Its variables that format a measurement, draw the text background and
+// name the line types are those of OdDbDimStyleVariables.
+class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord, public OdDbDimStyleVariables {
 public:
     ODRX_DECLARE_MEMBERS(OdDbDimStyleTableRecord)
     // The text style of the dimension text (null: the drawing's standard).
@@ -107,25 +109,9 @@ public:
     double dimexo() const { return dimexo_; }
     double dimexe() const { return dimexe_; }
     double dimgap() const { return dimgap_; }
-    // The variables that format the measurement, the text background and
-    // the line types.
-    const OdDbDimStyleValues& values() const { return values_; }
-    int16_t dimlunit() const { return values_.dimlunit; }
-    int16_t dimdec() const { return values_.dimdec; }
-    int16_t dimzin() const { return values_.dimzin; }
-    char16_t dimdsep() const { return values_.dimdsep; }
-    double dimrnd() const { return values_.dimrnd; }
-    std::string_view dimpost() const { return values_.dimpost; }
-    int16_t dimtfill() const { return values_.dimtfill; }
-    OdCmColor dimtfillclr() const { return values_.dimtfillclr; }
-    int16_t dimarcsym() const { return values_.dimarcsym; }
-    OdDbObjectId dimltype() const { return values_.dimltype; }
-    OdDbObjectId dimltex1() const { return values_.dimltex1; }
-    OdDbObjectId dimltex2() const { return values_.dimltex2; }
 
 private:
     friend class OdDxfReader;
-    OdDbDimStyleValues values_;
     OdDbObjectId dimtxsty_, dimblk_, dimblk1_, dimblk2_;
     bool dimsah_ = false;
     double dimasz_ = 0.18, dimtxt_ = 0.18, dimscale_ = 1, dimexo_ = 0.0625, dimexe_ = 0.18;
