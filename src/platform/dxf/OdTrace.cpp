@@ -35,7 +35,7 @@ constexpr size_t kTupleMax = 3 * kNumberMax + 4;
 // "%.<P>f" of one value, written at `at`; returns its end. The value is
 // scaled by 10^P in one product; the product's fraction decides the
 // rounding, except at exactly one half, where the product's own rounding
-// error (exact through fma) tells whether the value lies above, below or on
+// error, computed exactly, tells whether the value lies above, below or on
 // the half, which goes to the even digit as printf does. Large and
 // non-finite values go through to_chars.
 template <int P>
@@ -52,7 +52,11 @@ char* PutFixedDigits(char* at, double v) {
     const double fraction = scaled - double(whole);  // exact below 2^52
     bool up = fraction > 0.5;
     if (fraction == 0.5) {
-        const double error = std::fma(a, kScale, -scaled);
+        // The product's exact error (Dekker's product: kScale has at most
+        // 14 significant bits, so both partial products are exact).
+        const double split = a * 134217729.0;  // 2^27 + 1
+        const double high = split - (split - a), low = a - high;
+        const double error = (high * kScale - scaled) + low * kScale;
         up = error > 0 || (error == 0 && (whole & 1) != 0);
     }
     const uint64_t digits = whole + (up ? 1 : 0);
