@@ -233,7 +233,16 @@ void OdGiWorldGeometryDumper::ellipArc(const OdGiEllipArc& a) {
     writeDegreeValue(l, "Start Angle", a.startAngle);
     writeDegreeValue(l, "End Angle", a.endAngle);
     writeValue(l, "Normal", a.normal);
-    auto at = [&](double t) { return a.center + a.majorAxis * std::cos(t) + a.minorAxis * std::sin(t); };
+    // The arc's ends lie where the rays at its start and end angles, taken
+    // from the major axis, meet the ellipse.
+    const double major = a.majorAxis.length(), minor = a.minorAxis.length();
+    auto at = [&](double angle) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double r = std::sqrt(minor * minor * c * c + major * major * s * s);
+        if (!(r > 0))
+            return a.center + a.majorAxis * c + a.minorAxis * s;
+        return a.center + (a.majorAxis * (c * minor) + a.minorAxis * (s * major)) * (1.0 / r);
+    };
     writeValue(l, "Start Point", at(a.startAngle));
     writeValue(l, "End Point", at(a.endAngle));
 }
