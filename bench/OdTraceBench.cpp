@@ -2,11 +2,17 @@
 // "KIV.OUT" through the kit's console, against writing the same bytes to a
 // file directly. The trace must keep at least a quarter of the direct
 // speed. "news/entity" counts heap allocations per traced entity.
+// BM_TraceAgainstDirectWrite times both in turn, in the same iterations and
+// the same folder, so that the load of a shared machine weighs on both
+// alike: its counters give the trace's time as a multiple of the direct
+// write's, in processor and in elapsed time (at most 4 to keep the quarter).
 #include <benchmark/benchmark.h>
 
 #include "CompteAllocations.h"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,11 +48,24 @@ std::unique_ptr<OdDbDatabase> Drawing() {
     return OdDbDatabase::readFile(in);
 }
 
+// Catches the lines with their CR LF, in one string.
 std::string gCaught;
-void Catch(std::string_view line) {
-    gCaught.append(line);
-    gCaught.append("\r\n");
-}
+class Catcher final : public OdConsoleSink {
+public:
+    char* lineRoom(size_t n) override {
+        at_ = gCaught.size();
+        gCaught.resize(at_ + n + 2);
+        return gCaught.data() + at_;
+    }
+    void lineWritten(size_t n) override {
+        gCaught.resize(at_ + n);
+        gCaught.append("\r\n");
+    }
+
+private:
+    size_t at_ = 0;
+};
+Catcher gCatch;
 
 void BM_TraceIntoTheLog(benchmark::State& state) {
     const auto db = Drawing();
@@ -57,7 +76,7 @@ void BM_TraceIntoTheLog(benchmark::State& state) {
     long news = 0;
     for (auto _ : state) {
         KivLogClose();
-        odSetConsoleSink(&EcrireConsoleKit);
+        odSetConsoleSink(&ConsoleKitKiv());
         const long before = gAllocations.load();
         for (const OdDbEllipse* e : ellipses)
             dumpWorldDraw(e, 2);
@@ -74,7 +93,7 @@ void BM_TraceIntoTheLog(benchmark::State& state) {
 void BM_SameBytesDirectly(benchmark::State& state) {
     const auto db = Drawing();
     gCaught.clear();
-    odSetConsoleSink(&Catch);
+    odSetConsoleSink(&gCatch);
     for (OdDbObject* o : db->objects())
         if (auto* e = OdDbEllipse::cast(o))
             dumpWorldDraw(e, 2);
@@ -88,7 +107,53 @@ void BM_SameBytesDirectly(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gCaught.size()));
 }
 
+double ProcessorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double ElapsedSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void BM_TraceAgainstDirectWrite(benchmark::State& state) {
+    const auto db = Drawing();
+    std::vector<const OdDbEllipse*> ellipses;
+    for (OdDbObject* o : db->objects())
+        if (auto* e = OdDbEllipse::cast(o))
+            ellipses.push_back(e);
+    gCaught.clear();
+    odSetConsoleSink(&gCatch);
+    for (const OdDbEllipse* e : ellipses)
+        dumpWorldDraw(e, 2);
+    const auto direct = kiv::platform::DiagnosticFile("KIV-direct.OUT");
+    double traceCpu = 0, traceWall = 0, directCpu = 0, directWall = 0;
+    for (auto _ : state) {
+        KivLogClose();
+        odSetConsoleSink(&ConsoleKitKiv());
+        double cpu = ProcessorSeconds(), wall = ElapsedSeconds();
+        for (const OdDbEllipse* e : ellipses)
+            dumpWorldDraw(e, 2);
+        KivLogClose();
+        traceCpu += ProcessorSeconds() - cpu;
+        traceWall += ElapsedSeconds() - wall;
+        cpu = ProcessorSeconds();
+        wall = ElapsedSeconds();
+        std::FILE* f = std::fopen(direct.c_str(), "wb");
+        std::fwrite(gCaught.data(), 1, gCaught.size(), f);
+        std::fclose(f);
+        directCpu += ProcessorSeconds() - cpu;
+        directWall += ElapsedSeconds() - wall;
+    }
+    odSetConsoleSink(nullptr);
+    std::filesystem::remove(direct);
+    state.counters["cpu x direct"] = traceCpu / directCpu;
+    state.counters["wall x direct"] = traceWall / directWall;
+}
+
 BENCHMARK(BM_TraceIntoTheLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceAgainstDirectWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SameBytesDirectly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

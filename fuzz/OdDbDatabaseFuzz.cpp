@@ -8,6 +8,7 @@
 // elements) into a database.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "database/BaseDD.h"
 #include "elements/BddListeGenre.h"
@@ -17,6 +18,7 @@
 #include "../tests/fakes/FormesDumper.h"
 #include "../tests/fakes/LigneDumper.h"
 #include "foundation/Table.h"
+#include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbDatabase.h"
@@ -24,14 +26,32 @@
 #include "platform/dxf/OdDbDimension.h"
 #include "platform/dxf/OdDbFace.h"
 #include "platform/dxf/OdDbHatch.h"
+#include "platform/dxf/OdDbLeader.h"
+#include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
 #include "platform/dxf/OdGiWorldDrawDumper.h"
 #include "platform/dxf/OdStreamBuf.h"
+#include "platform/dxf/OdTrace.h"
 
 namespace {
 
 volatile double gSink;
+
+// Takes the trace's lines into a buffer of its own, so that every line is
+// formatted, then forgets them.
+class Console final : public OdConsoleSink {
+public:
+    char* lineRoom(size_t n) override {
+        if (room_.size() < n)
+            room_.resize(n);
+        return room_.data();
+    }
+    void lineWritten(size_t n) override { gSink = double(n); }
+
+private:
+    std::string room_;
+};
 
 void Touch(const OdGePoint3d& p) {
     gSink = p.x + p.y + p.z;
@@ -91,7 +111,18 @@ void Walk(const OdDbDatabase& db) {
         } else if (auto* b = OdDbBlockTableRecord::cast(o)) {
             for (OdDbObjectId id : b->entities())
                 gSink = id.safeOpenObject() != nullptr;
+        } else if (auto* s = OdDbDimStyleTableRecord::cast(o)) {
+            gSink = s->dimrnd() + double(s->dimpost().size()) + s->dimltype().isNull();
         }
+        // The traces of the kinds that have their own.
+        if (auto* leader = OdDbLeader::cast(o))
+            dumpLeader(leader, 0);
+        else if (auto* radial = OdDbRadialDimension::cast(o))
+            dumpRadialDimension(radial, 0);
+        else if (auto* arc = OdDbArcDimension::cast(o))
+            dumpArcDimension(arc, 0);
+        else if (auto* dimension = OdDbDimension::cast(o))
+            dumpDimLines(dimension, 0);
     }
 }
 
@@ -147,12 +178,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)installe;
+    static Console console;
+    odSetConsoleSink(&console);
     OdFlatMemStream in({data, size});
     try {
         auto db = OdDbDatabase::readFile(in);
         Walk(*db);
-        // Every entity through the trace's world-draw sink (the console drops
-        // the lines).
+        // Every entity through the trace's world-draw sink.
         for (OdDbObject* o : db->objects())
             if (auto* e = OdDbEntity::cast(o))
                 dumpWorldDraw(e, 0);

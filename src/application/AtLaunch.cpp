@@ -201,7 +201,7 @@ int16_t TKivDoc_AtLaunch() {
     const std::filesystem::path programme = std::filesystem::read_symlink("/proc/self/exe", ec);
     TKivDoc::WriteJournalES(programme.string().c_str(), "Launch KIV");
     // The drawing kit's progress and the import trace go to the log.
-    odSetConsoleSink(&EcrireConsoleKit);
+    odSetConsoleSink(&ConsoleKitKiv());
     InstallWindowSystem();
     kiv::views::InstallerCouleursParam();
     InstallerParamServices();
@@ -324,7 +324,7 @@ int16_t TKivDoc_AtExit() {
     kiv::platform::SetMiseEnPageTexte(nullptr);
     ResSTR_AtExit();
     RemoveWindowSystem();
-    if (odConsoleSink() == &EcrireConsoleKit)
+    if (odConsoleSink() == &ConsoleKitKiv())
         odSetConsoleSink(nullptr);
     TKivDoc::WriteJournalES(nullptr, "Quit KIV");
     KivPrintf("Quit KIV");

@@ -1,8 +1,9 @@
 // The application's side of the drawing kit: its console writes into the
-// session log "KIV.OUT", one entry per console line.
+// session log "KIV.OUT", one entry per console line, each line written
+// straight into the log's buffer.
 #pragma once
 
-#include <string_view>
+#include "platform/dxf/MyServices.h"
 
 // The console sink that the launch installs in the kit.
-void EcrireConsoleKit(std::string_view ligne);
+OdConsoleSink& ConsoleKitKiv();

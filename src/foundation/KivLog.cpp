@@ -3,8 +3,12 @@
 #include "foundation/BDate.h"
 #include "platform/Folders.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,8 +23,6 @@ FILE* OpenLog() {
     const std::string path = kiv::platform::DiagnosticFile("KIV.OUT").string();
     FILE* f = std::fopen(path.c_str(), gLogStarted ? "ab" : "wb");
     gLogStarted = true;
-    if (f != nullptr)
-        std::setvbuf(f, nullptr, _IOFBF, 1024 * 1024);
     if (f != nullptr && !gSessionWritten) {
         std::fprintf(f, "Session : %s\r\n", DateAndTimeStr());
         gSessionWritten = true;
@@ -29,6 +31,25 @@ FILE* OpenLog() {
 }
 
 int WriteLine(const char* format, va_list args, bool flush);
+
+// Held lines wait in the log's own buffer, written there once by their
+// writer; they reach the file in blocks.
+constexpr size_t kHeldBlock = 1024 * 1024;
+std::vector<char> gHeld;
+size_t gHeldUsed = 0;   // bytes of held lines in the buffer
+size_t gHeldLent = 0;   // room lent for the line being written
+
+void PushHeld() {
+    if (gHeldUsed > 0 && gLog != nullptr)
+        fwrite_unlocked(gHeld.data(), 1, gHeldUsed, gLog);
+    gHeldUsed = 0;
+}
+
+void PushHeldAtExit() {
+    PushHeld();
+    if (gLog != nullptr)
+        std::fflush(gLog);
+}
 
 }  // namespace
 
@@ -44,21 +65,47 @@ int KivPrintfHeld(const char* format, ...) {
     return n;
 }
 
-int KivLogHeldLine(std::string_view line) {
+char* KivLogHeldRoom(size_t n) {
     if (gLog == nullptr)
         gLog = OpenLog();
     if (gLog == nullptr)
+        return nullptr;
+    if (gHeld.empty()) {
+        gHeld.resize(kHeldBlock);
+        std::atexit(&PushHeldAtExit);
+    }
+    const size_t need = n + 2;  // the line and its CR LF
+    if (gHeld.size() - gHeldUsed < need) {
+        PushHeld();
+        if (gHeld.size() < need)
+            gHeld.resize(need);
+    }
+    gHeldLent = n;
+    return gHeld.data() + gHeldUsed;
+}
+
+int KivLogHeldWritten(size_t n) {
+    if (gLog == nullptr || gHeld.empty())
         return 0;
-    if (line.size() > size_t(kKivLogMaxLine))
-        line = line.substr(0, size_t(kKivLogMaxLine));
-    // One thread writes the log: the stream's lock is not needed.
-    fwrite_unlocked(line.data(), 1, line.size(), gLog);
-    putc_unlocked('\r', gLog);
-    putc_unlocked('\n', gLog);
-    return static_cast<int>(line.size());
+    n = std::min({n, gHeldLent, size_t(kKivLogMaxLine)});
+    char* end = gHeld.data() + gHeldUsed + n;
+    end[0] = '\r';
+    end[1] = '\n';
+    gHeldUsed += n + 2;
+    gHeldLent = 0;
+    return static_cast<int>(n);
+}
+
+int KivLogHeldLine(std::string_view line) {
+    char* room = KivLogHeldRoom(line.size());
+    if (room == nullptr)
+        return 0;
+    std::memcpy(room, line.data(), line.size());
+    return KivLogHeldWritten(line.size());
 }
 
 void KivLogFlush() {
+    PushHeld();
     if (gLog != nullptr)
         std::fflush(gLog);
 }
@@ -89,10 +136,13 @@ int WriteLine(const char* format, va_list args, bool flush) {
             line.resize(static_cast<size_t>(size));
         }
     }
+    if (!flush)
+        return KivLogHeldLine(line);
+    // Held lines go first: the file keeps the order of writing.
+    PushHeld();
     std::fwrite(line.data(), 1, line.size(), gLog);
     std::fputs("\r\n", gLog);
-    if (flush)
-        std::fflush(gLog);
+    std::fflush(gLog);
     return static_cast<int>(line.size());
 }
 
@@ -107,6 +157,7 @@ int KivPrintf(const char* format, ...) {
 }
 
 void KivLogClose() {
+    PushHeld();
     if (gLog != nullptr)
         std::fclose(gLog);
     gLog = nullptr;

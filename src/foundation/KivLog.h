@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <string_view>
 
 // The system's own log writer, in place of the standard printf: every
@@ -19,10 +20,18 @@ int KivVPrintf(const char* format, va_list args) __attribute__((format(printf, 1
 // Like KivPrintf, but the line may stay in the log's 1 MiB buffer instead of
 // reaching the file at once: for long runs of diagnostic lines (the drawing
 // kit's trace), which would otherwise cost a write to the file each. The
-// next KivPrintf, KivLogFlush or KivLogClose pushes held lines out, in order.
+// next KivPrintf, KivLogFlush or KivLogClose pushes held lines out, in order,
+// as does the end of the program.
 int KivPrintfHeld(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a line given as it is, not as a format.
 int KivLogHeldLine(std::string_view line);
+// A held line written straight into the log's buffer: KivLogHeldRoom lends
+// room for a line of up to n characters (null when the log cannot be
+// opened: the line is lost), KivLogHeldWritten takes the first n characters
+// written there as the line, cut to the longest line, and ends it with
+// CR LF. It returns the characters kept.
+char* KivLogHeldRoom(size_t n);
+int KivLogHeldWritten(size_t n);
 // Pushes held lines into the file.
 void KivLogFlush();
 

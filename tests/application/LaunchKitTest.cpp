@@ -26,7 +26,7 @@ std::string Log() {
 }
 
 TEST_F(Launch, TheKitsConsoleWritesIntoTheLog) {
-    ASSERT_EQ(odConsoleSink(), &EcrireConsoleKit);
+    ASSERT_EQ(odConsoleSink(), &ConsoleKitKiv());
     odPrintConsoleString(L"%ls------- Started %ls\n", L"", L"Loading");
     odPrintConsoleString(L"100%% of %d", 7);
     writeLine(1, "Center", "[1.0 2.0 0.0]");
@@ -54,9 +54,9 @@ TEST_F(LaunchTextes, TheKitsFontLookupAsksTheTextLayout) {
 
 TEST(LaunchKitExit, TheExitTakesTheConsoleBack) {
     ASSERT_EQ(TKivDoc_AtLaunch(), 0);
-    EXPECT_EQ(odConsoleSink(), &EcrireConsoleKit);
+    EXPECT_EQ(odConsoleSink(), &ConsoleKitKiv());
     ASSERT_EQ(TKivDoc_AtExit(), 0);
-    EXPECT_EQ(odConsoleSink(), &odDropConsoleLine);
+    EXPECT_EQ(odConsoleSink(), &odDropConsole());
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ std::vector<Crochet> Installes() {
          }},
         {"ServicesBDD::SupprimerListeGL (the OpenGL display's)",
          [] { return dynamic_cast<views::ServicesBDDGL*>(&database::GetServicesBDD()) != nullptr; }},
-        {"OdConsoleSink (the session log)", [] { return odConsoleSink() == &EcrireConsoleKit; }},
+        {"OdConsoleSink (the session log)", [] { return odConsoleSink() == &ConsoleKitKiv(); }},
         {"ServicesTrace", [] { return Est<ServicesTraceKiv>(database::GetServicesTrace()); }},
         {"ServicesElements", [] { return &database::GetServicesElements() == &elements::GetServicesElementsKiv(); }},
         {"VerificationsCleanUp",

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,4 +107,47 @@ TEST_F(KivLogTest, HeldLinesReachTheFileInOrderAtTheNextFlush) {
     EXPECT_EQ(KivLogHeldLine(std::string(kKivLogMaxLine + 10, 'x')), kKivLogMaxLine);
     KivLogClose();
     EXPECT_NE(ReadLog().find("held 3\r\nheld 4\r\n"), std::string::npos);
+}
+
+// A line written straight into the log's buffer: the room lent holds the
+// line, the writer says how much of it is the line, and that part alone
+// (never more than was lent, never more than the longest line) reaches the
+// file, after the lines written before it. A long run of such lines goes
+// out in blocks, whole and in order.
+TEST_F(KivLogTest, LinesWrittenIntoTheLogsRoomKeepTheirOrderAndLength) {
+    KivPrintf("plain");
+    char* room = KivLogHeldRoom(64);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "straight in, and some slack", 27);
+    EXPECT_EQ(KivLogHeldWritten(11), 11);
+    room = KivLogHeldRoom(3);
+    std::memcpy(room, "abc", 3);
+    EXPECT_EQ(KivLogHeldWritten(10), 3);  // never past the room lent
+    room = KivLogHeldRoom(size_t(kKivLogMaxLine) + 100);
+    std::memset(room, 'y', size_t(kKivLogMaxLine) + 100);
+    EXPECT_EQ(KivLogHeldWritten(size_t(kKivLogMaxLine) + 100), kKivLogMaxLine);
+    for (int i = 0; i < 40000; ++i) {  // past one block of the buffer
+        room = KivLogHeldRoom(40);
+        const int n = std::snprintf(room, 40, "line %d", i);
+        KivLogHeldWritten(size_t(n));
+    }
+    KivPrintf("last");
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("plain\r\nstraight in\r\nabc\r\n" + std::string(kKivLogMaxLine, 'y') + "\r\nline 0\r\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("\r\nline 39999\r\nlast\r\n"), std::string::npos);
+    size_t lines = 0;
+    for (size_t at = log.find("line "); at != std::string::npos; at = log.find("\r\nline ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 40000u);
+}
+
+TEST_F(KivLogTest, NoRoomIsLentWhenTheLogCannotBeOpened) {
+    const auto path = kiv::platform::DiagnosticFile("KIV.OUT");
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(KivLogHeldRoom(10), nullptr);
+    EXPECT_EQ(KivLogHeldWritten(10), 0);
+    EXPECT_EQ(KivLogHeldLine("lost"), 0);
+    std::filesystem::remove(path);
 }

@@ -15,7 +15,7 @@ class KitConsole {
 public:
     KitConsole() : previous_(odConsoleSink()) {
         lines().clear();
-        odSetConsoleSink([](std::string_view line) { lines().emplace_back(line); });
+        odSetConsoleSink(&catcher_);
     }
     ~KitConsole() { odSetConsoleSink(previous_); }
     KitConsole(const KitConsole&) = delete;
@@ -54,7 +54,20 @@ public:
     }
 
 private:
-    OdConsoleSink previous_;
+    // Lends its own string as the room of each line.
+    class Catcher final : public OdConsoleSink {
+    public:
+        char* lineRoom(size_t n) override {
+            room_.assign(n, '\0');
+            return room_.data();
+        }
+        void lineWritten(size_t n) override { lines().emplace_back(room_.data(), n); }
+
+    private:
+        std::string room_;
+    };
+    Catcher catcher_;
+    OdConsoleSink* previous_;
 };
 
 inline OdResult CodeOf(const std::function<void()>& f) {

@@ -117,7 +117,7 @@ TEST_F(Services, TheConsoleWritesOneLinePerCall) {
     odPrintConsoleString(nullptr);
     EXPECT_EQ(console.lines(), (std::vector<std::string>{"Caf\xc3\xa9: 12", "two\nlines"}));
     odSetConsoleSink(nullptr);
-    EXPECT_EQ(odConsoleSink(), &odDropConsoleLine);
+    EXPECT_EQ(odConsoleSink(), &odDropConsole());
 }
 
 TEST(TextConversions, SixteenBitAndWideTextsKeepEveryUnit) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "DxfFixtures.h"
 #include "platform/dxf/OdDbBlockReference.h"
@@ -10,6 +12,7 @@
 #include "platform/dxf/OdDbDimension.h"
 #include "platform/dxf/OdDbFace.h"
 #include "platform/dxf/OdDbHatch.h"
+#include "platform/dxf/OdDbLeader.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
@@ -318,4 +321,109 @@ TEST_P(Entities, DimensionPoints) {
     EXPECT_EQ(rotated->xLine2Point(), (OdGePoint3d{300, 400, 0}));
     EXPECT_EQ(rotated->dimLinePoint(), (OdGePoint3d{500, 0, 0}));
     EXPECT_TRUE(As<OdDbRadialDimension>(ms[2]));
+}
+
+// A dimension style's formatting, background and line-type variables; a
+// dimension takes them from its style unless it overrides them itself; a
+// leader keeps its path, hook line and style.
+TEST_P(Entities, DimensionStyleVariablesOverridesAndLeaders) {
+    if (!Has("annotations"))
+        GTEST_SKIP() << "text backgrounds and dimension line types exist from 2007 on";
+    auto db = Read("annotations");
+    const auto* style = Open<OdDbDimStyleTableRecord>(db->dimStyleTable().getAt("Filled"));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->flags(), 0);  // the second group 70 is dimtfillclr, not the flags
+    EXPECT_EQ(style->dimdec(), 3);
+    EXPECT_EQ(style->dimlunit(), 2);
+    EXPECT_EQ(style->dimrnd(), 0.5);
+    EXPECT_EQ(style->dimzin(), 8);
+    EXPECT_EQ(style->dimpost(), "");
+    EXPECT_EQ(style->dimdsep(), u',');
+    EXPECT_EQ(style->dimtfill(), 2);
+    EXPECT_EQ(style->dimtfillclr().colorIndex(), 3);
+    EXPECT_EQ(style->dimarcsym(), 1);
+    EXPECT_EQ(style->dimltype(), db->linetypeTable().getAt("DASHED"));
+    EXPECT_EQ(style->dimltex1(), db->linetypeTable().getAt("CENTER"));
+    EXPECT_EQ(style->dimltex2(), db->linetypeTable().getAt("DASHED"));
+    EXPECT_FALSE(style->dimltype().isNull());
+    // The drawing's standard style keeps the defaults.
+    const auto* standard = Open<OdDbDimStyleTableRecord>(db->dimStyleTable().getAt("Standard"));
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->dimtfill(), 0);
+    EXPECT_TRUE(standard->dimtfillclr().isByBlock());
+    EXPECT_TRUE(standard->dimltype().isNull());
+
+    auto ms = ModelSpace(*db);
+    ASSERT_EQ(ms.size(), 3u);
+    const auto* plain = As<OdDbRadialDimension>(ms[0]);
+    const auto* own = As<OdDbRadialDimension>(ms[1]);
+    ASSERT_TRUE(plain && own);
+    EXPECT_EQ(plain->dimdec(), 3);
+    EXPECT_EQ(plain->dimpost(), "");
+    EXPECT_EQ(plain->getDimLinetype(), style->dimltype());
+    EXPECT_EQ(own->dimdec(), 1);
+    EXPECT_EQ(own->dimtfill(), 1);
+    EXPECT_EQ(own->dimpost(), "R<>");
+    EXPECT_EQ(own->dimzin(), 0);
+    EXPECT_EQ(own->dimrnd(), 0.5);  // not overridden: the style's
+    EXPECT_EQ(own->getDimExt1Linetype(), style->dimltex1());
+    std::string text;
+    plain->formatMeasurement(text, plain->measurement(), plain->dimensionText());
+    EXPECT_EQ(text, "12,5");  // 12.25 rounded to 0.5, three digits less the trailing zeros
+    own->formatMeasurement(text, own->measurement(), own->dimensionText());
+    EXPECT_EQ(text, "R7,5");
+
+    const auto* leader = As<OdDbLeader>(ms[2]);
+    ASSERT_TRUE(leader);
+    EXPECT_EQ(leader->dimensionStyle(), db->dimStyleTable().getAt("Filled"));
+    ASSERT_EQ(leader->numVertices(), 3);
+    EXPECT_EQ(leader->vertexAt(1), (OdGePoint3d{10, 10, 0}));
+    EXPECT_TRUE(leader->hasHookLine());
+    EXPECT_TRUE(leader->isHookLineOnXDir());
+    EXPECT_TRUE(leader->isSplined());
+    EXPECT_TRUE(leader->hasArrowHead());
+    EXPECT_EQ(leader->annoType(), OdDbLeader::kNoAnno);
+    EXPECT_TRUE(leader->annotationObjId().isNull());
+}
+
+// Real drawings: an arc dimension's own groups 70 and 71 (partial, leader)
+// do not replace the dimension's kind; a leader points at its multiline
+// text; a style of the ISO kind writes two decimals with a comma.
+TEST(DimensionsOfOtherPrograms, ArcDimensionsLeadersAndIsoStyles) {
+    const std::filesystem::path folder = "/work/shared/dwg-samples";
+    if (!std::filesystem::exists(folder / "example_2000.dxf") || !std::filesystem::exists(folder / "2013_Leader.dxf"))
+        GTEST_SKIP() << "no sample drawings here";
+    auto db = ReadPath(folder / "example_2000.dxf");
+    const OdDbArcDimension* arc = nullptr;
+    for (OdDbEntity* e : ModelSpace(*db))
+        if (!arc)
+            arc = OdDbArcDimension::cast(e);
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(arc->getDbHandle().value(), 0x399u);
+    EXPECT_FALSE(arc->isPartial());
+    EXPECT_FALSE(arc->hasLeader());
+    EXPECT_TRUE(arc->isUsingDefaultTextPosition());  // kind 37
+    EXPECT_EQ(arc->centerPoint(), (OdGePoint3d{5929.403601723592, 3203.807283161913, 0}));
+    EXPECT_EQ(arc->arcPoint(), (OdGePoint3d{6125.38141402653, 2865.165568658142, 0}));
+    EXPECT_EQ(arc->dimdec(), 2);
+    EXPECT_EQ(arc->dimzin(), 8);
+    EXPECT_EQ(arc->dimdsep(), u',');
+    std::string text;
+    arc->formatMeasurement(text, arc->measurement(), arc->dimensionText());
+    EXPECT_EQ(text, "2675,62");
+
+    db = ReadPath(folder / "2013_Leader.dxf");
+    const OdDbLeader* leader = nullptr;
+    for (OdDbEntity* e : ModelSpace(*db))
+        if (!leader)
+            leader = OdDbLeader::cast(e);
+    ASSERT_TRUE(leader);
+    EXPECT_EQ(leader->annoType(), OdDbLeader::kMText);
+    EXPECT_EQ(leader->annotationObjId().openObject()->getDbHandle().value(), 0x731u);
+    EXPECT_EQ(leader->annoWidth(), 0.8251023192360163);
+    EXPECT_EQ(leader->annotationOffset(), (OdGeVector3d{0, -0.09, 0}));
+    EXPECT_FALSE(leader->hasArrowHead());
+    EXPECT_TRUE(leader->isSplined());
+    EXPECT_TRUE(leader->hasHookLine());  // no group 75: a hook line, as writers take it
+    EXPECT_EQ(leader->numVertices(), 3);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,23 @@ TEST_F(WorldDraw, ShellsListTheirFacesAndHoles) {
     const int32_t cut[] = {4, 0, 1};
     g.shell(v, cut);
     EXPECT_EQ(Trace().back(), "1 Face 0 = {0 1}");
+}
+
+// An elliptical arc's ends lie on the ellipse along their angles from the
+// major axis: at 45 degrees on an ellipse of radii 2 and 1, the point
+// (0.894, 0.894), not the point of parameter 45 degrees (1.414, 0.707).
+TEST_F(WorldDraw, AnEllipticalArcEndsWhereItsAnglesMeetTheEllipse) {
+    OdGiWorldGeometryDumper g(0);
+    OdGiEllipArc arc;
+    arc.majorAxis = {2, 0, 0};
+    arc.minorAxis = {0, 1, 0};
+    arc.startAngle = 0;
+    arc.endAngle = std::numbers::pi / 4;
+    g.ellipArc(arc);
+    const auto t = Trace();
+    ASSERT_EQ(t.size(), 11u);
+    EXPECT_EQ(t[9], "1 Start Point = [2.0 0.0 0.0]");
+    EXPECT_EQ(t[10], "1 End Point = [0.9 0.9 0.0]");
 }
 
 }  // namespace

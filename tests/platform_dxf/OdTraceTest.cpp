@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbDimension.h"
 #include "platform/dxf/OdDbEntity.h"
+#include "platform/dxf/OdDbLeader.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdTrace.h"
 
@@ -277,6 +280,169 @@ TEST_F(Trace, AClosedEllipseTracesItsArea) {
     ASSERT_EQ(Labels().back(), "Area");
     EXPECT_EQ(ValueOf(Lines().back()), toString(std::numbers::pi * 2.0));
     EXPECT_EQ(ValueOf(Lines()[Lines().size() - 3]), "true");  // closed
+}
+
+// The sample drawings of other programs, when this machine has them.
+std::filesystem::path Sample(const char* name) {
+    return std::filesystem::path("/work/shared/dwg-samples") / name;
+}
+
+template <class T>
+const T* First(const OdDbDatabase& db) {
+    for (OdDbEntity* e : dxftest::ModelSpace(db))
+        if (const T* t = T::cast(e))
+            return t;
+    return nullptr;
+}
+
+const std::vector<std::string> kDimLines = {"Formatted Measurement", "Dimension Style", "Background Text Color",
+                                            "BackgroundText Flags", "Extension Line 1 Linetype",
+                                            "Extension Line 2 Linetype", "Dim Line Linetype"};
+
+TEST_F(Trace, ALeaderTracesItsAnnotationAndVertices) {
+    if (!std::filesystem::exists(Sample("2013_Leader.dxf")))
+        GTEST_SKIP() << "no sample drawings here";
+    const auto db = dxftest::ReadPath(Sample("2013_Leader.dxf"));
+    const auto* leader = First<OdDbLeader>(*db);
+    ASSERT_TRUE(leader);
+    dumpLeader(leader, 1);
+    EXPECT_EQ(KitConsole::items(),
+              (std::vector<std::string>{
+                  "1 <AcDbLeader> = [72E]", "2 Dimension Style = Annotative", "2 Annotation",
+                  "3 <AcDbMText> = [731]", "3 Type = kMText", "3 Height = 0.18", "3 Width = 0.8251",
+                  "3 Offset = [0.0 -0.1 0.0]", "3 X-Direction = [1.0 0.0 0.0]", "2 Has Arrowhead = false",
+                  "2 Has Hook Line = true", "2 Hook Line on X dir = false", "2 Splined = true",
+                  "2 Vertex 0 = [9.6 10.1 0.0]", "2 Vertex 1 = [12.4 12.8 0.0]", "2 Vertex 2 = [15.4 12.8 0.0]",
+                  "2 Normal = [0.0 0.0 1.0]", "2 Start Point = [9.6 10.1 0.0]", "2 End Point = [15.4 12.8 0.0]",
+                  "2 Closed = false", "2 Periodic = false"}));
+    EXPECT_EQ(Lines()[2], "    Annotation");
+}
+
+TEST_F(Trace, ALeaderWithoutAnnotationOrHookLine) {
+    const std::string dxf =
+        "0\nSECTION\n2\nENTITIES\n0\nLEADER\n5\n50\n8\n0\n100\nAcDbLeader\n3\nStandard\n71\n1\n72\n0\n"
+        "73\n3\n75\n0\n76\n2\n10\n0\n20\n0\n30\n0\n10\n4\n20\n3\n30\n0\n0\nENDSEC\n0\nEOF\n";
+    const auto db = dxftest::ReadBytes(dxf);
+    const auto* leader = First<OdDbLeader>(*db);
+    ASSERT_TRUE(leader);
+    dumpLeader(leader, 0);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"<AcDbLeader>", "Dimension Style", "Annotation", "Type", "Height",
+                                                  "Width", "Offset", "X-Direction", "Has Arrowhead", "Has Hook Line",
+                                                  "Splined", "Vertex 0", "Vertex 1", "Normal", "Start Point",
+                                                  "End Point", "Closed", "Periodic"}));
+    EXPECT_EQ(ValueOf(Lines()[1]), "Null");  // no dimension style table in the file
+    EXPECT_EQ(ValueOf(Lines()[3]), "kNoAnno");
+}
+
+TEST_F(Trace, ARadialDimensionTracesItsStylesValues) {
+    SKIP_WITHOUT_FIXTURES();
+    const auto db = dxftest::ReadPath(dxftest::Fixture("annotations", "R2018", false));
+    const auto entities = dxftest::ModelSpace(*db);
+    ASSERT_GE(entities.size(), 2u);
+    dumpRadialDimension(OdDbRadialDimension::cast(entities[0]), 0);
+    std::vector<std::string> labels = {"<AcDbRadialDimension>", "Center", "Chord Point", "Leader Length"};
+    labels.insert(labels.end(), kDimLines.begin(), kDimLines.end());
+    EXPECT_EQ(Labels(), labels);
+    EXPECT_EQ(ValueOf(Lines()[1]), "[0.0 0.0 0.0]");
+    EXPECT_EQ(ValueOf(Lines()[4]), "12,5");
+    EXPECT_EQ(ValueOf(Lines()[5]), "Filled");
+    EXPECT_EQ(ValueOf(Lines()[6]), "ACI 3");
+    EXPECT_EQ(ValueOf(Lines()[7]), "2");
+    EXPECT_EQ(ValueOf(Lines()[8]), "CENTER");
+    EXPECT_EQ(ValueOf(Lines()[9]), "DASHED");
+    EXPECT_EQ(ValueOf(Lines()[10]), "DASHED");
+
+    // The dimension's own overrides win over its style's.
+    Lines().clear();
+    dumpRadialDimension(OdDbRadialDimension::cast(entities[1]), 0);
+    EXPECT_EQ(ValueOf(Lines()[4]), "R7,5");
+    EXPECT_EQ(ValueOf(Lines()[7]), "1");
+}
+
+TEST_F(Trace, ArcDimensionsWithAndWithoutLeader) {
+    if (std::filesystem::exists(Sample("example_2000.dxf"))) {
+        const auto db = dxftest::ReadPath(Sample("example_2000.dxf"));
+        dumpArcDimension(First<OdDbArcDimension>(*db), 0);
+        std::vector<std::string> labels = {"<AcDbArcDimension>", "Arc Point", "Center Point", "Arc symbol", "Partial",
+                                           "Has leader", "Extension Line 1 Point", "Extension Line 2 Point"};
+        labels.insert(labels.end(), kDimLines.begin(), kDimLines.end());
+        EXPECT_EQ(Labels(), labels);
+        EXPECT_EQ(ValueOf(Lines()[0]), "[399]");
+        EXPECT_EQ(ValueOf(Lines()[3]), "Precedes text");
+        EXPECT_EQ(ValueOf(Lines()[8]), "2675,62");  // ISO-25: two decimals, a comma
+        EXPECT_EQ(ValueOf(Lines()[9]), "ISO-25");
+        EXPECT_EQ(ValueOf(Lines()[10]), "ByBlock");
+        EXPECT_EQ(ValueOf(Lines()[11]), "0");
+        EXPECT_EQ(ValueOf(Lines()[12]), "Null");
+        Lines().clear();
+    }
+    // No measurement in the file: the arc's length, counter-clockwise from
+    // the first extension line to the second; the symbol above the text.
+    const std::string dxf =
+        "0\nSECTION\n2\nENTITIES\n0\nARC_DIMENSION\n5\n40\n8\n0\n100\nAcDbDimension\n10\n0\n20\n6\n30\n0\n"
+        "70\n37\n100\nAcDbArcDimension\n13\n5\n23\n0\n33\n0\n14\n-5\n24\n0\n34\n0\n15\n0\n25\n0\n35\n0\n"
+        "70\n1\n71\n1\n16\n1\n26\n2\n36\n0\n17\n3\n27\n4\n37\n0\n"
+        "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n90\n1070\n1\n1002\n}\n0\nENDSEC\n0\nEOF\n";
+    const auto db = dxftest::ReadBytes(dxf);
+    const auto* arc = First<OdDbArcDimension>(*db);
+    ASSERT_TRUE(arc);
+    EXPECT_TRUE(arc->isUsingDefaultTextPosition());  // the kind is not the partial flag
+    dumpArcDimension(arc, 0);
+    EXPECT_EQ(KitConsole::items()[3], "1 Arc symbol = Above text");
+    EXPECT_EQ(KitConsole::items()[4], "1 Partial = true");
+    EXPECT_EQ(KitConsole::items()[6], "1 Leader 1 Point = [1.0 2.0 0.0]");
+    EXPECT_EQ(KitConsole::items()[7], "1 Leader 2 Point = [3.0 4.0 0.0]");
+    EXPECT_EQ(KitConsole::items()[10], "1 Formatted Measurement = 15.7080");
+}
+
+// A measurement as a dimension shows it, for each kind of linear units and
+// the variables that shape it, given as the dimension's own overrides.
+TEST(DimensionText, MeasurementsAreFormattedByTheirVariables) {
+    struct Case {
+        int lunit, dec, zin;
+        double rnd;
+        const char* post;
+        int dsep;
+        const char* text;
+        double measurement;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2, 2, 0, 0, "", '.', "", 0.5, "0.50"},
+        {2, 2, 4, 0, "", '.', "", 0.5, ".50"},
+        {2, 2, 12, 0, "", '.', "", 0.5, ".5"},
+        {2, 2, 8, 0, "", '.', "", 12.0, "12"},
+        {2, 2, 0, 0.25, "", '.', "", 1.13, "1.25"},
+        {2, 1, 0, 0, "", ',', "", 2.5, "2,5"},
+        {2, 1, 0, 0, "<> mm", '.', "", 2.5, "2.5 mm"},
+        {2, 1, 0, 0, "~", '.', "", 2.5, "2.5~"},
+        {2, 1, 0, 0, "", '.', "<> total", 2.5, "2.5 total"},
+        {2, 1, 0, 0, "", '.', "fixed", 2.5, "fixed"},
+        {1, 2, 0, 0, "", '.', "", 1234.5, "1.23E+03"},
+        {3, 1, 0, 0, "", '.', "", 15.5, "1'-3.5\""},
+        {3, 1, 0, 0, "", '.', "", 6, "6.0\""},
+        {3, 1, 0, 0, "", '.', "", 12, "1'"},
+        {3, 1, 1, 0, "", '.', "", 6, "0'-6.0\""},
+        {3, 1, 1, 0, "", '.', "", 12, "1'-0.0\""},
+        {4, 2, 0, 0, "", '.', "", 15.5, "1'-3 1/2\""},
+        {4, 2, 0, 0, "", '.', "", 0.25, "1/4\""},
+        {5, 3, 0, 0, "", '.', "", 2.375, "2 3/8"},
+        {5, 3, 0, 0, "", '.', "", 3, "3"},
+    };
+    for (const Case& c : cases) {
+        char dxf[1024];
+        std::snprintf(dxf, sizeof dxf,
+                      "0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n5\n60\n8\n0\n100\nAcDbDimension\n1\n%s\n70\n36\n42\n%.17g\n"
+                      "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n277\n1070\n%d\n1070\n271\n1070\n%d\n1070\n78\n1070\n%d\n"
+                      "1070\n45\n1040\n%.17g\n1070\n3\n1000\n%s\n1070\n278\n1070\n%d\n1002\n}\n0\nENDSEC\n0\nEOF\n",
+                      c.text, c.measurement, c.lunit, c.dec, c.zin, c.rnd, c.post, c.dsep);
+        const auto db = dxftest::ReadBytes(dxf);
+        const auto* d = First<OdDbDimension>(*db);
+        ASSERT_TRUE(d);
+        std::string text;
+        d->formatMeasurement(text, d->measurement(), d->dimensionText());
+        EXPECT_EQ(text, c.expected) << c.lunit << " " << c.dec << " " << c.zin << " " << c.measurement;
+    }
 }
 
 }  // namespace

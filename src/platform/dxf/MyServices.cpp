@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <system_error>
@@ -15,7 +16,14 @@
 
 namespace {
 
-OdConsoleSink gSink = &odDropConsoleLine;
+class DropConsole final : public OdConsoleSink {
+public:
+    char* lineRoom(size_t) override { return nullptr; }
+    void lineWritten(size_t) override {}
+};
+
+DropConsole gDrop;
+OdConsoleSink* gSink = &gDrop;
 
 // Formats into `out` (reused), growing it up to the log's longest line.
 void FormatWide(std::wstring& out, const wchar_t* format, va_list args) {
@@ -62,20 +70,33 @@ void AppendUtf8(std::string& out, uint32_t c) {
 
 }  // namespace
 
-void odSetConsoleSink(OdConsoleSink sink) {
-    gSink = sink != nullptr ? sink : &odDropConsoleLine;
+void odSetConsoleSink(OdConsoleSink* sink) {
+    gSink = sink != nullptr ? sink : &gDrop;
 }
 
-OdConsoleSink odConsoleSink() {
+OdConsoleSink* odConsoleSink() {
     return gSink;
 }
 
-void odDropConsoleLine(std::string_view) {}
+OdConsoleSink& odDropConsole() {
+    return gDrop;
+}
+
+char* odConsoleLineRoom(size_t n) {
+    return gSink->lineRoom(n);
+}
+
+void odConsoleLineWritten(size_t n) {
+    gSink->lineWritten(n);
+}
 
 void odPrintConsoleLine(std::string_view line) {
     if (!line.empty() && line.back() == '\n')
         line.remove_suffix(1);
-    gSink(line);
+    if (char* room = gSink->lineRoom(line.size())) {
+        std::memcpy(room, line.data(), line.size());
+        gSink->lineWritten(line.size());
+    }
 }
 
 void odPrintConsoleString(const wchar_t* format, ...) {

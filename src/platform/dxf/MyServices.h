@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,12 +21,29 @@
 #include "platform/dxf/OdDbHostAppServices.h"
 #include "platform/dxf/OdRxSystemServices.h"
 
-// The console. One call writes one entry of the log, which ends it with
+// The console. One line makes one entry of the log, which ends it with
 // CR LF: a format's own final line feed is taken off.
-using OdConsoleSink = void (*)(std::string_view utf8Line);
-void odSetConsoleSink(OdConsoleSink sink);  // null: the default, which drops lines
-OdConsoleSink odConsoleSink();
-void odDropConsoleLine(std::string_view utf8Line);
+//
+// Where console lines go. A line is written once, straight into the sink's
+// own buffer: the sink lends room for it, then takes what was written there.
+class OdConsoleSink {
+public:
+    // Room for a UTF-8 line of up to n bytes; null: the line is lost.
+    virtual char* lineRoom(size_t n) = 0;
+    // The first n bytes of the room lent last are one line.
+    virtual void lineWritten(size_t n) = 0;
+
+protected:
+    ~OdConsoleSink() = default;
+};
+void odSetConsoleSink(OdConsoleSink* sink);  // null: the default, which drops lines
+OdConsoleSink* odConsoleSink();
+// The default sink: it lends no room, so every line is lost.
+OdConsoleSink& odDropConsole();
+// One line written into the installed sink: room for up to n bytes (null:
+// the line is lost, write nothing), then the bytes written there.
+char* odConsoleLineRoom(size_t n);
+void odConsoleLineWritten(size_t n);
 // Formats a wide format string ("%ls" for a wide text) and writes it.
 void odPrintConsoleString(const wchar_t* format, ...);
 // Writes one UTF-8 line as it is.

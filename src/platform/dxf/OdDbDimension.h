@@ -1,13 +1,16 @@
 // Dimensions. Definition points are in world coordinates.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "platform/dxf/OdDbDimStyleValues.h"
 #include "platform/dxf/OdDbObject.h"
 
 class OdDxfReader;
 
-class OdDbDimension : public OdDbEntity {
+// Its dimension-style variables are its style's with its own overrides.
+class OdDbDimension : public OdDbEntity, public OdDbDimStyleVariables {
 public:
     ODRX_DECLARE_MEMBERS(OdDbDimension)
     // The override text ("" shows the measurement, "<>" stands for it).
@@ -21,6 +24,20 @@ public:
     OdGeVector3d normal() const { return normal_; }
     bool isUsingDefaultTextPosition() const { return !(type_ & 128); }
     bool isPlanar() const override { return true; }
+
+    // The text background: its colour and its kind (dimtfill).
+    void getBgrndTxtColor(OdCmColor& color, uint16_t& flags) const {
+        color = values_.dimtfillclr;
+        flags = uint16_t(values_.dimtfill);
+    }
+    OdDbObjectId getDimExt1Linetype() const { return values_.dimltex1; }
+    OdDbObjectId getDimExt2Linetype() const { return values_.dimltex2; }
+    OdDbObjectId getDimLinetype() const { return values_.dimltype; }
+    // A measurement as the dimension shows it: rounded by dimrnd, written
+    // in the linear units with dimdec, dimzin and dimdsep, set in dimpost;
+    // then put in the place of "<>" in the text, which an empty text is.
+    // A text without "<>" is shown as it is.
+    void formatMeasurement(std::string& out, double measurement, std::string_view dimensionText) const;
 
 protected:
     friend class OdDxfReader;
@@ -99,9 +116,22 @@ public:
 class OdDbArcDimension : public OdDbDimension {
 public:
     ODRX_DECLARE_MEMBERS(OdDbArcDimension)
+    // The point that places the dimension's arc.
+    OdGePoint3d arcPoint() const { return defPoint_; }
     OdGePoint3d xLine1Point() const { return p13_; }
     OdGePoint3d xLine2Point() const { return p14_; }
     OdGePoint3d centerPoint() const { return p15_; }
+    // Where the arc length symbol stands: dimarcsym.
+    int16_t arcSymbolType() const { return dimarcsym(); }
+    bool isPartial() const { return partial_; }
+    bool hasLeader() const { return hasLeader_; }
+    OdGePoint3d leader1Point() const { return leader1_; }
+    OdGePoint3d leader2Point() const { return leader2_; }
+
+private:
+    friend class OdDxfReader;
+    bool partial_ = false, hasLeader_ = false;
+    OdGePoint3d leader1_, leader2_;
 };
 
 class OdDbRadialDimensionLarge : public OdDbDimension {

@@ -1,6 +1,5 @@
 #include "platform/dxf/OdDbEntity.h"
 
-ODRX_DEFINE_MEMBERS(OdDbLeader, OdDbEntity, "AcDbLeader", "LEADER")
 ODRX_DEFINE_MEMBERS(OdDbMline, OdDbEntity, "AcDbMline", "MLINE")
 ODRX_DEFINE_MEMBERS(OdDbBody, OdDbEntity, "AcDbBody", "BODY")
 ODRX_DEFINE_MEMBERS(OdDb3dSolid, OdDbEntity, "AcDb3dSolid", "3DSOLID")

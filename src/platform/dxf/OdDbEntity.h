@@ -10,7 +10,6 @@
         ODRX_DECLARE_MEMBERS(Cls)     \
     };
 
-OD_KIT_ENTITY(OdDbLeader, OdDbEntity)
 OD_KIT_ENTITY(OdDbBody, OdDbEntity)
 OD_KIT_ENTITY(OdDb3dSolid, OdDbEntity)
 OD_KIT_ENTITY(OdDbRegion, OdDbEntity)

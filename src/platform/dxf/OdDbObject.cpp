@@ -1,6 +1,6 @@
 #include "platform/dxf/OdDbObject.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdError.h"
@@ -9,9 +9,13 @@ ODRX_DEFINE_MEMBERS(OdDbObject, OdRxObject, "AcDbObject", "")
 ODRX_DEFINE_MEMBERS(OdDbEntity, OdDbObject, "AcDbEntity", "")
 
 std::string OdDbHandle::ascii() const {
+    // Upper-case hexadecimal digits, as "%llX" writes them.
     char text[20];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value_));
-    return text;
+    char* end = std::to_chars(text, text + sizeof text, value_, 16).ptr;
+    for (char* c = text; c < end; ++c)
+        if (*c >= 'a')
+            *c = char(*c - 'a' + 'A');
+    return std::string(text, size_t(end - text));
 }
 
 OdDbObject* OdDbObjectId::safeOpenObject() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dxf/OdDbDimStyleValues.h"
 #include "platform/dxf/OdDbObject.h"
 
 class OdDxfReader;
@@ -89,7 +90,9 @@ private:
     int32_t fontFlags_ = 0;
 };
 
-class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
+// Its variables that format a measurement, draw the text background and
+// name the line types are those of OdDbDimStyleVariables.
+class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord, public OdDbDimStyleVariables {
 public:
     ODRX_DECLARE_MEMBERS(OdDbDimStyleTableRecord)
     // The text style of the dimension text (null: the drawing's standard).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <unordered_map>
 
 #include "platform/dxf/OdDbBlockReference.h"
@@ -10,6 +11,7 @@
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDbDictionary.h"
 #include "platform/dxf/OdDbDimension.h"
+#include "platform/dxf/OdDbLeader.h"
 #include "platform/dxf/OdDbEntity.h"
 #include "platform/dxf/OdDbFace.h"
 #include "platform/dxf/OdDbHatch.h"
@@ -349,6 +351,7 @@ void OdDxfReader::readTableRecord(std::string_view table, std::string_view type)
         owner = db_->textStyles_;
     } else if (table == "DIMSTYLE" && type == "DIMSTYLE") {
         auto* d = db_->create<OdDbDimStyleTableRecord>();
+        bool flagsSeen = false;
         for (const auto& q : pairs_) {
             switch (q.code) {
             case 105: handle = handleOf(q.s); break;
@@ -366,6 +369,14 @@ void OdDxfReader::readTableRecord(std::string_view table, std::string_view type)
             case 5: d->blkName_ = keepText(q.s); break;
             case 6: d->blk1Name_ = keepText(q.s); break;
             case 7: d->blk2Name_ = keepText(q.s); break;
+            case 70:
+                // The first 70 holds the record's flags, a second one dimtfillclr.
+                if (flagsSeen)
+                    d->values_.set(q.code, q.d, q.i, {});
+                flagsSeen = true;
+                break;
+            case 3: d->values_.set(q.code, q.d, q.i, keepText(q.s)); break;
+            default: d->values_.set(q.code, q.d, q.i, q.s);
             }
         }
         r = d;
@@ -392,11 +403,14 @@ void OdDxfReader::readTableRecord(std::string_view table, std::string_view type)
     } else {
         return;  // a table the kit does not keep
     }
+    bool flagsRead = false;
     for (const auto& q : pairs_) {
-        if (q.code == 2)
+        if (q.code == 2) {
             r->name_ = keepText(q.s);
-        else if (q.code == 70)
+        } else if (q.code == 70 && !flagsRead) {
             r->flags_ = int16_t(q.i);
+            flagsRead = true;
+        }
         else if (q.code == 5 && type != "DIMSTYLE")
             handle = handleOf(q.s);
     }
@@ -824,6 +838,8 @@ void OdDxfReader::readEntity(std::string_view type, OdDbBlockTableRecord* owner)
     } else if (type == "DIMENSION" || type == "ARC_DIMENSION" ||
                type == "LARGE_RADIAL_DIMENSION") {
         readDimension(type, owner);
+    } else if (type == "LEADER") {
+        readLeader(owner);
     } else if (type == "INSERT") {
         int16_t rows = 1, columns = 1;
         for (const auto& p : pairs_) {
@@ -865,7 +881,7 @@ void OdDxfReader::readEntity(std::string_view type, OdDbBlockTableRecord* owner)
         using Make = OdDbEntity* (*)(OdDbDatabase&);
 #define OD_KIND(dxf, Cls) {dxf, [](OdDbDatabase& d) -> OdDbEntity* { return d.create<Cls>(); }}
         static const std::pair<std::string_view, Make> kinds[] = {
-            OD_KIND("LEADER", OdDbLeader),          OD_KIND("MLINE", OdDbMline),
+            OD_KIND("MLINE", OdDbMline),
             OD_KIND("BODY", OdDbBody),              OD_KIND("3DSOLID", OdDb3dSolid),
             OD_KIND("REGION", OdDbRegion),          OD_KIND("TOLERANCE", OdDbFcf),
             OD_KIND("OLE2FRAME", OdDbOle2Frame),    OD_KIND("IMAGE", OdDbRasterImage),
@@ -1164,7 +1180,28 @@ void OdDxfReader::readDimension(std::string_view type, OdDbBlockTableRecord* own
         }
     }
     OdGePoint3d pts[7];
+    auto* arc = OdDbArcDimension::cast(e);
+    bool arcData = false;  // within the arc dimension's own groups
+    bool measured = false;
     for (const auto& p : pairs_) {
+        if (p.code == 100) {
+            arcData = arc != nullptr && p.s == "AcDbArcDimension";
+            continue;
+        }
+        if (arcData) {
+            switch (p.code) {
+            case 70: arc->partial_ = p.i != 0; continue;
+            case 71: arc->hasLeader_ = p.i != 0; continue;
+            case 40: case 41: continue;  // the arc's parameters
+            }
+            if (p.code % 10 == 6 || p.code % 10 == 7) {
+                if (p.code >= 16 && p.code <= 37) {
+                    OdGePoint3d& q = p.code % 10 == 6 ? arc->leader1_ : arc->leader2_;
+                    (p.code < 20 ? q.x : p.code < 30 ? q.y : q.z) = p.d;
+                    continue;
+                }
+            }
+        }
         if (setCoordinate(pts, 7, p) || setVector(e->normal_, p, 210))
             continue;
         switch (p.code) {
@@ -1172,7 +1209,10 @@ void OdDxfReader::readDimension(std::string_view type, OdDbBlockTableRecord* own
         case 2: e->blockName_ = keepText(p.s); break;
         case 3: e->styleName_ = keepText(p.s); break;
         case 70: e->type_ = int16_t(p.i); break;
-        case 42: e->measurement_ = p.d; break;
+        case 42:
+            e->measurement_ = p.d;
+            measured = true;
+            break;
         case 53: e->textRotation_ = p.d * kDegree; break;
         case 50: e->rotation_ = p.d * kDegree; break;
         case 52: e->oblique_ = p.d * kDegree; break;
@@ -1189,8 +1229,94 @@ void OdDxfReader::readDimension(std::string_view type, OdDbBlockTableRecord* own
     e->p14_ = pts[4];
     e->p15_ = pts[5];
     e->p16_ = ocs.toWcs(pts[6]);
+    if (!measured) {
+        // Files of older writers leave the measurement out: the radius or
+        // diameter, or the arc's length from the first extension line to
+        // the second, counter-clockwise about the normal.
+        if (OdDbRadialDimension::cast(e) || OdDbDiametricDimension::cast(e)) {
+            e->measurement_ = (e->p15_ - e->defPoint_).length();
+        } else if (arc) {
+            const OdGeVector3d a = e->p13_ - e->p15_, b = e->p14_ - e->p15_;
+            double sweep = std::atan2(a.crossProduct(b).dotProduct(e->normal_.normal()), a.dotProduct(b));
+            if (sweep < 0)
+                sweep += 2 * std::numbers::pi;
+            e->measurement_ = a.length() * sweep;
+        }
+        if (!std::isfinite(e->measurement_))
+            e->measurement_ = 0;
+    }
+    readDimStyleOverrides(e->values_);
     place(e, owner);
     dimensions_.push_back(e);
+}
+
+// The dimension-style overrides an entity carries: in the extended data of
+// "ACAD", the text "DSTYLE", then between "{" and "}" pairs of a group code
+// (1070) and its value.
+void OdDxfReader::readDimStyleOverrides(OdDbDimStyleValues& values) {
+    bool acad = false;
+    for (size_t k = 0; k < xdata_.size(); ++k) {
+        const OdDxfPair& p = xdata_[k];
+        if (p.code == 1001) {
+            acad = p.s == "ACAD";
+            continue;
+        }
+        if (!acad || !p.is(1000, "DSTYLE"))
+            continue;
+        if (k + 1 >= xdata_.size() || !xdata_[k + 1].is(1002, "{"))
+            continue;
+        for (k += 2; k + 1 < xdata_.size(); k += 2) {
+            const OdDxfPair& code = xdata_[k];
+            const OdDxfPair& value = xdata_[k + 1];
+            if (code.code != 1070)
+                break;
+            const bool real = value.code >= 1010 && value.code <= 1059;
+            const double d = real ? value.d : double(value.i);
+            const int64_t i = real ? int64_t(std::clamp(value.d, -1e9, 1e9)) : value.i;
+            values.set(int(code.i), d, i, value.code == 1000 ? keepText(value.s) : value.s);
+        }
+        return;
+    }
+}
+
+void OdDxfReader::readLeader(OdDbBlockTableRecord* owner) {
+    auto* e = db_->create<OdDbLeader>();
+    int64_t declared = 0;
+    points_.clear();
+    for (const auto& p : pairs_) {
+        if (setVector(e->normal_, p, 210) || setVector(e->xDir_, p, 211) ||
+            setVector(e->annotationOffset_, p, 213))
+            continue;
+        switch (p.code) {
+        case 3: e->styleName_ = keepText(p.s); break;
+        case 71: e->arrowHead_ = p.i != 0; break;
+        case 72: e->splined_ = p.i != 0; break;
+        case 73: e->annoType_ = int16_t(std::clamp<int64_t>(p.i, -32768, 32767)); break;
+        case 74: e->hookOnXDir_ = p.i != 0; break;
+        case 75: e->hookLine_ = p.i != 0; break;
+        case 40: e->annoHeight_ = p.d; break;
+        case 41: e->annoWidth_ = p.d; break;
+        case 76: declared = p.i; break;
+        case 340: e->annotationHandle_ = handleOf(p.s); break;
+        case 10: points_.push_back({p.d, 0, 0}); break;
+        case 20:
+            if (!points_.empty())
+                points_.back().y = p.d;
+            break;
+        case 30:
+            if (!points_.empty())
+                points_.back().z = p.d;
+            break;
+        case 77: case 212: case 222: case 232: break;
+        default: common(e, p);
+        }
+    }
+    checkCount(declared, points_.size(), "leader vertex");
+    auto vertices = db_->allocArray<OdGePoint3d>(points_.size());
+    std::copy(points_.begin(), points_.end(), vertices.begin());
+    e->vertices_ = vertices;
+    place(e, owner);
+    leaders_.push_back(e);
 }
 
 void OdDxfReader::readHatch(OdDbHatch* e) {
@@ -1523,6 +1649,7 @@ void OdDxfReader::resolveDictionaries() {
         s->dimblk_ = byHandleOrName(s->blkHandle_, s->blkName_);
         s->dimblk1_ = byHandleOrName(s->blk1Handle_, s->blk1Name_);
         s->dimblk2_ = byHandleOrName(s->blk2Handle_, s->blk2Name_);
+        resolveLinetypes(s->values_);
     }
 }
 
@@ -1554,9 +1681,33 @@ void OdDxfReader::resolveBlocks() {
             d->block_ = b->objectId();
         auto it = dimStyles_.find(d->styleName_.empty() ? std::string_view("Standard")
                                                         : d->styleName_);
-        if (it != dimStyles_.end())
+        // The style's variables, then the dimension's own overrides.
+        OdDbDimStyleValues values;
+        if (it != dimStyles_.end()) {
             d->style_ = it->second->objectId();
+            values = static_cast<const OdDbDimStyleTableRecord*>(it->second)->values_;
+        }
+        resolveLinetypes(d->values_);
+        values.override(d->values_);
+        values.given = d->values_.given;  // for a dimension: what it overrides
+        d->values_ = values;
     }
+    for (OdDbLeader* l : leaders_) {
+        auto it = dimStyles_.find(l->styleName_.empty() ? std::string_view("Standard")
+                                                        : l->styleName_);
+        if (it != dimStyles_.end())
+            l->style_ = it->second->objectId();
+        if (l->annotationHandle_ != 0)
+            l->annotation_ = db_->getOdDbObjectId(OdDbHandle(l->annotationHandle_));
+    }
+}
+
+// The line types a set of dimension variables names by handle.
+void OdDxfReader::resolveLinetypes(OdDbDimStyleValues& v) {
+    auto id = [&](uint64_t h) { return h ? db_->getOdDbObjectId(OdDbHandle(h)) : OdDbObjectId(); };
+    v.dimltype = id(v.ltypeHandle);
+    v.dimltex1 = id(v.ltex1Handle);
+    v.dimltex2 = id(v.ltex2Handle);
 }
 
 void OdDxfReader::checkBlockCycles() {

@@ -19,6 +19,8 @@ class OdDbBlockReference;
 class OdDbBlockTableRecord;
 class OdDbDictionary;
 class OdDbDimension;
+class OdDbLeader;
+struct OdDbDimStyleValues;
 class OdDbHatch;
 class OdDbLayerTableRecord;
 class OdDbPolylineBase;
@@ -76,6 +78,8 @@ private:
     void readPolyline(std::string_view type, OdDbBlockTableRecord* owner);
     void readVertex();
     void readDimension(std::string_view type, OdDbBlockTableRecord* owner);
+    void readDimStyleOverrides(OdDbDimStyleValues& values);
+    void readLeader(OdDbBlockTableRecord* owner);
     void readText(std::string_view type, OdDbBlockTableRecord* owner);
 
     // Blocks and the end.
@@ -84,6 +88,7 @@ private:
     void resolveDictionaries();
     void resolveBlocks();
     void checkBlockCycles();
+    void resolveLinetypes(OdDbDimStyleValues& values);
 
     OdDbDatabase* db_ = nullptr;
     OdDxfPairReader* in_ = nullptr;
@@ -110,6 +115,7 @@ private:
     // References resolved once everything is read.
     std::vector<OdDbBlockReference*> references_;
     std::vector<OdDbDimension*> dimensions_;
+    std::vector<OdDbLeader*> leaders_;
     std::vector<std::pair<OdDbHatch*, std::span<const uint64_t>>> hatchSources_;
     std::vector<OdDbDictionary*> dictionaries_;
     OdDbBlockTableRecord* modelSpace_ = nullptr;

@@ -93,7 +93,7 @@ void OdGiWorldGeometryDumper::circularArc(const OdGePoint3d& center, double radi
     writeValue(level_ + 1, "radius", radius);
     writeValue(level_ + 1, "normal", normal);
     writeValue(level_ + 1, "startVector", startVector);
-    writeLine(level_ + 1, "sweepAngle", toDegreeString(sweepAngle));
+    writeDegreeValue(level_ + 1, "sweepAngle", sweepAngle);
     writeLine(level_ + 1, "arcType", ArcTypeName(arcType));
 }
 
@@ -147,7 +147,7 @@ void OdGiWorldGeometryDumper::pline(const OdDbPolyline& p, unsigned fromIndex, u
         }
         writeValue(l + 1, "Bulge", bulge);
         if (type[1] == 'A')  // kArc
-            writeLine(l + 1, "Bulge Angle", toDegreeString(4.0 * std::atan(bulge)));
+            writeDegreeValue(l + 1, "Bulge Angle", 4.0 * std::atan(bulge));
     }
 }
 
@@ -188,7 +188,7 @@ void OdGiWorldGeometryDumper::text(const OdGePoint3d& position, const OdGeVector
     writeValue(level_ + 1, "direction", direction);
     writeValue(level_ + 1, "height", height);
     writeValue(level_ + 1, "width", width);
-    writeLine(level_ + 1, "oblique", toDegreeString(oblique));
+    writeDegreeValue(level_ + 1, "oblique", oblique);
     writeValue(level_ + 1, "msg", msg);
 }
 
@@ -230,10 +230,19 @@ void OdGiWorldGeometryDumper::ellipArc(const OdGiEllipArc& a) {
     writeValue(l, "Minor Axis", a.minorAxis);
     writeValue(l, "Major Radius", a.majorAxis.length());
     writeValue(l, "Minor Radius", a.minorAxis.length());
-    writeLine(l, "Start Angle", toDegreeString(a.startAngle));
-    writeLine(l, "End Angle", toDegreeString(a.endAngle));
+    writeDegreeValue(l, "Start Angle", a.startAngle);
+    writeDegreeValue(l, "End Angle", a.endAngle);
     writeValue(l, "Normal", a.normal);
-    auto at = [&](double t) { return a.center + a.majorAxis * std::cos(t) + a.minorAxis * std::sin(t); };
+    // The arc's ends lie where the rays at its start and end angles, taken
+    // from the major axis, meet the ellipse.
+    const double major = a.majorAxis.length(), minor = a.minorAxis.length();
+    auto at = [&](double angle) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double r = std::sqrt(minor * minor * c * c + major * major * s * s);
+        if (!(r > 0))
+            return a.center + a.majorAxis * c + a.minorAxis * s;
+        return a.center + (a.majorAxis * (c * minor) + a.minorAxis * (s * major)) * (1.0 / r);
+    };
     writeValue(l, "Start Point", at(a.startAngle));
     writeValue(l, "End Point", at(a.endAngle));
 }

@@ -11,7 +11,9 @@
 
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbDimension.h"
 #include "platform/dxf/OdDbEntity.h"
+#include "platform/dxf/OdDbLeader.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbText.h"
 
@@ -25,56 +27,81 @@ size_t Characters(std::string_view s) {
     return n;
 }
 
-// "%.*f" of one value, appended. Values of the trace's precisions (up to 4
-// digits) are rounded through one product with 10^precision: the product is
-// off the exact value by at most half a unit in its last place, so its
-// nearest integer is the exact value's nearest integer unless the fraction
-// lies near one half. Those (exact ties included), large and non-finite
-// values go through to_chars, which rounds the exact binary value as printf
-// does.
-void AppendFixed(std::string& out, double v, int precision) {
-    static constexpr double kScale[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
-    static constexpr uint64_t kPower[] = {1, 10, 100, 1000, 10000};
-    if (precision >= 0 && precision <= 4 && std::isfinite(v)) {
-        const double scaled = std::fabs(v) * kScale[precision];
-        if (scaled < 0x1p52) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;  // exact below 2^52
-            if (std::fabs(fraction - 0.5) > scaled * 0x1p-51 + 0x1p-60) {
-                const uint64_t digits = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
-                char buffer[32];
-                char* at = buffer;
-                if (std::signbit(v))
-                    *at++ = '-';
-                at = std::to_chars(at, buffer + sizeof buffer, digits / kPower[precision]).ptr;
-                if (precision > 0) {
-                    *at++ = '.';
-                    uint64_t rest = digits % kPower[precision];
-                    for (int i = precision - 1; i >= 0; --i, rest /= 10)
-                        at[i] = char('0' + rest % 10);
-                    at += precision;
-                }
-                out.append(buffer, size_t(at - buffer));
-                return;
-            }
-        }
+// The most characters that one number of the trace takes ("%.4f" of the
+// largest double has 309 digits before the point), and a tuple of three.
+constexpr size_t kNumberMax = 400;
+constexpr size_t kTupleMax = 3 * kNumberMax + 4;
+
+// "%.<P>f" of one value, written at `at`; returns its end. The value is
+// scaled by 10^P in one product; the product's fraction decides the
+// rounding, except at exactly one half, where the product's own rounding
+// error, computed exactly, tells whether the value lies above, below or on
+// the half, which goes to the even digit as printf does. Large and
+// non-finite values go through to_chars.
+template <int P>
+char* PutFixedDigits(char* at, double v) {
+    constexpr uint64_t kPower = P == 0 ? 1 : P == 1 ? 10 : P == 2 ? 100 : P == 3 ? 1000 : 10000;
+    constexpr double kScale = double(kPower);
+    const double a = std::fabs(v);
+    const double scaled = a * kScale;
+    if (!(scaled < 0x1p52)) {
+        const auto r = std::to_chars(at, at + kNumberMax, v, std::chars_format::fixed, P);
+        return r.ec == std::errc() ? r.ptr : at;
     }
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, precision);
-    out.append(buffer, r.ec == std::errc() ? size_t(r.ptr - buffer) : 0);
+    const uint64_t whole = uint64_t(scaled);         // the floor: scaled is not negative
+    const double fraction = scaled - double(whole);  // exact below 2^52
+    bool up = fraction > 0.5;
+    if (fraction == 0.5) {
+        // The product's exact error (Dekker's product: kScale has at most
+        // 14 significant bits, so both partial products are exact).
+        const double split = a * 134217729.0;  // 2^27 + 1
+        const double high = split - (split - a), low = a - high;
+        const double error = (high * kScale - scaled) + low * kScale;
+        up = error > 0 || (error == 0 && (whole & 1) != 0);
+    }
+    const uint64_t digits = whole + (up ? 1 : 0);
+    if (std::signbit(v))
+        *at++ = '-';
+    at = std::to_chars(at, at + 24, digits / kPower).ptr;
+    if constexpr (P > 0) {
+        *at++ = '.';
+        uint64_t rest = digits % kPower;
+        for (int i = P - 1; i >= 0; --i, rest /= 10)
+            at[i] = char('0' + rest % 10);
+        at += P;
+    }
+    return at;
 }
 
-// "[%.1f %.1f ...]".
-void AppendTuple(std::string& out, std::initializer_list<double> values) {
-    out.push_back('[');
+char* PutFixed(char* at, double v, int precision) {
+    switch (precision) {
+    case 0: return PutFixedDigits<0>(at, v);
+    case 1: return PutFixedDigits<1>(at, v);
+    case 2: return PutFixedDigits<2>(at, v);
+    case 3: return PutFixedDigits<3>(at, v);
+    case 4: return PutFixedDigits<4>(at, v);
+    }
+    const auto r = std::to_chars(at, at + kNumberMax, v, std::chars_format::fixed, precision);
+    return r.ec == std::errc() ? r.ptr : at;
+}
+
+// "[%.1f %.1f ...]", of up to three values.
+char* PutTuple(char* at, std::initializer_list<double> values) {
+    *at++ = '[';
     bool first = true;
     for (double v : values) {
         if (!first)
-            out.push_back(' ');
+            *at++ = ' ';
         first = false;
-        AppendFixed(out, v, 1);
+        at = PutFixed(at, v, 1);
     }
-    out.push_back(']');
+    *at++ = ']';
+    return at;
+}
+
+void AppendTuple(std::string& out, std::initializer_list<double> values) {
+    char buffer[kTupleMax];
+    out.append(buffer, size_t(PutTuple(buffer, values) - buffer));
 }
 
 const char* const kHorizontalModes[] = {"kTextLeft", "kTextCenter", "kTextRight",
@@ -83,73 +110,128 @@ const char* const kVerticalModes[] = {"kTextBase", "kTextBottom", "kTextVertMid"
 
 }  // namespace
 
-void formatTraceLine(std::string& out, int level, std::string_view label, std::string_view value,
-                     int column) {
-    // The filler puts a period at every even position.
-    static constexpr std::string_view kFiller =
-        ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ";
-    const size_t blanks = level <= 0 ? 0 : level > 30 ? 60 : size_t(2 * level);
-    // The line is sized once and its pieces copied in.
-    size_t dots = 0, pad = 0, gap = 0;
+namespace {
+
+// The pieces of a trace line: indentation, label, then before the value
+// either one blank or the filler up to the column (and blanks past the
+// filler's end).
+struct TraceLayout {
+    size_t blanks = 0, dots = 0, pad = 0, gap = 0, size = 0;
+    int column = 0;
+};
+
+TraceLayout Layout(int level, std::string_view label, std::string_view value, int column) {
+    static constexpr long kFillerSize = 60;
+    TraceLayout t;
+    t.column = column;
+    t.blanks = level <= 0 ? 0 : level > 30 ? 60 : size_t(2 * level);
     if (!value.empty()) {
-        const long n = long(blanks + Characters(label));
+        const long n = long(t.blanks + Characters(label));
         if (column - n <= 0) {
-            gap = 1;
+            t.gap = 1;
         } else {
-            const long end = std::min<long>(column, long(kFiller.size()));
-            dots = n < end ? size_t(end - n) : 0;
-            pad = column > end ? size_t(column - std::max(end, n)) : 0;
+            const long end = std::min<long>(column, kFillerSize);
+            t.dots = n < end ? size_t(end - n) : 0;
+            t.pad = column > end ? size_t(column - std::max(end, n)) : 0;
         }
     }
-    out.resize(blanks + label.size() + gap + dots + pad + value.size());
-    char* at = out.data();
-    std::memset(at, ' ', blanks);
-    at += blanks;
+    t.size = t.blanks + label.size() + t.gap + t.dots + t.pad + value.size();
+    return t;
+}
+
+// Room past the line that Fill may write over: it copies the indentation
+// and the filler in whole blocks of that size.
+constexpr size_t kSlack = 64;
+
+// Writes the line's t.size bytes at `at`, and may write over the kSlack
+// bytes that follow.
+void Fill(char* at, const TraceLayout& t, std::string_view label, std::string_view value) {
+    // The filler puts a period at every even position; it runs on past its
+    // 60 characters only for the block copies.
+    static constexpr std::string_view kFiller =
+        ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
+        ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ";
+    static constexpr std::string_view kBlanks =
+        "                                                                ";
+    static_assert(kBlanks.size() == kSlack && kFiller.size() >= 60 + kSlack);
+    std::memcpy(at, kBlanks.data(), kSlack);
+    at += t.blanks;
     std::memcpy(at, label.data(), label.size());
     at += label.size();
-    if (dots > 0)
-        std::memcpy(at, kFiller.data() + (size_t(column) - pad - dots), dots);
-    at += dots;
-    std::memset(at, ' ', gap + pad);
-    at += gap + pad;
+    if (t.dots > 0) {
+        const size_t from = size_t(t.column) - t.pad - t.dots;
+        std::memcpy(at, kFiller.data() + from, kSlack);
+        at += t.dots;
+    }
+    std::memset(at, ' ', t.gap + t.pad);
+    at += t.gap + t.pad;
     if (!value.empty())
         std::memcpy(at, value.data(), value.size());
 }
 
+}  // namespace
+
+void formatTraceLine(std::string& out, int level, std::string_view label, std::string_view value,
+                     int column) {
+    const TraceLayout t = Layout(level, label, value, column);
+    out.resize(t.size + kSlack);
+    Fill(out.data(), t, label, value);
+    out.resize(t.size);
+}
+
+// The line is written once, straight into the console's buffer.
 void writeLine(int level, std::string_view label, std::string_view value, int column) {
-    static std::string line;
-    formatTraceLine(line, level, label, value, column);
-    odPrintConsoleLine(line);
+    const TraceLayout t = Layout(level, label, value, column);
+    if (char* room = odConsoleLineRoom(t.size + kSlack)) {
+        Fill(room, t, label, value);
+        odConsoleLineWritten(t.size);
+    }
 }
 
 namespace {
 
-void AppendDouble(std::string& s, double d) {
+// The trace's double: 0 near 0, "%.4f" without trailing zeros below one
+// digit after the point, "%.4E" from 1000000 on.
+char* PutDouble(char* at, double d) {
     if (std::isnan(d) || std::fabs(d) <= 0.000051)
         d = 0.0;
     if (std::fabs(d) >= 1000000.0) {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.4E", d);
-        s.append(buffer);
-        return;
+        const int n = std::snprintf(buffer, sizeof buffer, "%.4E", d);
+        std::memcpy(at, buffer, size_t(std::clamp(n, 0, int(sizeof buffer) - 1)));
+        return at + std::clamp(n, 0, int(sizeof buffer) - 1);
     }
-    const size_t start = s.size();
-    AppendFixed(s, d, 4);
-    while (s.size() >= start + 3 && s.back() == '0' && s[s.size() - 2] != '.')
-        s.pop_back();
+    char* const start = at;
+    at = PutFixed(at, d, 4);
+    while (at - start >= 3 && at[-1] == '0' && at[-2] != '.')
+        --at;
+    return at;
+}
+
+char* PutInt(char* at, int i) {
+    return std::to_chars(at, at + 16, i).ptr;
+}
+
+void AppendDouble(std::string& s, double d) {
+    char buffer[kNumberMax];
+    s.append(buffer, size_t(PutDouble(buffer, d) - buffer));
 }
 
 void AppendInt(std::string& s, int i) {
     char buffer[16];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, i);
-    s.append(buffer, size_t(r.ptr - buffer));
+    s.append(buffer, size_t(PutInt(buffer, i) - buffer));
 }
 
-// The value buffer of writeValue, kept from line to line.
-std::string& Value() {
-    static std::string value;
-    value.clear();
-    return value;
+// A line whose value, of at most `most` characters, `put` writes straight
+// after the head in the console's room.
+template <class Put>
+void WriteNumberLine(int level, std::string_view label, size_t most, Put put) {
+    const TraceLayout t = Layout(level, label, "0", kTraceColumn);
+    const size_t head = t.size - 1;
+    if (char* room = odConsoleLineRoom(head + most + kSlack)) {
+        Fill(room, t, label, {});
+        odConsoleLineWritten(size_t(put(room + head) - room));
+    }
 }
 
 }  // namespace
@@ -193,33 +275,31 @@ void writeValue(int level, std::string_view label, bool v) {
 }
 
 void writeValue(int level, std::string_view label, int v) {
-    std::string& s = Value();
-    AppendInt(s, v);
-    writeLine(level, label, s);
+    WriteNumberLine(level, label, 16, [v](char* at) { return PutInt(at, v); });
 }
 
 void writeValue(int level, std::string_view label, double v) {
-    std::string& s = Value();
-    AppendDouble(s, v);
-    writeLine(level, label, s);
+    WriteNumberLine(level, label, kNumberMax, [v](char* at) { return PutDouble(at, v); });
 }
 
 void writeValue(int level, std::string_view label, const OdGePoint3d& v) {
-    std::string& s = Value();
-    AppendTuple(s, {v.x, v.y, v.z});
-    writeLine(level, label, s);
+    WriteNumberLine(level, label, kTupleMax, [&v](char* at) { return PutTuple(at, {v.x, v.y, v.z}); });
 }
 
 void writeValue(int level, std::string_view label, const OdGeVector3d& v) {
-    std::string& s = Value();
-    AppendTuple(s, {v.x, v.y, v.z});
-    writeLine(level, label, s);
+    WriteNumberLine(level, label, kTupleMax, [&v](char* at) { return PutTuple(at, {v.x, v.y, v.z}); });
 }
 
 void writeValue(int level, std::string_view label, const OdGePoint2d& v) {
-    std::string& s = Value();
-    AppendTuple(s, {v.x, v.y});
-    writeLine(level, label, s);
+    WriteNumberLine(level, label, kTupleMax, [&v](char* at) { return PutTuple(at, {v.x, v.y}); });
+}
+
+void writeDegreeValue(int level, std::string_view label, double radians) {
+    WriteNumberLine(level, label, kNumberMax + 1, [radians](char* at) {
+        at = PutDouble(at, radians * 180.0 / std::numbers::pi);
+        *at++ = 'd';
+        return at;
+    });
 }
 
 std::string toString(std::string_view text) {
@@ -346,7 +426,29 @@ std::string shortenPath(std::string_view text, int maxLength) {
 }
 
 void dumpHeader(const OdDbObject* o, int level) {
-    writeLine(level, toString(o->isA()), toString(o->getDbHandle()));
+    // "<class>" and "[handle]", built in place: the header is the one line
+    // of every traced entity.
+    const OdRxClass* c = o->isA();
+    char head[256];
+    if (c == nullptr || c->name().size() + 2 > sizeof head) {
+        writeLine(level, toString(c), toString(o->getDbHandle()));
+        return;
+    }
+    const std::string& name = c->name();
+    head[0] = '<';
+    std::memcpy(head + 1, name.data(), name.size());
+    head[name.size() + 1] = '>';
+    const uint64_t handle = o->getDbHandle().value();
+    WriteNumberLine(level, std::string_view(head, name.size() + 2), 20, [handle](char* at) {
+        *at++ = '[';
+        char* const digits = at;
+        at = std::to_chars(at, at + 16, handle, 16).ptr;
+        for (char* d = digits; d < at; ++d)
+            if (*d >= 'a')
+                *d = char(*d - 'a' + 'A');
+        *at++ = ']';
+        return at;
+    });
 }
 
 void dumpEllipse(const OdDbEllipse* e, int level) {
@@ -359,8 +461,8 @@ void dumpEllipse(const OdDbEllipse* e, int level) {
     writeValue(l, "Major Radius", major.length());
     writeValue(l, "Minor Radius", minor.length());
     writeValue(l, "Radius Ratio", e->radiusRatio());
-    writeLine(l, "Start Angle", toDegreeString(e->startAngle()));
-    writeLine(l, "End Angle", toDegreeString(e->endAngle()));
+    writeDegreeValue(l, "Start Angle", e->startAngle());
+    writeDegreeValue(l, "End Angle", e->endAngle());
     writeValue(l, "Normal", e->normal());
     // The curve lines.
     auto at = [&](double t) { return e->center() + major * std::cos(t) + minor * std::sin(t); };
@@ -370,6 +472,81 @@ void dumpEllipse(const OdDbEllipse* e, int level) {
     writeValue(l, "Periodic", e->isClosed());
     if (e->isClosed())
         writeValue(l, "Area", std::numbers::pi * major.length() * minor.length());
+}
+
+void dumpLeader(const OdDbLeader* e, int level) {
+    static const char* const kAnnoTypes[] = {"kMText", "kFcf", "kBlockRef", "kNoAnno"};
+    dumpHeader(e, level);
+    const int l = level + 1;
+    writeValue(l, "Dimension Style", e->dimensionStyle());
+    writeLine(l, "Annotation");
+    if (const OdDbObject* annotation = e->annotationObjId().openObject())
+        dumpHeader(annotation, l + 1);
+    const int type = e->annoTypeValue();
+    writeLine(l + 1, "Type", type >= 0 && type < 4 ? kAnnoTypes[type] : "???");
+    writeValue(l + 1, "Height", e->annoHeight());
+    writeValue(l + 1, "Width", e->annoWidth());
+    writeValue(l + 1, "Offset", e->annotationOffset());
+    writeValue(l + 1, "X-Direction", e->annotationXDir());
+    writeValue(l, "Has Arrowhead", e->hasArrowHead());
+    writeValue(l, "Has Hook Line", e->hasHookLine());
+    if (e->hasHookLine())
+        writeValue(l, "Hook Line on X dir", e->isHookLineOnXDir());
+    writeValue(l, "Splined", e->isSplined());
+    const auto vertices = e->vertices();
+    for (size_t i = 0; i < vertices.size(); ++i)
+        writeLine(l, toString("Vertex %d", int(i)), toString(vertices[i]));
+    writeValue(l, "Normal", e->normal());
+    // The curve lines: a leader is open and has no area.
+    if (!vertices.empty()) {
+        writeValue(l, "Start Point", vertices.front());
+        writeValue(l, "End Point", vertices.back());
+    }
+    writeValue(l, "Closed", false);
+    writeValue(l, "Periodic", false);
+}
+
+void dumpDimLines(const OdDbDimension* d, int level) {
+    if (d->measurement() >= 0) {
+        std::string formatted;
+        d->formatMeasurement(formatted, d->measurement(), d->dimensionText());
+        writeValue(level, "Formatted Measurement", std::string_view(formatted));
+    }
+    writeValue(level, "Dimension Style", d->dimensionStyle());
+    OdCmColor background;
+    uint16_t flags = 0;
+    d->getBgrndTxtColor(background, flags);
+    writeValue(level, "Background Text Color", background);
+    writeValue(level, "BackgroundText Flags", int(flags));
+    writeValue(level, "Extension Line 1 Linetype", d->getDimExt1Linetype());
+    writeValue(level, "Extension Line 2 Linetype", d->getDimExt2Linetype());
+    writeValue(level, "Dim Line Linetype", d->getDimLinetype());
+}
+
+void dumpRadialDimension(const OdDbRadialDimension* d, int level) {
+    dumpHeader(d, level);
+    const int l = level + 1;
+    writeValue(l, "Center", d->center());
+    writeValue(l, "Chord Point", d->chordPoint());
+    writeValue(l, "Leader Length", d->leaderLength());
+    dumpDimLines(d, l);
+}
+
+void dumpArcDimension(const OdDbArcDimension* d, int level) {
+    dumpHeader(d, level);
+    const int l = level + 1;
+    writeValue(l, "Arc Point", d->arcPoint());
+    writeValue(l, "Center Point", d->centerPoint());
+    writeLine(l, "Arc symbol", toArcSymbolTypeString(d->arcSymbolType()));
+    writeValue(l, "Partial", d->isPartial());
+    writeValue(l, "Has leader", d->hasLeader());
+    if (d->hasLeader()) {
+        writeValue(l, "Leader 1 Point", d->leader1Point());
+        writeValue(l, "Leader 2 Point", d->leader2Point());
+    }
+    writeValue(l, "Extension Line 1 Point", d->xLine1Point());
+    writeValue(l, "Extension Line 2 Point", d->xLine2Point());
+    dumpDimLines(d, l);
 }
 
 void dumpBody(const OdDbBody* b, int level) {
@@ -398,12 +575,12 @@ void dumpTextLines(const OdDbText* t, int level) {
     writeValue(level, "Default Alignment", h == 0 && v == 0);
     writeValue(level, "Alignment Point", t->alignmentPoint());
     writeValue(level, "Height", t->height());
-    writeLine(level, "Rotation", toDegreeString(t->rotation()));
+    writeDegreeValue(level, "Rotation", t->rotation());
     writeLine(level, "Horizontal Mode", h >= 0 && h < 6 ? kHorizontalModes[h] : "???");
     writeLine(level, "Vertical Mode", v >= 0 && v < 4 ? kVerticalModes[v] : "???");
     writeValue(level, "Mirrored in X", t->isMirroredInX());
     writeValue(level, "Mirrored in Y", t->isMirroredInY());
-    writeLine(level, "Oblique", toDegreeString(t->oblique()));
+    writeDegreeValue(level, "Oblique", t->oblique());
     writeValue(level, "Text Style", t->textStyle());
     writeValue(level, "Width Factor", t->widthFactor());
     writeValue(level, "Normal", t->normal());

@@ -12,9 +12,13 @@
 
 #include "platform/dxf/OdDbObject.h"
 
+class OdDbArcDimension;
 class OdDbAttribute;
 class OdDbBody;
+class OdDbDimension;
 class OdDbEllipse;
+class OdDbLeader;
+class OdDbRadialDimension;
 class OdDbText;
 
 // The column every caller gives.
@@ -40,6 +44,8 @@ void writeValue(int level, std::string_view label, const OdGeVector3d& v);
 void writeValue(int level, std::string_view label, const OdGePoint2d& v);
 template <class T>
 void writeValue(int level, std::string_view label, const T& v);
+// A line whose value is an angle in degrees, as toDegreeString gives it.
+void writeDegreeValue(int level, std::string_view label, double radians);
 
 // Texts of values.
 std::string toString(bool b);
@@ -87,6 +93,15 @@ void writeValue(int level, std::string_view label, const T& v) {
 // The header line: the class text and the handle.
 void dumpHeader(const OdDbObject* o, int level);
 void dumpEllipse(const OdDbEllipse* e, int level);
+// A leader: its style, its annotation (with the annotation object's header
+// one level deeper when it has one), its vertices, then the curve lines.
+void dumpLeader(const OdDbLeader* l, int level);
+void dumpRadialDimension(const OdDbRadialDimension* d, int level);
+void dumpArcDimension(const OdDbArcDimension* d, int level);
+// The lines every dimension trace ends with: the measurement as the
+// dimension shows it (when it is not negative), the style, the text
+// background and the line types.
+void dumpDimLines(const OdDbDimension* d, int level);
 // A body: its header line alone.
 void dumpBody(const OdDbBody* b, int level);
 // An attribute of a block reference: a header whose value is its 0-based

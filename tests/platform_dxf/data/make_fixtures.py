@@ -161,8 +161,26 @@ def dimensions(doc, msp):
     msp.add_radius_dim(center=(0, 0), radius=10, angle=45).render()
 
 
+def annotations(doc, msp):
+    # Text backgrounds and dimension line types exist from 2007 on.
+    if doc.dxfversion < "AC1021":
+        return False
+    style = doc.dimstyles.new("Filled", dxfattribs={
+        "dimdec": 3, "dimlunit": 2, "dimrnd": 0.5, "dimzin": 8,
+        "dimdsep": ord(","), "dimtfill": 2, "dimtfillclr": 3, "dimarcsym": 1})
+    style.set_linetypes(dimline="DASHED", ext1="CENTER", ext2="DASHED")
+    # One dimension of the style as it is, one with its own overrides.
+    msp.add_radius_dim(center=(0, 0), radius=12.25, angle=30, dimstyle="Filled").render()
+    msp.add_radius_dim(center=(50, 0), radius=7.3, angle=0, dimstyle="Filled",
+                       override={"dimdec": 1, "dimtfill": 1, "dimpost": "R<>",
+                                 "dimzin": 0}).render()
+    msp.add_leader([(0, 0), (10, 10), (15, 10)], dimstyle="Filled",
+                   dxfattribs={"has_hookline": 1, "hookline_direction": 1, "path_type": 1})
+    return True
+
+
 KINDS = [tables, blocks, lines, circles, faces, polyface, mesh, polylines, curves,
-         hatches, texts, dimensions]
+         hatches, texts, dimensions, annotations]
 
 
 def main():
