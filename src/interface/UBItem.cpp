@@ -4,7 +4,12 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "interface/BButton.h"
 #include "interface/BChangeStaticText.h"
+#include "interface/BCheckBox.h"
+#include "interface/BPopMenu.h"
+#include "interface/BRadio.h"
+#include "interface/TKiVDisclosureTriangle.h"
 #include "interface/BEditVal.h"
 #include "interface/BSlider.h"
 #include "interface/BUpDownControl.h"
@@ -58,7 +63,16 @@ void InitUBItem() {
     r.Register(kSignatureBEditVal, [] { return new BEditVal(); });
     r.Register(kSignatureBUpDownControl, [] { return new BUpDownControl(); });
     r.Register(kSignatureBChangeStaticText, [] { return new BChangeStaticText(); });
+    r.Register(kSignatureBButton, [] { return new BButton(); });
+    r.Register(kSignatureBRadio, [] { return new BRadio(); });
+    r.Register(kSignatureBRadio1, [] { return new BRadio1(); });
     r.Register(kSignatureBSlider, [] { return new BSlider(); });
+    r.Register(kSignatureBCheckBox, [] { return new BCheckBox(); });
+    r.Register(kSignatureBCheckBoxField, [] { return new BCheckBoxField(); });
+    r.Register(kSignatureBPopMenu, [] { return new BPopMenu(); });
+    r.Register(kSignatureBPopMenuAttach, [] { return new BPopMenuAttach(); });
+    r.Register(kSignatureBCmdPopMenu, [] { return new BCmdPopMenu(); });
+    r.Register(kSignatureTKiVDisclosureTriangle, [] { return new TKiVDisclosureTriangle(); });
     gUBItemInitialise = true;
 }
 
@@ -85,6 +99,57 @@ int IUpDownControl(TView* root, uint32_t id, EValue* value, BItemProc callback) 
     auto* c = Trouve<BUpDownControl>(root, id, kSignatureBUpDownControl);
     if (c == nullptr) return 1;
     c->Init(value, callback);
+    return 0;
+}
+
+int IBCheckBox(TView* root, uint32_t id, unsigned char* flag, BItemProc callback) {
+    auto* c = Trouve<BCheckBox>(root, id, kSignatureBCheckBox);
+    if (c == nullptr) return 1;
+    c->Init(flag, callback);
+    return 0;
+}
+
+int IBCheckBoxField(TView* root, uint32_t id, void* word, int16_t bit, int16_t size, BItemProc callback) {
+    auto* c = Trouve<BCheckBoxField>(root, id, kSignatureBCheckBoxField);
+    if (c == nullptr) return 1;
+    c->Init(word, bit, size, callback);
+    return 0;
+}
+
+int IBRadio(TView* root, uint32_t id, int32_t* target, int32_t value, BItemProc callback) {
+    auto* c = Trouve<BRadio>(root, id, kSignatureBRadio);
+    if (c == nullptr) return 1;
+    c->Init(target, value, callback);
+    return 0;
+}
+
+int IButton(TView* root, uint32_t id, BItemProc callback) {
+    auto* c = Trouve<BButton>(root, id, kSignatureBButton);
+    if (c == nullptr) return 1;
+    c->Init(callback);
+    return 0;
+}
+
+int IPopMenu(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort, const char* firstItem,
+             BItemProc callback, char* userData) {
+    auto* c = Trouve<BPopMenu>(root, id, kSignatureBPopMenu);
+    if (c == nullptr) return 1;
+    c->InitBPopMenu(value, list, sort, firstItem, callback, userData);
+    return 0;
+}
+
+int IPopMenuAttach(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort, const char* firstItem,
+                   BItemProc callback, char* userData) {
+    auto* c = Trouve<BPopMenu>(root, id, kSignatureBPopMenuAttach);
+    if (c == nullptr) return 1;
+    c->InitBPopMenu(value, list, sort, firstItem, callback, userData);
+    return 0;
+}
+
+int AddItemPopMenu(TView* root, uint32_t id, int16_t index, const char* text) {
+    auto* c = Trouve<BPopMenu>(root, id, kSignatureBPopMenu);
+    if (c == nullptr) return 1;
+    c->AddItemPopMenu(index, text);
     return 0;
 }
 
@@ -137,8 +202,17 @@ void UpdateValue(TView* view, uint32_t id) {
             continue;
         }
         // Only these classes refresh; every other view is searched into.
-        if (s->Signature() == kSignatureBEditVal) {
+        const uint32_t signature = s->Signature();
+        if (signature == kSignatureBEditVal) {
             if (auto* e = dynamic_cast<BEditVal*>(s)) e->RestoreValue();
+        } else if (signature == kSignatureBRadio) {
+            if (auto* r = dynamic_cast<BRadio*>(s)) r->RestoreValue();
+        } else if (signature == kSignatureBRadio1) {
+            if (auto* r = dynamic_cast<BRadio1*>(s)) r->RestoreValue();
+        } else if (signature == kSignatureBCheckBox) {
+            if (auto* c = dynamic_cast<BCheckBox*>(s)) c->RestoreValue();
+        } else if (signature == kSignatureBPopMenu) {
+            if (auto* p = dynamic_cast<BPopMenu*>(s)) p->RestoreValue();
         } else {
             UpdateValue(s, id);
         }
