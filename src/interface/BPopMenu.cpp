@@ -24,10 +24,11 @@ QString DeMacRoman(const char* texte, size_t n) {
     return s;
 }
 
-// How far the list's sorted view reaches.
+// How far the list's sorted view reaches. A view made before records were
+// added or shown again is made again, in the list's own order.
 uint32_t LimiteTrier(Liste* liste) {
     if (auto* trier = dynamic_cast<ListeTrier*>(liste)) {
-        if (trier->GetTrie() == nullptr) trier->Trier(3);
+        if (trier->GetTrie() == nullptr || trier->GetTrie()->GetNbElem() != liste->GetNbElemTrier()) trier->Trier(3);
         if (trier->GetTrie() != nullptr) return trier->GetTrie()->GetNbElem();
     }
     return liste->GetNbElem();
