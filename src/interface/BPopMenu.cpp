@@ -17,18 +17,30 @@
 
 namespace {
 
-QString DeMacRoman(const char* texte, size_t n) {
-    QString s(static_cast<qsizetype>(n), Qt::Uninitialized);
+// A Mac Roman text in Unicode, after `avant` spaces.
+QString DeMacRoman(const char* texte, size_t n, int avant = 0) {
+    QString s(static_cast<qsizetype>(n) + avant, Qt::Uninitialized);
     QChar* d = s.data();
+    for (int i = 0; i < avant; ++i) *d++ = QLatin1Char(' ');
     for (size_t i = 0; i < n; ++i) d[i] = QChar(kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i])));
     return s;
 }
 
-// How far the list's sorted view reaches. A view made before records were
-// added or shown again is made again, in the list's own order.
-uint32_t LimiteTrier(Liste* liste) {
+// Whether `s` is " " and the Mac Roman text.
+bool MemeTexte(const QString& s, const char* texte, size_t n) {
+    if (s.size() != static_cast<qsizetype>(n) + 1 || s[0] != QLatin1Char(' ')) return false;
+    const QChar* d = s.constData() + 1;
+    for (size_t i = 0; i < n; ++i)
+        if (d[i].unicode() != kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i]))) return false;
+    return true;
+}
+
+// How far the list's sorted view reaches, `n` records being shown. A view
+// made before records were added or shown again is made again, in the
+// list's own order.
+uint32_t LimiteTrier(Liste* liste, uint32_t n) {
     if (auto* trier = dynamic_cast<ListeTrier*>(liste)) {
-        if (trier->GetTrie() == nullptr || trier->GetTrie()->GetNbElem() != liste->GetNbElemTrier()) trier->Trier(3);
+        if (trier->GetTrie() == nullptr || trier->GetTrie()->GetNbElem() != n) trier->Trier(3);
         if (trier->GetTrie() != nullptr) return trier->GetTrie()->GetNbElem();
     }
     return liste->GetNbElem();
@@ -90,7 +102,7 @@ void BPopMenu::SetVal(uint32_t n) {
 
 uint32_t BPopMenu::ParcourirListe(uint32_t k, uint32_t id) {
     uint32_t rang = 0, trouve = 0;
-    const uint32_t limite = LimiteTrier(fListe);
+    const uint32_t limite = LimiteTrier(fListe, fListe->GetNbElemTrier());
     for (uint32_t p = 1; p <= limite; ++p) {
         ElemListe* r = fListe->GetElementTrier(p);
         if (r == nullptr || r->EstEffacable()) continue;
@@ -134,7 +146,7 @@ void BPopMenu::RestoreValue() {
         textes.reserve(static_cast<qsizetype>(n));
         char nom[kTailleNomElem];
         uint32_t k = 0;
-        const uint32_t limite = LimiteTrier(fListe);
+        const uint32_t limite = LimiteTrier(fListe, n);
         for (uint32_t p = 1; p <= limite && k < n; ++p) {
             ElemListe* r = fListe->GetElementTrier(p);
             if (r == nullptr || r->EstEffacable()) continue;
@@ -143,17 +155,20 @@ void BPopMenu::RestoreValue() {
             r->GetName(nom);
             nom[kTailleNomElem - 1] = '\0';
             const size_t l = std::strlen(nom);
-            if (l == 0) {
+            // The text of the last refresh when the name is the same: the
+            // menu opened again over the same list makes no new text.
+            const qsizetype i = static_cast<qsizetype>(k - 1);
+            if (l == 0)
                 textes << QStringLiteral(" unnamed");
-            } else {
-                QString t = DeMacRoman(nom, l);
-                t.prepend(QLatin1Char(' '));
-                textes << t;
-            }
+            else if (i < fDerniers.size() && MemeTexte(fDerniers[i], nom, l))
+                textes << fDerniers[i];
+            else
+                textes << DeMacRoman(nom, l, 1);
             if (r->GetID() == cur) sel = static_cast<uint32_t>(std::max<int16_t>(fFixes, 0)) + k;
         }
         fListe->Unlock();
         AppendItems(textes);
+        fDerniers = std::move(textes);
         if (n > 0) update();
     }
     if (sel == 0) sel = 1;

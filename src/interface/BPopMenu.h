@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -97,6 +98,7 @@ private:
     unsigned char fTri = 0;
     char* fUserData = nullptr;
     QPoint fClic;
+    QStringList fDerniers;  // the records' texts of the last refresh
     int16_t fPoses = 0;   // items put in front of a template's own
     bool fGrise = false;  // dimmed for want of items
 };

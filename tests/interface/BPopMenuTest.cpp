@@ -239,6 +239,13 @@ TEST(BPopMenu, UpdateValueRebuildsTheItemsFromTheList) {
     UpdateValue(w.get(), 0);
     EXPECT_EQ(Items(Pop(*w, "styl")), (std::vector<std::string>{" A", " B"}));
     EXPECT_EQ(Pop(*w, "styl")->Value(), 2);
+    // A record renamed shows its new name (also one as long as the old).
+    for (const char* nom : {"Z", "Zebra"}) {
+        std::snprintf(static_cast<Nomme*>(noms.GetElement(1))->nom, 64, "%s", nom);
+        noms.Unlock();
+        UpdateValue(w.get(), 0);
+        EXPECT_EQ(Items(Pop(*w, "styl")).front(), std::string(" ") + nom);
+    }
 }
 
 // A command pop-up posts the chosen item's command.

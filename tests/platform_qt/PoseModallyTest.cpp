@@ -93,6 +93,18 @@ TEST(PoseModally, NestedDialogsKeepTheModalStateUntilTheOuterOneEnds) {
     EXPECT_FALSE(menus.IsEnabled(kCommandClose));
 }
 
+// A target that goes away while the dialog is posed is not given back.
+TEST(PoseModally, ATargetGoneMeanwhileIsNotGivenBack) {
+    test_shell::Application app;
+    DrivenTest driver;
+    auto w = Fenetre(Dialogue(9104, 200, 100));
+    auto* vue = new TView();
+    vue->BecomeTarget();
+    driver->Dialogs().Script(9104, kCommandOK, [&](TWindow&) { delete vue; });
+    w->PoseModally();
+    EXPECT_EQ(app.GetTarget(), &app);
+}
+
 // A failure raised inside the dialog ends it: the modal state and the
 // window's pose are restored and the failure goes on.
 TEST(PoseModally, AFailureInsideTheDialogRestoresTheModalState) {

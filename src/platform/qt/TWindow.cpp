@@ -249,12 +249,15 @@ uint32_t TWindow::PoseModally() {
     // so may the target.
     const QPointer<TWindow> self(this);
     TEventHandler* cible = app != nullptr ? app->GetTarget() : nullptr;
-    auto* vueCible = dynamic_cast<QObject*>(cible);
-    const QPointer<QObject> gardeCible(vueCible);
+    if (app != nullptr)
+        app->WatchHandler(&cible);
     auto rendre = [&] {
         gModalDialogOpen = ouvert;
-        if (app == TApplication::Get() && app != nullptr && (vueCible == nullptr || !gardeCible.isNull()))
-            app->SetTarget(cible == app ? nullptr : cible);
+        if (app == nullptr || app != TApplication::Get())
+            return;
+        app->UnwatchHandler(&cible);
+        // None (the application) when it went away meanwhile.
+        app->SetTarget(cible == app ? nullptr : cible);
     };
     uint32_t answer = 0;
     try {
