@@ -13,8 +13,7 @@ void BRadio::Init(int32_t* target, int32_t value, BItemProc callback) {
     fTarget = target;
     fValeur = value;
     fProc = callback;
-    if (fTarget != nullptr && *fTarget == fValeur) SetChecked(true);
-    update();
+    RestoreValue();
 }
 
 void BRadio::RestoreValue() {

@@ -14,7 +14,8 @@ class BRadio : public kiv::qt::TRadioButton {
 public:
     BRadio();
 
-    // Binds the long and the button's own number; on when the long holds it.
+    // Binds the long and the button's own number; on exactly when the long
+    // holds it.
     void Init(int32_t* target, int32_t value, BItemProc callback);
     // On exactly when the long holds the button's number.
     void RestoreValue();

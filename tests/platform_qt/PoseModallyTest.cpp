@@ -8,6 +8,7 @@
 #include "platform/ViewTemplate.h"
 #include "platform/qt/CommandMenus.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/QtUserInteraction.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -249,6 +250,33 @@ TEST(CommandMenus, EnterAndSpaceShortcutsShowTheirGlyphs) {
     EXPECT_EQ(espace->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
     EXPECT_EQ(simple->text(), QString("Save"));
     EXPECT_EQ(simple->shortcut(), QKeySequence("Ctrl+S"));
+}
+
+}  // namespace
+
+namespace {
+
+// After the standard alert the window that was in front is active again,
+// whatever the alert's closing activated.
+TEST(StdAlert, TheFrontWindowTakesTheKeysAgain) {
+    test_shell::Application app;
+    DrivenTest driver;
+    TDocument* doc = app.NewDocument(10);
+    ASSERT_NE(doc, nullptr);
+    TWindow* devant = app.FrontWindow();
+    ASSERT_NE(devant, nullptr);
+    auto autre = Fenetre("template 9130 'autr' 'wind' 300 300 200 100 text \"Other\"\n");
+    bool vu = false;
+    driver->Dialogs().Script(kQuestionTemplate, kCommandOK, [&](TWindow& w) {
+        vu = w.FindSubView(FourCharCode("stat"))->Text() == "Done.";
+        // Something else gets the keys meanwhile.
+        autre->show();
+        autre->activateWindow();
+    });
+    StdAlert(129, "Done.");
+    QApplication::processEvents();
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(QApplication::activeWindow(), devant);
 }
 
 }  // namespace
