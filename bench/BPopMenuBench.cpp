@@ -28,7 +28,8 @@ public:
 };
 
 QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nom[] = "bench";
     static char* argv[] = {nom, nullptr};
@@ -93,7 +94,8 @@ void BM_BPopMenuSurListe(benchmark::State& state) {
     state.counters["ratio"] = rapport;
     state.SetItemsProcessed(int64_t(state.iterations()) * kNbNoms);
     if (rapport > 2) {
-        std::fprintf(stderr, "refresh %.2f ms, plain fill %.2f ms: ratio %.2f\n", 1000 * menu / double(state.iterations()),
+        std::fprintf(stderr, "refresh %.2f ms, plain fill %.2f ms: ratio %.2f\n",
+                     1000 * menu / double(state.iterations()),
                      1000 * ordinaire / double(state.iterations()), rapport);
         state.SkipWithError("the refresh costs more than twice a plain combo box fill");
     }

@@ -9,5 +9,6 @@ void BButton::DoEvent(int16_t eventNumber) {
     const QPointer<BButton> self(this);
     const BItemProc proc = fProc;
     kiv::qt::TButton::DoEvent(eventNumber);
-    if (proc != nullptr && !self.isNull()) proc(this);
+    if (proc != nullptr && !self.isNull())
+        proc(this);
 }

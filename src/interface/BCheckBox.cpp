@@ -7,25 +7,29 @@ BCheckBox::BCheckBox() = default;
 void BCheckBox::Init(unsigned char* flag, BItemProc callback) {
     fFlag = flag;
     fProc = callback;
-    if (fFlag != nullptr) SetChecked(*fFlag != 0);
+    if (fFlag != nullptr)
+        SetChecked(*fFlag != 0);
     update();
 }
 
 void BCheckBox::RestoreValue() {
-    if (fFlag == nullptr) return;
+    if (fFlag == nullptr)
+        return;
     SetChecked(*fFlag != 0);
     update();
 }
 
 uint8_t BCheckBox::StoreValue() {
-    if (fFlag == nullptr) return 0;
+    if (fFlag == nullptr)
+        return 0;
     *fFlag = Checked() ? 1 : 0;
     return 1;
 }
 
 void BCheckBox::DoEvent(int16_t eventNumber) {
     StoreValue();
-    if (eventNumber == kiv::qt::kCheckBoxHit && fProc != nullptr) fProc(this);
+    if (eventNumber == kiv::qt::kCheckBoxHit && fProc != nullptr)
+        fProc(this);
 }
 
 BCheckBoxField::BCheckBoxField() = default;
@@ -45,7 +49,8 @@ uint32_t BCheckBoxField::Masque() const {
 }
 
 void BCheckBoxField::RestoreValue() {
-    if (fWord == nullptr) return;
+    if (fWord == nullptr)
+        return;
     bool on = false;
     if (fSize == 2) {
         uint16_t w;
@@ -61,7 +66,8 @@ void BCheckBoxField::RestoreValue() {
 }
 
 uint8_t BCheckBoxField::StoreValue() {
-    if (fWord == nullptr) return 0;
+    if (fWord == nullptr)
+        return 0;
     const uint32_t m = Masque();
     if (fSize == 2) {
         uint16_t w;
@@ -79,5 +85,6 @@ uint8_t BCheckBoxField::StoreValue() {
 
 void BCheckBoxField::DoEvent(int16_t eventNumber) {
     StoreValue();
-    if (eventNumber == kiv::qt::kCheckBoxHit && fProc != nullptr) fProc(this);
+    if (eventNumber == kiv::qt::kCheckBoxHit && fProc != nullptr)
+        fProc(this);
 }

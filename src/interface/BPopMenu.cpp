@@ -21,17 +21,22 @@ namespace {
 QString DeMacRoman(const char* texte, size_t n, int avant = 0) {
     QString s(static_cast<qsizetype>(n) + avant, Qt::Uninitialized);
     QChar* d = s.data();
-    for (int i = 0; i < avant; ++i) *d++ = QLatin1Char(' ');
-    for (size_t i = 0; i < n; ++i) d[i] = QChar(kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i])));
+    for (int i = 0; i < avant; ++i)
+        *d++ = QLatin1Char(' ');
+    for (size_t i = 0; i < n; ++i)
+        d[i] = QChar(kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i])));
     return s;
 }
 
 // Whether `s` is " " and the Mac Roman text.
 bool MemeTexte(const QString& s, const char* texte, size_t n) {
-    if (s.size() != static_cast<qsizetype>(n) + 1 || s[0] != QLatin1Char(' ')) return false;
+    if (s.size() != static_cast<qsizetype>(n) + 1 || s[0] != QLatin1Char(' '))
+        return false;
     const QChar* d = s.constData() + 1;
     for (size_t i = 0; i < n; ++i)
-        if (d[i].unicode() != kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i]))) return false;
+        if (d[i].unicode() !=
+            kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i])))
+            return false;
     return true;
 }
 
@@ -40,25 +45,33 @@ bool MemeTexte(const QString& s, const char* texte, size_t n) {
 // list's own order.
 uint32_t LimiteTrier(Liste* liste, uint32_t n) {
     if (auto* trier = dynamic_cast<ListeTrier*>(liste)) {
-        if (trier->GetTrie() == nullptr || trier->GetTrie()->GetNbElem() != n) trier->Trier(3);
-        if (trier->GetTrie() != nullptr) return trier->GetTrie()->GetNbElem();
+        if (trier->GetTrie() == nullptr || trier->GetTrie()->GetNbElem() != n)
+            trier->Trier(3);
+        if (trier->GetTrie() != nullptr)
+            return trier->GetTrie()->GetNbElem();
     }
     return liste->GetNbElem();
 }
 
-uint32_t Kind(EValue* v) { return v->GetType() & EValue::kMasqueType; }
+uint32_t Kind(EValue* v) {
+    return v->GetType() & EValue::kMasqueType;
+}
 
 }  // namespace
 
-BPopMenu::BPopMenu() { Combo()->installEventFilter(this); }
+BPopMenu::BPopMenu() {
+    Combo()->installEventFilter(this);
+}
 
 void BPopMenu::InitBPopMenu(EValue* value, Liste* list, unsigned char sort, const char* firstItem,
                             BItemProc callback, char* userData) {
     fValue = value;
     fListe = list;
     fTri = sort;
-    if (callback != nullptr) fProc = callback;
-    if (userData != nullptr) fUserData = userData;
+    if (callback != nullptr)
+        fProc = callback;
+    if (userData != nullptr)
+        fUserData = userData;
     if (firstItem != nullptr) {
         std::memset(fTextes[0], 0, kTailleFixe);
         std::strncpy(fTextes[0], firstItem, kTailleFixe - 1);
@@ -70,9 +83,11 @@ void BPopMenu::InitBPopMenu(EValue* value, Liste* list, unsigned char sort, cons
 }
 
 void BPopMenu::AddItemPopMenu(int16_t index, const char* text) {
-    if (index < 1 || index > kNbFixes) return;
+    if (index < 1 || index > kNbFixes)
+        return;
     std::memset(fTextes[index - 1], 0, kTailleFixe);
-    if (text != nullptr) std::strncpy(fTextes[index - 1], text, kTailleFixe - 1);
+    if (text != nullptr)
+        std::strncpy(fTextes[index - 1], text, kTailleFixe - 1);
     fFixes = static_cast<int16_t>(index + 1);
 }
 
@@ -81,22 +96,29 @@ const char* BPopMenu::GetTexteFixe(int16_t index) const {
 }
 
 uint32_t BPopMenu::GetVal() {
-    if (fValue == nullptr) return 0;
+    if (fValue == nullptr)
+        return 0;
     int64_t n = 0;
     const uint32_t kind = Kind(fValue);
-    if ((kind != EValue::kTypeShort && kind != EValue::kTypeLong) || !LitEntier(fValue, n)) return 1;
+    if ((kind != EValue::kTypeShort && kind != EValue::kTypeLong) || !LitEntier(fValue, n))
+        return 1;
     return kind == EValue::kTypeShort ? static_cast<uint16_t>(n) : static_cast<uint32_t>(n);
 }
 
 void BPopMenu::SetVal(uint32_t n) {
-    if (fValue == nullptr) return;
+    if (fValue == nullptr)
+        return;
     const uint32_t kind = Kind(fValue);
     if (kind == EValue::kTypeShort) {
-        if (auto* s = dynamic_cast<EShort*>(fValue)) s->SetHorsBornes(static_cast<int16_t>(static_cast<uint16_t>(n)));
-        else if (auto* us = dynamic_cast<EUShort*>(fValue)) us->SetHorsBornes(static_cast<uint16_t>(n));
+        if (auto* s = dynamic_cast<EShort*>(fValue))
+            s->SetHorsBornes(static_cast<int16_t>(static_cast<uint16_t>(n)));
+        else if (auto* us = dynamic_cast<EUShort*>(fValue))
+            us->SetHorsBornes(static_cast<uint16_t>(n));
     } else if (kind == EValue::kTypeLong) {
-        if (auto* l = dynamic_cast<ELong*>(fValue)) l->SetHorsBornes(static_cast<int32_t>(n));
-        else if (auto* ul = dynamic_cast<EULong*>(fValue)) ul->SetHorsBornes(n);
+        if (auto* l = dynamic_cast<ELong*>(fValue))
+            l->SetHorsBornes(static_cast<int32_t>(n));
+        else if (auto* ul = dynamic_cast<EULong*>(fValue))
+            ul->SetHorsBornes(n);
     }
 }
 
@@ -105,13 +127,15 @@ uint32_t BPopMenu::ParcourirListe(uint32_t k, uint32_t id) {
     const uint32_t limite = LimiteTrier(fListe, fListe->GetNbElemTrier());
     for (uint32_t p = 1; p <= limite; ++p) {
         ElemListe* r = fListe->GetElementTrier(p);
-        if (r == nullptr || r->EstEffacable()) continue;
+        if (r == nullptr || r->EstEffacable())
+            continue;
         ++rang;
         if (id == 0 && rang == k) {
             trouve = r->GetID();
             break;
         }
-        if (id != 0 && r->GetID() == id) trouve = rang;
+        if (id != 0 && r->GetID() == id)
+            trouve = rang;
     }
     fListe->Unlock();
     return trouve;
@@ -126,11 +150,13 @@ void BPopMenu::RestoreValue() {
         DeleteAll();
         fPoses = 0;
         AppendItems(fixes);
-        if (fFixes > 0) AppendSeparator();
+        if (fFixes > 0)
+            AppendSeparator();
     } else {
         // A template's own items: the fixed items put in front of them
         // earlier give way to the current ones.
-        for (; fPoses > 0; --fPoses) Combo()->removeItem(0);
+        for (; fPoses > 0; --fPoses)
+            Combo()->removeItem(0);
         if (fFixes > 0) {
             Combo()->insertSeparator(0);
             Combo()->insertItems(0, fixes);
@@ -139,7 +165,8 @@ void BPopMenu::RestoreValue() {
     }
     uint32_t sel = static_cast<uint16_t>(cur);
     if (fListe != nullptr) {
-        if (fTri != 0) fListe->Trier(1);
+        if (fTri != 0)
+            fListe->Trier(1);
         const uint32_t n = fListe->GetNbElemTrier();
         sel = 0;
         QStringList textes;
@@ -149,7 +176,8 @@ void BPopMenu::RestoreValue() {
         const uint32_t limite = LimiteTrier(fListe, n);
         for (uint32_t p = 1; p <= limite && k < n; ++p) {
             ElemListe* r = fListe->GetElementTrier(p);
-            if (r == nullptr || r->EstEffacable()) continue;
+            if (r == nullptr || r->EstEffacable())
+                continue;
             ++k;
             nom[0] = '\0';
             r->GetName(nom);
@@ -164,35 +192,42 @@ void BPopMenu::RestoreValue() {
                 textes << fDerniers[i];
             else
                 textes << DeMacRoman(nom, l, 1);
-            if (r->GetID() == cur) sel = static_cast<uint32_t>(std::max<int16_t>(fFixes, 0)) + k;
+            if (r->GetID() == cur)
+                sel = static_cast<uint32_t>(std::max<int16_t>(fFixes, 0)) + k;
         }
         fListe->Unlock();
         AppendItems(textes);
         fDerniers = std::move(textes);
-        if (n > 0) update();
+        if (n > 0)
+            update();
     }
-    if (sel == 0) sel = 1;
+    if (sel == 0)
+        sel = 1;
     SetValue(static_cast<int32_t>(sel));
     MajGrisage();
     update();
 }
 
 uint8_t BPopMenu::StoreValue() {
-    if (fValue == nullptr) return 0;
+    if (fValue == nullptr)
+        return 0;
     int64_t n = int64_t{Value()} - fFixes;
-    if (fListe != nullptr) n = n >= 1 ? ParcourirListe(static_cast<uint32_t>(n), 0) : 0;
+    if (fListe != nullptr)
+        n = n >= 1 ? ParcourirListe(static_cast<uint32_t>(n), 0) : 0;
     SetVal(static_cast<uint32_t>(n));
     return 1;
 }
 
 void BPopMenu::CheckSelectItem() {
-    if (fValue == nullptr) return;
+    if (fValue == nullptr)
+        return;
     for (int32_t i = std::max<int32_t>(fFixes, 1); i <= CountItems(); ++i) {
         EnableItem(i, true);
         CheckItem(i, false);
     }
     uint32_t k = GetVal();
-    if (fListe != nullptr) k = k != 0 ? ParcourirListe(0, k) : 0;
+    if (fListe != nullptr)
+        k = k != 0 ? ParcourirListe(0, k) : 0;
     const int64_t item = int64_t{fFixes} + k;
     if (item >= 1 && item <= CountItems()) {
         EnableItem(static_cast<int32_t>(item), true);
@@ -201,22 +236,27 @@ void BPopMenu::CheckSelectItem() {
 }
 
 void BPopMenu::Add() {
-    if (fListe == nullptr) return;
+    if (fListe == nullptr)
+        return;
     kiv::qt::TWindow* w = GetWindow();
-    const uint32_t id = fListe->DialAdd(w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr);
-    if (id == 0) return;
+    const uint32_t id =
+        fListe->DialAdd(w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr);
+    if (id == 0)
+        return;
     SetVal(id);
     RestoreValue();
 }
 
 void BPopMenu::DoEvent(int16_t eventNumber) {
     StoreValue();
-    if (eventNumber == kiv::qt::kPopupHit && fProc != nullptr) fProc(this);
+    if (eventNumber == kiv::qt::kPopupHit && fProc != nullptr)
+        fProc(this);
 }
 
 QString BPopMenu::FaceText(const QString& itemText) const {
     const qsizetype deuxPoints = itemText.lastIndexOf(QLatin1Char(':'));
-    if (deuxPoints < 0) return itemText;
+    if (deuxPoints < 0)
+        return itemText;
     QString queue = itemText.mid(deuxPoints);
     queue[0] = QLatin1Char(' ');
     return queue;
@@ -235,22 +275,29 @@ void BPopMenu::MajGrisage() {
         }
     } else if (fGrise) {
         fGrise = false;
-        if (!isEnabled()) setEnabled(true);
+        if (!isEnabled())
+            setEnabled(true);
     }
 }
 
 bool BPopMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Combo() && event->type() == QEvent::Paint) MajGrisage();
+    if (watched == Combo() && event->type() == QEvent::Paint)
+        MajGrisage();
     return kiv::qt::TPopup::eventFilter(watched, event);
 }
 
-uint32_t BPopMenuAttach::GetVal() { return BPopMenu::GetVal() + 1; }
+uint32_t BPopMenuAttach::GetVal() {
+    return BPopMenu::GetVal() + 1;
+}
 
-void BPopMenuAttach::SetVal(uint32_t n) { BPopMenu::SetVal(n - 1); }
+void BPopMenuAttach::SetVal(uint32_t n) {
+    BPopMenu::SetVal(n - 1);
+}
 
 void BCmdPopMenu::DoEvent(int16_t) {
     const int32_t commande = GetCurrentCommand();
-    if (commande == 0) return;
+    if (commande == 0)
+        return;
     kiv::qt::TWindow* w = GetWindow();
     auto* doc = w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
     kiv::qt::CommandQueue::Get().Post(std::make_unique<TCommandKiV>(commande, doc));

@@ -38,8 +38,8 @@ public:
     // or user data that is null keeps the earlier one. A first-item text
     // (cut to 31 characters) makes one fixed item; none makes none. Shows
     // the value.
-    void InitBPopMenu(EValue* value, Liste* list, unsigned char sort, const char* firstItem, BItemProc callback,
-                      char* userData);
+    void InitBPopMenu(EValue* value, Liste* list, unsigned char sort, const char* firstItem,
+                      BItemProc callback, char* userData);
     // Fixed item `index` (1 to 6; others are ignored): its text, cut to 31
     // characters; the fixed items are then 1 to `index`. Shown at the next
     // RestoreValue.
@@ -99,8 +99,8 @@ private:
     char* fUserData = nullptr;
     QPoint fClic;
     QStringList fDerniers;  // the records' texts of the last refresh
-    int16_t fPoses = 0;   // items put in front of a template's own
-    bool fGrise = false;  // dimmed for want of items
+    int16_t fPoses = 0;     // items put in front of a template's own
+    bool fGrise = false;    // dimmed for want of items
 };
 
 class BPopMenuAttach : public BPopMenu {

@@ -17,20 +17,25 @@ void BRadio::Init(int32_t* target, int32_t value, BItemProc callback) {
 }
 
 void BRadio::RestoreValue() {
-    if (fTarget == nullptr) return;
+    if (fTarget == nullptr)
+        return;
     SetChecked(*fTarget == fValeur);
     update();
 }
 
 uint8_t BRadio::StoreValue() {
-    if (fTarget == nullptr) return 0;
-    if (Checked()) *fTarget = fValeur;
+    if (fTarget == nullptr)
+        return 0;
+    if (Checked())
+        *fTarget = fValeur;
     return 1;
 }
 
 void BRadio::DoEvent(int16_t eventNumber) {
-    if (fTarget != nullptr && Checked()) *fTarget = fValeur;
-    if (eventNumber == kiv::qt::kRadioHit && fProc != nullptr) fProc(this);
+    if (fTarget != nullptr && Checked())
+        *fTarget = fValeur;
+    if (eventNumber == kiv::qt::kRadioHit && fProc != nullptr)
+        fProc(this);
 }
 
 namespace {
@@ -43,40 +48,53 @@ TDessin* DessinDe(kiv::qt::TView* v, TKivDoc** doc) {
 
 }  // namespace
 
-BRadio1::BRadio1() { Radio()->installEventFilter(this); }
+BRadio1::BRadio1() {
+    Radio()->installEventFilter(this);
+}
 
 int16_t BRadio1::Mode() const {
     switch (Identifier()) {
-        case kIdSansClip: return 0;
-        case kIdClipC: return 2;
-        case kIdClipS: return 3;
-        default: return -1;
+        case kIdSansClip:
+            return 0;
+        case kIdClipC:
+            return 2;
+        case kIdClipS:
+            return 3;
+        default:
+            return -1;
     }
 }
 
 void BRadio1::RestoreValue() {
     TKivDoc* doc = nullptr;
     TDessin* dessin = DessinDe(this, &doc);
-    if (dessin == nullptr || Mode() < 0) return;
+    if (dessin == nullptr || Mode() < 0)
+        return;
     const bool on = dessin->GetTypeClip() == Mode();
-    if (on != Checked()) SetChecked(on);
+    if (on != Checked())
+        SetChecked(on);
 }
 
 uint8_t BRadio1::StoreValue() {
     TKivDoc* doc = nullptr;
     TDessin* dessin = DessinDe(this, &doc);
-    if (dessin == nullptr) return 0;
-    if (!Checked() || Mode() < 0) return 1;
+    if (dessin == nullptr)
+        return 0;
+    if (!Checked() || Mode() < 0)
+        return 1;
     dessin->SetTypeClip(Mode());
     dessin->MiseAJourClipVol();
     doc->Tracer(3);
     return 1;
 }
 
-void BRadio1::DoEvent(int16_t) { StoreValue(); }
+void BRadio1::DoEvent(int16_t) {
+    StoreValue();
+}
 
 bool BRadio1::eventFilter(QObject* watched, QEvent* event) {
     // The buttons show the drawing's mode, whoever changed it.
-    if (watched == Radio() && event->type() == QEvent::Paint) RestoreValue();
+    if (watched == Radio() && event->type() == QEvent::Paint)
+        RestoreValue();
     return kiv::qt::TRadioButton::eventFilter(watched, event);
 }

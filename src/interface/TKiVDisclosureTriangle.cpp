@@ -7,7 +7,8 @@ namespace {
 // The first sub-view that is a framework view.
 kiv::qt::TView* PremiereSousVue(QWidget* w) {
     for (QObject* o : w->children())
-        if (auto* v = dynamic_cast<kiv::qt::TView*>(o)) return v;
+        if (auto* v = dynamic_cast<kiv::qt::TView*>(o))
+            return v;
     return nullptr;
 }
 
@@ -23,34 +24,42 @@ TKiVDisclosureTriangle::TKiVDisclosureTriangle() {
 }
 
 void TKiVDisclosureTriangle::SetText(const std::string& text) {
-    if (text == "closed") SetDisclosed(false);
-    else if (text == "open") SetDisclosed(true);
+    if (text == "closed")
+        SetDisclosed(false);
+    else if (text == "open")
+        SetDisclosed(true);
 }
 
 kiv::qt::TView* TKiVDisclosureTriangle::GetModifiedView() const {
     auto* super = dynamic_cast<kiv::qt::TView*>(parentWidget());
-    if (super == nullptr) return nullptr;
+    if (super == nullptr)
+        return nullptr;
     const uint32_t id = Identifier() + 1;
     for (QObject* o : super->children())
-        if (auto* v = dynamic_cast<kiv::qt::TView*>(o); v != nullptr && v->Identifier() == id) return v;
+        if (auto* v = dynamic_cast<kiv::qt::TView*>(o); v != nullptr && v->Identifier() == id)
+            return v;
     return super->FindSubView(id);
 }
 
 void TKiVDisclosureTriangle::DoPostCreate(kiv::qt::TDocument*) {
     kiv::qt::TView* part = GetModifiedView();
-    if (part == nullptr) return;
+    if (part == nullptr)
+        return;
     fHauteur = part->height();
     fLargeur = part->width();
-    if (!IsDisclosed()) ChangeSize(false);
+    if (!IsDisclosed())
+        ChangeSize(false);
 }
 
 void TKiVDisclosureTriangle::DoEvent(int16_t eventNumber) {
-    if (eventNumber == kiv::qt::kDisclosureHit) ChangeSize(IsDisclosed());
+    if (eventNumber == kiv::qt::kDisclosureHit)
+        ChangeSize(IsDisclosed());
 }
 
 void TKiVDisclosureTriangle::ChangeSize(unsigned char open) {
     kiv::qt::TView* part = GetModifiedView();
-    if (part == nullptr) return;
+    if (part == nullptr)
+        return;
     QWidget* fenetre = window();
     const int32_t delta = open ? fHauteur : -fHauteur;
     const QSize taille = open ? QSize(fLargeur, fHauteur) : QSize(fLargeur, 0);
@@ -60,14 +69,16 @@ void TKiVDisclosureTriangle::ChangeSize(unsigned char open) {
         if (kiv::qt::TView* interieure = PremiereSousVue(premiere)) {
             for (QObject* o : interieure->children()) {
                 auto* w = qobject_cast<QWidget*>(o);
-                if (w == nullptr || w->isWindow()) continue;
+                if (w == nullptr || w->isWindow())
+                    continue;
                 if (!open) {
                     w->setProperty(kCachePliage, !w->isHidden());
                     w->hide();
                     w->move(w->x() + 1000, w->y());
                 } else {
                     const QVariant cache = w->property(kCachePliage);
-                    if (!cache.isValid() || cache.toBool()) w->show();
+                    if (!cache.isValid() || cache.toBool())
+                        w->show();
                     w->setProperty(kCachePliage, QVariant());
                     w->move(w->x() - 1000, w->y());
                 }
@@ -80,8 +91,10 @@ void TKiVDisclosureTriangle::ChangeSize(unsigned char open) {
     if (QWidget* super = part->parentWidget())
         for (QObject* o : super->children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w == nullptr || w == part || w->isWindow()) continue;
-            if (w->y() > haut) w->move(w->x(), w->y() + delta);
+            if (w == nullptr || w == part || w->isWindow())
+                continue;
+            if (w->y() > haut)
+                w->move(w->x(), w->y() + delta);
         }
     fenetre->resize(tailleFenetre);
     fenetre->update();

@@ -54,6 +54,16 @@ C* Trouve(TView* root, uint32_t id, uint32_t signature) {
     return c;
 }
 
+// Binds the control `id` below `root` of class C with `init`: 0, or 1 when
+// there is none of that class.
+template <class C, class F>
+int Lier(TView* root, uint32_t id, uint32_t signature, F&& init) {
+    C* c = Trouve<C>(root, id, signature);
+    if (c == nullptr) return 1;
+    init(*c);
+    return 0;
+}
+
 }  // namespace
 
 void InitUBItem() {
@@ -82,75 +92,56 @@ void SetLiaisonManqueeHook(LiaisonManqueeHook hook) { gLiaisonManquee = std::mov
 const LiaisonManqueeHook& GetLiaisonManqueeHook() { return gLiaisonManquee; }
 
 int IEdit(TView* root, uint32_t id, EValue* value, BItemProc callback) {
-    auto* c = Trouve<BEditVal>(root, id, kSignatureBEditVal);
-    if (c == nullptr) return 1;
-    c->Init(value, callback);
-    return 0;
+    return Lier<BEditVal>(root, id, kSignatureBEditVal,
+                          [&](BEditVal& c) { c.Init(value, callback); });
 }
 
 int ISlider(TView* root, uint32_t id, EValue* value, BItemProc callback) {
-    auto* c = Trouve<BSlider>(root, id, kSignatureBSlider);
-    if (c == nullptr) return 1;
-    c->Init(value, callback);
-    return 0;
+    return Lier<BSlider>(root, id, kSignatureBSlider, [&](BSlider& c) { c.Init(value, callback); });
 }
 
 int IUpDownControl(TView* root, uint32_t id, EValue* value, BItemProc callback) {
-    auto* c = Trouve<BUpDownControl>(root, id, kSignatureBUpDownControl);
-    if (c == nullptr) return 1;
-    c->Init(value, callback);
-    return 0;
+    return Lier<BUpDownControl>(root, id, kSignatureBUpDownControl,
+                                [&](BUpDownControl& c) { c.Init(value, callback); });
 }
 
 int IBCheckBox(TView* root, uint32_t id, unsigned char* flag, BItemProc callback) {
-    auto* c = Trouve<BCheckBox>(root, id, kSignatureBCheckBox);
-    if (c == nullptr) return 1;
-    c->Init(flag, callback);
-    return 0;
+    return Lier<BCheckBox>(root, id, kSignatureBCheckBox,
+                           [&](BCheckBox& c) { c.Init(flag, callback); });
 }
 
-int IBCheckBoxField(TView* root, uint32_t id, void* word, int16_t bit, int16_t size, BItemProc callback) {
-    auto* c = Trouve<BCheckBoxField>(root, id, kSignatureBCheckBoxField);
-    if (c == nullptr) return 1;
-    c->Init(word, bit, size, callback);
-    return 0;
+int IBCheckBoxField(TView* root, uint32_t id, void* word, int16_t bit, int16_t size,
+                    BItemProc callback) {
+    return Lier<BCheckBoxField>(root, id, kSignatureBCheckBoxField,
+                                [&](BCheckBoxField& c) { c.Init(word, bit, size, callback); });
 }
 
 int IBRadio(TView* root, uint32_t id, int32_t* target, int32_t value, BItemProc callback) {
-    auto* c = Trouve<BRadio>(root, id, kSignatureBRadio);
-    if (c == nullptr) return 1;
-    c->Init(target, value, callback);
-    return 0;
+    return Lier<BRadio>(root, id, kSignatureBRadio,
+                        [&](BRadio& c) { c.Init(target, value, callback); });
 }
 
 int IButton(TView* root, uint32_t id, BItemProc callback) {
-    auto* c = Trouve<BButton>(root, id, kSignatureBButton);
-    if (c == nullptr) return 1;
-    c->Init(callback);
-    return 0;
+    return Lier<BButton>(root, id, kSignatureBButton, [&](BButton& c) { c.Init(callback); });
 }
 
-int IPopMenu(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort, const char* firstItem,
-             BItemProc callback, char* userData) {
-    auto* c = Trouve<BPopMenu>(root, id, kSignatureBPopMenu);
-    if (c == nullptr) return 1;
-    c->InitBPopMenu(value, list, sort, firstItem, callback, userData);
-    return 0;
+int IPopMenu(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort,
+             const char* firstItem, BItemProc callback, char* userData) {
+    return Lier<BPopMenu>(root, id, kSignatureBPopMenu, [&](BPopMenu& c) {
+        c.InitBPopMenu(value, list, sort, firstItem, callback, userData);
+    });
 }
 
-int IPopMenuAttach(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort, const char* firstItem,
-                   BItemProc callback, char* userData) {
-    auto* c = Trouve<BPopMenu>(root, id, kSignatureBPopMenuAttach);
-    if (c == nullptr) return 1;
-    c->InitBPopMenu(value, list, sort, firstItem, callback, userData);
-    return 0;
+int IPopMenuAttach(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort,
+                   const char* firstItem, BItemProc callback, char* userData) {
+    return Lier<BPopMenu>(root, id, kSignatureBPopMenuAttach, [&](BPopMenu& c) {
+        c.InitBPopMenu(value, list, sort, firstItem, callback, userData);
+    });
 }
 
 int AddItemPopMenu(TView* root, uint32_t id, int16_t index, const char* text) {
-    auto* c = Trouve<BPopMenu>(root, id, kSignatureBPopMenu);
-    if (c == nullptr) return 1;
-    c->AddItemPopMenu(index, text);
-    return 0;
+    return Lier<BPopMenu>(root, id, kSignatureBPopMenu,
+                          [&](BPopMenu& c) { c.AddItemPopMenu(index, text); });
 }
 
 int IStatic(TView* root, uint32_t id, const char* text) {

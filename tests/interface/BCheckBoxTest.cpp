@@ -40,7 +40,9 @@ view 'clps' 'bra1' 200 4 90 20 in 'clip' text "Section"
 )";
 
 std::vector<TView*> gRappels;
-void Rappel(TView* v) { gRappels.push_back(v); }
+void Rappel(TView* v) {
+    gRappels.push_back(v);
+}
 
 template <class C>
 C* Controle(kiv::qt::TWindow& w, const char (&id)[5]) {
@@ -91,9 +93,11 @@ TEST(BCheckBox, ABitBoxChangesItsBitAloneAndNothingBeyondTheWord) {
         {0x0008, 3, 3, false, 0x0008, 0x0008},
     };
     for (const auto& k : cas) {
-        SCOPED_TRACE(testing::Message() << std::hex << k.mot << " bit " << std::dec << k.bit << " size " << k.taille);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << k.mot << " bit " << std::dec << k.bit << " size " << k.taille);
         uint32_t mot = k.mot;
-        ASSERT_EQ(IBCheckBoxField(w.get(), FourCharCode("bit3"), &mot, k.bit, k.taille, nullptr), 0);
+        ASSERT_EQ(IBCheckBoxField(w.get(), FourCharCode("bit3"), &mot, k.bit, k.taille, nullptr),
+                  0);
         EXPECT_EQ(c->Checked(), k.montre);
         c->SetChecked(false);
         EXPECT_EQ(c->StoreValue(), 1);
@@ -215,7 +219,8 @@ view 'side' 'text' 200 4 80 18 text "Beside"
 // Closed at creation, the window opens shorter by the part's height with
 // what lay below moved up; opening gives the template's layout back.
 TEST(TKiVDisclosureTriangle, AClosedTriangleFoldsItsPartAndOpeningRestoresTheLayout) {
-    auto ouvert = FenetreDe(std::string(kPli).replace(std::string(kPli).find("text \"closed\""), 13, "text \"open\""));
+    auto ouvert = FenetreDe(
+        std::string(kPli).replace(std::string(kPli).find("text \"closed\""), 13, "text \"open\""));
     auto w = FenetreDe(kPli);
     auto* t = Controle<TKiVDisclosureTriangle>(*w, "dis1");
     ASSERT_NE(t, nullptr);
@@ -229,8 +234,8 @@ TEST(TKiVDisclosureTriangle, AClosedTriangleFoldsItsPartAndOpeningRestoresTheLay
     EXPECT_FALSE(w->FindSubView(FourCharCode("core"))->isEnabled());
 
     // A click turns it over and unfolds.
-    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(t, &clic);
     EXPECT_TRUE(t->IsDisclosed());
     EXPECT_EQ(w->size(), ouvert->size());

@@ -53,14 +53,19 @@ view 'cmdp' 'bcpo' 4 82 200 22 text "Segment|1200\nCircle|1300"
 )";
 
 std::vector<TView*> gRappels;
-void Rappel(TView* v) { gRappels.push_back(v); }
+void Rappel(TView* v) {
+    gRappels.push_back(v);
+}
 void AutreRappel(TView*) {}
 
-BPopMenu* Pop(kiv::qt::TWindow& w, const char (&id)[5]) { return dynamic_cast<BPopMenu*>(w.FindSubView(FourCharCode(id))); }
+BPopMenu* Pop(kiv::qt::TWindow& w, const char (&id)[5]) {
+    return dynamic_cast<BPopMenu*>(w.FindSubView(FourCharCode(id)));
+}
 
 std::vector<std::string> Items(BPopMenu* p) {
     std::vector<std::string> v;
-    for (int32_t i = 1; i <= p->CountItems(); ++i) v.push_back(p->IsSeparator(i) ? "-" : p->ItemText(i).toStdString());
+    for (int32_t i = 1; i <= p->CountItems(); ++i)
+        v.push_back(p->IsSeparator(i) ? "-" : p->ItemText(i).toStdString());
     return v;
 }
 
@@ -80,7 +85,9 @@ TEST(BPopMenu, AListPopUpListsItsFixedItemThenTheRecordsShown) {
     const uint32_t c = noms.Ajoute("C");
     EULong style(c);
     gRappels.clear();
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &style, &noms, 1, "New Style\xC9", &Rappel, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &style, &noms, 1, "New Style\xC9", &Rappel,
+                       nullptr),
+              0);
     BPopMenu* p = Pop(*w, "styl");
     EXPECT_EQ(Items(p), (std::vector<std::string>{"New Style…", "-", " A", " C"}));
     EXPECT_EQ(p->Value(), 4);
@@ -115,7 +122,8 @@ TEST(BPopMenu, EmptyNamesAndPathsShowAsTheUserReadsThem) {
     noms.Ajoute("");
     const uint32_t chemin = noms.Ajoute("a:b:c");
     EUShort v(static_cast<uint16_t>(chemin));
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 0, kNoFirtsItem, nullptr, nullptr),
+              0);
     BPopMenu* p = Pop(*w, "styl");
     EXPECT_EQ(Items(p), (std::vector<std::string>{" unnamed", " a:b:c"}));
     EXPECT_EQ(p->Value(), 2);
@@ -133,7 +141,8 @@ TEST(BPopMenu, ASortedPopUpListsByName) {
     noms.Ajoute("zinc");
     const uint32_t b = noms.Ajoute("brick");
     EULong v(b);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 1, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 1, kNoFirtsItem, nullptr, nullptr),
+              0);
     EXPECT_EQ(Items(Pop(*w, "styl")), (std::vector<std::string>{" brick", " zinc"}));
     EXPECT_EQ(Pop(*w, "styl")->Value(), 1);
 }
@@ -146,7 +155,8 @@ TEST(BPopMenu, FixedItemsAreCutToThirtyOneCharactersAndOnlySixExist) {
     noms.Ajoute("A");
     EULong v(0);
     const std::string long40(40, 'x');
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 0, long40.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(
+        IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 0, long40.c_str(), nullptr, nullptr), 0);
     BPopMenu* p = Pop(*w, "styl");
     EXPECT_EQ(std::strlen(p->GetTexteFixe(1)), 31u);
     for (const int16_t hors : {0, 7, -1, 300}) {
@@ -156,7 +166,8 @@ TEST(BPopMenu, FixedItemsAreCutToThirtyOneCharactersAndOnlySixExist) {
     EXPECT_EQ(AddItemPopMenu(w.get(), FourCharCode("styl"), 2, long40.c_str()), 0);
     EXPECT_EQ(p->GetFixes(), 3);
     p->RestoreValue();
-    EXPECT_EQ(Items(p), (std::vector<std::string>{std::string(31, 'x'), std::string(31, 'x'), "-", " A"}));
+    EXPECT_EQ(Items(p),
+              (std::vector<std::string>{std::string(31, 'x'), std::string(31, 'x'), "-", " A"}));
     // Item 4 is the first record now.
     Choisir(p, 4);
     EXPECT_EQ(v.Get(), 1u);
@@ -167,32 +178,42 @@ TEST(BPopMenu, FixedItemsAreCutToThirtyOneCharactersAndOnlySixExist) {
 TEST(BPopMenu, WithoutAListTheValueIsTheItemNumber) {
     auto w = FenetreDe(kPop);
     ELong n(2);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("tmpl"), &n, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(
+        IPopMenu(w.get(), FourCharCode("tmpl"), &n, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
     BPopMenu* p = Pop(*w, "tmpl");
     EXPECT_EQ(p->Value(), 2);
     Choisir(p, 3);
     EXPECT_EQ(n.Get(), 3);
 
     ELong zero(2);
-    ASSERT_EQ(IPopMenuAttach(w.get(), FourCharCode("atch"), &zero, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(IPopMenuAttach(w.get(), FourCharCode("atch"), &zero, nullptr, 0, kNoFirtsItem,
+                             nullptr, nullptr),
+              0);
     BPopMenu* at = Pop(*w, "atch");
     EXPECT_EQ(at->Value(), 3);
     Choisir(at, 1);
     EXPECT_EQ(zero.Get(), 0);
     // The helpers tell the two classes apart.
-    EXPECT_EQ(IPopMenu(w.get(), FourCharCode("atch"), &zero, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 1);
-    EXPECT_EQ(IPopMenuAttach(w.get(), FourCharCode("tmpl"), &zero, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 1);
+    EXPECT_EQ(
+        IPopMenu(w.get(), FourCharCode("atch"), &zero, nullptr, 0, kNoFirtsItem, nullptr, nullptr),
+        1);
+    EXPECT_EQ(IPopMenuAttach(w.get(), FourCharCode("tmpl"), &zero, nullptr, 0, kNoFirtsItem,
+                             nullptr, nullptr),
+              1);
 
     // A value of another kind reads as 1 and is never written; a value is
     // stored whatever its limits.
     EReel r(7.5);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("tmpl"), &r, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(
+        IPopMenu(w.get(), FourCharCode("tmpl"), &r, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
     EXPECT_EQ(p->Value(), 1);
     Choisir(p, 2);
     EXPECT_EQ(r.Get(), 7.5);
     ELong borne(1);
     borne.SetLimits(1, 2);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("tmpl"), &borne, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(
+        IPopMenu(w.get(), FourCharCode("tmpl"), &borne, nullptr, 0, kNoFirtsItem, nullptr, nullptr),
+        0);
     Choisir(p, 3);
     EXPECT_EQ(borne.Get(), 3);
     EXPECT_EQ(borne.Max(), 2);
@@ -204,7 +225,8 @@ TEST(BPopMenu, AnEmptyPopUpIsDimmedAndANullCallbackKeepsTheEarlierOne) {
     auto w = FenetreDe(kPop);
     Noms vide;
     EULong v(0);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, &Rappel, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, &Rappel, nullptr),
+              0);
     BPopMenu* p = Pop(*w, "styl");
     EXPECT_EQ(p->CountItems(), 0);
     EXPECT_FALSE(p->isEnabled());
@@ -218,12 +240,15 @@ TEST(BPopMenu, AnEmptyPopUpIsDimmedAndANullCallbackKeepsTheEarlierOne) {
     p->setEnabled(true);
 
     char donnees[] = "user";
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, nullptr, donnees), 0);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, nullptr, donnees),
+              0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, nullptr, nullptr),
+              0);
     EXPECT_EQ(p->GetProcPtr(), &Rappel);
     EXPECT_EQ(p->GetUserRef(), donnees);
     p->SetProcPtr(&AutreRappel);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &vide, 0, kNoFirtsItem, nullptr, nullptr),
+              0);
     EXPECT_EQ(p->GetProcPtr(), &AutreRappel);
 }
 
@@ -233,7 +258,8 @@ TEST(BPopMenu, UpdateValueRebuildsTheItemsFromTheList) {
     Noms noms;
     noms.Ajoute("A");
     EULong v(1);
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &v, &noms, 0, kNoFirtsItem, nullptr, nullptr),
+              0);
     const uint32_t b = noms.Ajoute("B");
     v.SetHorsBornes(b);
     UpdateValue(w.get(), 0);

@@ -11,8 +11,8 @@
 #include "platform/qt/QtUserInteraction.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -46,8 +46,8 @@ std::unique_ptr<TWindow> Fenetre(const std::string& texte) {
 }
 
 std::string Dialogue(int numero, int largeur, int hauteur, const std::string& vues = {}) {
-    return "template " + std::to_string(numero) + " 'dial' 'wind' 0 0 " + std::to_string(largeur) + " " +
-           std::to_string(hauteur) + " text \"Dialog\" centre\n" + vues;
+    return "template " + std::to_string(numero) + " 'dial' 'wind' 0 0 " + std::to_string(largeur) +
+           " " + std::to_string(hauteur) + " text \"Dialog\" centre\n" + vues;
 }
 
 // Nested dialogs keep the modal state until the outer one ends, the menus
@@ -111,7 +111,8 @@ TEST(PoseModally, ATargetGoneMeanwhileIsNotGivenBack) {
 TEST(PoseModally, AFailureInsideTheDialogRestoresTheModalState) {
     DrivenTest driver;
     auto w = Fenetre(Dialogue(9103, 200, 100));
-    driver->Dialogs().Script(9103, kCommandOK, [](TWindow&) { throw std::runtime_error("callback failed"); });
+    driver->Dialogs().Script(9103, kCommandOK,
+                             [](TWindow&) { throw std::runtime_error("callback failed"); });
     EXPECT_THROW(w->PoseModally(), std::runtime_error);
     EXPECT_FALSE(gModalDialogOpen);
     EXPECT_FALSE(w->IsPosedModally());
@@ -142,7 +143,8 @@ TEST(PoseModally, ADialogOpensCentredAcrossItsFrontWindowAndOneThirdDown) {
         SCOPED_TRACE(testing::Message() << c.largeur << "x" << c.hauteur);
         auto d = Fenetre(Dialogue(9111, c.largeur, c.hauteur));
         QPoint vu;
-        driver->Dialogs().Script(9111, kCommandOK, [&](TWindow& w) { vu = w.geometry().topLeft(); });
+        driver->Dialogs().Script(9111, kCommandOK,
+                                 [&](TWindow& w) { vu = w.geometry().topLeft(); });
         d->PoseModally();
         EXPECT_EQ(vu, c.attendu);
     }
@@ -157,7 +159,8 @@ TEST(PoseModally, ADialogOpensCentredAcrossItsFrontWindowAndOneThirdDown) {
         interne->PoseModally();
         w.hide();
     });
-    driver->Dialogs().Script(9113, kCommandOK, [&](TWindow& w) { vuInterne = w.geometry().topLeft(); });
+    driver->Dialogs().Script(9113, kCommandOK,
+                             [&](TWindow& w) { vuInterne = w.geometry().topLeft(); });
     externe->PoseModally();
     EXPECT_EQ(dehors.size(), QSize(400, 300));
     EXPECT_EQ(vuInterne, QPoint(dehors.left() + 100, dehors.top() + (300 - 90) / 3));
@@ -173,14 +176,16 @@ TEST(PoseModally, ADialogOpensCentredAcrossItsFrontWindowAndOneThirdDown) {
     devant->hide();
     auto seul = Fenetre(Dialogue(9115, 300, 120));
     QPoint vuSeul;
-    driver->Dialogs().Script(9115, kCommandOK, [&](TWindow& w) { vuSeul = w.geometry().topLeft(); });
+    driver->Dialogs().Script(9115, kCommandOK,
+                             [&](TWindow& w) { vuSeul = w.geometry().topLeft(); });
     seul->PoseModally();
-    EXPECT_EQ(vuSeul, QPoint(ecran.left() + (ecran.width() - 300) / 2, ecran.top() + (ecran.height() - 120) / 3));
+    EXPECT_EQ(vuSeul, QPoint(ecran.left() + (ecran.width() - 300) / 2,
+                             ecran.top() + (ecran.height() - 120) / 3));
 
     auto fenetre = Fenetre(Dialogue(9116, 300, 120));
     fenetre->Open();
-    EXPECT_EQ(fenetre->geometry().topLeft(),
-              QPoint(ecran.left() + (ecran.width() - 300) / 2, ecran.top() + (ecran.height() - 120) / 2));
+    EXPECT_EQ(fenetre->geometry().topLeft(), QPoint(ecran.left() + (ecran.width() - 300) / 2,
+                                                    ecran.top() + (ecran.height() - 120) / 2));
     // Only the directions asked for.
     auto travers = Fenetre("template 9117 'trav' 'wind' 5 7 300 120 text \"Across\" hcentre\n");
     travers->Open();
@@ -226,7 +231,9 @@ TEST(PoseModally, TheFocusGoesToATextViewBeforeAnEditField) {
             EXPECT_EQ(focus, static_cast<QWidget*>(attendu));
     }
     // The searches themselves.
-    auto w = Fenetre(Dialogue(9121, 300, 120, "view 'grp1' 'view' 0 0 200 100\nview 'fld1' 'edit' 4 4 100 20 in 'grp1'\n"));
+    auto w = Fenetre(
+        Dialogue(9121, 300, 120,
+                 "view 'grp1' 'view' 0 0 200 100\nview 'fld1' 'edit' 4 4 100 20 in 'grp1'\n"));
     EXPECT_EQ(GetFirstBEditVal(w.get()), w->FindSubView(FourCharCode("fld1")));
     EXPECT_EQ(GetFirstTTEView(w.get()), nullptr);
     EXPECT_EQ(GetFirstMLTEView(nullptr), nullptr);
@@ -245,8 +252,11 @@ TEST(CommandMenus, EnterAndSpaceShortcutsShowTheirGlyphs) {
     EXPECT_EQ(entree->text(), QString("Finish\t") + ShortcutLabel(QKeySequence("Ctrl+Enter")));
     EXPECT_TRUE(ShortcutLabel(QKeySequence("Ctrl+Enter")).endsWith(QChar(0x2324)));
     EXPECT_TRUE(ShortcutLabel(QKeySequence("Ctrl+Space")).endsWith(QChar(0x2423)));
-    EXPECT_TRUE(ShortcutLabel(QKeySequence("Ctrl+Space")).startsWith(QKeySequence("Ctrl+S").toString(QKeySequence::NativeText).chopped(1)));
-    EXPECT_EQ(entree->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Enter"), QKeySequence("Ctrl+Return")}));
+    EXPECT_TRUE(
+        ShortcutLabel(QKeySequence("Ctrl+Space"))
+            .startsWith(QKeySequence("Ctrl+S").toString(QKeySequence::NativeText).chopped(1)));
+    EXPECT_EQ(entree->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Enter"), QKeySequence("Ctrl+Return")}));
     EXPECT_EQ(espace->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
     EXPECT_EQ(simple->text(), QString("Save"));
     EXPECT_EQ(simple->shortcut(), QKeySequence("Ctrl+S"));

@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Capture.h"
 #include "fakes/ImageReference.h"
 #include "fakes/QtTestApplication.h"
 #include "foundation/ListeTrier.h"
@@ -34,11 +35,6 @@ namespace {
 
 using kiv::platform::FourCharCode;
 
-void Attendre(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 class Nomme : public SElemListe {
 public:
@@ -47,12 +43,7 @@ public:
 };
 
 TEST(CaptureChoix, EveryChoiceControlMatchesItsReferenceWithTheTriangleOpenAndClosed) {
-    QApplication& app = TestQApplication();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setFont(QFont("Liberation Sans", 9));
-    app.setPalette(QApplication::style()->standardPalette());
-    TInterface_AtLaunch();
+    ASSERT_TRUE(PreparerCapture());
 
     ListeTrier styles;
     styles.IListe(FourCharCode("STYL"), nullptr, 0);
@@ -70,12 +61,7 @@ TEST(CaptureChoix, EveryChoiceControlMatchesItsReferenceWithTheTriangleOpenAndCl
     ELong position(2);
 
     const int16_t numero = 9011;
-    std::ifstream in(std::string(KIV_TEST_DATA_DIR) + "/" + std::to_string(numero) + ".txt");
-    std::ostringstream texte;
-    texte << in.rdbuf();
-    kiv::platform::ViewTemplate t;
-    ASSERT_TRUE(kiv::platform::ParseViewTemplate(texte.str(), t).ok());
-    std::unique_ptr<kiv::qt::TWindow> w(kiv::qt::TWindow::MakeFromTemplate(t, nullptr));
+    std::unique_ptr<kiv::qt::TWindow> w = FenetreDeTest(numero);
     ASSERT_NE(w, nullptr);
 
     ASSERT_EQ(IBCheckBox(w.get(), FourCharCode("chk1"), &drapeau, nullptr), 0);
@@ -84,8 +70,12 @@ TEST(CaptureChoix, EveryChoiceControlMatchesItsReferenceWithTheTriangleOpenAndCl
         const char nom[5] = {'r', 'a', 'd', char('0' + i), 0};
         ASSERT_EQ(IBRadio(w.get(), FourCharCode(nom), &vue, i, nullptr), 0);
     }
-    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("sty1"), &style, &styles, 0, "New Style\xC9", nullptr, nullptr), 0);
-    ASSERT_EQ(IPopMenuAttach(w.get(), FourCharCode("atch"), &position, nullptr, 0, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("sty1"), &style, &styles, 0, "New Style\xC9", nullptr,
+                       nullptr),
+              0);
+    ASSERT_EQ(IPopMenuAttach(w.get(), FourCharCode("atch"), &position, nullptr, 0, nullptr, nullptr,
+                             nullptr),
+              0);
     ASSERT_EQ(IButton(w.get(), FourCharCode("push"), nullptr), 0);
     ASSERT_EQ(IBCheckBox(w.get(), FourCharCode("chk2"), &cache, nullptr), 0);
     ASSERT_EQ(IBCheckBox(w.get(), FourCharCode("chk3"), &ombres, nullptr), 0);
@@ -100,8 +90,8 @@ TEST(CaptureChoix, EveryChoiceControlMatchesItsReferenceWithTheTriangleOpenAndCl
     // A click on the triangle folds the part away and the window shrinks.
     auto* triangle = dynamic_cast<TKiVDisclosureTriangle*>(w->FindSubView(FourCharCode("dis1")));
     ASSERT_NE(triangle, nullptr);
-    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(triangle, &clic);
     Attendre(300);
     capture = w->screen()->grabWindow(w->winId()).toImage();
