@@ -44,7 +44,7 @@ public:
     uint8_t StoreValue();
 
     // Gives the field the keyboard focus.
-    virtual void StartEdit(bool select);
+    void StartEdit(bool select) override;
     // Shows the value again and lets the focus go (storing, calling back).
     virtual void StopEdit();
     // Enabled only when the enable permission allows it.

@@ -4,7 +4,12 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "interface/BButton.h"
 #include "interface/BChangeStaticText.h"
+#include "interface/BCheckBox.h"
+#include "interface/BPopMenu.h"
+#include "interface/BRadio.h"
+#include "interface/TKiVDisclosureTriangle.h"
 #include "interface/BEditVal.h"
 #include "interface/BSlider.h"
 #include "interface/BUpDownControl.h"
@@ -49,6 +54,16 @@ C* Trouve(TView* root, uint32_t id, uint32_t signature) {
     return c;
 }
 
+// Binds the control `id` below `root` of class C with `init`: 0, or 1 when
+// there is none of that class.
+template <class C, class F>
+int Lier(TView* root, uint32_t id, uint32_t signature, F&& init) {
+    C* c = Trouve<C>(root, id, signature);
+    if (c == nullptr) return 1;
+    init(*c);
+    return 0;
+}
+
 }  // namespace
 
 void InitUBItem() {
@@ -58,7 +73,16 @@ void InitUBItem() {
     r.Register(kSignatureBEditVal, [] { return new BEditVal(); });
     r.Register(kSignatureBUpDownControl, [] { return new BUpDownControl(); });
     r.Register(kSignatureBChangeStaticText, [] { return new BChangeStaticText(); });
+    r.Register(kSignatureBButton, [] { return new BButton(); });
+    r.Register(kSignatureBRadio, [] { return new BRadio(); });
+    r.Register(kSignatureBRadio1, [] { return new BRadio1(); });
     r.Register(kSignatureBSlider, [] { return new BSlider(); });
+    r.Register(kSignatureBCheckBox, [] { return new BCheckBox(); });
+    r.Register(kSignatureBCheckBoxField, [] { return new BCheckBoxField(); });
+    r.Register(kSignatureBPopMenu, [] { return new BPopMenu(); });
+    r.Register(kSignatureBPopMenuAttach, [] { return new BPopMenuAttach(); });
+    r.Register(kSignatureBCmdPopMenu, [] { return new BCmdPopMenu(); });
+    r.Register(kSignatureTKiVDisclosureTriangle, [] { return new TKiVDisclosureTriangle(); });
     gUBItemInitialise = true;
 }
 
@@ -68,24 +92,56 @@ void SetLiaisonManqueeHook(LiaisonManqueeHook hook) { gLiaisonManquee = std::mov
 const LiaisonManqueeHook& GetLiaisonManqueeHook() { return gLiaisonManquee; }
 
 int IEdit(TView* root, uint32_t id, EValue* value, BItemProc callback) {
-    auto* c = Trouve<BEditVal>(root, id, kSignatureBEditVal);
-    if (c == nullptr) return 1;
-    c->Init(value, callback);
-    return 0;
+    return Lier<BEditVal>(root, id, kSignatureBEditVal,
+                          [&](BEditVal& c) { c.Init(value, callback); });
 }
 
 int ISlider(TView* root, uint32_t id, EValue* value, BItemProc callback) {
-    auto* c = Trouve<BSlider>(root, id, kSignatureBSlider);
-    if (c == nullptr) return 1;
-    c->Init(value, callback);
-    return 0;
+    return Lier<BSlider>(root, id, kSignatureBSlider, [&](BSlider& c) { c.Init(value, callback); });
 }
 
 int IUpDownControl(TView* root, uint32_t id, EValue* value, BItemProc callback) {
-    auto* c = Trouve<BUpDownControl>(root, id, kSignatureBUpDownControl);
-    if (c == nullptr) return 1;
-    c->Init(value, callback);
-    return 0;
+    return Lier<BUpDownControl>(root, id, kSignatureBUpDownControl,
+                                [&](BUpDownControl& c) { c.Init(value, callback); });
+}
+
+int IBCheckBox(TView* root, uint32_t id, unsigned char* flag, BItemProc callback) {
+    return Lier<BCheckBox>(root, id, kSignatureBCheckBox,
+                           [&](BCheckBox& c) { c.Init(flag, callback); });
+}
+
+int IBCheckBoxField(TView* root, uint32_t id, void* word, int16_t bit, int16_t size,
+                    BItemProc callback) {
+    return Lier<BCheckBoxField>(root, id, kSignatureBCheckBoxField,
+                                [&](BCheckBoxField& c) { c.Init(word, bit, size, callback); });
+}
+
+int IBRadio(TView* root, uint32_t id, int32_t* target, int32_t value, BItemProc callback) {
+    return Lier<BRadio>(root, id, kSignatureBRadio,
+                        [&](BRadio& c) { c.Init(target, value, callback); });
+}
+
+int IButton(TView* root, uint32_t id, BItemProc callback) {
+    return Lier<BButton>(root, id, kSignatureBButton, [&](BButton& c) { c.Init(callback); });
+}
+
+int IPopMenu(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort,
+             const char* firstItem, BItemProc callback, char* userData) {
+    return Lier<BPopMenu>(root, id, kSignatureBPopMenu, [&](BPopMenu& c) {
+        c.InitBPopMenu(value, list, sort, firstItem, callback, userData);
+    });
+}
+
+int IPopMenuAttach(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort,
+                   const char* firstItem, BItemProc callback, char* userData) {
+    return Lier<BPopMenu>(root, id, kSignatureBPopMenuAttach, [&](BPopMenu& c) {
+        c.InitBPopMenu(value, list, sort, firstItem, callback, userData);
+    });
+}
+
+int AddItemPopMenu(TView* root, uint32_t id, int16_t index, const char* text) {
+    return Lier<BPopMenu>(root, id, kSignatureBPopMenu,
+                          [&](BPopMenu& c) { c.AddItemPopMenu(index, text); });
 }
 
 int IStatic(TView* root, uint32_t id, const char* text) {
@@ -137,8 +193,17 @@ void UpdateValue(TView* view, uint32_t id) {
             continue;
         }
         // Only these classes refresh; every other view is searched into.
-        if (s->Signature() == kSignatureBEditVal) {
+        const uint32_t signature = s->Signature();
+        if (signature == kSignatureBEditVal) {
             if (auto* e = dynamic_cast<BEditVal*>(s)) e->RestoreValue();
+        } else if (signature == kSignatureBRadio) {
+            if (auto* r = dynamic_cast<BRadio*>(s)) r->RestoreValue();
+        } else if (signature == kSignatureBRadio1) {
+            if (auto* r = dynamic_cast<BRadio1*>(s)) r->RestoreValue();
+        } else if (signature == kSignatureBCheckBox) {
+            if (auto* c = dynamic_cast<BCheckBox*>(s)) c->RestoreValue();
+        } else if (signature == kSignatureBPopMenu) {
+            if (auto* p = dynamic_cast<BPopMenu*>(s)) p->RestoreValue();
         } else {
             UpdateValue(s, id);
         }

@@ -18,6 +18,7 @@
 #include "platform/FourCharCode.h"
 
 class EValue;
+class Liste;
 
 namespace kiv::qt {
 class TView;
@@ -32,6 +33,15 @@ inline constexpr uint32_t kSignatureBEditVal = kiv::platform::FourCharCode("bevl
 inline constexpr uint32_t kSignatureBUpDownControl = kiv::platform::FourCharCode("budc");
 inline constexpr uint32_t kSignatureBChangeStaticText = kiv::platform::FourCharCode("bcst");
 inline constexpr uint32_t kSignatureBSlider = kiv::platform::FourCharCode("bsli");
+inline constexpr uint32_t kSignatureBButton = kiv::platform::FourCharCode("bbut");
+inline constexpr uint32_t kSignatureBRadio = kiv::platform::FourCharCode("brad");
+inline constexpr uint32_t kSignatureBRadio1 = kiv::platform::FourCharCode("bra1");
+inline constexpr uint32_t kSignatureBCheckBox = kiv::platform::FourCharCode("bchk");
+inline constexpr uint32_t kSignatureBCheckBoxField = kiv::platform::FourCharCode("bckf");
+inline constexpr uint32_t kSignatureBPopMenu = kiv::platform::FourCharCode("bpop");
+inline constexpr uint32_t kSignatureBPopMenuAttach = kiv::platform::FourCharCode("bpoa");
+inline constexpr uint32_t kSignatureBCmdPopMenu = kiv::platform::FourCharCode("bcpo");
+inline constexpr uint32_t kSignatureTKiVDisclosureTriangle = kiv::platform::FourCharCode("bdit");
 // The framework's static text.
 inline constexpr uint32_t kSignatureStatic = kiv::platform::FourCharCode("text");
 
@@ -48,6 +58,19 @@ bool UBItemInitialise();
 int IEdit(kiv::qt::TView* root, uint32_t id, EValue* value, BItemProc callback);
 int ISlider(kiv::qt::TView* root, uint32_t id, EValue* value, BItemProc callback);
 int IUpDownControl(kiv::qt::TView* root, uint32_t id, EValue* value, BItemProc callback);
+int IBCheckBox(kiv::qt::TView* root, uint32_t id, unsigned char* flag, BItemProc callback);
+// Bit `bit` of a word of `size` bytes (2 or 4).
+int IBCheckBoxField(kiv::qt::TView* root, uint32_t id, void* word, int16_t bit, int16_t size, BItemProc callback);
+int IBRadio(kiv::qt::TView* root, uint32_t id, int32_t* target, int32_t value, BItemProc callback);
+int IButton(kiv::qt::TView* root, uint32_t id, BItemProc callback);
+// A pop-up over `list` (none: its template's items), sorted by name when
+// `sort`, with `firstItem` as its one fixed item (none: kNoFirtsItem).
+int IPopMenu(kiv::qt::TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort, const char* firstItem,
+             BItemProc callback, char* userData);
+int IPopMenuAttach(kiv::qt::TView* root, uint32_t id, EValue* value, Liste* list, unsigned char sort,
+                   const char* firstItem, BItemProc callback, char* userData);
+// Fixed item `index` (1 to 6) of a pop-up; no binding.
+int AddItemPopMenu(kiv::qt::TView* root, uint32_t id, int16_t index, const char* text);
 // Sets the text (Mac Roman) of a static text; no binding.
 int IStatic(kiv::qt::TView* root, uint32_t id, const char* text);
 

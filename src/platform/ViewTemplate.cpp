@@ -161,6 +161,9 @@ TemplateError ReadAttributes(Tokens& t, ViewSpec& v, const std::vector<ViewSpec>
             v.isDefault = true;
         } else if (word == "cancel" && once(128)) {
             v.isCancel = true;
+        } else if (isWindow && (word == "centre" || word == "hcentre" || word == "vcentre") && once(256)) {
+            v.centreH = word != "vcentre";
+            v.centreV = word != "hcentre";
         } else {
             return TemplateError::BadAttribute;
         }

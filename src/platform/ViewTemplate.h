@@ -15,7 +15,9 @@
 // width and height in pixels of the reference screen, relative to the
 // enclosing view. Attributes, each at most once: `in <id>` (an enclosing view
 // declared earlier; default the window), `text "..."` (escapes \" \\ \n),
-// `picture <n>`, `command <id>`, `hidden`, `disabled`, `default`, `cancel`.
+// `picture <n>`, `command <id>`, `hidden`, `disabled`, `default`, `cancel`;
+// the window alone may have one of `centre`, `hcentre`, `vcentre`: it is
+// centred in both directions, or only across, or only down, when it opens.
 //
 // A malformed template is refused as a whole with an error code and the
 // number of the faulty line.
@@ -61,6 +63,8 @@ struct ViewSpec {
     bool disabled = false;
     bool isDefault = false;
     bool isCancel = false;
+    bool centreH = false;  // the window only
+    bool centreV = false;
 };
 
 struct ViewTemplate {

@@ -205,6 +205,9 @@ public:
     int32_t Set(int32_t x);
     operator int32_t();
     int32_t Get() const { return fValue; }
+    // Stores x as it is, whatever the limits (an identifier chosen from a
+    // list that grew since the limits were set).
+    void SetHorsBornes(int32_t x) { fValue = x; }
 
 protected:
     int32_t fValue = 0;
@@ -238,6 +241,9 @@ public:
     int32_t Set(uint32_t x);
     operator uint32_t();
     uint32_t Get() const { return fValue; }
+    // Stores x as it is, whatever the limits (an identifier chosen from a
+    // list that grew since the limits were set).
+    void SetHorsBornes(uint32_t x) { fValue = x; }
 
 protected:
     friend class TKivFile;  // colours are converted in place after a read
@@ -273,6 +279,9 @@ public:
     int32_t Set(int16_t x);
     operator int16_t();
     int16_t Get() const { return fValue; }
+    // Stores x as it is, whatever the limits (an identifier chosen from a
+    // list that grew since the limits were set).
+    void SetHorsBornes(int16_t x) { fValue = x; }
 
 protected:
     int16_t fValue = 0;
@@ -306,6 +315,9 @@ public:
     int32_t Set(uint16_t x);
     operator uint16_t();
     uint16_t Get() const { return fValue; }
+    // Stores x as it is, whatever the limits (an identifier chosen from a
+    // list that grew since the limits were set).
+    void SetHorsBornes(uint16_t x) { fValue = x; }
 
 protected:
     uint16_t fValue = 0;

@@ -57,6 +57,11 @@
 #include "exchange/FichierStylesTexte.h"
 #include "fakes/QtTestApplication.h"
 #include "interface/InterfaceAtLaunch.h"
+#include "interface/BButton.h"
+#include "interface/BCheckBox.h"
+#include "interface/BPopMenu.h"
+#include "interface/BRadio.h"
+#include "interface/TKiVDisclosureTriangle.h"
 #include "interface/UBItem.h"
 #include "foundation/Alerte.h"
 #include "foundation/Chaine.h"
@@ -168,7 +173,13 @@ std::vector<Crochet> Installes() {
              return UBItemInitialise() && Fabrique<BEditVal>(kSignatureBEditVal) &&
                     Fabrique<BSlider>(kSignatureBSlider) &&
                     kiv::qt::ClassRegistry::Get().Has(kSignatureBUpDownControl) &&
-                    kiv::qt::ClassRegistry::Get().Has(kSignatureBChangeStaticText);
+                    kiv::qt::ClassRegistry::Get().Has(kSignatureBChangeStaticText) &&
+                    Fabrique<BButton>(kSignatureBButton) && Fabrique<BRadio>(kSignatureBRadio) &&
+                    Fabrique<BRadio1>(kSignatureBRadio1) && Fabrique<BCheckBox>(kSignatureBCheckBox) &&
+                    Fabrique<BCheckBoxField>(kSignatureBCheckBoxField) && Fabrique<BPopMenu>(kSignatureBPopMenu) &&
+                    Fabrique<BPopMenuAttach>(kSignatureBPopMenuAttach) &&
+                    Fabrique<BCmdPopMenu>(kSignatureBCmdPopMenu) &&
+                    Fabrique<TKiVDisclosureTriangle>(kSignatureTKiVDisclosureTriangle);
          }},
         // Values and preferences: the shell's parameter services go on to the
         // drawing layer's colours.

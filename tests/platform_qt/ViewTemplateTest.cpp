@@ -20,7 +20,7 @@ TEST(ViewTemplate, ReadsWindowViewsAndAttributes) {
     const char* text =
         "# a dialog\n"
         "\n"
-        "template 1056 'ques' 'wind' 10 -20 360 120 text \"Say \\\"hi\\\"\\nnow\"\n"
+        "template 1056 'ques' 'wind' 10 -20 360 120 text \"Say \\\"hi\\\"\\nnow\" hcentre\n"
         "view 'cont' 'view' 0 0 200 100\n"
         "  view 'vol ' 'text' 4 4 192 16 in 'cont' hidden\n"
         "view 1001 'butn' 268 88 80 22 text \"OK\" command 'okok' default cancel picture 7 disabled\n"
@@ -35,6 +35,8 @@ TEST(ViewTemplate, ReadsWindowViewsAndAttributes) {
     EXPECT_EQ(t.window.left, 10);
     EXPECT_EQ(t.window.top, -20);
     EXPECT_EQ(t.window.text, "Say \"hi\"\nnow");
+    EXPECT_TRUE(t.window.centreH);
+    EXPECT_FALSE(t.window.centreV);
     ASSERT_EQ(t.views.size(), 5u);
     const auto* inner = t.Find(FourCharCode("vol "));
     ASSERT_NE(inner, nullptr);
@@ -83,6 +85,8 @@ TEST(ViewTemplate, RefusesMalformedTemplatesWithTheirLine) {
         {head + "view 'VKIV' 'bvie' 0 0 1 1 picture\n", TemplateError::BadAttribute, 2},
         {head + "view 'VKIV' 'bvie' 0 0 1 1 command 'ok'\n", TemplateError::BadAttribute, 2},
         {"template 1 'WIND' 'wind' 0 0 10 10 in 'x'\n", TemplateError::BadAttribute, 1},
+        {"template 1 'WIND' 'wind' 0 0 10 10 centre vcentre\n", TemplateError::BadAttribute, 1},
+        {head + "view 'VKIV' 'bvie' 0 0 1 1 centre\n", TemplateError::BadAttribute, 2},
         {head + "view 'VKIV' 'bvie' 0 0 1 1 text \"open\n", TemplateError::BadText, 2},
         {head + "view 'VKIV' 'bvie' 0 0 1 1 text \"a\\tb\"\n", TemplateError::BadText, 2},
         {head + "view 'VKIV' 'bvie' 0 0 1 1 text \"a\"b\n", TemplateError::BadText, 2},

@@ -16,11 +16,17 @@ class QMenuBar;
 
 namespace kiv::qt {
 
+// What a menu shows for `shortcut`: as Qt writes it, except that the Enter
+// key and the space bar show as their glyphs (Ctrl+⌤, Ctrl+␣).
+QString ShortcutLabel(const QKeySequence& shortcut);
+
 class CommandMenus {
 public:
     explicit CommandMenus(QMenuBar* bar);
 
     QMenu* AddMenu(const std::string& title);
+    // An item sending `command`; a shortcut on the Enter key or the space
+    // bar shows its glyph, and Enter also answers Return.
     QAction* AddItem(QMenu* menu, const std::string& text, int32_t command, const QKeySequence& shortcut = {});
     QAction* Find(int32_t command) const;
 

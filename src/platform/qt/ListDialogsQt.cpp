@@ -108,20 +108,6 @@ TView* Control(TWindow& window, uint32_t id) {
     return nullptr;
 }
 
-// A dialog placed at the origin opens centred on the front window, else on
-// the screen.
-void Centre(TWindow& window) {
-    if (window.pos() != QPoint(0, 0))
-        return;
-    QRect over;
-    if (const QWidget* front = QApplication::activeWindow(); front != nullptr && front != &window)
-        over = front->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
-    if (over.isValid())
-        window.move(over.center() - QPoint(window.width() / 2, window.height() / 2));
-}
-
 void FillFields(TWindow& window, const std::vector<DialogField>& fields) {
     for (const DialogField& f : fields) {
         TView* view = Control(window, f.id);
@@ -170,6 +156,7 @@ ViewTemplate ListDialogsQt::RenameForm() {
     ViewTemplate t;
     t.number = kRenameTemplate;
     t.window = Spec(FourCharCode("rnam"), "wind", 0, 0, width, kMargin + kRow + kRow + kMargin, "Rename");
+    t.window.centreH = t.window.centreV = true;
     t.views.push_back(Spec(0, "text", kMargin, kMargin + 3, 60, 18, "Name:"));
     t.views.push_back(Spec(kRecordName, "edit", kMargin + 60, kMargin, kControlWidth, 22));
     Buttons(t, width, kMargin + kRow + 8);
@@ -204,6 +191,7 @@ ViewTemplate ListDialogsQt::PlainForm(int16_t templateNumber, bool withName,
     }
     Buttons(t, width, top + 8);
     t.window = Spec(FourCharCode("reco"), "wind", 0, 0, width, top + 8 + kButtonHeight + kMargin, "KiV");
+    t.window.centreH = t.window.centreV = true;
     return t;
 }
 
@@ -214,7 +202,6 @@ bool ListDialogsQt::RenameRecord(TKivDoc*, std::string& name, int maxLength) {
     if (!window)
         return false;
     FillName(*window, name, maxLength);
-    Centre(*window);
     if (window->PoseModally() != kButtonOK)
         return false;
     return ReadName(*window, name, maxLength);
@@ -229,7 +216,6 @@ bool ListDialogsQt::EditRecord(TKivDoc*, int16_t templateNumber, std::string& na
         return false;
     FillName(*window, name, maxLength);
     FillFields(*window, fields);
-    Centre(*window);
     if (window->PoseModally() != kButtonOK)
         return false;
     ReadName(*window, name, maxLength);

@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 #include <memory>
@@ -53,20 +54,9 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
         if (auto* texte = dynamic_cast<TStaticText*>(stat))
             MontrerTout(*window, *texte);
     }
-    if (where) {
-        window->move(where->h, where->v);
-    } else {
-        // Centred over the front window (the document it speaks of), else
-        // over the screen.
-        TApplication* app = TApplication::Get();
-        TWindow* front = app != nullptr ? app->FrontWindow() : nullptr;
-        QRect over = front != nullptr ? front->frameGeometry() : QRect();
-        if (!over.isValid())
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                over = screen->availableGeometry();
-        if (over.isValid())
-            window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
+    // Where the user left it last time; else its template's centring.
+    if (where)
+        window->Locate(QPoint(where->h, where->v));
     const uint32_t answer = window->PoseModally();
     if (closedAt != nullptr)
         *closedAt = {static_cast<int16_t>(window->y()), static_cast<int16_t>(window->x())};
@@ -75,11 +65,19 @@ std::optional<uint32_t> PoseTemplate(int16_t templateId, const std::string& text
 
 }  // namespace
 
-void QtUserInteraction::Alert(int16_t, const std::string& text) {
-    if (PoseTemplate(kQuestionTemplate, text, std::nullopt, nullptr))
-        return;
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("KiV"), QString::fromStdString(text));
+void StdAlert(int16_t, const std::string& text) {
+    TApplication* app = TApplication::Get();
+    const QPointer<TWindow> front(app != nullptr ? app->FrontWindow() : nullptr);
+    if (!PoseTemplate(kQuestionTemplate, text, std::nullopt, nullptr))
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("KiV"), QString::fromStdString(text));
+    // The window the alert spoke over takes the keys again.
+    if (!front.isNull() && front->isVisible()) {
+        front->raise();
+        front->activateWindow();
+    }
 }
+
+void QtUserInteraction::Alert(int16_t templateId, const std::string& text) { StdAlert(templateId, text); }
 
 uint32_t QtUserInteraction::Question(int16_t templateId, const std::string& text,
                                      std::optional<platform::DialogLocation> where,

@@ -11,6 +11,10 @@
 
 namespace kiv::qt {
 
+// The standard alert: the one-button message with `text`, then the window
+// that was in front takes the keys again.
+void StdAlert(int16_t alertId, const std::string& text);
+
 class QtUserInteraction : public platform::UserInteraction {
 public:
     void Alert(int16_t templateId, const std::string& text) override;

@@ -78,6 +78,9 @@ std::vector<TDocument*> TApplication::Documents() const {
 void TApplication::ForgetHandler(TEventHandler* handler) {
     if (fTarget == handler)
         fTarget = nullptr;
+    for (TEventHandler** slot : fWatched)
+        if (*slot == handler)
+            *slot = nullptr;
 }
 
 void TApplication::ForgetWindow(TWindow* window) {

@@ -44,6 +44,10 @@ public:
     void SetTarget(TEventHandler* target) { fTarget = target; }
     // Clears every reference to a handler that goes away.
     void ForgetHandler(TEventHandler* handler);
+    // A place that keeps a handler for later (the target a dialog gives
+    // back): set to null when that handler goes away meanwhile.
+    void WatchHandler(TEventHandler** slot) { fWatched.push_back(slot); }
+    void UnwatchHandler(TEventHandler** slot) { std::erase(fWatched, slot); }
     void ForgetWindow(TWindow* window);
 
     // The window selected last that still exists and is shown.
@@ -61,6 +65,7 @@ public:
 private:
     std::vector<std::unique_ptr<TDocument>> fDocuments;
     TEventHandler* fTarget = nullptr;
+    std::vector<TEventHandler**> fWatched;
     std::vector<QPointer<TWindow>> fFrontOrder;  // last is front
 };
 

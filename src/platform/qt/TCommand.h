@@ -22,6 +22,9 @@ public:
 
     // Default: the number goes along the target chain from the context.
     virtual void DoIt();
+    // Doing a command again: nothing, unless the command says otherwise (the
+    // view's tracker and the edit commands rely on an empty base).
+    virtual void RedoIt() {}
 
     int32_t Number() const { return fNumber; }
     TEventHandler* Context() const { return fContext; }

@@ -7,11 +7,17 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <limits>
 
@@ -20,6 +26,8 @@ namespace kiv::qt {
 namespace {
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
+
+void TControl::DoEvent(int16_t) {}
 
 void TControl::Adopt(QWidget* control) {
     fControl = control;
@@ -48,15 +56,23 @@ void TStaticText::SetBackground(QColor colour) {
 TEditText::TEditText(QWidget* parent) : TControl(parent), fEdit(new QLineEdit(this)) { Adopt(fEdit); }
 std::string TEditText::Text() const { return fEdit->text().toStdString(); }
 void TEditText::SetText(const std::string& text) { fEdit->setText(ToQt(text)); }
+void TEditText::StartEdit(bool select) {
+    fEdit->setFocus(Qt::OtherFocusReason);
+    if (select)
+        fEdit->selectAll();
+    BecomeTarget();
+}
 
 TButton::TButton(QWidget* parent) : TControl(parent), fButton(new QPushButton(this)) {
     Adopt(fButton);
     QObject::connect(fButton, &QPushButton::clicked, fButton, [this] { Click(); });
 }
+
+void TButton::Click() { DoEvent(kButtonHit); }
 std::string TButton::Text() const { return fButton->text().toStdString(); }
 void TButton::SetText(const std::string& text) { fButton->setText(ToQt(text)); }
 
-void TButton::Click() {
+void TButton::DoEvent(int16_t) {
     const uint32_t command = CommandNumber();
     if (command == 0)
         return;
@@ -68,7 +84,10 @@ void TButton::Click() {
     HandleMenuCommand(static_cast<int32_t>(command));
 }
 
-TCheckBox::TCheckBox(QWidget* parent) : TControl(parent), fBox(new QCheckBox(this)) { Adopt(fBox); }
+TCheckBox::TCheckBox(QWidget* parent) : TControl(parent), fBox(new QCheckBox(this)) {
+    Adopt(fBox);
+    QObject::connect(fBox, &QCheckBox::clicked, fBox, [this] { DoEvent(kCheckBoxHit); });
+}
 std::string TCheckBox::Text() const { return fBox->text().toStdString(); }
 void TCheckBox::SetText(const std::string& text) { fBox->setText(ToQt(text)); }
 bool TCheckBox::Checked() const { return fBox->isChecked(); }
@@ -117,15 +136,129 @@ int32_t TSpinBox::Value() const { return fSpin->value(); }
 void TSpinBox::SetValue(int32_t value) { fSpin->setValue(value); }
 void TSpinBox::SetRange(int32_t minimum, int32_t maximum) { fSpin->setRange(minimum, maximum); }
 
-TPopup::TPopup(QWidget* parent) : TControl(parent), fCombo(new QComboBox(this)) { Adopt(fCombo); }
+namespace {
+
+constexpr int kRoleCommande = Qt::UserRole;
+constexpr int kRoleCoche = Qt::UserRole + 1;
+
+// The menu of a pop-up: the face shows what the pop-up says of its current
+// item, and the pop-up hears of each click and of each opening.
+class ComboKiV : public QComboBox {
+public:
+    ComboKiV(TPopup* owner) : QComboBox(owner), fOwner(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText = fOwner->FaceText(option.currentText);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        fOwner->NoteClick(mapTo(fOwner, event->position().toPoint()));
+        QComboBox::mousePressEvent(event);
+    }
+    void showPopup() override {
+        fOwner->AboutToOpen();
+        QComboBox::showPopup();
+    }
+
+private:
+    TPopup* fOwner;
+};
+
+QStandardItem* Item(QComboBox* combo, int32_t item) {
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    return model != nullptr && item >= 1 && item <= combo->count() ? model->item(item - 1) : nullptr;
+}
+
+}  // namespace
+
+TPopup::TPopup(QWidget* parent) : TControl(parent), fCombo(new ComboKiV(this)) {
+    Adopt(fCombo);
+    QObject::connect(fCombo, &QComboBox::activated, fCombo, [this](int) { DoEvent(kPopupHit); });
+}
 std::string TPopup::Text() const { return fCombo->currentText().toStdString(); }
 void TPopup::SetText(const std::string& text) {
     fCombo->clear();
-    fCombo->addItems(ToQt(text).split(QLatin1Char('\n')));
+    for (const QString& line : ToQt(text).split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("-")) {
+            AppendSeparator();
+            continue;
+        }
+        const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
+        bool ok = false;
+        const int command = bar >= 0 ? line.mid(bar + 1).toInt(&ok) : 0;
+        if (ok)
+            AppendItem(line.left(bar), command);
+        else
+            AppendItem(line);
+    }
 }
 int32_t TPopup::Value() const { return fCombo->currentIndex() + 1; }
 void TPopup::SetValue(int32_t value) {
     fCombo->setCurrentIndex(value >= 1 && value <= fCombo->count() ? value - 1 : -1);
+}
+
+int32_t TPopup::CountItems() const { return fCombo->count(); }
+void TPopup::DeleteAll() { fCombo->clear(); }
+void TPopup::AppendItem(const QString& text, int32_t command) {
+    fCombo->addItem(text, command != 0 ? QVariant(command) : QVariant());
+}
+void TPopup::AppendItems(const QStringList& texts) { fCombo->addItems(texts); }
+void TPopup::AppendSeparator() { fCombo->insertSeparator(fCombo->count()); }
+QString TPopup::ItemText(int32_t item) const {
+    return item >= 1 && item <= fCombo->count() ? fCombo->itemText(item - 1) : QString();
+}
+bool TPopup::IsSeparator(int32_t item) const {
+    return item >= 1 && item <= fCombo->count() &&
+           fCombo->itemData(item - 1, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+}
+void TPopup::EnableItem(int32_t item, bool on) {
+    if (QStandardItem* i = Item(fCombo, item); i != nullptr && !IsSeparator(item))
+        i->setEnabled(on);
+}
+bool TPopup::IsItemEnabled(int32_t item) const {
+    const QStandardItem* i = Item(fCombo, item);
+    return i != nullptr && i->isEnabled();
+}
+void TPopup::CheckItem(int32_t item, bool on) {
+    if (QStandardItem* i = Item(fCombo, item))
+        i->setData(on ? QVariant(true) : QVariant(), kRoleCoche);
+}
+bool TPopup::IsItemChecked(int32_t item) const {
+    const QStandardItem* i = Item(fCombo, item);
+    return i != nullptr && i->data(kRoleCoche).toBool();
+}
+int32_t TPopup::GetCurrentCommand() const { return fCombo->currentData(kRoleCommande).toInt(); }
+
+TDisclosureTriangle::TDisclosureTriangle(QWidget* parent) : TControl(parent) {}
+
+void TDisclosureTriangle::SetDisclosed(bool open) {
+    if (fOpen == open)
+        return;
+    fOpen = open;
+    update();
+}
+
+void TDisclosureTriangle::Draw(QPainter& painter, const QRect&) {
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = rect();
+    style()->drawPrimitive(fOpen ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, &option, &painter,
+                           this);
+}
+
+void TDisclosureTriangle::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !isEnabled()) {
+        TControl::mousePressEvent(event);
+        return;
+    }
+    SetDisclosed(!fOpen);
+    DoEvent(kDisclosureHit);
 }
 
 // Radio buttons of the same enclosing view exclude each other: each one is
@@ -133,6 +266,12 @@ void TPopup::SetValue(int32_t value) {
 TRadioButton::TRadioButton(QWidget* parent) : TControl(parent), fRadio(new QRadioButton(this)) {
     fRadio->setAutoExclusive(false);
     Adopt(fRadio);
+    // A click never turns a radio button off; it is the button's event.
+    QObject::connect(fRadio, &QRadioButton::clicked, fRadio, [this](bool on) {
+        if (!on)
+            fRadio->setChecked(true);
+        DoEvent(kRadioHit);
+    });
     QObject::connect(fRadio, &QRadioButton::toggled, fRadio, [this](bool on) {
         if (!on || parentWidget() == nullptr)
             return;

@@ -46,6 +46,11 @@ TEventHandler* TView::GetNextHandler() const {
     return TApplication::Get();
 }
 
+void TView::StartEdit(bool) {
+    setFocus(Qt::OtherFocusReason);
+    BecomeTarget();
+}
+
 void TView::BecomeTarget() {
     if (TApplication* app = TApplication::Get())
         app->SetTarget(this);

@@ -19,6 +19,7 @@ namespace kiv::qt {
 
 class TWindow;
 class TView;
+class TDocument;
 
 enum class TrackPhase { Begin, Move, End };
 
@@ -68,6 +69,11 @@ public:
     // Makes this view the application's target.
     void BecomeTarget();
     bool IsTarget() const;
+    // Once its window and every view of it are made. Default: nothing.
+    virtual void DoPostCreate(TDocument* /*document*/) {}
+    // Gives the view the keyboard and makes it the target (an edit field
+    // selects its text when `select`).
+    virtual void StartEdit(bool select);
 
     // Mouse press in the view (view coordinates). Default: nothing.
     virtual void DoMouseCommand(QPoint where, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

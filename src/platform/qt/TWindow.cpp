@@ -1,5 +1,6 @@
 #include "platform/qt/TWindow.h"
 
+#include "platform/FourCharCode.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/ClassRegistry.h"
 #include "platform/qt/ModalDialogs.h"
@@ -9,17 +10,56 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include <vector>
 
 namespace kiv::qt {
 
+bool gModalDialogOpen = false;
+
 namespace {
-int gModalDepth = 0;
+
+constexpr uint32_t kSignatureTTEView = platform::FourCharCode("tevw");
+constexpr uint32_t kSignatureMLTEView = platform::FourCharCode("mlte");
+constexpr uint32_t kSignatureBEditVal = platform::FourCharCode("bevl");
+constexpr uint32_t kSignatureEditText = platform::FourCharCode("edit");
+
+TView* PremiereVue(TView* view, uint32_t a, uint32_t b, QWidget* fenetre) {
+    if (view == nullptr)
+        return nullptr;
+    for (QObject* o : view->children()) {
+        auto* v = dynamic_cast<TView*>(o);
+        if (v == nullptr)
+            continue;
+        if (v->Signature() == a || v->Signature() == b) {
+            // Shown within its window (which may not be shown yet), and
+            // enabled, its enclosing views included.
+            if (v->isVisibleTo(fenetre) && v->isEnabled())
+                return v;
+            continue;
+        }
+        if (TView* trouvee = PremiereVue(v, a, b, fenetre))
+            return trouvee;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+TView* GetFirstTTEView(TView* view) {
+    return PremiereVue(view, kSignatureTTEView, kSignatureTTEView, view != nullptr ? view->window() : nullptr);
+}
+TView* GetFirstMLTEView(TView* view) {
+    return PremiereVue(view, kSignatureMLTEView, kSignatureMLTEView, view != nullptr ? view->window() : nullptr);
+}
+TView* GetFirstBEditVal(TView* view) {
+    return PremiereVue(view, kSignatureBEditVal, kSignatureEditText, view != nullptr ? view->window() : nullptr);
+}
 
 TWindow::TWindow() : TView(nullptr) {}
 
@@ -65,6 +105,7 @@ TWindow* TWindow::MakeFromTemplate(const platform::ViewTemplate& tmpl, TDocument
     window->setWindowTitle(QString::fromStdString(tmpl.window.text));
     window->move(tmpl.window.left, tmpl.window.top);
     window->resize(tmpl.window.width, tmpl.window.height);
+    window->SetCentring(tmpl.window.centreH, tmpl.window.centreV);
 
     std::vector<TView*> views;
     views.reserve(tmpl.views.size());
@@ -102,6 +143,8 @@ TWindow* TWindow::MakeFromTemplate(const platform::ViewTemplate& tmpl, TDocument
     }
     if (document != nullptr)
         document->AddWindow(window);
+    for (TView* view : views)
+        view->DoPostCreate(document);
     if (result != nullptr)
         *result = {};
     return window;
@@ -123,15 +166,113 @@ void TWindow::Select() {
         app->NoteFront(this);
 }
 
+void TWindow::Locate(QPoint where) {
+    move(where);
+    fCentredH = fCentredV = true;
+}
+
+void TWindow::Center(bool horizontal, bool vertical, bool forDialog) {
+    fCentredH = horizontal;
+    fCentredV = vertical;
+    // The structure (frame and title bar) is what is centred; the window is
+    // moved by its content, which lies `offset` inside the structure.
+    const QRect structure = frameGeometry();
+    const QPoint offset = geometry().topLeft() - structure.topLeft();
+    QRect area;
+    TApplication* app = TApplication::Get();
+    TWindow* front = forDialog && app != nullptr ? app->FrontWindow() : nullptr;
+    if (front == this)
+        front = nullptr;
+    if (front != nullptr) {
+        area = front->geometry();
+    } else {
+        // The screen that holds the largest part of the window.
+        QScreen* best = nullptr;
+        qint64 most = -1;
+        for (QScreen* screen : QGuiApplication::screens()) {
+            const QRect common = screen->geometry().intersected(structure);
+            const qint64 part = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+            if (part > most)
+                most = part, best = screen;
+        }
+        if (best == nullptr || most == 0)
+            best = QGuiApplication::primaryScreen();
+        if (best == nullptr)
+            return;
+        area = best->availableGeometry();
+    }
+    QPoint content = geometry().topLeft();
+    // Integer shares, truncated toward zero: negative for a window larger
+    // than its area.
+    if (horizontal)
+        content.setX(offset.x() + area.left() + (area.width() - structure.width()) / 2);
+    if (vertical)
+        content.setY(offset.y() + area.top() + (area.height() - structure.height()) / (forDialog ? 3 : 2));
+    // Qt moves a top-level window by its frame.
+    move(content - offset);
+}
+
+void TWindow::Open() {
+    const bool h = fCentreH && !fCentredH;
+    const bool v = fCentreV && !fCentredV;
+    if (h || v)
+        Center(h, v, fPosed || windowModality() != Qt::NonModal);
+}
+
+namespace {
+
+// Gives the keyboard to the first text view, else the first multi-line
+// text, else the first edit field; none: the window keeps it.
+void ChoisirFocus(TWindow& window) {
+    if (TView* texte = GetFirstTTEView(&window))
+        texte->StartEdit(true);
+    else if (TView* multi = GetFirstMLTEView(&window))
+        multi->StartEdit(false);
+    else if (TView* champ = GetFirstBEditVal(&window))
+        champ->StartEdit(true);
+    else {
+        window.BecomeTarget();
+        window.setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace
+
 uint32_t TWindow::PoseModally() {
     const bool wasPosed = fPosed;
+    const bool ouvert = gModalDialogOpen;
     fPosed = true;
     fDismisser = 0;
-    ++gModalDepth;
-    // The window may be deleted while it is posed (its document closed).
+    gModalDialogOpen = true;
+    TApplication* app = TApplication::Get();
+    // The window may be deleted while it is posed (its document closed), and
+    // so may the target.
     const QPointer<TWindow> self(this);
-    const uint32_t answer = GetModalDialogs().Pose(*this);
-    --gModalDepth;
+    TEventHandler* cible = app != nullptr ? app->GetTarget() : nullptr;
+    if (app != nullptr)
+        app->WatchHandler(&cible);
+    auto rendre = [&] {
+        gModalDialogOpen = ouvert;
+        if (app == nullptr || app != TApplication::Get())
+            return;
+        app->UnwatchHandler(&cible);
+        // None (the application) when it went away meanwhile.
+        app->SetTarget(cible == app ? nullptr : cible);
+    };
+    uint32_t answer = 0;
+    try {
+        Open();
+        ChoisirFocus(*this);
+        answer = GetModalDialogs().Pose(*this);
+    } catch (...) {
+        rendre();
+        if (!self.isNull()) {
+            fPosed = wasPosed;
+            hide();
+        }
+        throw;
+    }
+    rendre();
     if (self.isNull())
         return answer;
     fPosed = wasPosed;
@@ -139,7 +280,18 @@ uint32_t TWindow::PoseModally() {
     return answer;
 }
 
-bool TWindow::InModalState() { return gModalDepth > 0; }
+bool TWindow::InModalState() { return gModalDialogOpen; }
+
+void TWindow::DoSetupMenus(CommandEnabler& enabler) {
+    if (fPosed && fDismisser == 0) {
+        // What the handlers behind the dialog enabled does not apply.
+        enabler.Clear();
+        enabler.Enable(kCommandQuit, false);
+        return;
+    }
+    if (fClosable)
+        enabler.Enable(kCommandClose);
+}
 
 uint32_t TWindow::RunModalLoop() {
     // Modality only takes effect when a window is shown, and only ends when a

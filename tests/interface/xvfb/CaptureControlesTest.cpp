@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Capture.h"
 #include "fakes/ImageReference.h"
 #include "fakes/QtTestApplication.h"
 #include "interface/BChangeStaticText.h"
@@ -31,20 +32,9 @@ namespace {
 
 using kiv::platform::FourCharCode;
 
-void Attendre(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 TEST(CaptureControles, AWindowOfEveryControlMatchesItsReference) {
-    QApplication& app = TestQApplication();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    // Pictures that do not depend on the desktop's settings.
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setFont(QFont("Liberation Sans", 9));
-    app.setPalette(QApplication::style()->standardPalette());
-    TInterface_AtLaunch();
+    ASSERT_TRUE(PreparerCapture());
 
     // The values outlive the window that edits them.
     Unite mm;
@@ -56,12 +46,7 @@ TEST(CaptureControles, AWindowOfEveryControlMatchesItsReference) {
     nombre.SetLimits(1, 99);
 
     const int16_t numero = 9010;
-    std::ifstream in(std::string(KIV_TEST_DATA_DIR) + "/" + std::to_string(numero) + ".txt");
-    std::ostringstream texte;
-    texte << in.rdbuf();
-    kiv::platform::ViewTemplate t;
-    ASSERT_TRUE(kiv::platform::ParseViewTemplate(texte.str(), t).ok());
-    std::unique_ptr<kiv::qt::TWindow> w(kiv::qt::TWindow::MakeFromTemplate(t, nullptr));
+    std::unique_ptr<kiv::qt::TWindow> w = FenetreDeTest(numero);
     ASSERT_NE(w, nullptr);
 
     ASSERT_EQ(IEdit(w.get(), FourCharCode("long"), &longueur, nullptr), 0);

@@ -1,0 +1,304 @@
+#include "interface/BPopMenu.h"
+
+#include <QComboBox>
+#include <QEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "application/TCommandKiV.h"
+#include "application/TKivDoc.h"
+#include "foundation/Liste.h"
+#include "foundation/ListeTrier.h"
+#include "platform/MacRoman.h"
+#include "platform/qt/TWindow.h"
+#include "values/EValue.h"
+
+namespace {
+
+// A Mac Roman text in Unicode, after `avant` spaces.
+QString DeMacRoman(const char* texte, size_t n, int avant = 0) {
+    QString s(static_cast<qsizetype>(n) + avant, Qt::Uninitialized);
+    QChar* d = s.data();
+    for (int i = 0; i < avant; ++i)
+        *d++ = QLatin1Char(' ');
+    for (size_t i = 0; i < n; ++i)
+        d[i] = QChar(kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i])));
+    return s;
+}
+
+// Whether `s` is " " and the Mac Roman text.
+bool MemeTexte(const QString& s, const char* texte, size_t n) {
+    if (s.size() != static_cast<qsizetype>(n) + 1 || s[0] != QLatin1Char(' '))
+        return false;
+    const QChar* d = s.constData() + 1;
+    for (size_t i = 0; i < n; ++i)
+        if (d[i].unicode() !=
+            kiv::platform::MacRomanToUnicode(static_cast<unsigned char>(texte[i])))
+            return false;
+    return true;
+}
+
+// How far the list's sorted view reaches, `n` records being shown. A view
+// made before records were added or shown again is made again, in the
+// list's own order.
+uint32_t LimiteTrier(Liste* liste, uint32_t n) {
+    if (auto* trier = dynamic_cast<ListeTrier*>(liste)) {
+        if (trier->GetTrie() == nullptr || trier->GetTrie()->GetNbElem() != n)
+            trier->Trier(3);
+        if (trier->GetTrie() != nullptr)
+            return trier->GetTrie()->GetNbElem();
+    }
+    return liste->GetNbElem();
+}
+
+uint32_t Kind(EValue* v) {
+    return v->GetType() & EValue::kMasqueType;
+}
+
+}  // namespace
+
+BPopMenu::BPopMenu() {
+    Combo()->installEventFilter(this);
+}
+
+void BPopMenu::InitBPopMenu(EValue* value, Liste* list, unsigned char sort, const char* firstItem,
+                            BItemProc callback, char* userData) {
+    fValue = value;
+    fListe = list;
+    fTri = sort;
+    if (callback != nullptr)
+        fProc = callback;
+    if (userData != nullptr)
+        fUserData = userData;
+    if (firstItem != nullptr) {
+        std::memset(fTextes[0], 0, kTailleFixe);
+        std::strncpy(fTextes[0], firstItem, kTailleFixe - 1);
+        fFixes = 2;
+    } else {
+        fFixes = 0;
+    }
+    RestoreValue();
+}
+
+void BPopMenu::AddItemPopMenu(int16_t index, const char* text) {
+    if (index < 1 || index > kNbFixes)
+        return;
+    std::memset(fTextes[index - 1], 0, kTailleFixe);
+    if (text != nullptr)
+        std::strncpy(fTextes[index - 1], text, kTailleFixe - 1);
+    fFixes = static_cast<int16_t>(index + 1);
+}
+
+const char* BPopMenu::GetTexteFixe(int16_t index) const {
+    return index >= 1 && index <= kNbFixes ? fTextes[index - 1] : "";
+}
+
+uint32_t BPopMenu::GetVal() {
+    if (fValue == nullptr)
+        return 0;
+    int64_t n = 0;
+    const uint32_t kind = Kind(fValue);
+    if ((kind != EValue::kTypeShort && kind != EValue::kTypeLong) || !LitEntier(fValue, n))
+        return 1;
+    return kind == EValue::kTypeShort ? static_cast<uint16_t>(n) : static_cast<uint32_t>(n);
+}
+
+void BPopMenu::SetVal(uint32_t n) {
+    if (fValue == nullptr)
+        return;
+    const uint32_t kind = Kind(fValue);
+    if (kind == EValue::kTypeShort) {
+        if (auto* s = dynamic_cast<EShort*>(fValue))
+            s->SetHorsBornes(static_cast<int16_t>(static_cast<uint16_t>(n)));
+        else if (auto* us = dynamic_cast<EUShort*>(fValue))
+            us->SetHorsBornes(static_cast<uint16_t>(n));
+    } else if (kind == EValue::kTypeLong) {
+        if (auto* l = dynamic_cast<ELong*>(fValue))
+            l->SetHorsBornes(static_cast<int32_t>(n));
+        else if (auto* ul = dynamic_cast<EULong*>(fValue))
+            ul->SetHorsBornes(n);
+    }
+}
+
+uint32_t BPopMenu::ParcourirListe(uint32_t k, uint32_t id) {
+    uint32_t rang = 0, trouve = 0;
+    const uint32_t limite = LimiteTrier(fListe, fListe->GetNbElemTrier());
+    for (uint32_t p = 1; p <= limite; ++p) {
+        ElemListe* r = fListe->GetElementTrier(p);
+        if (r == nullptr || r->EstEffacable())
+            continue;
+        ++rang;
+        if (id == 0 && rang == k) {
+            trouve = r->GetID();
+            break;
+        }
+        if (id != 0 && r->GetID() == id)
+            trouve = rang;
+    }
+    fListe->Unlock();
+    return trouve;
+}
+
+void BPopMenu::RestoreValue() {
+    const uint32_t cur = GetVal();
+    QStringList fixes;
+    for (int16_t i = 1; i < fFixes && i <= kNbFixes; ++i)
+        fixes << DeMacRoman(fTextes[i - 1], std::strlen(fTextes[i - 1]));
+    if (fListe != nullptr) {
+        DeleteAll();
+        fPoses = 0;
+        AppendItems(fixes);
+        if (fFixes > 0)
+            AppendSeparator();
+    } else {
+        // A template's own items: the fixed items put in front of them
+        // earlier give way to the current ones.
+        for (; fPoses > 0; --fPoses)
+            Combo()->removeItem(0);
+        if (fFixes > 0) {
+            Combo()->insertSeparator(0);
+            Combo()->insertItems(0, fixes);
+            fPoses = static_cast<int16_t>(fixes.size() + 1);
+        }
+    }
+    uint32_t sel = static_cast<uint16_t>(cur);
+    if (fListe != nullptr) {
+        if (fTri != 0)
+            fListe->Trier(1);
+        const uint32_t n = fListe->GetNbElemTrier();
+        sel = 0;
+        QStringList textes;
+        textes.reserve(static_cast<qsizetype>(n));
+        char nom[kTailleNomElem];
+        uint32_t k = 0;
+        const uint32_t limite = LimiteTrier(fListe, n);
+        for (uint32_t p = 1; p <= limite && k < n; ++p) {
+            ElemListe* r = fListe->GetElementTrier(p);
+            if (r == nullptr || r->EstEffacable())
+                continue;
+            ++k;
+            nom[0] = '\0';
+            r->GetName(nom);
+            nom[kTailleNomElem - 1] = '\0';
+            const size_t l = std::strlen(nom);
+            // The text of the last refresh when the name is the same: the
+            // menu opened again over the same list makes no new text.
+            const qsizetype i = static_cast<qsizetype>(k - 1);
+            if (l == 0)
+                textes << QStringLiteral(" unnamed");
+            else if (i < fDerniers.size() && MemeTexte(fDerniers[i], nom, l))
+                textes << fDerniers[i];
+            else
+                textes << DeMacRoman(nom, l, 1);
+            if (r->GetID() == cur)
+                sel = static_cast<uint32_t>(std::max<int16_t>(fFixes, 0)) + k;
+        }
+        fListe->Unlock();
+        AppendItems(textes);
+        fDerniers = std::move(textes);
+        if (n > 0)
+            update();
+    }
+    if (sel == 0)
+        sel = 1;
+    SetValue(static_cast<int32_t>(sel));
+    MajGrisage();
+    update();
+}
+
+uint8_t BPopMenu::StoreValue() {
+    if (fValue == nullptr)
+        return 0;
+    int64_t n = int64_t{Value()} - fFixes;
+    if (fListe != nullptr)
+        n = n >= 1 ? ParcourirListe(static_cast<uint32_t>(n), 0) : 0;
+    SetVal(static_cast<uint32_t>(n));
+    return 1;
+}
+
+void BPopMenu::CheckSelectItem() {
+    if (fValue == nullptr)
+        return;
+    for (int32_t i = std::max<int32_t>(fFixes, 1); i <= CountItems(); ++i) {
+        EnableItem(i, true);
+        CheckItem(i, false);
+    }
+    uint32_t k = GetVal();
+    if (fListe != nullptr)
+        k = k != 0 ? ParcourirListe(0, k) : 0;
+    const int64_t item = int64_t{fFixes} + k;
+    if (item >= 1 && item <= CountItems()) {
+        EnableItem(static_cast<int32_t>(item), true);
+        CheckItem(static_cast<int32_t>(item), true);
+    }
+}
+
+void BPopMenu::Add() {
+    if (fListe == nullptr)
+        return;
+    kiv::qt::TWindow* w = GetWindow();
+    const uint32_t id =
+        fListe->DialAdd(w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr);
+    if (id == 0)
+        return;
+    SetVal(id);
+    RestoreValue();
+}
+
+void BPopMenu::DoEvent(int16_t eventNumber) {
+    StoreValue();
+    if (eventNumber == kiv::qt::kPopupHit && fProc != nullptr)
+        fProc(this);
+}
+
+QString BPopMenu::FaceText(const QString& itemText) const {
+    const qsizetype deuxPoints = itemText.lastIndexOf(QLatin1Char(':'));
+    if (deuxPoints < 0)
+        return itemText;
+    QString queue = itemText.mid(deuxPoints);
+    queue[0] = QLatin1Char(' ');
+    return queue;
+}
+
+void BPopMenu::AboutToOpen() {
+    RestoreValue();
+    CheckSelectItem();
+}
+
+void BPopMenu::MajGrisage() {
+    if (CountItems() == 0) {
+        if (isEnabled()) {
+            setEnabled(false);
+            fGrise = true;
+        }
+    } else if (fGrise) {
+        fGrise = false;
+        if (!isEnabled())
+            setEnabled(true);
+    }
+}
+
+bool BPopMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Combo() && event->type() == QEvent::Paint)
+        MajGrisage();
+    return kiv::qt::TPopup::eventFilter(watched, event);
+}
+
+uint32_t BPopMenuAttach::GetVal() {
+    return BPopMenu::GetVal() + 1;
+}
+
+void BPopMenuAttach::SetVal(uint32_t n) {
+    BPopMenu::SetVal(n - 1);
+}
+
+void BCmdPopMenu::DoEvent(int16_t) {
+    const int32_t commande = GetCurrentCommand();
+    if (commande == 0)
+        return;
+    kiv::qt::TWindow* w = GetWindow();
+    auto* doc = w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCommandKiV>(commande, doc));
+}
