@@ -111,8 +111,8 @@ TEST_F(Launch, InsertsReadLibraryDrawingsThroughTheViews) {
 
 // The projection of a library's named drawing: a hidden-line view of a
 // wall from the drawing's viewpoint becomes segments of the insert's
-// content; without memory for the run the content stays and alert 239 is
-// posted.
+// content, a section drawing is cut by the library's named cut; without
+// memory for the run the content stays and alert 239 is posted.
 TEST_F(LaunchTextes, AnInsertsHiddenLineDrawingIsComputedIntoItsContent) {
     base = Base();
     MurDroit(0, 0, 4000, 200, 2500);
@@ -140,6 +140,27 @@ TEST_F(LaunchTextes, AnInsertsHiddenLineDrawingIsComputedIntoItsContent) {
     // twice or hidden.
     EXPECT_GE(n, 9u);
     EXPECT_LE(n, 12u);
+
+    // A section drawing cuts with the library's named cut it stores, the
+    // first for 0; with a number beyond the list it is a plain hidden-line
+    // view.
+    auto* dessins = static_cast<DListe*>(base->GetDrawingListe());
+    for (const uint16_t coupe : {uint16_t(0), uint16_t(5)}) {
+        ElemD* s = dessins->GetDessin(1);
+        s->SetKind(ElemD::kCoupe);
+        s->SetCoupe(coupe);
+        dessins->Unlock();
+        ASSERT_EQ(services.CalculerProjection(*a, base.get(), contenu.get()), 0);
+        if (coupe == 0) {
+            EXPECT_GT(contenu->GetNbElem(), 0u);
+            EXPECT_NE(contenu->GetNbElem(), n);
+        } else {
+            EXPECT_EQ(contenu->GetNbElem(), n);
+        }
+    }
+    dessins->GetDessin(1)->SetKind(ElemD::kPerspective);
+    dessins->Unlock();
+    ASSERT_EQ(services.CalculerProjection(*a, base.get(), contenu.get()), 0);
 
     // A drawing number beyond the list, or a library without drawings.
     a->SetNumDessin(2);
