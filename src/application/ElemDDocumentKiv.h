@@ -8,8 +8,6 @@
 #include "views/ElemD.h"
 #include "views/EnvListe.h"
 
-class PersParam;
-
 class ElemDDocumentKiv : public ElemDDocument {
 public:
     // Property dialogs of a drawing: the full one and the short one (name
@@ -44,8 +42,3 @@ public:
 // The ones the launch installs.
 ElemDDocumentKiv& GetElemDDocumentKiv();
 EnvListeDocumentKiv& GetEnvListeDocumentKiv();
-
-// The perspective settings of a document copied into a named drawing, and
-// back.
-void PersVersDessin(const PersParam& reglages, ElemD::Perspective& dessin);
-void DessinVersPers(const ElemD::Perspective& dessin, PersParam& reglages);

@@ -20,11 +20,6 @@ void TCommandKiV::DoIt() {
         app->DoMenuCommand(Number());
 }
 
-TCommandAlerteKiV::TCommandAlerteKiV(int32_t command, uint32_t message)
-    : TCommand(command, nullptr), fMessage(message) {}
-
-void TCommandAlerteKiV::DoIt() { Question1(static_cast<int>(fMessage)); }
-
 TCommandAlerteStrKiV::TCommandAlerteStrKiV(int32_t command, const char* text) : TCommand(command, nullptr) {
     const size_t n = text != nullptr ? strnlen(text, kLongueurMax) : 0;
     if (n > 0)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/qt/TCommand.h"
+#include "views/TCommandAlerteKiV.h"
 
 #include <QPointer>
 
@@ -12,9 +13,6 @@
 #include <cstdint>
 
 class TKivDoc;
-
-// The command number of posted alerts.
-inline constexpr int32_t kCmdAlerte = 31800;
 
 // A command number sent to the document's DoMenuCommand, or to the
 // application's when there is no document.
@@ -26,17 +24,6 @@ public:
 
 private:
     TKivDoc* fDocument;
-};
-
-// Question 1 with message N.
-class TCommandAlerteKiV : public kiv::qt::TCommand {
-public:
-    TCommandAlerteKiV(int32_t command, uint32_t message);
-    void DoIt() override;
-    uint32_t Message() const { return fMessage; }
-
-private:
-    uint32_t fMessage;
 };
 
 // A free text in the question template 1056; texts longer than

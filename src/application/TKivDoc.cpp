@@ -641,7 +641,7 @@ void TKivDoc::SetCouleurMessage(bool flag) {
 }
 
 void TKivDoc::PostAlerteCommand(uint32_t message) {
-    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCommandAlerteKiV>(kCmdAlerte, message));
+    PostAlerte(message);
 }
 
 void TKivDoc::PostAlerteStrCommand(const char* text) {

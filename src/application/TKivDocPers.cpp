@@ -177,18 +177,9 @@ int16_t TKivDoc::CalculPers() {
         } else if (resultat == kPersFait) {
             if (reglages.fFace != 0 && reglages.fModeOmbre != 0) {
                 rapport.Affiche(kEtapeLumieres);
-                if (reglages.fModeOmbre == 1 || reglages.fModeOmbre == 2) {
-                    auto lumiere = std::make_unique<Light>();
-                    if (reglages.fModeOmbre == 1) {
-                        lumiere->InitHeliodon(reglages);
-                    } else {
-                        Projection* proj = dessin->GetProj();
-                        const XVecteur3 l = proj != nullptr ? DirectionLumiereVue(proj->GetObs(), proj->GetCible())
-                                                            : XVecteur3(0, 0, 1);
-                        lumiere->InitInfini(l, reglages);
-                    }
-                    lumiere->Ombrer(*prm);
-                }
+                Projection* proj = dessin->GetProj();
+                EclairerSelonReglages(*prm, reglages, proj != nullptr ? proj->GetObs() : PVec3(),
+                                      proj != nullptr ? proj->GetCible() : XPoint3(0, 0, 0));
             }
             rapport.Top(3);
             TracerResultatPers();

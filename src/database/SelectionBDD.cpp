@@ -382,6 +382,30 @@ void CacherParCalque(BaseDD* base) {
     PourTous(base, [](ElemBase* e, uint32_t) { e->UpdateCalque(); });
 }
 
+int16_t UpdateFlagAffichageBDD(BaseDD* base, int32_t genre, int32_t mode) {
+    if (base == nullptr || mode < 1 || mode > 3)
+        return 1;
+    bool trouve = false;
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+        auto* e = static_cast<ElemBase*>(base->GetElement(i));
+        if (e == nullptr || (e->GetType() & 0xFF) != (genre & 0xFF))
+            continue;
+        trouve = true;
+        if (mode == 1) {
+            e->FlagOFF(ElemFlag::kSimplifie);
+            e->FlagON(ElemFlag::kGenreAffiche);
+        } else if (mode == 2) {
+            e->FlagON(ElemFlag::kSimplifie | ElemFlag::kGenreAffiche);
+        } else {
+            e->FlagOFF(ElemFlag::kSimplifie | ElemFlag::kGenreAffiche);
+        }
+        e->FlagON(ElemFlag::kListeGL);
+    }
+    base->Unlock();
+    base->Modified(1);
+    return trouve ? 0 : 1;
+}
+
 void ShowOnlyDrawingAndLayer(BaseDD* base, uint32_t dessin, uint32_t numReglage) {
     if (base == nullptr) {
         return;

@@ -51,6 +51,14 @@ void InverserCacher(BaseDD* base);
 void Isoler(BaseDD* base);
 void CacherParCalque(BaseDD* base);
 
+// --- display modes by kind ---
+// For every element whose type code's low byte is `genre`: mode 1 shows it
+// in full (clears 0x2000, sets 0x20), mode 2 simplified (sets both), mode 3
+// hides it (clears both); each gets its display list rebuilt and the
+// database is marked changed. 1 for another mode or when no element
+// matched, else 0.
+int16_t UpdateFlagAffichageBDD(BaseDD* base, int32_t genre, int32_t mode);
+
 // --- named drawings ---
 void ShowOnlyDrawingAndLayer(BaseDD* base, uint32_t dessin, uint32_t reglage);
 // Walk actions for the list's DoToAll.

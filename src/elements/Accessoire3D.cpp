@@ -10,9 +10,12 @@
 #include "database/ProcExplose.h"
 #include "elements/BddListe.h"
 #include "elements/Bloc.h"
+#include "elements/Texte.h"
+#include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
 #include "geometry/TAngle.h"
 #include "values/ElemParam.h"
+#include "values/ParamServices.h"
 
 namespace {
 
@@ -327,6 +330,11 @@ void Accessoire3D::Trace(TDessin* dessin) {
     EtatBoucle etat;
     if (!BeforeLoop(etat))
         return;
+    if (etat.bib->GetNbElem() == 0) {
+        AfterLoop(etat);
+        TraceBibliothequeVide(dessin);
+        return;
+    }
     // The library draws in the selection colour when the accessory is
     // selected; the loop set its own forced colour from the owning database.
     if (choisi)
@@ -341,6 +349,32 @@ void Accessoire3D::Trace(TDessin* dessin) {
         }
     }
     AfterLoop(etat);
+}
+
+void Accessoire3D::TraceBibliothequeVide(TDessin* dessin) {
+    kiv::database::DessinBDD* contexte = kiv::database::Contexte(dessin);
+    if (contexte == nullptr)
+        return;
+    XPoint3 min, max;
+    GetEncombrement(&min, &max);
+    const XPoint3 milieu((min.x + max.x) / 2.0, (min.y + max.y) / 2.0, (min.z + max.z) / 2.0);
+    contexte->DrawMarker(&milieu, 3, kiv::values::CouleurPalette(0));
+    // An empty library leaves the accessory's box a point: the text then
+    // takes the height it would have in a box of 2.5 m diagonal.
+    double diagonale = (max - min).Norme();
+    if (!(diagonale > 0.0) || !std::isfinite(diagonale))
+        diagonale = kDiagonaleVide;
+    Texte texte;
+    texte.SetBase(fBase);
+    texte.SetTexteMacRoman(GetKivMessage(kMessageBibliothequeVide));
+    texte.SetOrigine(milieu);
+    texte.SetVecHauteur(XVecteur3(0.0, diagonale / 25.0, 0.0));
+    texte.SetVecLargeur(XVecteur3(100000.0, 0.0, 0.0));
+    texte.SetAttachPt(5);
+    texte.FlagON(Texte::kHauteurPropre | Texte::kOutilTexte1);
+    texte.SetStyleIndex(1);
+    texte.FlagON(ElemFlag::kAffichageEcran);
+    texte.Trace(dessin);
 }
 
 // --- box and picking ---

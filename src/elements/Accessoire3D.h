@@ -141,6 +141,11 @@ public:
         XVecteur3 echelle;
     };
     bool BeforeLoop(EtatBoucle& etat);
+    // An accessory whose library holds nothing: a marker at the middle of
+    // its box and the message saying the library is empty.
+    void TraceBibliothequeVide(TDessin* dessin);
+    static constexpr int16_t kMessageBibliothequeVide = 283;
+    static constexpr double kDiagonaleVide = 250000.0;
     void InLoop(EtatBoucle& etat, int32_t i, int32_t j);
     void AfterLoop(EtatBoucle& etat);
 

@@ -9,6 +9,7 @@
 #include "perspective/Attribut.h"
 #include "perspective/BilanPers.h"
 #include "perspective/BlocInter.h"
+#include "perspective/EnvelopePers.h"
 #include "perspective/EqListe.h"
 #include "perspective/PFace4.h"
 #include "perspective/PHachure.h"
@@ -38,15 +39,7 @@ void Coins(const Bloc& bloc, XPoint3* b, XPoint3* t) { static_cast<const BlocGeo
 int32_t Croisements(const Bloc& bloc, const XPlan& plan, XPoint3* out) {
     XPoint3 b[4], t[4];
     Coins(bloc, b, t);
-    int32_t n = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        const int32_t s = (i + 1) % 4;
-        const XPoint3 aretes[3][2] = {{b[i], b[s]}, {b[i], t[i]}, {t[i], t[s]}};
-        for (const auto& a : aretes)
-            if (plan.IntersecS(a[0], a[1], out[n]))
-                ++n;
-    }
-    return n;
+    return CroisementsHexaedre(b, t, plan, out);
 }
 
 template <class Face>
@@ -58,16 +51,8 @@ bool FaceEnglobante(const Bloc& bloc, Face& face, const XPlan& plan) {
     e.Ajoute(4, t);
     if (e.VisibleGlobal(plan) != kPA)
         return false;
-    XPoint3 croisements[12];
-    const int32_t n = Croisements(bloc, plan, croisements);
-    if (n <= 2)
-        return false;
-    PFace4 englobante;
-    if (!englobante.InitFaceEnglobante(plan, croisements, n))
-        return false;
     face.Init();
-    face.InitRectangle(englobante.GetPoints());
-    return true;
+    return FaceEnglobanteHexaedre(b, t, plan, face);
 }
 
 template <class Face>

@@ -754,6 +754,18 @@ void BlocPers::CreeMasqueInterCoupeBis(Bloc& b, PrmPers& prm, int32_t tranche, E
     MasquesPropres(b, prm, clip, tous, [&](PrmPers& p) { p.CalculMasqueInterCoupe(tranche); });
 }
 
+void BlocPers::CreeMasque2(Bloc& b, PrmPers& prm) {
+    if (VolPers::fAuxil == nullptr)
+        return;
+    PrmPers copie(prm);
+    copie.SetVolume(VolPers::fAuxil);
+    CreeVolume(b, copie);
+    copie.CalculMasque2();
+    ViderVolAuxil();
+    if (copie.IsObsInStone())
+        prm.SetObsInStone();
+}
+
 void BlocPers::CreeMasqueCoupeBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous) {
     const PrmCoupe& coupe = prm.GetCoupe();
     const int32_t r = coupe.IsOpaque(Boite(b));

@@ -119,6 +119,9 @@ public:
     static void CreeMasqueInterCoupeBis(Bloc& b, PrmPers& prm, int32_t tranche, EqPers* clip,
                                         unsigned char tous);
     static void CreeMasqueCoupeBis(Bloc& b, PrmPers& prm, EqPers* clip, unsigned char tous);
+    // The block's face-based mask: its faces turned to the observer less
+    // its openings, and the reveals seen, into the run's list.
+    static void CreeMasque2(Bloc& b, PrmPers& prm);
 
     // --- masks of the body and filters ---
     static void CreeMasqueInt(Bloc& b, EqListe& l);

@@ -2,6 +2,9 @@
 
 #include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/PFace4.h"
+#include "perspective/PersFac.h"
+#include "perspective/PersFace.h"
 #include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
 
@@ -103,4 +106,51 @@ void CalculMasque(const Envelope& e, PrmPers& prm) {
         Bug(534, __LINE__);
         l->AjouteFixe(prm.GetCacheExt());
     }
+}
+
+int32_t CroisementsHexaedre(const XPoint3* bas, const XPoint3* haut, const XPlan& plan, XPoint3* out) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t s = (i + 1) % 4;
+        const XPoint3 aretes[3][2] = {{bas[i], bas[s]}, {bas[i], haut[i]}, {haut[i], haut[s]}};
+        for (const auto& a : aretes)
+            if (plan.IntersecS(a[0], a[1], out[n]))
+                ++n;
+    }
+    return n;
+}
+
+bool FaceEnglobanteHexaedre(const XPoint3* bas, const XPoint3* haut, const XPlan& plan, PersSur& face) {
+    XPoint3 croisements[12];
+    const int32_t n = CroisementsHexaedre(bas, haut, plan, croisements);
+    if (n <= 2)
+        return false;
+    PFace4 englobante;
+    if (!englobante.InitFaceEnglobante(plan, croisements, n))
+        return false;
+    face.InitRectangle(englobante.GetPoints());
+    return true;
+}
+
+namespace {
+
+template <class Face>
+bool FaceCoupeBoite(const Envelope& e, Face& face, const XPlan& plan) {
+    face.Init();
+    if (!e.EstPrete() || e.VisibleGlobal(plan) != kPA)
+        return false;
+    XPoint3 bas[4];
+    XPoint3 haut[4];
+    e.GetBasHaut(bas, haut);
+    return FaceEnglobanteHexaedre(bas, haut, plan, face);
+}
+
+}  // namespace
+
+bool GrandeFaceCoupe(const Envelope& e, PersFac& face, const XPlan& plan) {
+    return FaceCoupeBoite(e, face, plan);
+}
+
+bool GrandeFaceCoupe(const Envelope& e, PersFace& face, const XPlan& plan) {
+    return FaceCoupeBoite(e, face, plan);
 }

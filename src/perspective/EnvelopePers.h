@@ -14,6 +14,9 @@
 #include "geometry/Plan.h"
 
 class EqListe;
+class PersFac;
+class PersFace;
+class PersSur;
 class PrmPers;
 
 // Source path under which the envelope operations report their anomalies.
@@ -31,3 +34,16 @@ void CreeEquation(const Envelope& e, EqListe& l, const PVec3& obs);
 void CreeAntiEquation(const Envelope& e, EqListe& l, const PVec3& obs);
 // The envelope's mask in a run; a flat box is inflated first.
 void CalculMasque(const Envelope& e, PrmPers& prm);
+
+// The crossings of the plane with the twelve edges of a hexahedron of four
+// bottom and four top corners, taken for each corner i in the order bottom
+// edge i, vertical edge i, top edge i; their count (at most 12).
+int32_t CroisementsHexaedre(const XPoint3* bas, const XPoint3* haut, const XPlan& plan, XPoint3* out);
+// The rectangle of the plane enclosing those crossings, laid on the face
+// (wholly visible); false with two crossings or fewer.
+bool FaceEnglobanteHexaedre(const XPoint3* bas, const XPoint3* haut, const XPlan& plan, PersSur& face);
+// The largest section of the box by the plane as a rectangle on the face,
+// which is emptied first; false for a box that is empty, full or new, for a
+// plane that does not cross it, or when no rectangle encloses the section.
+bool GrandeFaceCoupe(const Envelope& e, PersFac& face, const XPlan& plan);
+bool GrandeFaceCoupe(const Envelope& e, PersFace& face, const XPlan& plan);

@@ -1,5 +1,6 @@
 #include "perspective/Light.h"
 
+#include <memory>
 #include <new>
 
 #include "foundation/TMemo.h"
@@ -10,6 +11,8 @@
 #include "perspective/PersGroupe.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
+#include "perspective/RapportPers.h"
+#include "values/PersParam.h"
 #include "perspective/PersSur.h"
 #include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
@@ -578,5 +581,19 @@ bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& destinati
     claire->Colorer(fClaire);
     destination.AjouteLeSuivant();
     destination.Ajoute(*ombre);
+    return true;
+}
+
+bool EclairerSelonReglages(PrmPers& prm, const PersParam& reglages, const PVec3& obs, const XPoint3& cible) {
+    if (reglages.fFace == 0 || (reglages.fModeOmbre != 1 && reglages.fModeOmbre != 2))
+        return false;
+    auto lumiere = std::unique_ptr<Light>(new (std::nothrow) Light());
+    if (!lumiere)
+        return false;
+    if (reglages.fModeOmbre == 1)
+        lumiere->InitHeliodon(reglages);
+    else
+        lumiere->InitInfini(DirectionLumiereVue(obs, cible), reglages);
+    lumiere->Ombrer(prm);
     return true;
 }

@@ -254,3 +254,10 @@ private:
     ColorLight fOmbre;
     ColorLight fClaire;
 };
+
+// The light a run's settings ask for, cast on the run's result with its
+// shadows: with faces on, shadow mode 1 is the sun of the settings' date
+// and place, mode 2 a distant light over the viewer's shoulder
+// (DirectionLumiereVue of the observer and the target). False when the
+// settings ask for none.
+bool EclairerSelonReglages(PrmPers& prm, const PersParam& reglages, const PVec3& obs, const XPoint3& cible);

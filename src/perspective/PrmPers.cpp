@@ -10,6 +10,7 @@
 #include "perspective/EqListe.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/TabFacM.h"
+#include "perspective/VolBloc.h"
 #include "perspective/VolClip.h"
 #include "perspective/VolGroupe.h"
 #include "values/EValue.h"
@@ -158,6 +159,7 @@ void PrmPers::Init(const PrmPers& p) {
     fMasque = p.fMasque;
     fPrmMasque.Init(p.fPrmMasque);
     fCoupe.Init(p.fCoupe);
+    fCacheCoupe = p.fCacheCoupe;
 }
 
 // --- sizing -----------------------------------------------------------------------
@@ -429,6 +431,13 @@ void PrmPers::CalculMasque() {
 void PrmPers::CalculMasqueInterCoupe(int32_t tranche) {
     if (fVolume != nullptr)
         fVolume->CalculMasqueInterCoupe(*this, tranche);
+}
+
+void PrmPers::CalculMasque2() {
+    if (fVolume == nullptr || fVolume->GetNbElem() <= 0)
+        return;
+    if (const auto* bloc = dynamic_cast<const VolBloc*>(fVolume->GetFirst()))
+        bloc->CalculMasque2(*this);
 }
 
 // --- grey-out -----------------------------------------------------------------------------

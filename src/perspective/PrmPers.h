@@ -312,8 +312,8 @@ public:
     }
 
     void Init();
-    // Everything but the conical clip list, its area and the hide-by-section
-    // flag.
+    // Everything but the conical clip list and its area. Hiding by the
+    // section goes across: the block masks built on a copy depend on it.
     void Init(const PrmPers& p);
 
     // --- set-up from the document's settings ---
@@ -428,6 +428,9 @@ public:
     bool IsCalculVolume() const { return fCalculVolume != 0; }
     void CalculMasque();
     void CalculMasqueInterCoupe(int32_t tranche);
+    // The face-based mask of the block volume that is the group's first
+    // member; nothing when the first member is not a block.
+    void CalculMasque2();
 
     // --- observer ---
 

@@ -21,6 +21,7 @@
 
 class Bloc;
 class PFace4;
+class PersFac;
 class PrmCoupe;
 class PrmPers;
 class VolTrou;
@@ -137,6 +138,16 @@ public:
     void CalculMasqueIPC(PrmPers& prm, int32_t tranche) const;
     void CalculMasqueInOuv(PrmPers& prm) const;
     void CalculMasqueInOuv(PrmPers& prm, int32_t tranche) const;
+    // For an eye standing in one of the holes, on the visible side of a
+    // section plane: what the block's section face by that plane (its
+    // stone, less the holes) hides from the eye, into the run's list.
+    void MasqueBlocPlan(PrmPers& prm, const XPlan& plan) const;
+    // Keeps visible only the parts of the facet inside the block's stone
+    // (outside its holes).
+    void CoupeFace(PersFac& face) const;
+    // The face-based mask: each face turned to the observer, less its
+    // holes, and the reveals the observer sees, as the pyramids they hide.
+    void CalculMasque2(PrmPers& prm) const;
 
     // --- single masks ---
 

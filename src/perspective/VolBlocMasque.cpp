@@ -5,9 +5,11 @@
 #include <new>
 
 #include "perspective/BilanPers.h"
+#include "perspective/EnvelopePers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/PFace4.h"
+#include "perspective/PersFac.h"
 #include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolTrou.h"
@@ -161,6 +163,12 @@ void VolBloc::CalculMasque(PrmPers& prm) const {
         return;
     }
     if (e < 0) {
+        if (prm.IsCacheCoupe()) {
+            XPlan principal;
+            prm.GetCoupe().GetPlanPrincipal(principal);
+            principal.Inverser();
+            MasqueBlocPlan(prm, principal);
+        }
         CalculMasqueInOuv(prm);
         return;
     }
@@ -184,6 +192,12 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t tranche) const {
         return;
     }
     if (e < 0) {
+        if (prm.IsCacheCoupe()) {
+            XPlan tranches[kTrancheMax];
+            const int32_t m = prm.GetCoupe().GetInterPlan(tranches, tranche);
+            for (int32_t i = 0; i < m; ++i)
+                MasqueBlocPlan(prm, tranches[i]);
+        }
         CalculMasqueInOuv(prm, tranche);
         return;
     }
@@ -506,4 +520,98 @@ void VolBloc::CalculMasqueInOuv(PrmPers& prm, int32_t tranche) const {
     MasqueDansOuverture(*this, prm, 567, 568, __LINE__, [&](const VolTrou& t, EqListe& g, const XPoint3& oeil) {
         t.CalculMasqueInOuv(prm, tranche, &g, oeil);
     });
+}
+
+// --- the section face and the face-based mask ------------------------------------------
+
+namespace {
+
+// Room of a facet's cut record on the stack, and of the scratch list that
+// holds the block's self-hiding mask.
+constexpr size_t kOctetsFacette = 16384;
+constexpr uint32_t kOctetsPierre = 8192;
+
+// A facet on the stack with room for a finely cut record.
+struct FacettePile {
+    alignas(16) unsigned char zone[kOctetsFacette];
+    PersFac* f;
+    FacettePile() : f(::new (zone) PersFac()) { f->Init(static_cast<uint32_t>(sizeof zone)); }
+    ~FacettePile() { f->~PersFac(); }
+    FacettePile(const FacettePile&) = delete;
+    FacettePile& operator=(const FacettePile&) = delete;
+};
+
+// The scratch list answering '__VI' outside the block's stone and in its
+// holes, '__CA' in the stone.
+struct PierrePile {
+    alignas(16) unsigned char zone[kOctetsPierre];
+    EqListe* l;
+    explicit PierrePile(const VolBloc& v) : l(::new (zone) EqListe()) {
+        l->Init(kOctetsPierre, kVI);
+        l->AjouteFixe(kPA);
+        v.CalculAutoCache(*l);
+    }
+    ~PierrePile() { l->~EqListe(); }
+    PierrePile(const PierrePile&) = delete;
+    PierrePile& operator=(const PierrePile&) = delete;
+};
+
+}  // namespace
+
+void VolBloc::CoupeFace(PersFac& face) const {
+    PierrePile pierre(*this);
+    face.PartVisible(*pierre.l);
+}
+
+void VolBloc::MasqueBlocPlan(PrmPers& prm, const XPlan& plan) const {
+    if (EstVide() || plan.Voir(prm.GetObs()) != kVI)
+        return;
+    EqListe* l = prm.GetMasque();
+    if (l == nullptr) {
+        BugVolBloc(563, __LINE__);
+        return;
+    }
+    FacettePile facette;
+    if (!GrandeFaceCoupe(GetVolume(), *facette.f, plan))
+        return;
+    CoupeFace(*facette.f);
+    facette.f->Inverser();
+    facette.f->CreeMasque(*l, prm.GetObs());
+}
+
+void VolBloc::CalculMasque2(PrmPers& prm) const {
+    if (EstVide()) {
+        BugVolBloc(582, __LINE__);
+        return;
+    }
+    EqListe* l = prm.GetMasque();
+    if (l == nullptr) {
+        BugVolBloc(583, __LINE__);
+        return;
+    }
+    EqListe* g = l->GetSGroupe(kCA);
+    if (g == nullptr) {
+        BugVolBloc(584, __LINE__);
+        return;
+    }
+    g->SetProprio(GetProprio());
+    g->AjouteFixe(kPA);
+    PierrePile pierre(*this);
+    const PVec3 obs = prm.GetObs();
+    XPlan six[6];
+    CalculFaceS(six);
+    MakeCachCentre(six);
+    for (int32_t f = 0; f < 6; ++f) {
+        if (six[f].Voir(obs) != kVI)
+            continue;
+        XPoint3 quatre[4];
+        GetFace(quatre, f);
+        FacettePile facette;
+        facette.f->Init(quatre);
+        facette.f->PartVisible(*pierre.l);
+        facette.f->Inverser();
+        facette.f->CreeMasque(*g, obs);
+    }
+    PourChaqueTrou([&](const VolTrou& t) { t.MasqueParFace(g, obs, pierre.l); });
+    l->AjouteLeSuivant();
 }

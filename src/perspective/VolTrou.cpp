@@ -6,6 +6,7 @@
 #include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/PFace4.h"
+#include "perspective/PersFac.h"
 #include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
 
@@ -18,6 +19,8 @@ void Bug(int32_t reference, int32_t ligne) {
 // Points of a reveal face clipped by a section, and the planes of its mask.
 constexpr int32_t kPointsReveal = 10;
 constexpr int32_t kPointsRevealTranche = 9;
+// Room of a reveal facet's cut record on the stack.
+constexpr size_t kOctetsFacetteReveal = 16384;
 
 int32_t Oppose(int32_t r) {
     return r == kCA ? kVI : kCA;
@@ -643,5 +646,40 @@ void VolTrou::CalculMasqueInOuv(const PrmPers& prm, int32_t tranche, EqListe* l,
         }
         if (m > 2)
             MasqueReveal(*l, poly, m, oeil);
+    }
+}
+
+void VolTrou::MasqueParFace(EqListe* cible, const PVec3& obs, EqListe* pierre) const {
+    if (cible == nullptr || pierre == nullptr || !EstConstructible())
+        return;
+    for (int32_t k = 0; k < fNbBip && k < kNbBipBase; ++k) {
+        if (!EstTableau(k))
+            continue;
+        // The reveal is turned to the observer when the observer stands on
+        // the hole's side of its plane.
+        XPlan cote;
+        PlanCote(cote, k);
+        Orienter(cote, k, kVI);
+        if (cote.Voir(obs) != kVI)
+            continue;
+        // The reveal lies on the boundary between the hole and the stone:
+        // moved the plane tolerance into the stone, the self-hiding list
+        // takes it for stone where the block's material backs it.
+        XPoint3 quatre[4];
+        GetContourTrou(quatre, k);
+        const double n = cote.GetNormal().Norme();
+        if (n > 0.0) {
+            const XVecteur3 pas = cote.GetNormal() * (-XPlan::fEcart / n);
+            for (XPoint3& q : quatre)
+                q = q + pas;
+        }
+        alignas(16) unsigned char zone[kOctetsFacetteReveal];
+        PersFac* f = ::new (zone) PersFac();
+        f->Init(static_cast<uint32_t>(sizeof zone));
+        f->Init(quatre);
+        f->PartVisible(*pierre);
+        f->Inverser();
+        f->CreeMasque(*cible, obs);
+        f->~PersFac();
     }
 }

@@ -136,6 +136,11 @@ public:
     // by the principal section plane or by the opaque planes of a slab.
     void CalculMasqueInOuv(const PrmPers& prm, EqListe* l, const XPoint3& oeil) const;
     void CalculMasqueInOuv(const PrmPers& prm, int32_t tranche, EqListe* l, const XPoint3& oeil) const;
+    // Each reveal turned to the observer (the observer on the hole's side
+    // of its plane), as a facet whose part left visible by `pierre` (the
+    // block's self-hiding list) is inverted and added to `cible` as the
+    // pyramids it hides.
+    void MasqueParFace(EqListe* cible, const PVec3& obs, EqListe* pierre) const;
 
     // --- volume slots ---
 

@@ -11,6 +11,7 @@
 #include "views/ContexteVue.h"
 #include "views/Couleur.h"
 #include "views/EnvListe.h"
+#include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
 
 namespace {
@@ -334,4 +335,53 @@ int16_t ElemD::Read260300(TKivFile* file) {
     char ignore[kTailleFichier260300 - 2 - kTailleNom];
     err |= file->Read(ignore, static_cast<int32_t>(sizeof ignore));
     return err;
+}
+
+void PersVersDessin(const PersParam& p, ElemD::Perspective& d) {
+    d.option = p.fEntier;
+    d.segments = p.fSegm;
+    d.mono = p.fMono;
+    d.couleur = p.fCouleur.Get();
+    d.couleurGris = p.fCouleur2.Get();
+    d.faces = p.fFace;
+    d.ombre = p.fModeOmbre;
+    d.option1 = p.fCercles;
+    d.option2 = p.fPoints;
+    d.date[0] = p.fJour.Get();
+    d.date[1] = p.fMois.Get();
+    d.date[2] = p.fAnnee.Get();
+    d.date[3] = p.fHeure.Get();
+    d.date[4] = p.fMinute.Get();
+    d.latitude = p.fLatitude.Get();
+    d.attenuationOmbre = p.fOnbr.Get();
+    d.attenuationLumiere = p.fUShort18.Get();
+    d.nord = p.fNord.Get();
+    d.visi = p.fVisi.Get();
+    d.section = p.GetCoupe();
+    d.option3 = p.fOptionsFin[4];
+}
+
+void DessinVersPers(const ElemD::Perspective& d, PersParam& p) {
+    p.fEntier = d.option;
+    p.fSegm = d.segments;
+    p.fMono = d.mono;
+    p.fCouleur.Set(d.couleur);
+    p.fCouleur2.Set(d.couleurGris);
+    p.fFace = d.faces;
+    p.fModeOmbre = d.ombre;
+    p.fMenuOmbre.Set(static_cast<uint16_t>(d.ombre + 1));
+    p.fCercles = d.option1;
+    p.fPoints = d.option2;
+    p.fJour.Set(d.date[0]);
+    p.fMois.Set(d.date[1]);
+    p.fAnnee.Set(d.date[2]);
+    p.fHeure.Set(d.date[3]);
+    p.fMinute.Set(d.date[4]);
+    p.fLatitude.Set(d.latitude);
+    p.fOnbr.Set(d.attenuationOmbre);
+    p.fUShort18.Set(d.attenuationLumiere);
+    p.fNord.Set(d.nord);
+    p.fVisi.Set(d.visi);
+    p.SetCoupe(d.section);
+    p.fOptionsFin[4] = d.option3;
 }

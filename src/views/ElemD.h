@@ -17,6 +17,7 @@ class BaseDD;
 class ContexteVue;
 class ElemD;
 class EnvListe;
+class PersParam;
 class PreferenceDoc;
 
 // What a named drawing needs of the document: its current view, its
@@ -160,3 +161,8 @@ private:
     Perspective fPers;
     int32_t fTailleElem;  // not stored
 };
+
+// The perspective settings of a document copied into a named drawing, and
+// back.
+void PersVersDessin(const PersParam& reglages, ElemD::Perspective& dessin);
+void DessinVersPers(const ElemD::Perspective& dessin, PersParam& reglages);

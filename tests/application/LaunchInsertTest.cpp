@@ -18,6 +18,10 @@
 #include "views/DListe.h"
 #include "views/ElemD.h"
 #include "views/ServicesAccessoire2DVues.h"
+#include "views/TCommandAlerteKiV.h"
+#include "views/Photo.h"
+#include "platform/Memory.h"
+#include "platform/qt/TCommand.h"
 
 namespace {
 
@@ -103,6 +107,80 @@ TEST_F(Launch, InsertsReadLibraryDrawingsThroughTheViews) {
         EXPECT_NE(g->recalculer, nullptr);
         EXPECT_EQ(g->lire == nullptr, t == ElemType::kAccessoire2D);
     }
+}
+
+// The projection of a library's named drawing: a hidden-line view of a
+// wall from the drawing's viewpoint becomes segments of the insert's
+// content, a section drawing is cut by the library's named cut; without
+// memory for the run the content stays and alert 239 is posted.
+TEST_F(LaunchTextes, AnInsertsHiddenLineDrawingIsComputedIntoItsContent) {
+    base = Base();
+    MurDroit(0, 0, 4000, 200, 2500);
+    ElemD d;
+    d.IElemD("Vue");
+    d.SetKind(ElemD::kPerspective);
+    d.SetIndexPhoto(3);
+    d.SetPhoto(Photo(XPoint3(2000, 100, 1250), XPoint3(-3000, -8000, 5000), 1, 100, XPoint2(0, 0)));
+    d.SetPlan(XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000)));
+    ElemD::Perspective p = d.GetPerspective();
+    p.segments = 1;
+    d.SetPerspective(p);
+    ASSERT_EQ(static_cast<DListe*>(base->GetDrawingListe())->AjouterDessin(d), 1u);
+
+    std::unique_ptr<BaseDD> document = Base();
+    Accessoire2D* a = Accessoire2D::Nouveau(*document, false);
+    ASSERT_NE(a, nullptr);
+    a->IAccessoire2D(document.get(), nullptr, 0, 0);
+    a->SetNumDessin(1);
+    std::unique_ptr<BaseDD> contenu = Base();
+    ServicesAccessoire2D& services = GetServicesAccessoire2D();
+    ASSERT_EQ(services.CalculerProjection(*a, base.get(), contenu.get()), 0);
+    const uint32_t n = contenu->GetNbElem();
+    // The wall's visible edges: nine seen from above one corner, none drawn
+    // twice or hidden.
+    EXPECT_GE(n, 9u);
+    EXPECT_LE(n, 12u);
+
+    // A section drawing cuts with the library's named cut it stores, the
+    // first for 0; with a number beyond the list it is a plain hidden-line
+    // view.
+    auto* dessins = static_cast<DListe*>(base->GetDrawingListe());
+    for (const uint16_t coupe : {uint16_t(0), uint16_t(5)}) {
+        ElemD* s = dessins->GetDessin(1);
+        s->SetKind(ElemD::kCoupe);
+        s->SetCoupe(coupe);
+        dessins->Unlock();
+        ASSERT_EQ(services.CalculerProjection(*a, base.get(), contenu.get()), 0);
+        if (coupe == 0) {
+            EXPECT_GT(contenu->GetNbElem(), 0u);
+            EXPECT_NE(contenu->GetNbElem(), n);
+        } else {
+            EXPECT_EQ(contenu->GetNbElem(), n);
+        }
+    }
+    dessins->GetDessin(1)->SetKind(ElemD::kPerspective);
+    dessins->Unlock();
+    ASSERT_EQ(services.CalculerProjection(*a, base.get(), contenu.get()), 0);
+
+    // A drawing number beyond the list, or a library without drawings.
+    a->SetNumDessin(2);
+    EXPECT_EQ(services.CalculerProjection(*a, base.get(), contenu.get()), -1);
+    a->SetNumDessin(1);
+    EXPECT_EQ(services.CalculerProjection(*a, document.get(), contenu.get()), -1);
+    EXPECT_EQ(contenu->GetNbElem(), n);
+
+    // Without memory for the run.
+    kiv::qt::CommandQueue::Get().Clear();
+    {
+        kiv::platform::ScopedMemoryBudget budget(40000);
+        EXPECT_EQ(services.CalculerProjection(*a, base.get(), contenu.get()), 2);
+    }
+    EXPECT_EQ(contenu->GetNbElem(), n);
+    ASSERT_EQ(kiv::qt::CommandQueue::Get().Pending(), 1u);
+    const auto* alerte = dynamic_cast<const TCommandAlerteKiV*>(kiv::qt::CommandQueue::Get().Dernier());
+    ASSERT_NE(alerte, nullptr);
+    EXPECT_EQ(alerte->Message(), 239u);
+    kiv::qt::CommandQueue::Get().Clear();
 }
 
 }  // namespace

@@ -250,6 +250,28 @@ TEST_F(SelectionTest, ShowOnlyDrawingAndLayerWithAMissingSettingShowsEveryLayerA
     EXPECT_FALSE(Sel(a));
 }
 
+// Display modes by kind: full, simplified, hidden; each rebuilds the
+// element's display list. Another mode, or a kind no element has, answers 1.
+TEST_F(SelectionTest, DisplayModesByKind) {
+    const uint32_t a = Seg();
+    const int32_t genre = E(a)->GetType();
+    struct Cas {
+        int32_t mode;
+        bool simplifie;
+        bool affiche;
+    };
+    for (const Cas c : {Cas{3, false, false}, Cas{2, true, true}, Cas{1, false, true}}) {
+        E(a)->FlagOFF(ElemFlag::kListeGL);
+        EXPECT_EQ(db::UpdateFlagAffichageBDD(base, genre, c.mode), 0);
+        EXPECT_EQ(E(a)->Is(ElemFlag::kSimplifie), c.simplifie) << c.mode;
+        EXPECT_EQ(E(a)->Is(ElemFlag::kGenreAffiche), c.affiche) << c.mode;
+        EXPECT_TRUE(E(a)->Is(ElemFlag::kListeGL)) << c.mode;
+    }
+    EXPECT_EQ(db::UpdateFlagAffichageBDD(base, genre, 4), 1);
+    EXPECT_EQ(db::UpdateFlagAffichageBDD(base, genre + 1, 3), 1);
+    EXPECT_TRUE(E(a)->Is(ElemFlag::kGenreAffiche));
+}
+
 TEST_F(SelectionTest, ShowOnlyDrawingAndLayerAppliesALayerSetting) {
     uint32_t a = Seg();
     uint32_t b = Seg();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "BaseOuvertures.h"
@@ -12,6 +13,7 @@
 #include "elements/Accessoire3D.h"
 #include "database/ProcAction.h"
 #include "fakes/ScratchKivFile.h"
+#include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
 
 using namespace elemtest;
@@ -341,6 +343,35 @@ TEST_F(Accessoires, EveryCopyDrawsOnTheViewAndAHiddenOneNothing) {
     EXPECT_EQ(d.Compte("seg"), 2u);
     EXPECT_TRUE(bib->CouleurForcee());
     EXPECT_EQ(bib->GetCouleurForcee(), kiv::database::GetServicesTrace().CouleurSelection());
+}
+
+// An accessory whose library holds nothing draws a marker at the middle of
+// its box and says the library is empty there, once, however many copies.
+TEST_F(Accessoires, AnEmptyLibraryDrawsAMarkerAndSaysSo) {
+    using kiv::database::test::ConvertisseurInstalle;
+    using kiv::database::test::DessinEnregistreur;
+    struct Messages : KivStringList {
+        int16_t GetNbMax() const override { return 300; }
+        void Line(uint16_t n, char* out) override { std::snprintf(out, 256, "%s", n == 283 ? "Empty library" : ""); }
+    } messages;
+    SetKivStringLists(&messages, nullptr);
+    ConvertisseurInstalle convertisseur;
+    Accessoire3D* a = APoser({1000, 2000, 500});
+    a->SetNbRep(2, 1);
+    a->SetPasX({1000, 0, 0});
+    a->CalculEncombrement();
+    DessinEnregistreur d;
+    a->Trace(d.AsTDessin());
+    SetKivStringLists(nullptr, nullptr);
+    EXPECT_EQ(d.Compte("marker (1000,2000,500) 3 "), 1u);
+    EXPECT_EQ(d.Compte("seg"), 0u);
+    std::string texte;
+    for (const std::string& appel : d.appels)
+        if (appel.rfind("text ", 0) == 0)
+            texte += appel;
+    EXPECT_NE(texte.find("Empty library"), std::string::npos) << texte;
+    // The box is a point: the text is 10 cm high, upright in plan.
+    EXPECT_NE(texte.find("(0,10000,0)"), std::string::npos) << texte;
 }
 
 // Inside a database that is itself placed (an accessory in a library drawn

@@ -7,6 +7,7 @@
 #include "database/ProcAction.h"
 #include "perspective/Faclip.h"
 #include "perspective/PFace4.h"
+#include "perspective/PrmCoupe.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolTrou.h"
 
@@ -125,6 +126,43 @@ TEST_F(RunBlocTest, AnEyeInsideAWallGivesNoMaskAndAGreyedResult) {
             EXPECT_EQ(s->GetAttribut().GetEpais(), ModifAttribut::fGrisailleEpais);
         TearDown();
         SetUp();
+    }
+}
+
+// An eye standing in a window of a wall cut by a plan section at z = 1200
+// (the part below kept): the wall's cut top, its stone less the window,
+// hides what lies behind it from the eye. The low box's top edge at
+// x = -3000 is seen from the eye through that cut face where the line of
+// sight crosses z = 1200 inside the wall's thickness, y from 100 - 466.7
+// to 100 + 466.7; the rest of the edge is seen. Without the section the
+// window's reveals hide the edge over a wider stretch instead.
+TEST_F(RunBlocTest, FromAWindowTheCutTopOfTheWallHidesWhatLiesBehindIt) {
+    const uint32_t mur = Boite({0, 0, 0}, {4000, 200, 2500});
+    Fenetre(mur, 1500, 2500, 800, 1800, 0, 200);
+    Boite({-3500, -1000, 0}, {-3000, 1200, 100});
+    const XPoint3 oeil(2000, 100, 1500);
+    for (const bool coupe : {true, false}) {
+        SCOPED_TRACE(coupe);
+        if (coupe) {
+            PrmCoupe c;
+            c.InitCoupe(XPlan(XPoint3(0, 0, 1200), XVecteur3(0, 0, -1000)));
+            prm.SetCoupe(c);
+            prm.MakeCacheCoupe(1);
+        } else {
+            prm.UnSetCoupe();
+        }
+        gBilanPers.RAZGenerale();
+        ASSERT_EQ(Run(oeil), 0);
+        EXPECT_FALSE(prm.IsObsInStone());
+        const PersSeg* arete = Trouve(Segments(prm.GetObjet()), {-3000, -1000, 100}, {-3000, 1200, 100});
+        ASSERT_NE(arete, nullptr);
+        const auto p = Pieces(*arete, 1);
+        ASSERT_EQ(p.size(), 2u);
+        const double demi = coupe ? 466.7 : 1000.0;
+        EXPECT_NEAR(p[0].debut, -1000, 1);
+        EXPECT_NEAR(p[0].fin, 100 - demi, 5);
+        EXPECT_NEAR(p[1].debut, 100 + demi, 5);
+        EXPECT_NEAR(p[1].fin, 1200, 1);
     }
 }
 

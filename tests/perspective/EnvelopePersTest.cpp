@@ -9,6 +9,7 @@
 #include "MoteurPers.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
+#include "perspective/PersFac.h"
 #include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolGroupe.h"
@@ -116,6 +117,28 @@ TEST_F(EnvelopePersTest, AGroupOfVolumesStartsWithTheMaskOfItsBox) {
     ASSERT_EQ(l->GetNbElem(), 2);
     EXPECT_EQ(l->GetFirst()->GetNbElem(), 3);
     EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
+// The section face of a box: a horizontal plane through its middle gives
+// the box's horizontal section; a plane that misses the box, or a box that
+// is not real, gives none and leaves the face empty.
+TEST_F(EnvelopePersTest, TheSectionFaceOfABox) {
+    alignas(16) static unsigned char zone[8192];
+    PersFac* f = ::new (zone) PersFac();
+    f->Init(static_cast<uint32_t>(sizeof zone));
+    const Envelope boite = Boite({0, 0, 0}, {100, 10, 50});
+    ASSERT_TRUE(GrandeFaceCoupe(boite, *f, XPlan(XPoint3(0, 0, 20), XVecteur3(0, 0, 1000))));
+    EXPECT_EQ(f->VisibleGlobal(), kVI);
+    EXPECT_NEAR(f->GetAire(), 1000.0, 1e-6);
+    for (const XPoint3& c : {f->GetCoin(0), f->GetCoin(1), f->GetCoin(2)})
+        EXPECT_NEAR(c.z, 20.0, 1e-9);
+
+    EXPECT_FALSE(GrandeFaceCoupe(boite, *f, XPlan(XPoint3(0, 0, 80), XVecteur3(0, 0, 1000))));
+    EXPECT_TRUE(f->EstVide());
+    Envelope vide;
+    vide.Init();
+    EXPECT_FALSE(GrandeFaceCoupe(vide, *f, XPlan(XPoint3(0, 0, 20), XVecteur3(0, 0, 1000))));
+    f->~PersFac();
 }
 
 }  // namespace

@@ -172,7 +172,9 @@ TEST_F(PrmPersTest, AShortBufferIsSplitInThirds) {
     EXPECT_FALSE(q.IsVolume());
 }
 
-TEST_F(PrmPersTest, ACopyHasNoConicalClipAndDoesNotHideBySection) {
+// The copy keeps hiding by the section, so that the masks a block builds
+// on a copy of the run's parameters see the section.
+TEST_F(PrmPersTest, ACopyHasNoConicalClipAndStillHidesBySection) {
     PrmPers p;
     p.SetCoupe(Plan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1000)));
     p.MakeCacheCoupe();
@@ -188,7 +190,7 @@ TEST_F(PrmPersTest, ACopyHasNoConicalClipAndDoesNotHideBySection) {
 
     const PrmPers c(p);
     EXPECT_EQ(c.GetClipConique(), nullptr);
-    EXPECT_FALSE(c.IsCacheCoupe());
+    EXPECT_TRUE(c.IsCacheCoupe());
     EXPECT_TRUE(c.ExistePlanCoupe());
     EXPECT_EQ(c.GetCoupe().GetNbPlan(), 3);
     EXPECT_TRUE(c.IsObsInStone());
@@ -199,13 +201,14 @@ TEST_F(PrmPersTest, ACopyHasNoConicalClipAndDoesNotHideBySection) {
     EXPECT_FALSE(c.IsCalculVolume());
     EXPECT_EQ(c.GetTailleObj(), p.GetTailleObj());
 
-    // Assigning keeps the target's own list and flag.
+    // Assigning keeps the target's own list; hiding by the section comes
+    // with the rest.
     PrmPers d;
     EqListe autre;
     d.SetClipConique(&autre);
     d = p;
     EXPECT_EQ(d.GetClipConique(), &autre);
-    EXPECT_FALSE(d.IsCacheCoupe());
+    EXPECT_TRUE(d.IsCacheCoupe());
 }
 
 TEST_F(PrmPersTest, DefaultsAndFilter) {

@@ -297,6 +297,41 @@ TEST_F(VolBlocTest, PointQueriesSeeThroughTheWindowAsCutsDo) {
     EXPECT_EQ(l.ExactVoirB(derriere), kVI);
 }
 
+// The face-based mask: the faces turned to the eye less the window, and the
+// window's reveals the eye sees. From the side, a point seen through the
+// window's front but behind its far jamb is hidden by that reveal alone.
+TEST_F(VolBlocTest, TheFaceBasedMaskHidesBehindTheFacesAndTheSeenReveals) {
+    const VolBloc* b = Mur(1);
+    struct Cas {
+        XPoint3 oeil;
+        XPoint3 p;
+        int32_t vue;
+    };
+    const Cas cas[] = {
+        {{50, -100, 25}, {50, 100, 25}, kVI},    // through the window
+        {{50, -100, 25}, {20, 100, 25}, kCA},    // beside it
+        {{50, -100, 25}, {50, 100, 60}, kCA},    // behind the lintel
+        {{50, -100, 25}, {50, 100, 200}, kVI},   // above the wall
+        {{0, -100, 25}, {100, 100, 25}, kVI},    // obliquely through it
+        {{0, -100, 25}, {116, 100, 25}, kCA},    // behind the far jamb
+        {{0, -100, 25}, {-50, -50, 25}, kVI},    // in front of the wall
+    };
+    for (const Cas& c : cas) {
+        Run run(c.oeil);
+        b->CalculMasque2(run.prm);
+        EqListe& l = run.Masques();
+        ASSERT_EQ(l.GetNbElem(), 2);
+        EXPECT_EQ(l.GetFirst()->GetProprio(), 12u);
+        EXPECT_EQ(l.ExactVoirP(c.p), c.vue) << c.p.x << " " << c.p.y << " " << c.p.z;
+    }
+    EXPECT_FALSE(Signale(582) || Signale(583) || Signale(584));
+
+    PrmPers sansListe;
+    sansListe.SetObs(XPoint3(50, -100, 25));
+    b->CalculMasque2(sansListe);
+    EXPECT_TRUE(Signale(583));
+}
+
 TEST_F(VolBlocTest, AnObserverInTheStoneOrInTheWindow) {
     const VolBloc* b = Mur(1);
     Run pierre(XPoint3(20, 5, 25));

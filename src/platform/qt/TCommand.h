@@ -48,6 +48,8 @@ public:
     size_t Drain();
 
     size_t Pending() const { return fQueue.size(); }
+    // The command posted last and still waiting; null when none waits.
+    const TCommand* Dernier() const { return fQueue.empty() ? nullptr : fQueue.back().get(); }
     // How many commands ran since the program started.
     uint64_t RanCount() const { return fRan; }
     // Drops every queued command for `context` (a handler about to go).
