@@ -59,6 +59,8 @@ constexpr int16_t kFinDonnees = 257;
 constexpr int16_t kMessageCotation = 18;
 constexpr int16_t kMessageNonDisponible = 126;
 constexpr int16_t kMessageImporterPoints = 188;
+// The zoom that fits the whole drawing, once it is read.
+constexpr int32_t kCmdEchelleAuto = 31022;
 
 bool gImportFait = false;
 CreateurAccessoire gCreateurAccessoire = nullptr;
@@ -604,6 +606,8 @@ int16_t LireAnciens(TKivDoc& doc, const std::filesystem::path& file) {
             break;
     }
     f.CloseDataFork();
+    if (r == 0)
+        doc.PostCommand(kCmdEchelleAuto);
     return r;
 }
 
@@ -620,6 +624,8 @@ int16_t ImporterAncien(TKivDoc& doc, const std::filesystem::path& file) {
         r = Importer(doc, *loader);
     loader.reset();
     f.CloseDataFork();
+    if (r == 0)
+        doc.PostCommand(kCmdEchelleAuto);
     return r;
 }
 
@@ -661,8 +667,10 @@ int32_t LirePointsTexte(TKivDoc& doc, const std::filesystem::path& file) {
         if (Ajouter(*base, p, n == 0) != 0)
             ++n;
     }
-    if (n > 0)
+    if (n > 0) {
         base->CalculEncombrement(true);
+        doc.PostCommand(kCmdEchelleAuto);
+    }
     return n;
 }
 
