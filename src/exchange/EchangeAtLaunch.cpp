@@ -43,7 +43,7 @@ int16_t ExporterMetre(TKivDoc& doc, TKivFile* file) {
 }
 
 int16_t LirePointsImport(TKivDoc& doc, const std::filesystem::path& file) {
-    return LirePointsTexte(doc, file) > 0 ? 0 : -1;
+    return ReadTextPointFile(doc, file) > 0 ? 0 : -1;
 }
 
 namespace {

@@ -35,7 +35,6 @@
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
-#include "platform/UserInteraction.h"
 #include "values/ElemParam.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
@@ -58,7 +57,6 @@ enum Switch { kSwLignes, kSwCercles, kSwTextes, kSwCotations, kSwAccessoires, kS
 constexpr int16_t kFinDonnees = 257;
 constexpr int16_t kMessageCotation = 18;
 constexpr int16_t kMessageNonDisponible = 126;
-constexpr int16_t kMessageImporterPoints = 188;
 // The zoom that fits the whole drawing, once it is read.
 constexpr int32_t kCmdEchelleAuto = 31022;
 
@@ -640,7 +638,7 @@ int16_t DoCmdFile(TKivDoc& doc, int16_t command) {
     return 2;
 }
 
-int32_t LirePointsTexte(TKivDoc& doc, const std::filesystem::path& file) {
+int32_t ReadTextPointFile(TKivDoc& doc, const std::filesystem::path& file) {
     BaseDD* base = doc.GetBase();
     std::ifstream in(file);
     if (base == nullptr || !in)
@@ -672,14 +670,6 @@ int32_t LirePointsTexte(TKivDoc& doc, const std::filesystem::path& file) {
         doc.PostCommand(kCmdEchelleAuto);
     }
     return n;
-}
-
-int16_t ReadTextPointFile(TKivDoc& doc) {
-    std::filesystem::path chosen;
-    if (kiv::platform::GetUserInteraction().OpenFile(GetKivMessage(kMessageImporterPoints), {}, chosen) !=
-        kiv::platform::DialogResult::Chosen)
-        return 1;
-    return LirePointsTexte(doc, chosen) < 0 ? -1 : 0;
 }
 
 }  // namespace kiv::exchange

@@ -74,12 +74,10 @@ void NouveauJournalImport();
 int16_t DoCmdFile(TKivDoc& doc, int16_t command);
 
 // A text file of points, three numbers a line (millimetres), added to the
-// document as construction points ten times as large, in one operation.
-// Lines without three numbers are passed over. The number of points added,
-// or -1 when the file cannot be read.
-int32_t LirePointsTexte(TKivDoc& doc, const std::filesystem::path& file);
-// The same with the file asked for in the open dialog: 0, 1 when the
-// dialog was cancelled, -1 when the file cannot be read.
-int16_t ReadTextPointFile(TKivDoc& doc);
+// document as construction points ten times as large, in one operation
+// (File > Import…'s "points from a text file"). Lines without three numbers
+// are passed over. The number of points added, or -1 when the file cannot
+// be read.
+int32_t ReadTextPointFile(TKivDoc& doc, const std::filesystem::path& file);
 
 }  // namespace kiv::exchange

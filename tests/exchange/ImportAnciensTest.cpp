@@ -268,12 +268,12 @@ TEST_F(Import, TwoImportsShareOneLog) {
 TEST_F(Import, PointFilesSkipLinesWithoutThreeNumbers) {
     const std::filesystem::path f = path.parent_path() / "points.txt";
     std::ofstream(f) << "1 2 3\n10.5\t20 -30\nnot a point\n4 5\n\n7 8 9\n";
-    EXPECT_EQ(kiv::exchange::LirePointsTexte(*doc, f), 3);
+    EXPECT_EQ(kiv::exchange::ReadTextPointFile(*doc, f), 3);
     const std::vector<uint32_t> points = DeType(ElemType::kPntB);
     ASSERT_EQ(points.size(), 3u);
     XPoint3 p;
     base->GetElem(points[1])->GetPt(&p, 0);
     base->Unlock();
     EXPECT_EQ(p, XPoint3(105, 200, -300));
-    EXPECT_EQ(kiv::exchange::LirePointsTexte(*doc, path.parent_path() / "missing.txt"), -1);
+    EXPECT_EQ(kiv::exchange::ReadTextPointFile(*doc, path.parent_path() / "missing.txt"), -1);
 }
