@@ -82,8 +82,6 @@ std::string NomPolice(int16_t index) {
 
 PreferenceDoc* Prefs(TKivDoc& doc) { return doc.GetPreferences(); }
 
-ElemParam* Params(ElemParam* p) { return p; }
-
 // Adds the element built at the end of the database and releases it: its
 // identifier, or 0 when it could not be added.
 uint32_t Ajouter(BaseDD& base, ElemBase* e, bool premier) {
@@ -127,7 +125,7 @@ int16_t ImportercBloc(TKivDoc& doc, TCanonique* record, XPoint3* points, KnowLoa
             err = -1;
         } else {
             PreferenceDoc* prefs = Prefs(doc);
-            b->IBloc(points, points + 4, base, prefs != nullptr ? Params(prefs->fBlocParam) : nullptr, 0);
+            b->IBloc(points, points + 4, base, prefs != nullptr ? prefs->fBlocParam : nullptr, 0);
             Attributs(b, r, kiv::values::CouleurPalette(r->couleur));
             const uint32_t id = Ajouter(*base, b, premier);
             famille.bloc = famille.dernier = id;
@@ -156,7 +154,7 @@ int16_t ImportercOuv(TKivDoc& doc, TCanonique* record, XPoint3* points, KnowLoad
         } else {
             o->Modified();
             PreferenceDoc* prefs = Prefs(doc);
-            o->IOuv(points, points + 4, base, prefs != nullptr ? Params(prefs->fOuvParam) : nullptr, 0, famille.bloc);
+            o->IOuv(points, points + 4, base, prefs != nullptr ? prefs->fOuvParam : nullptr, 0, famille.bloc);
             o->SetCalque(static_cast<uint16_t>(record->calque > 0 ? record->calque : 1));
             const uint32_t id = Ajouter(*base, o, premier);
             // Linked after the block's last child: the family is built as
@@ -194,7 +192,7 @@ int16_t ImportercLine(TKivDoc& doc, TCanonique* record, XPoint3* points, KnowLoa
         return -1;
     }
     PreferenceDoc* prefs = Prefs(doc);
-    s->ISegment3(points[0], points[1], base, prefs != nullptr ? Params(prefs->fSegParam) : nullptr);
+    s->ISegment3(points[0], points[1], base, prefs != nullptr ? prefs->fSegParam : nullptr);
     s->SetTexture(static_cast<int16_t>(r->typeTrait));
     s->SetEpaisseur(static_cast<int16_t>(r->epaisseur));
     Attributs(s, r, r->couleur);
@@ -220,7 +218,7 @@ int16_t ImportercArc(TKivDoc& doc, TCanonique* record, XPoint3* points, KnowLoad
         return -1;
     }
     PreferenceDoc* prefs = Prefs(doc);
-    c->IElemBase(base, prefs != nullptr ? Params(prefs->fCercleParam) : nullptr);
+    c->IElemBase(base, prefs != nullptr ? prefs->fCercleParam : nullptr);
     c->SetTexture(static_cast<int16_t>(r->typeTrait));
     c->SetEpaisseur(static_cast<int16_t>(r->epaisseur));
     Attributs(c, r, r->couleur);
@@ -280,7 +278,7 @@ int16_t ImportercText(TKivDoc& doc, TCanonique* record, XPoint3* points, KnowLoa
         return -1;
     }
     PreferenceDoc* prefs = Prefs(doc);
-    t->IElemBase(base, prefs != nullptr ? Params(prefs->fTexteParam) : nullptr);
+    t->IElemBase(base, prefs != nullptr ? prefs->fTexteParam : nullptr);
     Attributs(t, r, r->couleur);
     r->texte[TCanText::kTailleTexte - 1] = '\0';
     t->SetTexteMacRoman(r->texte);
@@ -348,7 +346,7 @@ int16_t ImportercDimension(TKivDoc& doc, TCanonique* record, XPoint3* points, Kn
     c->SetTaille(taille);
     c->SetTailleMax(taille);
     PreferenceDoc* prefs = Prefs(doc);
-    c->ICotationL(base, prefs != nullptr ? Params(prefs->fCotaParam) : nullptr, 1);
+    c->ICotationL(base, prefs != nullptr ? prefs->fCotaParam : nullptr, 1);
     Attributs(c, r, r->couleur);
     c->SetCotation(p0, p1, XVecteur3(0, 0, 1), static_cast<int16_t>(style));
     const XVecteur2 decalage(0, -h / 4 + r->decalageTexte);
@@ -384,7 +382,7 @@ int16_t ImportercContour(TKivDoc& doc, TCanonique* record, XPoint3* points, Know
     c->SetTaille(taille);
     c->SetTailleMax(taille);
     PreferenceDoc* prefs = Prefs(doc);
-    c->IElemBase(base, prefs != nullptr ? Params(prefs->fContourParam) : nullptr);
+    c->IElemBase(base, prefs != nullptr ? prefs->fContourParam : nullptr);
     Attributs(c, r, r->couleur);
     c->SetNormal(r->normale);
     int16_t err = c->AddNewType(Contour::kPoints, static_cast<int16_t>(n));
