@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
+#include "ApplicationHorsEcran.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,15 +20,6 @@
 #include "platform/qt/TCommand.h"
 
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char nom[] = "bench";
-    static char* argv[] = {nom, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // The file's block count is a 16-bit field: 32,000 walls, the other records
 // their openings (about thirty a wall), all linked into their wall's family.

@@ -119,7 +119,14 @@ int16_t Old3DMacLoader::QuickCheck() {
     return r;
 }
 
-int16_t Old3DMacLoader::Remplir(const Elem3D58& e, XPoint3* points, double s) {
+int16_t Old3DMacLoader::Lire(int32_t genre, Elem3D58& e, double s) {
+    XPoint3* points = nullptr;
+    int16_t err = AlloueEntitee(&points, genre, 8);
+    if (err == 0)
+        err = e.Read(fFile);
+    if (err != 0)
+        return err;
+    // The bottom ring, then the top ring.
     for (int k = 0; k < 4; ++k) {
         const Elem3D58::Coin& c = e.coins[k];
         points[k] = XPoint3(c.x * s, c.y * s, c.bas * s);
@@ -151,14 +158,9 @@ int16_t Old3DMacLoader::LoadCanonic(ProgressionImport progression) {
     int16_t err = 0;
     bool arrete = false;
     for (int32_t b = 0; b < nbBlocs && err == 0 && !arrete; ++b) {
-        XPoint3* points = nullptr;
         Elem3D58 e;
-        err = AlloueEntitee(&points, kBloc, 8);
-        if (err == 0)
-            err = e.Read(fFile);
-        if (err != 0)
+        if ((err = Lire(kBloc, e, s)) != 0)
             break;
-        Remplir(e, points, s);
         auto* bloc = static_cast<TCanBloc*>(fCurEnt);
         bloc->couleur = int16_t(e.couleur & 0xFF);
         bloc->nbOuvertures = 0;
@@ -169,12 +171,8 @@ int16_t Old3DMacLoader::LoadCanonic(ProgressionImport progression) {
         const int32_t place = PlaceCourante();
         ValideCurEnt(8);
         while (e.ouverture != 0 && err == 0) {
-            err = AlloueEntitee(&points, kOuv, 8);
-            if (err == 0)
-                err = e.Read(fFile);
-            if (err != 0)
+            if ((err = Lire(kOuv, e, s)) != 0)
                 break;
-            Remplir(e, points, s);
             auto* ouv = static_cast<TCanOuv*>(fCurEnt);
             ouv->zero = 0;
             // The block's record may have moved as the buffer grew.

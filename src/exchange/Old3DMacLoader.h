@@ -54,6 +54,7 @@ public:
 
 private:
     Entete* E() { return static_cast<Entete*>(fTravail); }
-    // A canonical block or opening of the record's corners.
-    int16_t Remplir(const Elem3D58& e, XPoint3* points, double s);
+    // A canonical record of that kind (block or opening) with the corners
+    // of the next element record, at scale s: 0 or the error.
+    int16_t Lire(int32_t genre, Elem3D58& e, double s);
 };
