@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "EchangeFixture.h"
+#include "application/TApplicationKiV.h"
 #include "common/AnciensFichiers.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
@@ -87,6 +88,17 @@ TEST_F(Old3DMac, BlocksCarryTheirOpeningsAndLayers) {
     using R = std::tuple<int32_t, int32_t, int32_t>;
     const std::vector<R> attendus = {R{1, 3, 2}, R{2, 3, -1}, R{2, 3, -1}, R{1, 1, 0}, R{1, 9, 0}};
     EXPECT_EQ(lu.records, attendus);
+
+    // A block whose openings outgrow the record buffer keeps counting them
+    // where its record has moved.
+    std::vector<Element3D> beaucoup = {Bloc(2, 1)};
+    for (int i = 0; i < 1500; ++i)
+        beaucoup.push_back(Bloc(7, i + 1 < 1500 ? 1 : 0));
+    const Lu grand = Charger(anciens::Fichier3D(1, 1, beaucoup));
+    ASSERT_EQ(grand.charge, 0);
+    ASSERT_EQ(grand.records.size(), 1501u);
+    EXPECT_EQ(grand.records.front(), (R{1, 2, 1500}));
+    EXPECT_EQ(grand.records.back(), (R{2, 2, -1}));
 
     // A header with no blocks loads nothing.
     const Lu vide = Charger(anciens::Fichier3D(1, 0, {}));
@@ -183,4 +195,44 @@ TEST_F(Old3DMac, RecognisedByItsContents) {
         Ecrire(path, octets);
         EXPECT_EQ(KnowLoader::IsKnowFile(&f), nullptr);
     }
+}
+
+// File > Import… offers the earlier drawings and the point files beside
+// DXF; each is read into a new untitled document, the front one left alone.
+TEST_F(Old3DMac, ImportReadsEarlierDrawingsAndPointFiles) {
+    TKivDoc* devant = New();
+    Ecrire(path, anciens::Fichier3D(1, 1, {Bloc(2, 1), Bloc(2)}));
+    const auto points = dir / "points.txt";
+    std::ofstream(points) << "0 0 0\n100 0 0\n";
+    const struct {
+        std::filesystem::path fichier;
+        size_t format;
+        int32_t type;
+        uint32_t nombre;
+    } cas[] = {{path, 1, ElemType::kBloc, 1}, {points, 2, ElemType::kPntB, 2}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier.filename().string());
+        const size_t avant = app->Documents().size();
+        User().ScriptOpenInFormat(c.fichier, c.format);
+        EXPECT_TRUE((*driver)->Command(kCmdImporter));
+        (*driver)->Drain();
+        const auto& offerts = User().formatsOffered.back();
+        ASSERT_EQ(offerts.size(), 3u);
+        EXPECT_EQ(offerts[1].label, "earlier KiV drawing");
+        EXPECT_EQ(offerts[2].label, "points from a text file");
+        ASSERT_EQ(app->Documents().size(), avant + 1);
+        auto* importe = dynamic_cast<TKivDoc*>(app->Documents().back());
+        ASSERT_NE(importe, nullptr);
+        EXPECT_TRUE(importe->IsUntitled());
+        EXPECT_EQ(Nombre(importe->GetBase(), c.type), c.nombre);
+        EXPECT_EQ(devant->GetBase()->GetNbElem(), 0u);
+    }
+    // A file no format recognises is said so, and opens nothing.
+    const size_t avant = app->Documents().size();
+    User().ScriptOpenInFormat(points, 1);
+    User().ScriptQuestion(kiv::platform::kCommandOK);
+    EXPECT_TRUE((*driver)->Command(kCmdImporter));
+    (*driver)->Drain();
+    EXPECT_EQ(app->Documents().size(), avant);
+    EXPECT_EQ(User().PendingAnswers(), 0u);
 }
