@@ -171,11 +171,21 @@ TEST_F(Old3DMac, OpeningAFileGivesItsBlocksAndNamedLayers) {
     EXPECT_EQ(noms[3], "3D_3");
     EXPECT_EQ(noms[8], "3D_8");
 
-    // Without the fork the layers are numbered.
-    std::filesystem::remove(dir / ("._" + path.filename().string()));
-    TKivDoc* autre = New();
-    ASSERT_TRUE(autre->DoRead(path));
-    EXPECT_EQ(NomsCalques(autre->GetBase())[0], "3D_0");
+    // Without the fork, or with a damaged one, the layers are numbered and
+    // the drawing reads all the same.
+    std::vector<uint8_t> abimee = anciens::AppleDouble(anciens::Fourche(
+        {{anciens::Code("STR#"), 240, "", anciens::ListeChaines({"Murs", "Dalles", "Toiture", ""})}}));
+    abimee.resize(abimee.size() - 9);
+    for (bool sidecar : {false, true}) {
+        SCOPED_TRACE(sidecar);
+        std::filesystem::remove(dir / ("._" + path.filename().string()));
+        if (sidecar)
+            Ecrire(dir / ("._" + path.filename().string()), abimee);
+        TKivDoc* autre = New();
+        ASSERT_TRUE(autre->DoRead(path));
+        EXPECT_EQ(Nombre(autre->GetBase(), ElemType::kBloc), 4u);
+        EXPECT_EQ(NomsCalques(autre->GetBase())[0], "3D_0");
+    }
 }
 
 TEST_F(Old3DMac, RecognisedByItsContents) {
