@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
+#include "ApplicationHorsEcran.h"
 
 #include <filesystem>
 #include <memory>
@@ -22,15 +22,6 @@
 namespace {
 
 constexpr int kElements = 1000000;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char nom[] = "bench";
-    static char* argv[] = {nom, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 std::filesystem::path Fichier() {
     return std::filesystem::temp_directory_path() / ("kiv-bench-ouvrir-" + std::to_string(::getpid()) + ".kiv");

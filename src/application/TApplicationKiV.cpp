@@ -140,6 +140,9 @@ bool TApplicationKiV::Importer() {
     // DWG joins the list when its reader comes.
     static const std::pair<int16_t, kiv::platform::FileFormatChoice> kFormats[] = {
         {TKivDoc::kFormatDXF, {"DXF drawing", ".dxf"}},
+        // Files of earlier generations carry no extension of their own.
+        {TKivDoc::kFormatAncien, {"earlier KiV drawing", ""}},
+        {TKivDoc::kFormatPointsTexte, {"points from a text file", ".txt"}},
     };
     std::vector<kiv::platform::FileFormatChoice> choix;
     for (const auto& f : kFormats)

@@ -135,6 +135,13 @@ public:
     static void SetPontDWG(Importateur bridge);
     static Importateur GetImportateurAnciens();
     static Importateur GetPontDWG();
+    // The formats File > Import… offers beside DWG and DXF, each read by
+    // the reader installed for it: an earlier drawing recognised by its
+    // contents, and a text file of points.
+    static constexpr int16_t kFormatAncien = 20;
+    static constexpr int16_t kFormatPointsTexte = 21;
+    static void SetLecteurImport(int16_t format, Importateur reader);
+    static Importateur GetLecteurImport(int16_t format);
 
     // Writers of the export formats that another part of the program
     // installs (the writer of `format` fills the file; 0 or its error).

@@ -46,6 +46,7 @@ namespace {
 
 TKivDoc::Importateur gImportateurAnciens = nullptr;
 TKivDoc::Importateur gPontDWG = nullptr;
+TKivDoc::Importateur gLecteursImport[2] = {};
 TKivDoc::Exporteur gExporteurs[TKivDoc::kFormatVRML + 1] = {};
 TKivDoc::FichierStylesTexte gFichierStylesTexte = nullptr;
 // The tick of the last automatic-save check, for every document.
@@ -147,6 +148,16 @@ void TKivDoc::SetPontDWG(Importateur bridge) { gPontDWG = bridge; }
 TKivDoc::Importateur TKivDoc::GetImportateurAnciens() { return gImportateurAnciens; }
 TKivDoc::Importateur TKivDoc::GetPontDWG() { return gPontDWG; }
 
+void TKivDoc::SetLecteurImport(int16_t format, Importateur reader) {
+    if (format == kFormatAncien || format == kFormatPointsTexte)
+        gLecteursImport[format - kFormatAncien] = reader;
+}
+
+TKivDoc::Importateur TKivDoc::GetLecteurImport(int16_t format) {
+    return format == kFormatAncien || format == kFormatPointsTexte ? gLecteursImport[format - kFormatAncien]
+                                                                    : nullptr;
+}
+
 void TKivDoc::SetExporteur(int16_t format, Exporteur writer) {
     if (format > kFormatNatif && format <= kFormatVRML)
         gExporteurs[format] = writer;
@@ -178,7 +189,8 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         SuiviLectureDocument suivi(file.filename().string());
         TKivFile f(kTypeDessin, FourCharCode("KIV1"));
         f.Specify(file);
-        const bool importe = fFormatLu == kFormatDWG || fFormatLu == kFormatDXF;
+        const Importateur lecteur = GetLecteurImport(fFormatLu);
+        const bool importe = fFormatLu == kFormatDWG || fFormatLu == kFormatDXF || lecteur != nullptr;
         err = importe ? -1 : f.OpenDataFork(pf::fsRdPerm);
         if (err == 0) {
             FileHead head;
@@ -194,7 +206,13 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         if (lu == Lu::Echec && err == -1 && !suivi.Arrete()) {
             // Not native: the older drawings, then the extension.
             fBase->Vider();
-            if (!importe && gImportateurAnciens != nullptr && gImportateurAnciens(*this, file) == 0) {
+            if (lecteur != nullptr) {
+                err = lecteur(*this, file);
+                if (err == 0) {
+                    lu = Lu::Autre;
+                    fBase->CalculEncombrement(true);
+                }
+            } else if (!importe && gImportateurAnciens != nullptr && gImportateurAnciens(*this, file) == 0) {
                 lu = Lu::Autre;
                 err = 0;
             } else if (!importe && Extension(file, {".pdf", ".PDF", ".jpg", ".JPG", ".png", ".PNG"})) {

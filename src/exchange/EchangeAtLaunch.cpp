@@ -6,6 +6,10 @@
 #include "exchange/ExportMetre.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
+#include "exchange/ImportAnciens.h"
+#include "exchange/KnowLoader.h"
+#include "exchange/Old3DMacLoader.h"
+#include "application/InterfaceFonction.h"
 #include "exchange/ProcExport.h"
 #include "exchange/ProcExportHPGL2.h"
 #include "values/PersParam.h"
@@ -38,6 +42,20 @@ int16_t ExporterMetre(TKivDoc& doc, TKivFile* file) {
     return base != nullptr ? WriteMetreFile(*base, file) : -1;
 }
 
+int16_t LirePointsImport(TKivDoc& doc, const std::filesystem::path& file) {
+    return ReadTextPointFile(doc, file) > 0 ? 0 : -1;
+}
+
+namespace {
+
+int16_t TraiterFichier(TKivDoc& doc, int16_t command) { return DoCmdFile(doc, command); }
+// Those commands are gone: the menus never offer them.
+bool ConnaitFichier(int16_t) { return false; }
+
+}  // namespace
+
+GestionnaireCommandes GestionnaireFichier() { return {&TraiterFichier, &ConnaitFichier}; }
+
 }  // namespace kiv::exchange
 
 namespace {
@@ -64,6 +82,11 @@ int16_t TEchange_AtLaunch() {
         TKivDoc::SetExporteur(i.format, i.writer);
     TKivDoc::SetFichierStylesTexte(&kiv::exchange::TextStylesImportExportText);
     TKivDoc::SetPontDWG(&kiv::exchange::ODRead);
+    KnowLoader::SetFormat(1, &Old3DMacLoader::Fabriquer);
+    TKivDoc::SetImportateurAnciens(&kiv::exchange::LireAnciens);
+    TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, &kiv::exchange::ImporterAncien);
+    TKivDoc::SetLecteurImport(TKivDoc::kFormatPointsTexte, &kiv::exchange::LirePointsImport);
+    SetGestionnaireCommandes(Gestionnaire::kFile, kiv::exchange::GestionnaireFichier());
     return 0;
 }
 
@@ -75,4 +98,14 @@ void TEchange_AtExit() {
         TKivDoc::SetFichierStylesTexte(nullptr);
     if (TKivDoc::GetPontDWG() == &kiv::exchange::ODRead)
         TKivDoc::SetPontDWG(nullptr);
+    if (KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer)
+        KnowLoader::SetFormat(1, nullptr);
+    if (TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens)
+        TKivDoc::SetImportateurAnciens(nullptr);
+    if (TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien) == &kiv::exchange::ImporterAncien)
+        TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, nullptr);
+    if (TKivDoc::GetLecteurImport(TKivDoc::kFormatPointsTexte) == &kiv::exchange::LirePointsImport)
+        TKivDoc::SetLecteurImport(TKivDoc::kFormatPointsTexte, nullptr);
+    if (GetGestionnaireCommandes(Gestionnaire::kFile).traiter == kiv::exchange::GestionnaireFichier().traiter)
+        SetGestionnaireCommandes(Gestionnaire::kFile, {});
 }

@@ -241,7 +241,7 @@ DynBuffer::~DynBuffer() {
     fAlloue = fUtilise = fPas = 0;
 }
 
-int16_t DynBuffer::Init(int32_t initial, int32_t step) {
+int16_t DynBuffer::Init(int32_t initial, int32_t step, bool geometric) {
     if (fMemo != nullptr && fAdresse != nullptr) {
         int16_t err = fMemo->Unlock();
         if (err != 0)
@@ -259,7 +259,16 @@ int16_t DynBuffer::Init(int32_t initial, int32_t step) {
     fAlloue = initial;
     fUtilise = 0;
     fPas = step != 0 ? step : initial;
+    fGeometrique = geometric;
     return 0;
+}
+
+void* DynBuffer::GetAdresse() {
+    if (fMemo == nullptr)
+        return nullptr;
+    if (fAdresse == nullptr && fMemo->Lock(&fAdresse) != 0)
+        fAdresse = nullptr;
+    return fAdresse;
 }
 
 void* DynBuffer::Nouveau(int32_t n) {
@@ -276,7 +285,12 @@ void* DynBuffer::Nouveau(int32_t n) {
     }
     fMemo->Unlock();
     fAdresse = nullptr;
-    int64_t grown = static_cast<int64_t>(fAlloue) + (n > fPas ? n : fPas);
+    int64_t pas = n > fPas ? n : fPas;
+    if (fGeometrique && pas < fAlloue / 2)
+        pas = fAlloue / 2;
+    int64_t grown = static_cast<int64_t>(fAlloue) + pas;
+    if (fGeometrique && grown > INT32_MAX && static_cast<int64_t>(fUtilise) + n < INT32_MAX)
+        grown = INT32_MAX;
     if (grown > INT32_MAX || fMemo->Resize(static_cast<int32_t>(grown)) != 0)
         return nullptr;
     fAlloue = static_cast<int32_t>(grown);

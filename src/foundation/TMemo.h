@@ -113,10 +113,15 @@ public:
     DynBuffer(const DynBuffer&) = delete;
     DynBuffer& operator=(const DynBuffer&) = delete;
 
-    int16_t Init(int32_t initial, int32_t step);
+    // A growing buffer grows by its step, or, when `geometric`, by at least
+    // half of what it holds, so that filling it costs time in proportion to
+    // its size whatever the step.
+    int16_t Init(int32_t initial, int32_t step, bool geometric = false);
     // Address of n fresh bytes at the used end, or null. Addresses handed out
     // before a growth are no longer valid after it.
     void* Nouveau(int32_t n);
+    // The first byte (valid until the next growth); null without block.
+    void* GetAdresse();
 
     int32_t GetAlloue() const { return fAlloue; }
     int32_t GetUtilise() const { return fUtilise; }
@@ -127,4 +132,5 @@ private:
     int32_t fAlloue;
     int32_t fUtilise;
     int32_t fPas;
+    bool fGeometrique = false;
 };

@@ -225,7 +225,7 @@ TEST_F(ImportDXF, ImportOpensTheDrawingInANewUntitledDocument) {
         EXPECT_TRUE(importer(fichier));
         ASSERT_EQ(app->Documents().size(), avant + 1);
         EXPECT_EQ(User().prompts.back(), "Import a drawing from the file:");
-        ASSERT_EQ(User().formatsOffered.back().size(), 1u);
+        ASSERT_FALSE(User().formatsOffered.back().empty());
         EXPECT_EQ(User().formatsOffered.back()[0].label, "DXF drawing");
         EXPECT_EQ(User().formatsOffered.back()[0].extension, ".dxf");
         auto* importe = dynamic_cast<TKivDoc*>(app->Documents().back());

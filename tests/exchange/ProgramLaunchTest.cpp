@@ -47,6 +47,9 @@
 #include "elements/IndexStyles.h"
 #include "elements/MesurePolice.h"
 #include "elements/MultiFace.h"
+#include "exchange/ImportAnciens.h"
+#include "exchange/KnowLoader.h"
+#include "exchange/Old3DMacLoader.h"
 #include "elements/ServicesContour.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StyleCotation.h"
@@ -279,7 +282,18 @@ std::vector<Crochet> Installes() {
                                     Gestionnaire::kPers})
                  if (GetGestionnaireCommandes(g).traiter == nullptr)
                      return false;
-             return true;
+             return GetGestionnaireCommandes(Gestionnaire::kFile).traiter ==
+                    kiv::exchange::GestionnaireFichier().traiter;
+         }},
+        {"ImportateurAnciens (and the loaders it tries)",
+         [] {
+             return TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens &&
+                    KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer;
+         }},
+        {"LecteurImport (earlier drawings, point files)",
+         [] {
+             return TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien) == &kiv::exchange::ImporterAncien &&
+                    TKivDoc::GetLecteurImport(TKivDoc::kFormatPointsTexte) == &kiv::exchange::LirePointsImport;
          }},
         {"Exporteur (every written format)",
          [] {
@@ -354,8 +368,6 @@ std::vector<CrochetEnAttente> EnAttente() {
          [] { return elements::GetEditeurStyleCotation() == nullptr; }},
         {"EditeurClic", "the typed-point dialog", [] { return GetEditeurClic() == nullptr; }},
         {"CalageTrame", "the drawing grid's snap", [] { return GetCalageTrame() == nullptr; }},
-        {"ImportateurAnciens", "the loaders of earlier drawing formats",
-         [] { return TKivDoc::GetImportateurAnciens() == nullptr; }},
         {"Exporteur (DWG, DXF)", "the DWG and DXF export",
          [] {
              return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr &&
@@ -428,6 +440,9 @@ TEST(ProgramExit, TheExitRemovesTheInstalledHooks) {
     EXPECT_EQ(GetFabriqueFonctions(), nullptr);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatVRML), nullptr);
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), nullptr);
+    EXPECT_EQ(TKivDoc::GetImportateurAnciens(), nullptr);
+    EXPECT_EQ(TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien), nullptr);
+    EXPECT_EQ(GetGestionnaireCommandes(Gestionnaire::kFile).traiter, nullptr);
     EXPECT_FALSE(Est<kiv::qt::QtUserInteraction>(kiv::platform::GetUserInteraction()));
     EXPECT_EQ(GetCoupeListeDocument(), nullptr);
 }

@@ -195,7 +195,11 @@ platform::DialogResult QtUserInteraction::OpenFileInFormat(const std::string& pr
     for (const platform::FileFormatChoice& f : formats) {
         // Both cases of the extension: names on the disk come either way.
         const QString extension = QString::fromStdString(f.extension);
-        filters << QString("%1 (*%2 *%3)").arg(QString::fromStdString(f.label), extension.toLower(), extension.toUpper());
+        if (extension.isEmpty())
+            filters << QString("%1 (*)").arg(QString::fromStdString(f.label));
+        else
+            filters << QString("%1 (*%2 *%3)").arg(QString::fromStdString(f.label), extension.toLower(),
+                                                  extension.toUpper());
     }
     const qsizetype nFormats = filters.size();
     filters << QStringLiteral("All files (*)");
