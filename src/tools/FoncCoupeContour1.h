@@ -17,7 +17,7 @@ public:
     // vertex `a` (past the last vertex back to the first when a <= de),
     // with an undo snapshot first when `reserve` is 1: its identifier, 0
     // when its history does not replay, -1 without room for it.
-    int32_t ExtraireContour(uint32_t source, uint32_t de, uint32_t a, unsigned char reserve);
+    virtual int32_t ExtraireContour(uint32_t source, uint32_t de, uint32_t a, unsigned char reserve);
 
 protected:
     // The two pieces of `source`, then the source killed: 0, or -1 with

@@ -10,6 +10,7 @@
 #include "tools/FoncCoupeContour1.h"
 #include "tools/FoncCrContour.h"
 #include "tools/FoncCreaPiece.h"
+#include "tools/FabriqueFonctionsKiv.h"
 
 namespace {
 
@@ -175,6 +176,36 @@ TEST_F(EditionContour, CuttingAtAVertex) {
     EXPECT_EQ(Clic(XPoint3(600000, 100000, 0)), 0);
     EXPECT_TRUE(Pieces().empty());
     EXPECT_EQ(Contours().size(), 4u);
+}
+
+// A cut whose second piece cannot be made changes nothing: the first piece
+// goes again, the source stays alive, and Undo has nothing new to take back.
+class CoupeSansSecondePiece : public FoncCoupeContour2 {
+public:
+    int32_t ExtraireContour(uint32_t source, uint32_t de, uint32_t a, unsigned char reserve) override {
+        return reserve == 1 ? FoncCoupeContour2::ExtraireContour(source, de, a, reserve) : -1;
+    }
+};
+
+TEST_F(EditionContour, ACutWhoseSecondPieceFailsChangesNothing) {
+    const auto h = Hexagone();
+    const uint32_t c = Dessiner(h, 1600);
+    const uint32_t autre = Dessiner({XPoint3(500000, 0, 0), XPoint3(600000, 0, 0), XPoint3(600000, 100000, 0)});
+    const uint32_t elements = base->GetNbElem();
+    fabrique.fCommande = 1621;
+    fabrique.faire = [] { return new CoupeSansSecondePiece; };
+    SetFabriqueFonctions(&fabrique);
+    Outil<FoncCoupeContour2>(1621);
+    SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
+    EXPECT_EQ(Clic(h[1]), 0);
+    EXPECT_EQ(Clic(h[4]), -1);
+    EXPECT_EQ(Message(), GetKivMessage(5));
+    EXPECT_EQ(base->GetNbElem(), elements);
+    EXPECT_EQ(Contours(), (std::vector<uint32_t>{c, autre}));
+    ExpectSommets(c, h);
+    // The last change Undo takes back is still the second contour.
+    Annuler();
+    EXPECT_EQ(Contours(), (std::vector<uint32_t>{c}));
 }
 
 }  // namespace

@@ -94,6 +94,14 @@ TEST_F(OutilsTexte, TextsOfOneAndTwoClicks) {
         Annuler();
         EXPECT_EQ(Textes().size(), avant);
     }
+    // The 8-bit tables are Mac Roman: 160 is a dagger, 165 a bullet.
+    gInputTexte.SetStr("{alpha2}");
+    Outil<FoncCrTexte>(1400);
+    Clic(XPoint3(0, 0, 0));
+    const std::u16string t = Chaine(Textes().back());
+    ASSERT_GE(t.size(), 6u);
+    EXPECT_EQ(t[0], u'\u2020');
+    EXPECT_EQ(t[5], u'\u2022');
 }
 
 // An empty text to place: message 163 and the tool in place stays; once
