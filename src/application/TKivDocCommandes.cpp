@@ -647,7 +647,12 @@ bool TKivDoc::DemanderTexteAPlacer() {
     gInputTexte.Get(texte, sizeof texte);
     kiv::platform::DialogField champ;
     champ.id = kiv::platform::FourCharCode("text");
-    champ.text = kiv::platform::MacRomanToUtf8(texte);
+    // Typed as one line: a line break shows as a backslash and an n, and
+    // those two typed stand for one.
+    std::string ligne;
+    for (const char* c = texte; *c != 0; ++c)
+        ligne += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    champ.text = kiv::platform::MacRomanToUtf8(ligne);
     std::vector<kiv::platform::DialogField> champs{champ};
     std::string nom;
     if (!kiv::platform::GetListDialogs().EditRecord(this, kModeleTexteAPlacer, nom, 0, champs))
@@ -655,7 +660,6 @@ bool TKivDoc::DemanderTexteAPlacer() {
     const kiv::platform::DialogField* f = kiv::platform::FindField(champs, champ.id);
     if (f == nullptr)
         return false;
-    // Typed as one line: "\n" stands for a line break.
     std::string macRoman = kiv::platform::Utf8ToMacRoman(f->text);
     for (size_t i = macRoman.find("\\n"); i != std::string::npos; i = macRoman.find("\\n", i + 1))
         macRoman.replace(i, 2, "\n");

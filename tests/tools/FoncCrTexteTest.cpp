@@ -130,6 +130,13 @@ TEST_F(OutilsTexte, AnEmptyTextMakesNoTool) {
     ASSERT_TRUE((*driver)->Command(1406));
     (*driver)->Drain();
     EXPECT_EQ(Saisi(), "S\x8Ejour\n{0}");
+    // Shown again as it was typed.
+    dialogues.confirmer = false;
+    std::string montre;
+    dialogues.remplir = [&montre](std::vector<kiv::platform::DialogField>& f) { montre = f.at(0).text; };
+    ASSERT_TRUE((*driver)->Command(1406));
+    (*driver)->Drain();
+    EXPECT_EQ(montre, "Séjour\\n{0}");
     Outil<FoncCrTexte>(1400);
     Clic(XPoint3(0, 0, 0));
     ASSERT_EQ(Textes().size(), 1u);
