@@ -236,21 +236,27 @@ Contour* FoncCrContour::CalculNewContour() {
     } else {
         InitContourParam(*c, fBase, *prefs.fContourParam, fCommande == Contour::kPolyligne);
     }
-    Historique* h = nullptr;
-    if (c->GetNewHistorique(&h, uint32_t(fCommande), n, 3) != 0 || h == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    h->SetNumFonction(Contour::kPolyligne);
-    for (uint32_t i = 0; i < n; ++i) h->SetPntC(fSommets[i], i + 1);
-    for (uint32_t i = 1; i <= 3; ++i) h->SetParam(0.0, i);
-    if (c->ExecuteHistos() != 0) {
-        fBase->Unlock();
-        return nullptr;
-    }
+    if (ConstruireSommets(*c, Contour::kPolyligne) != 0) return nullptr;
     if (c->GetNormalStockee().EstVide()) c->SetNormal(normale);
     if (!AvecHistorique(fDoc)) SansHistoriqueContour(*c);
     return c;
+}
+
+int16_t FoncCrContour::ConstruireSommets(Contour& c, uint32_t fonction) {
+    const auto n = uint32_t(fSommets.size());
+    Historique* h = nullptr;
+    if (c.GetNewHistorique(&h, uint32_t(fCommande), n, 3) != 0 || h == nullptr) {
+        fBase->Unlock();
+        return -1;
+    }
+    h->SetNumFonction(fonction);
+    for (uint32_t i = 0; i < n; ++i) h->SetPntC(fSommets[i], i + 1);
+    for (uint32_t i = 1; i <= 3; ++i) h->SetParam(0.0, i);
+    if (c.ExecuteHistos() != 0) {
+        fBase->Unlock();
+        return -1;
+    }
+    return 0;
 }
 
 void FoncCrContour::ReticuleSommets(const XPoint3& curseur) {

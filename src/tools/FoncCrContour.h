@@ -70,6 +70,10 @@ protected:
     void AjouterSommet();
     // Back to waiting for a first vertex.
     void Recommencer();
+    // The history of the vertices entered (function `fonction`, three
+    // unused values) written into c and replayed; 0, or -1 with the
+    // database unlocked.
+    int16_t ConstruireSommets(Contour& c, uint32_t fonction);
     // The rubber band through the vertices entered.
     void ReticuleSommets(const XPoint3& curseur);
 

@@ -149,18 +149,8 @@ Contour* FoncCreaPiece::CalculNewContour() {
     if (c == nullptr) return nullptr;
     InitContourParam(*c, fBase, *fDoc->GetPreferences()->fContourParam, fCommande == ContourPiece::kPolyligneBis);
     c->FlagON(Contour::kFerme | Contour::kFace);
-    Historique* h = nullptr;
-    if (c->GetNewHistorique(&h, uint32_t(fCommande), n, 3) != 0 || h == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    h->SetNumFonction(ContourPiece::kPolyligne);
-    for (uint32_t i = 0; i < n; ++i) h->SetPntC(fSommets[i], i + 1);
-    for (uint32_t i = 1; i <= 3; ++i) h->SetParam(0.0, i);
-    if (c->ExecuteHistos() != 0) {
-        fBase->Unlock();
-        return nullptr;
-    }
+    // 1617 is kept as 1607: the fill is the room's own.
+    if (ConstruireSommets(*c, ContourPiece::kPolyligne) != 0) return nullptr;
     if (c->GetNormalStockee().EstVide()) c->SetNormal(NormalePlanTravail(GetDessin()));
     if (!AvecHistorique(fDoc)) c->EffaceHistorique(0);
     return c;

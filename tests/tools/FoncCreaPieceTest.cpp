@@ -66,6 +66,21 @@ TEST_F(OutilsPiece, ADrawnRoomAndItsLabel) {
     prefs->fContourParam->fOptionsContour[0] = 1;
 }
 
+// Another tool chosen while a room of three corners is drawn: the room is
+// made and its area and volume go to the clipboard, without a label.
+TEST_F(OutilsPiece, AToolChangeMakesTheRoomWithoutALabel) {
+    Outil<FoncCreaPiece>(1607);
+    kiv::qt::Clipboard::Get().PutText("");
+    Clic(A);
+    Clic(B);
+    Clic(C);
+    Outil<FonctionT>(1200);
+    ASSERT_EQ(Pieces().size(), 1u);
+    EXPECT_EQ(Sommets(Pieces()[0]).size(), 3u);
+    EXPECT_TRUE(Textes().empty());
+    EXPECT_EQ(kiv::qt::Clipboard::Get().Text(), "6.00 sq m\t15.0 cu m");
+}
+
 // The default room template shows the area and the volume.
 TEST_F(OutilsPiece, TheDefaultTemplateShowsAreaAndVolume) {
     ContourParam p;
