@@ -205,13 +205,12 @@ int16_t FoncCreaPiece::Do() {
         fSommets.back() = GetLastClickPntC();
         piece = static_cast<ContourPiece*>(CalculNewContour());
     }
-    const uint32_t id = piece != nullptr ? [&] {
-        ContourParam& cp = *fDoc->GetPreferences()->fContourParam;
+    uint32_t id = 0;
+    if (piece != nullptr) {
         piece->SetTexteBase(TextePalette(fDoc).c_str());
-        piece->SetHauteurMoyenne(double(cp.fHauteur.Get()));
-        return AjouterNouveau(fBase, piece, 1);
-    }()
-                                          : 0u;
+        piece->SetHauteurMoyenne(double(fDoc->GetPreferences()->fContourParam->fHauteur.Get()));
+        id = AjouterNouveau(fBase, piece, 1);
+    }
     if (fBase != nullptr) fBase->Unlock();
     if (id == 0) {
         Recommencer();
