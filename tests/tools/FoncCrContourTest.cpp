@@ -95,8 +95,24 @@ TEST_F(OutilsContour, AVertexOffThePlaneIsQuestioned) {
 }
 
 // Another tool replacing the contour tool keeps a contour of three
-// vertices and drops one of two.
+// vertices and drops one of two; a temporary tool (the zoom) replaces
+// nothing, and the contour goes on after it.
 TEST_F(OutilsContour, AToolChangeKeepsThreeVerticesAndDropsTwo) {
+    auto* outil = Outil<FoncCrContour>(1600);
+    Clic(A);
+    Clic(B);
+    ASSERT_TRUE((*driver)->Command(31012));
+    (*driver)->Drain();
+    EXPECT_EQ(doc->ActiveToolCommand(), 31012);
+    ASSERT_TRUE((*driver)->Command(32767));
+    (*driver)->Drain();
+    ASSERT_EQ(doc->FonctionActive(), outil);
+    EXPECT_EQ(outil->GetNbSommets(), 2u);
+    Polyligne({C, D});
+    ASSERT_EQ(Contours().size(), 1u);
+    EXPECT_EQ(Sommets(Contours()[0]).size(), 4u);
+    Annuler();
+
     Outil<FoncCrContour>(1600);
     Clic(A);
     Clic(B);

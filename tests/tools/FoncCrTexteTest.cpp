@@ -102,6 +102,13 @@ TEST_F(OutilsTexte, TextsOfOneAndTwoClicks) {
     ASSERT_GE(t.size(), 6u);
     EXPECT_EQ(t[0], u'\u2020');
     EXPECT_EQ(t[5], u'\u2022');
+    // A base line of no length makes no text: message 5.
+    Outil<FoncCrTexte>(1404);
+    const size_t avant = Textes().size();
+    EXPECT_EQ(Clic(XPoint3(70000, 0, 0)), 0);
+    EXPECT_EQ(Clic(XPoint3(70000, 0, 0)), -1);
+    EXPECT_EQ(Message(), GetKivMessage(5));
+    EXPECT_EQ(Textes().size(), avant);
 }
 
 // An empty text to place: message 163 and the tool in place stays; once
