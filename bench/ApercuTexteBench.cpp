@@ -11,7 +11,7 @@
 #include <string>
 
 #include "database/BaseDD.h"
-#include "DessinCompteur.h"
+#include "EnvironnementTextes.h"
 #include "database/DessinBDD.h"
 #include "database/Historique.h"
 #include "elements/ServicesElementsKiv.h"
@@ -22,14 +22,8 @@
 
 namespace {
 
-struct Monde {
+struct Monde : EnvironnementTextes {
     Monde() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        kiv::platform::SetMiseEnPageTexte(&qt);
-        kiv::elements::EnregistrerListesStyles();
-        kiv::elements::InstallerElements();
-        kiv::database::SetConvertisseurDessin(&DessinCompteur::Convertir);
         base = std::make_unique<BaseDD>();
         base->IBaseDD(nullptr, 0, 1);
         // Words, a few fields and line breaks, to 2,047 characters.
@@ -37,11 +31,6 @@ struct Monde {
         saisi.resize(2047);
         champs.fichier = "villa.kiv";
     }
-    int argc = 1;
-    char nom[8] = "bench";
-    char* argv[2] = {nom, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    kiv::qt::MiseEnPageTexteQt qt;
     std::unique_ptr<BaseDD> base;
     std::string saisi;
     ChampsTexte champs;

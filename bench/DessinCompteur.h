@@ -1,5 +1,5 @@
 // A drawing context for the benchmarks that only counts what it is given:
-// texts with characters and segments.
+// texts with characters, segments and markers.
 #pragma once
 
 #include "database/DessinBDD.h"
@@ -8,6 +8,7 @@ class DessinCompteur : public kiv::database::DessinBDD {
 public:
     uint64_t textes = 0;
     uint64_t segments = 0;
+    uint64_t marqueurs = 0;
     void SelectPen(int16_t, int16_t, uint32_t) override {}
     void SelectBrush(uint32_t, uint32_t) override {}
     void RestartDash() override {}
@@ -15,7 +16,7 @@ public:
     void StartPath() override {}
     void EndPath() override {}
     bool UseOpenGL() override { return false; }
-    void DrawMarker(const XPoint3*, int16_t, uint32_t) override {}
+    void DrawMarker(const XPoint3*, int16_t, uint32_t) override { ++marqueurs; }
     void DrawSeg(const XPoint3*, const XPoint3*, unsigned char) override { ++segments; }
     void DrawCercle(const XPoint3&, const XPoint3&, const XPoint3&, bool) override {}
     void DrawText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,

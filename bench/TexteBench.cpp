@@ -11,7 +11,7 @@
 #include <string>
 
 #include "database/BaseDD.h"
-#include "DessinCompteur.h"
+#include "EnvironnementTextes.h"
 #include "database/DessinBDD.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StyleTexte.h"
@@ -23,14 +23,8 @@ namespace {
 
 constexpr uint32_t kNbTextes = 10000;
 
-struct Monde {
+struct Monde : EnvironnementTextes {
     Monde() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        kiv::platform::SetMiseEnPageTexte(&qt);
-        kiv::elements::EnregistrerListesStyles();
-        kiv::elements::InstallerElements();
-        kiv::database::SetConvertisseurDessin(&DessinCompteur::Convertir);
         base = std::make_unique<BaseDD>();
         base->IBaseDD(nullptr, 0, 1);
         static const char16_t* const kTextes[] = {
@@ -59,11 +53,6 @@ struct Monde {
             base->Unlock();
         }
     }
-    int argc = 1;
-    char nom[8] = "bench";
-    char* argv[2] = {nom, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    kiv::qt::MiseEnPageTexteQt qt;
     std::unique_ptr<BaseDD> base;
 };
 
