@@ -1,6 +1,8 @@
 #include "tools/FoncCreaPiece.h"
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "application/TKivDoc.h"
 #include "database/ElemBase.h"
@@ -60,11 +62,18 @@ void Tracer(BaseDD* base, TDessin* dessin, uint32_t id) {
 std::string FoncCreaPiece::TexteEtiquette(BaseDD* base, uint32_t piece, const char* modele) {
     char label[ContourPiece::kTailleTexte] = "";
     if (ContourPiece* p = PieceVivante(base, piece)) {
-        char avant[ContourPiece::kTailleTexte];
-        p->GetTexteBase(avant);
-        if (modele != nullptr) p->SetTexteBase(modele);
-        p->GenererTexte(label);
-        if (modele != nullptr) p->SetTexteBase(avant);
+        if (modele == nullptr) {
+            p->GenererTexte(label);
+        } else {
+            // Another template is tried on a copy of the record (records
+            // move as bytes): the room itself is not touched.
+            const size_t taille = p->GetTaille();
+            std::vector<std::max_align_t> copie((taille + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+            std::memcpy(static_cast<void*>(copie.data()), static_cast<const void*>(p), taille);
+            auto* q = reinterpret_cast<ContourPiece*>(copie.data());
+            q->SetTexteBase(modele);
+            q->GenererTexte(label);
+        }
     }
     base->Unlock();
     return label;
