@@ -3,6 +3,8 @@
 // preview, a room found between walls, and the room label tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "elements/Bloc.h"
 #include "platform/qt/Clipboard.h"
 #include "tools/ContourHarness.h"
@@ -106,18 +108,26 @@ TEST_F(OutilsPiece, ARoomFoundBetweenWallsAndAFurtherLabel) {
         Clic(coins[i]);
         Clic(coins[(i + 1) % 4]);
     }
+    // The search starts from a rectangle reaching beyond the walls; the room
+    // is what the walls leave of it around the first click: their inner
+    // faces.
     Outil<FoncCreaPiece>(1608);
     Clic(XPoint3(200000, 200000, 0));
-    Clic(XPoint3(300000, 300000, 0));
+    Clic(XPoint3(600000, 600000, 0));
     const auto p = Pieces();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(Hist(p[0]).fonction, 1608u);
     EXPECT_EQ(Hist(p[0]).points, 3u);
-    EXPECT_GE(Sommets(p[0]).size(), 4u);
-    for (const XPoint3& s : Sommets(p[0])) {
-        EXPECT_GT(s.x, 0);
-        EXPECT_LT(s.x, 400000);
+    const auto s = Sommets(p[0]);
+    ASSERT_EQ(s.size(), 4u);
+    double xmin = 1e9, xmax = -1e9;
+    for (const XPoint3& q : s) {
+        xmin = std::min(xmin, q.x);
+        xmax = std::max(xmax, q.x);
     }
+    EXPECT_GT(xmin, 0);
+    EXPECT_LT(xmax, 400000);
+    EXPECT_NEAR(xmin + xmax, 400000, 1);
     Clic(XPoint3(100000, 100000, 0));
     EXPECT_EQ(Textes().size(), 1u);
 
