@@ -102,6 +102,13 @@ TEST_F(OutilsTexte, TextsOfOneAndTwoClicks) {
     ASSERT_GE(t.size(), 6u);
     EXPECT_EQ(t[0], u'\u2020');
     EXPECT_EQ(t[5], u'\u2022');
+    // A new document's {file} is its title; the default style is named.
+    gInputTexte.SetStr("{file}|{style}");
+    Outil<FoncCrTexte>(1400);
+    Clic(XPoint3(0, 50000, 0));
+    const std::u16string f = Chaine(Textes().back());
+    EXPECT_EQ(f.substr(0, f.find(u'|')), U16(doc->Title()));
+    EXPECT_NE(f.substr(f.find(u'|') + 1), u"?");
     // A base line of no length makes no text: message 5.
     Outil<FoncCrTexte>(1404);
     const size_t avant = Textes().size();
