@@ -11,6 +11,7 @@
 #include <string>
 
 #include "database/BaseDD.h"
+#include "EnvironnementTextes.h"
 #include "database/DessinBDD.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StyleTexte.h"
@@ -22,52 +23,8 @@ namespace {
 
 constexpr uint32_t kNbTextes = 10000;
 
-// A drawing context that only counts what it is given.
-class DessinCompteur : public kiv::database::DessinBDD {
-public:
-    uint64_t textes = 0;
-    uint64_t segments = 0;
-    void SelectPen(int16_t, int16_t, uint32_t) override {}
-    void SelectBrush(uint32_t, uint32_t) override {}
-    void RestartDash() override {}
-    int16_t SetWrMode(int16_t m) override { return m; }
-    void StartPath() override {}
-    void EndPath() override {}
-    bool UseOpenGL() override { return false; }
-    void DrawMarker(const XPoint3*, int16_t, uint32_t) override {}
-    void DrawSeg(const XPoint3*, const XPoint3*, unsigned char) override { ++segments; }
-    void DrawCercle(const XPoint3&, const XPoint3&, const XPoint3&, bool) override {}
-    void DrawText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, double,
-                  const char* t) override {
-        textes += t[0] != '\0';
-    }
-    void EncombrementText(const XPoint3&, const XVecteur3&, const XVecteur3&, double, const char*,
-                          XPoint3*, XPoint3*) override {}
-    void GetPlanTravail(XPoint3& o, XVecteur3& n) override {
-        o = XPoint3(0, 0, 0);
-        n = XVecteur3(0, 0, 1);
-    }
-    bool EstCache(const XPoint3&) override { return false; }
-    ProcDessin* GetProcDessin() override { return nullptr; }
-    bool ModeImmediat() override { return false; }
-    uint32_t GenListeGL() override { return 0; }
-    void NewListeGL(uint32_t) override {}
-    void EndListeGL() override {}
-    void BeginDrawing(int16_t) override {}
-    void EndDrawing(BaseDD*) override {}
-
-    TDessin* AsTDessin() { return reinterpret_cast<TDessin*>(static_cast<DessinBDD*>(this)); }
-    static DessinBDD* Convertir(TDessin* t) { return reinterpret_cast<DessinBDD*>(t); }
-};
-
-struct Monde {
+struct Monde : EnvironnementTextes {
     Monde() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        kiv::platform::SetMiseEnPageTexte(&qt);
-        kiv::elements::EnregistrerListesStyles();
-        kiv::elements::InstallerElements();
-        kiv::database::SetConvertisseurDessin(&DessinCompteur::Convertir);
         base = std::make_unique<BaseDD>();
         base->IBaseDD(nullptr, 0, 1);
         static const char16_t* const kTextes[] = {
@@ -96,11 +53,6 @@ struct Monde {
             base->Unlock();
         }
     }
-    int argc = 1;
-    char nom[8] = "bench";
-    char* argv[2] = {nom, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    kiv::qt::MiseEnPageTexteQt qt;
     std::unique_ptr<BaseDD> base;
 };
 

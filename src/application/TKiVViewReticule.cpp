@@ -125,7 +125,9 @@ void TKiVView::KillOverlayWindow() {
 
 void TKiVView::DoReticule(QPoint point, bool quiet) {
     TKivDoc* doc = GetKivDoc();
-    if (doc == nullptr)
+    // A tool's question is open inside its click: the tool is not drawn
+    // nor fed until it is answered.
+    if (doc == nullptr || kiv::qt::TWindow::InModalState())
         return;
     QPoint p = point;
     InterfaceFonction* outil = doc->FonctionActive();

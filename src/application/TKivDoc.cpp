@@ -443,6 +443,7 @@ void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
             enabler.Enable(kCmdExporter);
             break;
         }
+    enabler.Enable(kCmdTexteAPlacer);
     if (GetFichierStylesTexte() != nullptr) {
         enabler.Enable(kCmdImporterStylesTexte);
         enabler.Enable(kCmdExporterStylesTexte);

@@ -158,6 +158,9 @@ public:
     using FichierStylesTexte = int16_t (*)(TKivDoc& doc, uint32_t mode);
     static constexpr int16_t kCmdImporterStylesTexte = 1497;
     static constexpr int16_t kCmdExporterStylesTexte = 1498;
+    // The text the text tools place, typed in a dialog.
+    static constexpr int16_t kCmdTexteAPlacer = 1406;
+    static constexpr int16_t kModeleTexteAPlacer = 1095;
     static void SetFichierStylesTexte(FichierStylesTexte file);
     static FichierStylesTexte GetFichierStylesTexte();
 
@@ -278,6 +281,9 @@ public:
     int16_t DoCmdAcc2D(int16_t command);
     int16_t DoCmdManip(int16_t command);
     int16_t DoCmdTexte(int16_t command);
+    // The dialog of the text the text tools place; true when it was
+    // confirmed and the text taken.
+    bool DemanderTexteAPlacer();
     int16_t DoCmdCota(int16_t command);
     int16_t DoCmdBloc(int16_t command);
     int16_t DoCmdGreen(int16_t command);

@@ -21,6 +21,8 @@
 #include "foundation/TMemo.h"
 #include "geometry/TMatrice4.h"
 #include "platform/FourCharCode.h"
+#include "platform/ListDialogs.h"
+#include "platform/MacRoman.h"
 #include "platform/qt/TWindow.h"
 #include "values/ElemParam.h"
 #include "values/PreferenceDoc.h"
@@ -39,6 +41,7 @@ namespace {
 constexpr int16_t kMessageSucces = 160;
 constexpr int16_t kMessageInconnu = 161;
 constexpr int16_t kMessageFinOutil = 175;
+constexpr int16_t kMessageTexteVide = 163;
 constexpr int32_t kSonErreur = 0x40000;
 constexpr int16_t kCmdSelection = 9997;
 
@@ -59,6 +62,7 @@ bool OutilManip(int16_t c) {
     return Dans(c, {{11000, 11020}}) && c != 11006 && c != 11009 && c != 11011;
 }
 bool OutilTexte(int16_t c) { return c == 1400 || c == 1402 || c == 1404 || c == 1405; }
+bool CommandeTexte(int16_t c) { return OutilTexte(c) || c == TKivDoc::kCmdTexteAPlacer; }
 bool OutilCota(int16_t c) { return Dans(c, {{1500, 1519}}) && c != 1513; }
 bool OutilBloc(int16_t c) {
     return Dans(c, {{330, 332}, {23008, 23009}, {1000, 1010}, {1012, 1024}, {1100, 1102}, {1106, 1107},
@@ -126,7 +130,7 @@ const std::vector<int32_t>& CommandesConnues() {
         std::vector<int32_t> v;
         for (int32_t c = 1; c < 32767; ++c) {
             const auto k = static_cast<int16_t>(c);
-            if (OutilEdit(k) || OutilAcc(k) || OutilAcc2D(k) || OutilManip(k) || OutilTexte(k) || OutilCota(k) ||
+            if (OutilEdit(k) || OutilAcc(k) || OutilAcc2D(k) || OutilManip(k) || CommandeTexte(k) || OutilCota(k) ||
                 OutilBloc(k) || OutilGreen(k) || CommandePers(k) || OutilPropre(k) || OutilEtat(k) || ActionGreen(k) || c == 32305 ||
                 c == 1025 || (c >= 11021 && c <= 11023))
                 v.push_back(c);
@@ -612,8 +616,17 @@ int16_t TKivDoc::DoCmdTexte(int16_t command) {
         // Not a tool: no tool prompt follows in the message line.
         return kFaitSansMessage;
     }
+    if (command == kCmdTexteAPlacer) {
+        DemanderTexteAPlacer();
+        return kFaitSansMessage;
+    }
     if (!OutilTexte(command))
         return kPasPourMoi;
+    if (command != 1402 && gInputTexte.Longueur() == 0) {
+        // Nothing to place: the current tool stays.
+        AfficheMessage("%s", GetKivMessage(kMessageTexteVide));
+        return kFaitSansMessage;
+    }
     if (command == 1402 && fBase && fBase->GetNbSelection(1) > 0) {
         fBase->ReserveData();
         const uint32_t n = fBase->GetNbElem();
@@ -627,6 +640,31 @@ int16_t TKivDoc::DoCmdTexte(int16_t command) {
         return kFait;
     }
     return OutilFamille(command);
+}
+
+bool TKivDoc::DemanderTexteAPlacer() {
+    char texte[EVStr::kTailleTexte] = "";
+    gInputTexte.Get(texte, sizeof texte);
+    kiv::platform::DialogField champ;
+    champ.id = kiv::platform::FourCharCode("text");
+    // Typed as one line: a line break shows as a backslash and an n, and
+    // those two typed stand for one.
+    std::string ligne;
+    for (const char* c = texte; *c != 0; ++c)
+        ligne += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    champ.text = kiv::platform::MacRomanToUtf8(ligne);
+    std::vector<kiv::platform::DialogField> champs{champ};
+    std::string nom;
+    if (!kiv::platform::GetListDialogs().EditRecord(this, kModeleTexteAPlacer, nom, 0, champs))
+        return false;
+    const kiv::platform::DialogField* f = kiv::platform::FindField(champs, champ.id);
+    if (f == nullptr)
+        return false;
+    std::string macRoman = kiv::platform::Utf8ToMacRoman(f->text);
+    for (size_t i = macRoman.find("\\n"); i != std::string::npos; i = macRoman.find("\\n", i + 1))
+        macRoman.replace(i, 2, "\n");
+    gInputTexte.SetStr(macRoman.c_str());
+    return true;
 }
 
 int16_t TKivDoc::DoCmdCota(int16_t command) {

@@ -81,6 +81,7 @@ bool Acc2DSeul(ElemBase* e) { return Type(e) != ElemType::kAccessoire2D; }
 bool Acc3DSeul(ElemBase* e) { return !(Type(e) == ElemType::kAccessoire3D && !e->Is(0x80000000u)); }
 bool CercleSeul(ElemBase* e) { return Type(e) != ElemType::kCercle; }
 bool SegmentSeul(ElemBase* e) { return Type(e) != ElemType::kSegment3; }
+bool TexteSeul(ElemBase* e) { return Type(e) != ElemType::kTexte; }
 bool SegmentOuCercle(ElemBase* e) { return Type(e) != ElemType::kSegment3 && Type(e) != ElemType::kCercle; }
 bool SegmentBlocCercle(ElemBase* e) {
     const int32_t t = Type(e);

@@ -27,6 +27,7 @@ bool Acc2DSeul(ElemBase* e);
 bool Acc3DSeul(ElemBase* e);
 bool CercleSeul(ElemBase* e);
 bool SegmentSeul(ElemBase* e);
+bool TexteSeul(ElemBase* e);
 bool SegmentOuCercle(ElemBase* e);
 bool SegmentBlocCercle(ElemBase* e);
 bool ElementAvecPlan(ElemBase* e);

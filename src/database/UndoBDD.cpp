@@ -46,6 +46,14 @@ void UndoBDD::Undo(BaseDD& base) {
     PullUndoRedoListe(base);
 }
 
+void UndoBDD::Abandonner(BaseDD& base) {
+    if (!IsUndoable(base))
+        return;
+    PermuteData(base);
+    PullUndoRedoListe(base);
+    base.nbRedo = 0;
+}
+
 void UndoBDD::Redo(BaseDD& base) {
     if (!IsRedoable(base))
         return;

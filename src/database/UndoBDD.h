@@ -16,6 +16,9 @@ public:
     static void Undo(BaseDD& base);
     // Re-applies the most recently undone state; nothing unless IsRedoable.
     static void Redo(BaseDD& base);
+    // Takes back a change that failed half-way: restores the most recent
+    // snapshot and forgets it, leaving nothing to redo.
+    static void Abandonner(BaseDD& base);
     static bool IsUndoable(const BaseDD& base);
     static bool IsRedoable(const BaseDD& base);
 

@@ -121,6 +121,9 @@ public:
     static int32_t NbPointsStockes(const SousElContour* s);
     int32_t GetNbPt();
     int32_t GetLongueurTableau() const { return fLongueur; }
+    // The byte length of the array, for whoever grew or shrank the record
+    // in place around it.
+    void SetLongueurTableau(int32_t n) { fLongueur = n; }
     // Appends a header or a point at the end of the array; 0, or -1 when
     // the record has no room left for it (nothing written).
     int16_t AddNewType(int16_t genre, int16_t nb);

@@ -5,7 +5,12 @@
 #include "application/TKivDoc.h"
 #include "tools/FoncChoixGreen.h"
 #include "tools/FoncChoixProj.h"
+#include "tools/FoncContourMovePt.h"
 #include "tools/FoncCoup.h"
+#include "tools/FoncCoupeContour1.h"
+#include "tools/FoncCrContour.h"
+#include "tools/FoncCreaPiece.h"
+#include "tools/FoncCrTexte.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncCrOuv.h"
 #include "tools/FoncCrSeg.h"
@@ -42,6 +47,18 @@ bool EstCommandeOuverture(int16_t c) {
     }
 }
 
+bool EstCommandeTexte(int16_t c) { return c == 1400 || c == 1402 || c == 1404 || c == 1405; }
+
+bool EstCommandeContour(int16_t c) {
+    switch (c) {
+        case 1401: case 1600: case 1605: case 1606: case 1607: case 1608: case 1610: case 1611: case 1612:
+        case 1617: case 1618: case 1619: case 1620: case 1621:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool EstOutilVue(int16_t c) {
     switch (c) {
         case 27000: case 27012: case 27013: case 31012: case 31014: case 31015: case 31016: case 31017:
@@ -55,7 +72,7 @@ bool EstOutilVue(int16_t c) {
 
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
     return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
-           EstOutilVue(c);
+           EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -90,6 +107,35 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncDeformerSeg(c);
         case 1215:
             return new (std::nothrow) FoncTrimT(c);
+        case 1400:
+        case 1404:
+        case 1405:
+            return new (std::nothrow) FoncCrTexte(c);
+        case 1402:
+            return new (std::nothrow) FoncRetournerTxt;
+        case 1401:
+        case 1600:
+        case 1605:
+            return new (std::nothrow) FoncCrContour(c);
+        case 1619:
+            return new (std::nothrow) FoncCrContour2Seg(c);
+        case 1606:
+            return new (std::nothrow) FoncContourSurface;
+        case 1607:
+        case 1608:
+        case 1617:
+        case 1618:
+            return new (std::nothrow) FoncCreaPiece(c);
+        case 1610:
+            return new (std::nothrow) FoncContourMovePt(c);
+        case 1611:
+            return new (std::nothrow) FoncContourAddPt(c);
+        case 1612:
+            return new (std::nothrow) FoncContourDelPt(c);
+        case 1620:
+            return new (std::nothrow) FoncCoupeContour1(c);
+        case 1621:
+            return new (std::nothrow) FoncCoupeContour2;
         case 1100:
         case 1120:
             return new (std::nothrow) FoncCrOuv(c);

@@ -12,6 +12,7 @@
 #include "foundation/Alerte.h"
 #include "geometry/PlanProj.h"
 #include "geometry/Projection.h"
+#include "platform/qt/TCommand.h"
 #include "tools/LectureCoord.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
@@ -83,7 +84,7 @@ TDessin* Fonction::GetDessin() const {
 }
 
 int16_t Fonction::DoMouseUpDown() {
-    if (GetDessin() == nullptr || fBase == nullptr) return -1;
+    if (fEnQuestion || GetDessin() == nullptr || fBase == nullptr) return -1;
     // A press on the very point of the previous click is a bounce, not a click.
     if (fNbClics > 0 && fMemePoint == 0 && static_cast<size_t>(fNbClics) <= fClics.size()) {
         const XPoint2& avant = fClics[static_cast<size_t>(fNbClics) - 1].fBrut;
@@ -187,6 +188,15 @@ void Fonction::InitLasso(const XPoint3& a, const XPoint3& b, XPoint3* bas, XPoin
         haut[i] = bas[i] + n * (s + h);
         bas[i] = bas[i] + n * s;
     }
+}
+
+uint32_t Fonction::Demander(int16_t modele, int16_t message) {
+    fEnQuestion = true;
+    kiv::qt::CommandQueue::Get().Block();
+    const uint32_t reponse = Question(modele, message);
+    kiv::qt::CommandQueue::Get().Unblock();
+    fEnQuestion = false;
+    return reponse;
 }
 
 void Fonction::RAZReticule() {

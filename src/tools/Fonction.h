@@ -94,6 +94,12 @@ public:
     // the grid's directions, from the selection's low setting to its height
     // along the work-plane normal; four corners each.
     void InitLasso(const XPoint3& a, const XPoint3& b, XPoint3* bas, XPoint3* haut);
+    // Asks message `message` with dialog template `modele` inside a click:
+    // until it is answered the tool takes no click and no posted command
+    // runs, so nothing replaces or re-enters the tool meanwhile. The
+    // command that closed the dialog.
+    uint32_t Demander(int16_t modele, int16_t message);
+    bool EnQuestion() const { return fEnQuestion; }
 
     int32_t fNbClics = 0;        // clicks of the current operation
     int32_t fNbClicsVoulus = 2;  // clicks after which Do runs
@@ -107,4 +113,5 @@ protected:
     PntS fLastPntS;              // the current captured point
     std::vector<PntS> fClics;    // click n is entry n - 1
     bool fTableOk = false;       // IFonction set up the click table
+    bool fEnQuestion = false;    // a question of the tool is open
 };

@@ -1,11 +1,16 @@
 #include "tools/OutilsAtLaunch.h"
 
 #include "application/InterfaceFonction.h"
+#include "foundation/Alerte.h"
 #include "tools/CommandesPlan.h"
 #include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncZoom.h"
+#include "values/ElemParam.h"
 
 namespace {
+
+// The sample text the text tools place until the user types another.
+constexpr int16_t kMessageTexteExemple = 164;
 
 int16_t TraiterSegment(TKivDoc& doc, int16_t commande) {
     return DoCmdSegment(doc, commande);
@@ -37,6 +42,8 @@ int16_t TOutils_AtLaunch() {
     SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
     for (const Installe& i : kGestionnaires)
         SetGestionnaireCommandes(i.slot, i.g);
+    if (gInputTexte.Longueur() == 0)
+        gInputTexte.SetStr(GetKivMessage(kMessageTexteExemple));
     return 0;
 }
 

@@ -14,6 +14,8 @@ constexpr int16_t kMessageTexteContour = 305;
 
 }  // namespace
 
+EVStr gInputTexte("");
+
 // Each block's Read, Write and DoNeedDiskSpace: the base part first, then
 // the block's own member list.
 #define KIV_PARAM_TRANSFERTS(Bloc)                                                \

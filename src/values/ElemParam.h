@@ -316,6 +316,11 @@ public:
     ELBDD fDecalage;          // 'deca'
 };
 
+// The text the text tools place and the leaders end on: Mac Roman, at most
+// 2047 characters; empty when there is nothing to place. It belongs to no
+// parameter block and is not stored; the launch gives it its sample text.
+extern EVStr gInputTexte;
+
 // Dimensions.
 class CotaParam : public ElemParam {
 public:

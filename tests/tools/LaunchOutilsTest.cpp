@@ -2,6 +2,16 @@
 // handler are installed over the document launch and removed at exit.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
+#include "foundation/Alerte.h"
+#include "tools/FoncContourMovePt.h"
+#include "tools/FoncCoupeContour1.h"
+#include "tools/FoncCrContour.h"
+#include "tools/FoncCreaPiece.h"
+#include "tools/FoncCrTexte.h"
+#include "values/ElemParam.h"
+
 #include <memory>
 
 #include "application/InterfaceFonction.h"
@@ -37,6 +47,46 @@ TEST_F(LaunchOutils, ToolFactory) {
     EXPECT_EQ(repos->fCommande, 9998);
     EXPECT_TRUE(f->Connait(9998));
     EXPECT_FALSE(f->Connait(1209));
+}
+
+// The text, contour, room and contour editing commands build their tools;
+// the text to place starts as the sample text.
+TEST_F(LaunchOutils, TextAndContourTools) {
+    FabriqueFonctions* f = GetFabriqueFonctions();
+    struct Cas {
+        int16_t commande;
+        bool (*juste)(InterfaceFonction*);
+    };
+    const Cas cas[] = {
+        {1400, [](InterfaceFonction* t) { return dynamic_cast<FoncCrTexte*>(t) != nullptr; }},
+        {1404, [](InterfaceFonction* t) { return dynamic_cast<FoncCrTexte*>(t) != nullptr; }},
+        {1405, [](InterfaceFonction* t) { return dynamic_cast<FoncCrTexte*>(t) != nullptr; }},
+        {1402, [](InterfaceFonction* t) { return dynamic_cast<FoncRetournerTxt*>(t) != nullptr; }},
+        {1401, [](InterfaceFonction* t) { return typeid(*t) == typeid(FoncCrContour); }},
+        {1600, [](InterfaceFonction* t) { return typeid(*t) == typeid(FoncCrContour); }},
+        {1605, [](InterfaceFonction* t) { return typeid(*t) == typeid(FoncCrContour); }},
+        {1619, [](InterfaceFonction* t) { return dynamic_cast<FoncCrContour2Seg*>(t) != nullptr; }},
+        {1606, [](InterfaceFonction* t) { return dynamic_cast<FoncContourSurface*>(t) != nullptr; }},
+        {1607, [](InterfaceFonction* t) { return dynamic_cast<FoncCreaPiece*>(t) != nullptr; }},
+        {1608, [](InterfaceFonction* t) { return dynamic_cast<FoncCreaPiece*>(t) != nullptr; }},
+        {1617, [](InterfaceFonction* t) { return dynamic_cast<FoncCreaPiece*>(t) != nullptr; }},
+        {1618, [](InterfaceFonction* t) { return dynamic_cast<FoncCreaPiece*>(t) != nullptr; }},
+        {1610, [](InterfaceFonction* t) { return typeid(*t) == typeid(FoncContourMovePt); }},
+        {1611, [](InterfaceFonction* t) { return dynamic_cast<FoncContourAddPt*>(t) != nullptr; }},
+        {1612, [](InterfaceFonction* t) { return dynamic_cast<FoncContourDelPt*>(t) != nullptr; }},
+        {1620, [](InterfaceFonction* t) { return typeid(*t) == typeid(FoncCoupeContour1); }},
+        {1621, [](InterfaceFonction* t) { return dynamic_cast<FoncCoupeContour2*>(t) != nullptr; }},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_TRUE(f->Connait(c.commande)) << c.commande;
+        std::unique_ptr<InterfaceFonction> t(f->Creer(c.commande));
+        ASSERT_NE(t, nullptr) << c.commande;
+        EXPECT_TRUE(c.juste(t.get())) << c.commande;
+        EXPECT_EQ(t->fCommande, c.commande);
+    }
+    char texte[EVStr::kTailleTexte] = "";
+    gInputTexte.Get(texte, sizeof texte);
+    EXPECT_STREQ(texte, GetKivMessage(164));
 }
 
 TEST_F(LaunchOutils, SegmentCommands) {
