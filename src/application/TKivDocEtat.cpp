@@ -250,7 +250,8 @@ int16_t TKivDoc::CommandeEtat(int16_t command) {
             if (IsKivOptionKeyDown() || fBase->dessinCourant == 0)
                 return SelectPalDrawing(32108);
             BasculerDessin();
-            return kFait;
+            // Its own message stays in the line.
+            return kFaitSansMessage;
         case 31040:
             return CommandeEtat(32108);
         case 31041:
@@ -291,7 +292,7 @@ int16_t TKivDoc::CommandeEtat(int16_t command) {
         case 32225:
             gTamponEcran = !gTamponEcran;
             PrintMessage("Screen Buffer : %s", gTamponEcran ? "enabled" : "disabled");
-            return kFait;
+            return kFaitSansMessage;
         case 32227:
             if (!fBase)
                 return kPasPourMoi;
@@ -385,8 +386,9 @@ void TKivDoc::BasculerDessin() {
         fBase->DoToAll(&kiv::database::ShowAllDrawing, nullptr);
     }
     fBase->Unlock();
-    AfficheMessage("%s", GetKivMessage(seul ? kMessageSeulDessin : kMessageTousDessins));
+    // Drawn first: the message is what the line keeps.
     Tracer(3);
+    AfficheMessage("%s", GetKivMessage(seul ? kMessageSeulDessin : kMessageTousDessins));
     UpdatePictButtonState(FourCharCode("DRWG"), seul);
 }
 
