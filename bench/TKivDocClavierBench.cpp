@@ -9,45 +9,21 @@
 #include <cstdlib>
 #include <memory>
 
-#include "application/AtLaunch.h"
-#include "application/TApplicationKiV.h"
 #include "application/TKiVView.h"
+#include "ProgrammeLance.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "elements/Segment3.h"
-#include "fakes/QtTestApplication.h"
-#include "platform/qt/HeadlessDriver.h"
-#include "tools/OutilsAtLaunch.h"
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
 #include "views/TDessin.h"
 
 namespace {
 
-struct Programme {
-    Programme() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        TestQApplication();
-        InitUClassesKiV();
-        if (TKivDoc_AtLaunch() != 0)
-            std::fprintf(stderr, "launch: %s\n", TKivDoc_LaunchFailure());
-        TOutils_AtLaunch();
-        app = std::make_unique<TApplicationKiV>();
-        driver = std::make_unique<kiv::qt::HeadlessDriver>();
-    }
-    ~Programme() {
-        driver.reset();
-        app.reset();
-        TOutils_AtExit();
-        TKivDoc_AtExit();
-    }
-    std::unique_ptr<TApplicationKiV> app;
-    std::unique_ptr<kiv::qt::HeadlessDriver> driver;
-};
 
 void BM_FlecheMaintenue(benchmark::State& state) {
     const int64_t n = state.range(0);
-    Programme programme;
+    ProgrammeLance programme(true);
     auto* doc = dynamic_cast<TKivDoc*>(programme.driver->NewDocument(kCmdNouveau));
     programme.driver->Drain();
     auto* vue = doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;

@@ -417,7 +417,7 @@ void TKivDoc::UpdatePersOnOff(int16_t command) {
 void TKivDoc::MajBoutonPers() {
     const PersParam& p = *fPrefs->fPersParam;
     const int16_t offert = p.fAffichePers == 0 ? 31042 : p.GetCoupe() == 0 ? 31041 : 31057;
-    if (TWindow* w = GetKiVWin())
+    for (TWindow* w : Windows())
         if (auto* b = dynamic_cast<TPictButton*>(w->FindSubView(FourCharCode("PERS")))) {
             // The button goes on round the cycle: it posts what it shows.
             b->SetPictureRsrcID(offert, true);
@@ -479,6 +479,9 @@ TWindow* TKivDoc::NouvelleFenetre() {
         d->SetScale(&origine, num, den, 1);
         vue->InvalidateAll(true, true);
     }
+    // Its bottom bar shows the document's switches.
+    MajBoutonsEtat();
+    MAJPictButton();
     return w;
 }
 

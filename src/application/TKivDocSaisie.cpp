@@ -151,6 +151,8 @@ int16_t TKivDoc::BDoKeyDown(int key) {
             command = k == 30 ? 32215 : 32216;
         else if (option)
             command = static_cast<int16_t>(32231 + i);
+        // The view turns: the hidden lines shown no longer stand.
+        LibereMemoirePers();
         PersParam* pers = fPrefs->fPersParam;
         const uint8_t affichage = pers->fAffichePers;
         const uint8_t premier = fPremierAppui;
@@ -168,12 +170,6 @@ int16_t TKivDoc::BDoKeyDown(int key) {
         return InitFonctionEtat(31018);
     if (gKey_Supe.Est(k))
         return InitFonctionEtat(31009);
-    if (est(gKey_C, gKey_c))
-        return menu(32244);
-    if (gKey_M.Est(k))
-        return menu(11021);
-    if (gKey_m.Est(k))
-        return menu(11023);
     if (est(gKey_N, gKey_n)) {
         if (fActive != nullptr) {
             fActive->fDernierClic = fActive->fPointCourant;
@@ -183,12 +179,6 @@ int16_t TKivDoc::BDoKeyDown(int key) {
         }
         return kFait;
     }
-    if (est(gKey_E, gKey_e))
-        return menu(319);
-    if (est(gKey_R, gKey_r))
-        return menu(32228);
-    if (est(gKey_Hist1, gKey_Hist2))
-        return menu(31025);
     if (est(gKey_Pers1, gKey_Pers2)) {
         const PersParam& p = *fPrefs->fPersParam;
         if (p.fAffichePers == 0)
@@ -207,11 +197,18 @@ int16_t TKivDoc::BDoKeyDown(int key) {
         }
         return kPasPourMoi;
     }
+    // The keys that run a command of the menus.
     static constexpr struct {
         const KivKey* a;
         const KivKey* b;
         int16_t commande;
-    } kBascules[] = {
+    } kMenus[] = {
+        {&gKey_C, &gKey_c, 32244},
+        {&gKey_M, &gKey_M, 11021},
+        {&gKey_m, &gKey_m, 11023},
+        {&gKey_E, &gKey_e, 319},
+        {&gKey_R, &gKey_r, 32228},
+        {&gKey_Hist1, &gKey_Hist2, 31025},
         {&gKey_Grid1, &gKey_Grid2, 31027},
         {&gKey_Snap1, &gKey_Snap2, 31026},
         {&gKey_SnapExtremite1, &gKey_SnapExtremite2, 31050},
@@ -227,9 +224,9 @@ int16_t TKivDoc::BDoKeyDown(int key) {
         {&gKey_t, &gKey_t, 32238},
         {&gKey_0, &gKey_0, 32123},
     };
-    for (const auto& b : kBascules)
-        if (est(*b.a, *b.b))
-            return menu(b.commande);
+    for (const auto& m : kMenus)
+        if (est(*m.a, *m.b))
+            return menu(m.commande);
     if (est(gKey_SaveContexte1, gKey_SaveContexte2))
         return choix(31030);
     if (est(gKey_RestoreContexte1, gKey_RestoreContexte2))

@@ -120,12 +120,16 @@ TEST_F(Clavier, AHeldArrowTurnsPlainlyAndItsReleaseRedrawsOnce) {
     PersParam& p = *prefs->fPersParam;
     p.fAffichePers = 1;
     p.SetCoupe(0);
-    doc->LibereMemoirePers();
+    // The hidden lines of the view as it is, shown.
+    ASSERT_EQ(doc->CalculPers(), TKivDoc::kPersFait);
+    ASSERT_TRUE(d->IsPers());
     XPoint3 obs = d->GetCurrentPhoto().GetObs();
     const int32_t traces = V()->NbTraces();
 
     Appuyer(Qt::Key_Right, false);
     EXPECT_NE(d->GetCurrentPhoto().GetObs(), obs);
+    // What was computed for the view before it turned is no longer shown.
+    EXPECT_FALSE(d->IsPers());
     EXPECT_EQ(V()->NbTraces(), traces);
     for (int i = 1; i <= 3; ++i) {
         obs = d->GetCurrentPhoto().GetObs();
