@@ -10,6 +10,7 @@
 #include <string>
 
 #include "application/DocumentFixture.h"
+#include "application/ElemDDocumentKiv.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
@@ -165,7 +166,10 @@ TEST_F(Etat, TheGridCommandSwitchesGridSnapping) {
 TEST_F(Etat, TheDrawingSwitchShowsAllThenOnlyTheCurrentDrawing) {
     const uint32_t dans = Segment({0, 0, 0}, {1000, 0, 0}, 5);
     const uint32_t hors = Segment({0, 0, 0}, {0, 1000, 0}, 2);
-    base->dessinCourant = 5;
+    // Drawing 5 applied (as its list does) is the database's current one.
+    GetElemDDocumentKiv().SetDessinCourant(doc, 5);
+    EXPECT_EQ(base->dessinCourant, 5);
+    EXPECT_TRUE(Bouton("DRWG")->IsEnfonce());
     EXPECT_EQ(Commande(31039), TKivDoc::kFaitSansMessage);
     EXPECT_EQ(base->dessinCourant, -5);
     EXPECT_TRUE(Montre(dans));
