@@ -112,17 +112,8 @@ void FoncEffaceOuv::RienChoisi() {
 
 void FoncEffaceOuv::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    if (fBase == nullptr)
-        return;
-    const uint32_t id = GetLastPntC().GetId1();
-    fOuvID = 0;
-    if (id != 0)
-        if (ElemBase* e = fBase->GetElem(id); e != nullptr && !e->Is(ElemFlag::kMort)) {
-            fOuvID = id;
-            if (TDessin* dessin = GetDessin())
-                e->Trace(dessin);
-        }
-    fBase->Unlock();
+    if (fBase != nullptr)
+        fOuvID = SurligneSousCurseur();
 }
 
 int16_t FoncEffaceOuv::Do() {

@@ -52,17 +52,7 @@ bool FoncPipette::AvecSnapSpecial(uint32_t* masque) {
 
 void FoncPipette::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    if (fBase == nullptr)
-        return;
-    const uint32_t id = GetLastPntC().GetId1();
-    fPickID = 0;
-    if (id != 0)
-        if (ElemBase* e = fBase->GetElem(id); e != nullptr && !e->Is(ElemFlag::kMort)) {
-            fPickID = id;
-            if (TDessin* dessin = GetDessin())
-                e->Trace(dessin);
-        }
-    fBase->Unlock();
+    fPickID = SurligneSousCurseur();
 }
 
 void FoncPipette::UpdatePal(int16_t palette) {

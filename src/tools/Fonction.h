@@ -94,6 +94,9 @@ public:
     // the grid's directions, from the selection's low setting to its height
     // along the work-plane normal; four corners each.
     void InitLasso(const XPoint3& a, const XPoint3& b, XPoint3* bas, XPoint3* haut);
+    // The live element the cursor's snapped point names, drawn alone as a
+    // highlight; 0 when none. The database is unlocked.
+    uint32_t SurligneSousCurseur();
 
     int32_t fNbClics = 0;        // clicks of the current operation
     int32_t fNbClicsVoulus = 2;  // clicks after which Do runs
