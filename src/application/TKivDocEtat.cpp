@@ -264,9 +264,6 @@ int16_t TKivDoc::CommandeEtat(int16_t command) {
         case 32224:
         case 32242:
             return kFait;
-        case 32109:
-            gDernierePageListe = command;
-            return SelectPalPref2(command);
         case 32126: {
             if (TWindow* w = CreatePalWinSiModele(command, kPal1068, &fPrefs->fWindowParam->fCadres[3]))
                 w->adjustSize();
