@@ -11,14 +11,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "application/AtLaunch.h"
-#include "application/TApplicationKiV.h"
+#include "ProgrammeLance.h"
 #include "application/TKivDoc.h"
 #include "fakes/MaisonGrille.h"
-#include "fakes/QtTestApplication.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
-#include "platform/qt/HeadlessDriver.h"
 #include "views/Photo.h"
 #include "views/TDessin.h"
 
@@ -33,28 +30,10 @@ int64_t NbSegments(const PersGroupe* g) {
     return n;
 }
 
-struct Programme {
-    Programme() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        TestQApplication();
-        InitUClassesKiV();
-        if (TKivDoc_AtLaunch() != 0)
-            std::fprintf(stderr, "launch: %s\n", TKivDoc_LaunchFailure());
-        app = std::make_unique<TApplicationKiV>();
-        driver = std::make_unique<kiv::qt::HeadlessDriver>();
-    }
-    ~Programme() {
-        driver.reset();
-        app.reset();
-        TKivDoc_AtExit();
-    }
-    std::unique_ptr<TApplicationKiV> app;
-    std::unique_ptr<kiv::qt::HeadlessDriver> driver;
-};
 
 void BM_PerspectiveDocument(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Programme programme;
+    ProgrammeLance programme;
     auto* doc = dynamic_cast<TKivDoc*>(programme.driver->NewDocument(kCmdNouveau));
     programme.driver->Drain();
     if (doc == nullptr || doc->GetDessin() == nullptr) {

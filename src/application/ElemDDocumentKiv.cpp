@@ -5,6 +5,7 @@
 
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "platform/FourCharCode.h"
 #include "platform/ListDialogs.h"
 #include "values/PreferenceDoc.h"
 #include "views/TDessin.h"
@@ -80,8 +81,14 @@ bool ElemDDocumentKiv::Editer(TKivDoc* document, ElemD& drawing, bool court) {
 }
 
 void ElemDDocumentKiv::SetDessinCourant(TKivDoc* document, uint32_t id) {
-    if (document != nullptr)
-        document->fDessinCourant = id;
+    if (document == nullptr)
+        return;
+    document->fDessinCourant = id;
+    // The database's current drawing, which the drawing switch turns
+    // between shown alone and shown with every element.
+    if (BaseDD* base = document->GetBase())
+        base->dessinCourant = static_cast<int32_t>(id);
+    document->UpdatePictButtonState(kiv::platform::FourCharCode("DRWG"), id > 0);
 }
 
 ContexteVue* EnvListeDocumentKiv::GetContexte(TKivDoc* document) {

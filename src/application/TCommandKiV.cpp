@@ -3,6 +3,7 @@
 #include "application/TApplicationKiV.h"
 #include "application/TKivDoc.h"
 #include "foundation/Alerte.h"
+#include "platform/qt/TWindow.h"
 
 #include <cstring>
 
@@ -35,4 +36,20 @@ TCommandMessageKiV::TCommandMessageKiV(TKivDoc* document, uint32_t message)
 void TCommandMessageKiV::DoIt() {
     if (fDocument != nullptr)
         fDocument->AfficheMessage("%s", GetKivMessage(static_cast<int16_t>(fMessage)));
+}
+
+TCmdOpenPalette::TCmdOpenPalette(int32_t command, TKivDoc* document, int16_t palette, std::optional<QPoint> position,
+                                 bool petite)
+    : TCommand(command, document), fPalette(palette), fPosition(position), fPetite(petite) {}
+
+void TCmdOpenPalette::DoIt() {
+    auto* doc = dynamic_cast<TKivDoc*>(Context());
+    if (doc == nullptr)
+        return;
+    const int16_t command = static_cast<int16_t>(Number());
+    if (kiv::qt::TWindow* w = doc->CreatePalWinSiModele(command, fPalette, nullptr)) {
+        if (fPosition)
+            w->move(*fPosition);
+        w->setProperty("kivPetite", fPetite);
+    }
 }

@@ -7,10 +7,12 @@
 #include "platform/qt/TCommand.h"
 #include "views/TCommandAlerteKiV.h"
 
+#include <QPoint>
 #include <QPointer>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class TKivDoc;
 
@@ -51,4 +53,20 @@ public:
 private:
     TKivDoc* fDocument;
     uint32_t fMessage;
+};
+
+// Opens a tool-option palette of the document once the current command is
+// over (32236): at `position` (global, its top-left corner) when one is
+// given, else where it was last left; `petite` asks for its small size. A
+// palette the program has no template for is not opened.
+class TCmdOpenPalette : public kiv::qt::TCommand {
+public:
+    TCmdOpenPalette(int32_t command, TKivDoc* document, int16_t palette, std::optional<QPoint> position, bool petite);
+    void DoIt() override;
+    int16_t Palette() const { return fPalette; }
+
+private:
+    int16_t fPalette;
+    std::optional<QPoint> fPosition;
+    bool fPetite;
 };

@@ -1,4 +1,5 @@
 #include "application/TKiVView.h"
+#include "platform/MacRoman.h"
 
 #include "application/TKiVPrintHandler.h"
 #include "application/TKiVScrollBar.h"
@@ -209,7 +210,11 @@ void TKiVView::keyPressEvent(QKeyEvent* event) {
     }
     // The keys of the tools.
     if (TKivDoc* doc = GetKivDoc()) {
+        // Characters are compared in Mac Roman, as the key table holds them
+        // (those it cannot hold match no key).
         int key = event->text().size() == 1 ? event->text().at(0).unicode() : 0;
+        if (key > 127)
+            key = std::max(0, kiv::platform::UnicodeToMacRoman(static_cast<char16_t>(key)));
         switch (event->key()) {
             case Qt::Key_Escape: key = 27; break;
             case Qt::Key_Left: key = 28; break;
@@ -224,6 +229,25 @@ void TKiVView::keyPressEvent(QKeyEvent* event) {
         }
     }
     TView::keyPressEvent(event);
+}
+
+void TKiVView::keyReleaseEvent(QKeyEvent* event) {
+    TKivDoc* doc = GetKivDoc();
+    int key = 0;
+    switch (event->key()) {
+        case Qt::Key_Left: key = 28; break;
+        case Qt::Key_Right: key = 29; break;
+        case Qt::Key_Up: key = 30; break;
+        case Qt::Key_Down: key = 31; break;
+        default: break;
+    }
+    // A held key repeats as presses and releases: only its last release
+    // ends the press.
+    if (doc != nullptr && key != 0 && !event->isAutoRepeat() && doc->BDoKeyUp(key) != TKivDoc::kPasPourMoi) {
+        event->accept();
+        return;
+    }
+    TView::keyReleaseEvent(event);
 }
 
 void TKiVView::wheelEvent(QWheelEvent* event) {

@@ -277,7 +277,10 @@ void TKivDoc::MajBoutonsEtat() {
     const PrefSnap& snap = *fPrefs->fPrefSnap;
     UpdatePictButtonState(FourCharCode("HIST"), snap.fSwitch[PrefSnap::kHist] != 0);
     UpdatePictButtonState(FourCharCode("SNAP"), snap.fSwitch[PrefSnap::kSnap] != 0);
-    UpdatePictButtonState(FourCharCode("GRID"), fPrefs->fTrame->fVisible != 0);
+    // The button switches grid snapping: it shows that switch.
+    UpdatePictButtonState(FourCharCode("GRID"), fPrefs->fTrame->fCalage != 0);
+    UpdatePictButtonState(FourCharCode("DRWG"), fBase && fBase->dessinCourant > 0);
+    MajBoutonPers();
     SetCouleurMessage(snap.fSwitch[PrefSnap::kHist] != 0);
 }
 

@@ -233,6 +233,9 @@ public:
     // (with `keepSize`, only its top-left corner). Throws std::bad_alloc when
     // its template cannot be made.
     kiv::qt::TWindow* CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize);
+    // The palette `number` when the program has its template; else message
+    // 161 for `command`.
+    kiv::qt::TWindow* CreatePalWinSiModele(int16_t command, int16_t number, const CLongRect_AC* frame);
     kiv::qt::TWindow* CreatePalTool();
     // The coordinate read-out palette, at its stored top-left corner.
     kiv::qt::TWindow* CreatePalCoord();
@@ -272,8 +275,75 @@ public:
     InterfaceFonction* FonctionUnique() const { return fUnique.get(); }
     // The perspective display cycle 31041 -> 31042 -> 31057 -> 31041.
     int16_t DoSelPers(int16_t command);
+    // The perspective display state after `command`: 31042 perspective on
+    // (the button then offers 31041), 31041 on with the section (offers
+    // 31057), any other off (offers 31042). The bottom bar's 'PERS' button
+    // shows the command it offers.
+    void UpdatePersOnOff(int16_t command);
+    // The 'PERS' button offers the command after the display state.
+    void MajBoutonPers();
+    // Whether the drawing views redraw through a hidden-line run.
+    bool AffichagePers() const;
+    // A hidden-line run of the main window's view, posted once for the
+    // redraws that ask for it before it runs.
+    void DemanderCalculPers();
+    bool fCalculPersDemande = false;
+    // The element counts by kind in the message line.
+    void CompterElement();
+    // The database dump "InfoBDD.txt" of the diagnostic folder; false when
+    // it could not be written (nothing is then left half-written).
+    bool EcrireInfoBDD() const;
+    // The first window of the document numbered `number` refreshes its bound
+    // controls (`value`: only those of that identifier; 0 all of them).
+    void UpdatePalKiV(int16_t number, uint32_t value);
+    // The preference windows 'PRF1' and 'PRF2' refresh theirs.
+    void UpdatePalPref(uint32_t value);
+    // The palette `number` is open.
+    bool PaletteOuverte(int16_t number) const { return GetPal(number) != nullptr; }
+
+    // The preference pages, each opened or filled for `command`.
+    enum class Page : int {
+        kAffichage, kGrid, kSnap, kElemParam, kStyleCot, kStyleHac, kStyleTxt, kWP, kDrawing, kLayer,
+        kSpecial, kPrint, kAccLib, kUnit, kHuiLib, kPersSection, kPerspective, kOpenGL, kPref1, kPref2, kNombre
+    };
+    int16_t SelectPalPrefAffichage(int16_t c) { return OuvrirPage(Page::kAffichage, c); }
+    int16_t SelectPalPrefGrid(int16_t c) { return OuvrirPage(Page::kGrid, c); }
+    int16_t SelectPalPrefSnap(int16_t c) { return OuvrirPage(Page::kSnap, c); }
+    int16_t SelectPalElemParam(int16_t c) { return OuvrirPage(Page::kElemParam, c); }
+    int16_t SelectPalPrefStyleCot(int16_t c) { return OuvrirPage(Page::kStyleCot, c); }
+    int16_t SelectPalPrefStyleHac(int16_t c) { return OuvrirPage(Page::kStyleHac, c); }
+    int16_t SelectPalPrefStyleTxt(int16_t c) { return OuvrirPage(Page::kStyleTxt, c); }
+    int16_t SelectPalPrefWP(int16_t c) { return OuvrirPage(Page::kWP, c); }
+    int16_t SelectPalDrawing(int16_t c) { return OuvrirPage(Page::kDrawing, c); }
+    int16_t SelectPalPrefLayer(int16_t c) { return OuvrirPage(Page::kLayer, c); }
+    int16_t SelectPalPrefSpecial(int16_t c) { return OuvrirPage(Page::kSpecial, c); }
+    int16_t SelectPalPrint(int16_t c) { return OuvrirPage(Page::kPrint, c); }
+    int16_t SelectPalAccLib(int16_t c) { return OuvrirPage(Page::kAccLib, c); }
+    int16_t SelectPalUnit(int16_t c) { return OuvrirPage(Page::kUnit, c); }
+    int16_t SelectPalHuiLib(int16_t c) { return OuvrirPage(Page::kHuiLib, c); }
+    int16_t SelectPalPrefPersSection(int16_t c) { return OuvrirPage(Page::kPersSection, c); }
+    int16_t SelectPalPrefPerspective(int16_t c) { return OuvrirPage(Page::kPerspective, c); }
+    int16_t SelectPalOpenGL(int16_t c) { return OuvrirPage(Page::kOpenGL, c); }
+    int16_t SelectPalPref1(int16_t c) { return OuvrirPage(Page::kPref1, c); }
+    virtual int16_t SelectPalPref2(int16_t c) { return OuvrirPage(Page::kPref2, c); }
+    // The preference pages another part of the program installs; none: the
+    // page commands keep their bookkeeping and are not available.
+    using OuvreurPage = void (*)(TKivDoc& doc, Page page, int16_t command);
+    static void SetOuvreurPage(OuvreurPage ouvreur);
+    static OuvreurPage GetOuvreurPage();
+    // The refresh of a window's bound controls (the dialog controls'
+    // library installs it).
+    using RafraichirValeurs = void (*)(kiv::qt::TView* view, uint32_t id);
+    static void SetRafraichirValeurs(RafraichirValeurs rafraichir);
+    static RafraichirValeurs GetRafraichirValeurs();
+    // The last document and list preference pages, program-wide.
+    static int16_t DernierePageDoc();
+    static int16_t DernierePageListe();
+    static void RAZDernieresPages();
     // Whether the document's handlers take `command` now (the menus).
     bool CommandeDisponible(int16_t command) const;
+    // The same for the state commands that build no tool.
+    bool CommandeEtatDisponible(int16_t command) const;
 
     // The command families.
     int16_t DoCmdEdit(int16_t command);
@@ -362,6 +432,13 @@ public:
     // (27) restarts the active tool (twice quickly: the selection tool).
     // 2 when the key is not taken (the framework then handles it).
     int16_t BDoKeyDown(int key);
+    // A key released in the drawing: the release of an arrow redraws once.
+    int16_t BDoKeyUp(int key);
+    // 1 only while the first press of an arrow key is handled: the view
+    // commands then leave the redraw to the release.
+    uint8_t fPremierAppui = 0;
+    // The repeats of the arrow key held, program-wide.
+    static int16_t gCompteurFleches;
     // Where a drag of the selection started.
     XPoint3 fDragOrigine;
 
@@ -433,6 +510,19 @@ private:
     // The tool, when the program has one, of a family command.
     int16_t OutilFamille(int16_t command);
     int16_t BibliothequeManquante(int16_t command);
+    int16_t OuvrirPage(Page page, int16_t command);
+    // The state commands of the table (after the view families).
+    int16_t CommandeEtat(int16_t command);
+    int16_t BasculerSnap(int16_t command);
+    void BasculerDessin();
+    void BoiteVisible(bool etendue);
+    void RechargerBibliotheque(int16_t command);
+    void InfoBDD();
+    void ToutesPalettes(bool fermer);
+    // A saved view state ('*', '-', '+').
+    void AppliquerEnvironnement(uint32_t n);
+    // A further main window showing what the main window's view shows.
+    kiv::qt::TWindow* NouvelleFenetre();
 };
 
 class TKivDocLayout : public TKivDoc {

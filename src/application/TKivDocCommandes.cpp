@@ -259,47 +259,14 @@ int16_t TKivDoc::InitFonctionEtat(int16_t command) {
         // A page layout prints too.
         return r;
     }
-    switch (command) {
-        case kCmdPaletteOutils:
-            CreatePalTool();
-            return kFait;
-        case kCmdPaletteCoordonnees:
-            CreatePalCoord();
-            return kFait;
-        case kCmdEnregistrerPreferences:
-            SaveGlobalsPrefsKiv();
-            return kFait;
-        case kCmdFocusDessin:
-            if (kiv::qt::TView* view = GetKiVView()) {
-                if (!view->hasFocus())
-                    view->setFocus();
-                view->BecomeTarget();
-            }
-            return kFait;
-        case 32099:
-        case 32224:
-        case 32242:
-            return kFait;
-        case 32208: {
-            FabriqueFonctions* fabrique = GetFabriqueFonctions();
-            if (fabrique == nullptr || !fabrique->Connait(command))
-                break;
-            // The visible box is shown while it is being defined.
-            fPrefs->fBaseParam->fVisible = 1;
-            if (fBase)
-                fBase->boiteAccVisible = 1;
-            return CreerFonction(command, command);
-        }
-        default:
-            if (OutilEtat(command)) {
-                const int16_t r = CreerFonction(command, command, command == 31029 || command == 31036 ? command : 0);
-                if (r != kPasPourMoi)
-                    return r;
-            }
-            break;
-    }
-    AfficheMessage(GetKivMessage(kMessageInconnu), static_cast<int>(command));
-    return kPasPourMoi;
+    if (command == 32189)
+        command = DernierePageDoc();
+    else if (command == 32199)
+        command = DernierePageListe();
+    const int16_t r = CommandeEtat(command);
+    if (r == kPasPourMoi)
+        AfficheMessage(GetKivMessage(kMessageInconnu), static_cast<int>(command));
+    return r;
 }
 
 int16_t TKivDoc::DoSelPers(int16_t command) {
@@ -333,6 +300,8 @@ bool TKivDoc::CommandeDisponible(int16_t c) const {
         return c == 27000 || c == 27012 || c == 27013 ? outil : true;
     if (IsLayout() && OutilAcc2D(c))
         return outil;
+    if (c > 30999 && CommandeEtatDisponible(c))
+        return true;
     for (int s = 0; s < static_cast<int>(Gestionnaire::kNombre); ++s)
         if (Gere(static_cast<Gestionnaire>(s), c))
             return true;

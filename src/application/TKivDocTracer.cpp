@@ -4,11 +4,13 @@
 #include "application/TKiVView.h"
 #include "application/TKiVWin.h"
 #include "application/TKivDoc.h"
+#include "values/PersParam.h"
 #include "values/ProjParam.h"
 #include "database/BaseDD.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
 #include "values/PreferenceDoc.h"
+#include "platform/qt/TCommand.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 
@@ -62,6 +64,16 @@ void TKivDoc::Tracer(TKiVView* view) {
     if (fBase->IsModified())
         dessin->MakeNewClip();
     const bool gl = dessin->UseOpenGL();
+    // With the hidden-line display on, the main window's view shows a run:
+    // the result it has, else a new run once this paint is over (a run
+    // reads the keyboard and must not run inside a paint).
+    PrmPers* prmView = view->Contexte()->GetPrmPers();
+    const bool resultat =
+        view->Contexte()->IsPers() && fMemoirePers && prmView != nullptr && prmView->GetObjet() != nullptr;
+    if (!gl && AffichagePers() && view == GetKiVView() && !resultat) {
+        DemanderCalculPers();
+        return;
+    }
     dessin->BeginDrawing(gl ? 0 : 1);
     dessin->SetWrMode(1);
     dessin->MiseAJourClipVol();
@@ -74,16 +86,34 @@ void TKivDoc::Tracer(TKiVView* view) {
     dessin->LineTo2(kLBDDMax, kLBDDMax);
     // A view that shows a hidden-line result draws it in place of the
     // database, surfaces first.
-    PrmPers* prm = view->Contexte()->GetPrmPers();
-    if (view->Contexte()->IsPers() && fMemoirePers && prm != nullptr && prm->GetObjet() != nullptr) {
+    if (resultat) {
         const uint8_t eclaire = fPrefs != nullptr && fPrefs->fPersParam != nullptr ? fPrefs->fPersParam->fModeOmbre : 0;
-        prm->GetObjet()->TraceOrdre(view->Contexte(), eclaire);
+        prmView->GetObjet()->TraceOrdre(view->Contexte(), eclaire);
     } else {
         fBase->TraceBoite(view->Contexte());
         fBase->Trace(view->Contexte(), nullptr, 1);
     }
     dessin->EndDrawing(fBase.get());
     view->NoteTrace();
+}
+
+void TKivDoc::DemanderCalculPers() {
+    if (fCalculPersDemande)
+        return;
+    fCalculPersDemande = true;
+    struct Calcul : kiv::qt::TCommand {
+        using TCommand::TCommand;
+        void DoIt() override {
+            auto* doc = dynamic_cast<TKivDoc*>(Context());
+            if (doc == nullptr)
+                return;
+            doc->fCalculPersDemande = false;
+            // The display may have been switched off meanwhile.
+            if (doc->AffichagePers())
+                doc->CalculPers();
+        }
+    };
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<Calcul>(27001, this));
 }
 
 TDessin* TKivDoc::GetDessin() const {

@@ -17,6 +17,13 @@ namespace {
 
 const XPoint3 kCibleStandard(0, 0, 100000);
 
+// The observer moves of the arrow keys: the first press of a key leaves the
+// redraw to its release, so that a tap turns and redraws once.
+void RetracerSaufPremierAppui(TKivDoc& doc) {
+    if (doc.fPremierAppui == 0)
+        doc.Retracer();
+}
+
 void Selectionner(TKivDoc& doc, TDessin& d, uint32_t slot) {
     d.SelectPhoto(slot);
     doc.Retracer();
@@ -182,12 +189,12 @@ int16_t DoCmdPlan(TKivDoc& doc, int16_t c) {
         case 32213:
         case 32214:
             if (ChangeDirObs(doc, c, d))
-                doc.Retracer();
+                RetracerSaufPremierAppui(doc);
             break;
         case 32215:
         case 32216:
             ChangeObs(doc, c, d);
-            doc.Retracer();
+            RetracerSaufPremierAppui(doc);
             break;
         case 32217:
             Recentrer(*d);
@@ -200,7 +207,7 @@ int16_t DoCmdPlan(TKivDoc& doc, int16_t c) {
         case 32233:
         case 32234:
             ChangeObsCible(doc, c, d);
-            doc.Retracer();
+            RetracerSaufPremierAppui(doc);
             break;
         case 32243:
         case 32345:

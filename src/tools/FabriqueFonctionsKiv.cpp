@@ -22,6 +22,7 @@
 #include "tools/FoncEffaceOuv.h"
 #include "tools/FoncRaccordSeg.h"
 #include "tools/FoncPers.h"
+#include "tools/FoncPipette.h"
 #include "tools/FoncTrimT.h"
 #include "tools/FoncZoom.h"
 #include "tools/FonctionT.h"
@@ -63,7 +64,7 @@ bool EstOutilVue(int16_t c) {
     switch (c) {
         case 27000: case 27012: case 27013: case 31012: case 31014: case 31015: case 31016: case 31017:
         case 31044: case 32010: case 32011: case 32012: case 32014: case 32016: case 32018: case 32019:
-        case 32204: case 32207: case 32208: case 32219: case 32239: case 32251: case 32305:
+        case 32204: case 32207: case 32208: case 32219: case 32239: case 32251: case 32305: case 31054: case 31055:
             return true;
         default:
             return false;
@@ -71,7 +72,7 @@ bool EstOutilVue(int16_t c) {
 }
 
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
-    return c == kCmdOutilRepos || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
+    return c == kCmdOutilRepos || c == 1002 || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
            EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c);
 }
 
@@ -85,6 +86,11 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
         case 1000:
         case 1001:
             return new (std::nothrow) FoncCrBloc(c);
+        case 1002:
+            return new (std::nothrow) FoncReprendBloc;
+        case 31054:
+        case 31055:
+            return new (std::nothrow) FoncPipette(c);
         case 1200:
         case 1205:
         case 1206:

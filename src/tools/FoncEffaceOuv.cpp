@@ -129,17 +129,8 @@ void FoncEffaceOuv::Surligner(ElemBase& ouverture, TDessin& dessin) {
 
 void FoncEffaceOuv::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    if (fBase == nullptr)
-        return;
-    const uint32_t id = GetLastPntC().GetId1();
-    fOuvID = 0;
-    if (id != 0)
-        if (ElemBase* e = fBase->GetElem(id); e != nullptr && !e->Is(ElemFlag::kMort)) {
-            fOuvID = id;
-            if (TDessin* dessin = GetDessin())
-                Surligner(*e, *dessin);
-        }
-    fBase->Unlock();
+    if (fBase != nullptr)
+        fOuvID = SurligneSousCurseur();
 }
 
 int16_t FoncEffaceOuv::Do() {

@@ -24,6 +24,7 @@ public:
     // such a view is drawn on the cursor cross's overlay, above the frame);
     // in other views the opening's own drawing.
     static void Surligner(ElemBase& ouverture, TDessin& dessin);
+    void DessinerSurlignage(ElemBase& e, TDessin& dessin) override { Surligner(e, dessin); }
 
 protected:
     // The picked opening when it still names a live element (one counted

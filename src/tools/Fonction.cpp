@@ -157,6 +157,22 @@ const char* Fonction::GetTexte(uint32_t commande, int32_t etape) {
     return tampon;
 }
 
+uint32_t Fonction::SurligneSousCurseur() {
+    if (fBase == nullptr)
+        return 0;
+    uint32_t choisi = 0;
+    if (const uint32_t id = GetLastPntC().GetId1(); id != 0)
+        if (ElemBase* e = fBase->GetElem(id); e != nullptr && !e->Is(ElemFlag::kMort)) {
+            choisi = id;
+            if (TDessin* dessin = GetDessin())
+                DessinerSurlignage(*e, *dessin);
+        }
+    fBase->Unlock();
+    return choisi;
+}
+
+void Fonction::DessinerSurlignage(ElemBase& e, TDessin& dessin) { e.Trace(&dessin); }
+
 void Fonction::Reticule(XPoint3& curseur) {
     TDessin* d = GetDessin();
     if (d == nullptr) return;

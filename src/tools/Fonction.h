@@ -12,6 +12,7 @@
 #include "tools/PntS.h"
 
 class BaseDD;
+class ElemBase;
 class TDessin;
 class TKivDoc;
 class TKiVView;
@@ -100,6 +101,12 @@ public:
     // command that closed the dialog.
     uint32_t Demander(int16_t modele, int16_t message);
     bool EnQuestion() const { return fEnQuestion; }
+    // The live element the cursor's snapped point names, drawn alone as a
+    // highlight; 0 when none. The database is unlocked.
+    uint32_t SurligneSousCurseur();
+    // Draws the element `SurligneSousCurseur` found; a plain trace unless
+    // the tool highlights its elements its own way.
+    virtual void DessinerSurlignage(ElemBase& e, TDessin& dessin);
 
     int32_t fNbClics = 0;        // clicks of the current operation
     int32_t fNbClicsVoulus = 2;  // clicks after which Do runs

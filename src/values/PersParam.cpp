@@ -21,7 +21,8 @@ PersParam::PersParam()
       fEntier(1),
       fDistances{168000, 168000},
       fAutoCentre(0),
-      fAuto(0) {
+      fAuto(0),
+      fAffichePers(0) {
     fCouleur = EULong(CouleurPalette(0));
     fCouleur2 = EULong(CouleurPalette(4));
     fJour = EShort(14);

@@ -96,6 +96,9 @@ public:
     EUShort fMenuOmbre;       // 'ombr' always the shadow mode + 1
     uint8_t fAutoCentre;      // 'acen'
     uint8_t fAuto;            // 'auto'
+    // 'ared': the drawing views show hidden-line runs in place of the plain
+    // drawing (with the section switch: perspective or section).
+    uint8_t fAffichePers;
 };
 
 // One line category of a section.

@@ -4,6 +4,8 @@
 // posted commands, and quitting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -36,6 +38,7 @@
 #include "platform/qt/WindowIds.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
+#include "values/Trame.h"
 
 using kiv::platform::FourCharCode;
 using kiv::qt::TWindow;
@@ -306,11 +309,31 @@ TEST_F(Shell, PictureButtonsPostTheirCommandNumbers) {
             EXPECT_EQ(app->received, std::vector<int32_t>{static_cast<int32_t>(b->CommandNumber())});
         }
     EXPECT_EQ(expected.size(), 8u);
-    app->received.clear();
-    doc->GetKiVWin()->FindSubView(FourCharCode("GRID"))->setEnabled(true);
-    (*driver)->Click(doc->GetKiVWin()->FindSubView(FourCharCode("GRID")), QPoint(3, 3));
-    (*driver)->Drain();
-    EXPECT_EQ(app->received, std::vector<int32_t>{31028});
+    // Each button of the bottom bar posts its own switch, which the document
+    // carries out.
+    const struct {
+        uint32_t bouton;
+        std::function<bool()> etat;
+    } bas[] = {
+        {FourCharCode("HIST"), [&] { return doc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] != 0; }},
+        {FourCharCode("SNAP"), [&] { return doc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kSnap] != 0; }},
+        {FourCharCode("GRID"), [&] { return doc->GetPreferences()->fTrame->fCalage != 0; }},
+    };
+    for (const auto& b : bas) {
+        SCOPED_TRACE(b.bouton);
+        auto* bouton = dynamic_cast<TPictButton*>(doc->GetKiVWin()->FindSubView(b.bouton));
+        ASSERT_NE(bouton, nullptr);
+        EXPECT_TRUE(bouton->isEnabled());
+        EXPECT_EQ(bouton->IsEnfonce(), b.etat());
+        const bool avant = b.etat();
+        app->received.clear();
+        (*driver)->Click(bouton, QPoint(3, 3));
+        (*driver)->Drain();
+        EXPECT_TRUE(app->received.empty());
+        EXPECT_NE(b.etat(), avant);
+        EXPECT_EQ(bouton->IsEnfonce(), b.etat());
+    }
+    EXPECT_EQ(doc->GetKiVWin()->FindSubView(FourCharCode("DRWG"))->CommandNumber(), 31039u);
 }
 
 // The window list names each main window after its document, numbered when
@@ -438,18 +461,25 @@ TEST_F(Shell, CommandKeysStandForMenuItems) {
 }
 
 // The menus offer only what the document or the application carries out:
-// a front document enables its tool palette and closing, not the palette
-// commands that nothing handles yet.
+// a front document enables its palettes and closing, not the preference
+// pages that nothing shows yet.
 TEST_F(Shell, TheMenusOfferOnlyCommandsThatAreCarriedOut) {
+    TKivDoc::RAZDernieresPages();
     TKivDoc* doc = New();
     ASSERT_NE(doc, nullptr);
     kiv::qt::CommandEnabler enabler;
     app->SetupMenus(enabler);
-    for (const int32_t c : {kCmdPaletteOutils, kCmdPaletteCoordonnees, kCmdFermer, kCmdQuitter, kCmdNouveauLayout})
+    for (const int32_t c : {kCmdPaletteOutils, kCmdPaletteCoordonnees, kCmdFermer, kCmdQuitter, kCmdNouveauLayout,
+                            kCmdAfficherPalettes, kCmdFermerPalettes})
         EXPECT_TRUE(enabler.IsEnabled(c)) << c;
-    for (const int32_t c : {kCmdAfficherPalettes, kCmdFermerPalettes}) {
+    for (const int32_t c : {kCmdAfficherPalettes, kCmdFermerPalettes})
+        EXPECT_TRUE(doc->DoMenuCommand(c)) << c;
+    for (const int32_t c : {32100, 32101, 32114, 32189}) {
         EXPECT_FALSE(enabler.IsEnabled(c)) << c;
-        EXPECT_FALSE(doc->DoMenuCommand(c)) << c;
+        EXPECT_TRUE(doc->DoMenuCommand(c)) << c;
+        // 32189 stands for the last drawing page asked for.
+        EXPECT_EQ((*driver)->MessageLine(doc), "Command " + std::to_string(c == 32189 ? 32101 : c) +
+                                                   " is not available yet.");
     }
 }
 

@@ -356,6 +356,7 @@ TEST_F(Commandes, EveryKnownCommandRunsWithoutHarm) {
                 // Page set-up and printing pose their dialogs: the user cancels.
                 if (c == 32304) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PageSetup, false);
                 if (c == 32306) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PrintJob, false);
+                if (c == 31031) (*driver)->User().ScriptQuestion(kiv::platform::kCommandNo);
                 doc->PostCommand(c);
                 (*driver)->Drain();
             }
@@ -378,9 +379,13 @@ TEST_F(Commandes, EveryStateNumberThroughTheChainEnds) {
         // Page set-up and printing pose their dialogs: the user cancels.
         if (c == 32304) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PageSetup, false);
         if (c == 32306) (*driver)->Printing().Script(kiv::qt::ScriptedPrintDialogs::Kind::PrintJob, false);
+        // Restoring the default settings asks first: the user says no.
+        if (c == 31031) (*driver)->User().ScriptQuestion(kiv::platform::kCommandNo);
         (*driver)->PostCommand(c, doc);
         (*driver)->Drain();
     }
+    // The visible box changed: the changes are not kept.
+    (*driver)->User().ScriptQuestion(kiv::platform::kCommandNo);
     app->FermerDocument(doc);
     (*driver)->Drain();
 }

@@ -186,6 +186,8 @@ std::vector<Crochet> Installes() {
          }},
         // Values and preferences: the shell's parameter services go on to the
         // drawing layer's colours.
+        {"RafraichirValeurs (the bound controls' refresh)",
+         [] { return TKivDoc::GetRafraichirValeurs() == &UpdateValue; }},
         {"ParamServices",
          [] {
              auto& s = values::GetParamServices();
@@ -374,6 +376,7 @@ std::vector<CrochetEnAttente> EnAttente() {
                     TKivDoc::GetExporteur(TKivDoc::kFormatDXF) == nullptr;
          }},
         {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
+        {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
     };
 }
 

@@ -8,6 +8,7 @@
 #include "application/LaunchFixture.h"
 #include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncPipette.h"
 #include "tools/OutilsAtLaunch.h"
 
 namespace {
@@ -35,7 +36,11 @@ TEST_F(LaunchMurs, TheToolFactoryMakesTheWallTools) {
         EXPECT_TRUE(outil->EstRepetitive());
         EXPECT_STRNE(f->GetTexte(c, 1), "?");
     }
-    EXPECT_FALSE(f->Connait(1002));
+    // 1002 takes a wall's settings and hands back to the wall tool.
+    ASSERT_TRUE(f->Connait(1002));
+    std::unique_ptr<InterfaceFonction> reprise(f->Creer(1002));
+    ASSERT_NE(dynamic_cast<FoncReprendBloc*>(reprise.get()), nullptr);
+    EXPECT_FALSE(reprise->EstRepetitive());
 }
 
 }  // namespace

@@ -1,0 +1,336 @@
+// The document's state commands, driven headless as the menus and the bottom
+// bar post them: the switches and their buttons, the shown named drawing,
+// the hidden-line display, the visible box, regeneration, further windows
+// and the database information with its dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "application/DocumentFixture.h"
+#include "application/ElemDDocumentKiv.h"
+#include "application/TPictButton.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/UndoBDD.h"
+#include "elements/Segment3.h"
+#include "foundation/Alerte.h"
+#include "platform/Folders.h"
+#include "platform/FourCharCode.h"
+#include "platform/qt/InputState.h"
+#include "platform/qt/TWindow.h"
+#include "values/PersParam.h"
+#include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
+#include "values/Trame.h"
+#include "views/TDessin.h"
+
+namespace {
+
+using kiv::platform::FourCharCode;
+
+class Etat : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        TKivDoc::RAZDernieresPages();
+        doc = New();
+        ASSERT_NE(doc, nullptr);
+        prefs = doc->GetPreferences();
+        base = doc->GetBase();
+    }
+    void TearDown() override {
+        kiv::qt::InputState::Get().Reset();
+        DocumentFixture::TearDown();
+    }
+    int16_t Commande(int16_t c) {
+        const int16_t r = doc->DoMenuChoice(c);
+        (*driver)->Drain();
+        return r;
+    }
+    std::string Message() { return (*driver)->MessageLine(doc); }
+    static std::string Texte(int16_t n) { return GetKivMessage(n); }
+    TPictButton* Bouton(const char (&code)[5]) {
+        for (kiv::qt::TWindow* w : doc->Windows())
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (auto* b = dynamic_cast<TPictButton*>(c); b != nullptr && b->Identifier() == FourCharCode(code))
+                    return b;
+        return nullptr;
+    }
+    uint32_t Segment(XPoint3 a, XPoint3 b, uint32_t dessin) {
+        Segment3* s = base->Nouveau<Segment3>();
+        s->ISegment3(a, b, base, nullptr);
+        if (dessin != 0) {
+            DFlag f;
+            f.SetON(dessin);
+            s->SetDrawingFlags(f);
+        }
+        base->AjouterElement(s, 0, 0);
+        const uint32_t id = s->GetID();
+        base->Unlock();
+        return id;
+    }
+    bool Montre(uint32_t id) {
+        ElemBase* e = base->GetElem(id);
+        const bool montre = e != nullptr && e->Is(ElemFlag::kDansDessin);
+        base->Unlock();
+        return montre;
+    }
+    void Option(bool on) {
+        kiv::qt::Modifiers m;
+        m.option = on;
+        kiv::qt::InputState::Get().SetModifiers(m);
+    }
+
+    TKivDoc* doc = nullptr;
+    PreferenceDoc* prefs = nullptr;
+    BaseDD* base = nullptr;
+};
+
+// Each snap switch flips its byte and its button, both ways; the message
+// line names the command.
+TEST_F(Etat, EachSnapCommandFlipsItsSwitchAndItsButton) {
+    const struct {
+        int16_t commande;
+        int snap;
+        const char* bouton;
+    } cas[] = {
+        {31026, PrefSnap::kSnap, "SNAP"},          {31043, PrefSnap::kAutoHist, "AHIS"},
+        {31045, PrefSnap::kZSnap, "SNPZ"},         {31046, PrefSnap::kXSnap, "SNPX"},
+        {31047, PrefSnap::kPSnap, "SNPP"},         {31048, PrefSnap::kOSnap, "SNPO"},
+        {31049, PrefSnap::kLSnap, "SNPL"},         {31050, PrefSnap::kSnapExtremite, "SNPK"},
+        {31051, PrefSnap::kSnapGreen1, "SNPI"},    {31052, PrefSnap::kSnapGreen2, "SNPY"},
+        {31056, PrefSnap::kVSnap, "SNPV"},
+    };
+    PrefSnap& snap = *prefs->fPrefSnap;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.commande);
+        const PrefSnap avant = snap;
+        for (int fois = 1; fois <= 2; ++fois) {
+            EXPECT_EQ(Commande(c.commande), TKivDoc::kFait);
+            for (int i = 0; i < PrefSnap::kNbSwitches; ++i)
+                EXPECT_EQ(snap.fSwitch[i] != avant.fSwitch[i], i == c.snap && fois == 1) << i;
+        }
+        EXPECT_EQ(Message().rfind("Command " + std::to_string(c.commande), 0), 0u) << Message();
+    }
+    // The bottom bar's snap button follows its switch.
+    TPictButton* b = Bouton("SNAP");
+    ASSERT_NE(b, nullptr);
+    Commande(31026);
+    EXPECT_EQ(b->IsEnfonce(), snap.fSwitch[PrefSnap::kSnap] != 0);
+    Commande(31026);
+    EXPECT_EQ(b->IsEnfonce(), snap.fSwitch[PrefSnap::kSnap] != 0);
+}
+
+// The history switch tells its new state with a sound; with Option it asks
+// for the snap page instead and stays as it was.
+TEST_F(Etat, TheHistorySwitchSaysItsStateAndOptionAsksForTheSnapPage) {
+    PrefSnap& snap = *prefs->fPrefSnap;
+    const bool avant = snap.fSwitch[PrefSnap::kHist] != 0;
+    EXPECT_EQ(Commande(31025), TKivDoc::kFaitSansMessage);
+    EXPECT_EQ(snap.fSwitch[PrefSnap::kHist] != 0, !avant);
+    EXPECT_EQ(Message(), Texte(avant ? 185 : 184));
+    EXPECT_EQ(Bouton("HIST")->IsEnfonce(), !avant);
+    EXPECT_EQ(Commande(31025), TKivDoc::kFaitSansMessage);
+    EXPECT_EQ(Message(), Texte(avant ? 184 : 185));
+    Option(true);
+    Commande(31025);
+    EXPECT_EQ(snap.fSwitch[PrefSnap::kHist] != 0, avant);
+    EXPECT_EQ(TKivDoc::DernierePageDoc(), 32102);
+    EXPECT_EQ(Message(), "Command 32102 is not available yet.");
+}
+
+// The grid command switches grid snapping, which its button shows from the
+// start; with Option it asks for the grid page.
+TEST_F(Etat, TheGridCommandSwitchesGridSnapping) {
+    Trame& t = *prefs->fTrame;
+    TPictButton* b = Bouton("GRID");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->IsEnfonce(), t.fCalage != 0);
+    const uint8_t visible = t.fVisible;
+    const uint8_t avant = t.fCalage;
+    Commande(31027);
+    EXPECT_NE(t.fCalage, avant);
+    EXPECT_EQ(b->IsEnfonce(), t.fCalage != 0);
+    EXPECT_EQ(t.fVisible, visible);
+    Option(true);
+    Commande(31027);
+    EXPECT_NE(t.fCalage, avant);
+    EXPECT_EQ(TKivDoc::DernierePageDoc(), 32101);
+}
+
+// The current named drawing 5 shown alone becomes -5 with every element
+// shown, then 5 again with only its elements.
+TEST_F(Etat, TheDrawingSwitchShowsAllThenOnlyTheCurrentDrawing) {
+    const uint32_t dans = Segment({0, 0, 0}, {1000, 0, 0}, 5);
+    const uint32_t hors = Segment({0, 0, 0}, {0, 1000, 0}, 2);
+    // Drawing 5 applied (as its list does) is the database's current one.
+    GetElemDDocumentKiv().SetDessinCourant(doc, 5);
+    EXPECT_EQ(base->dessinCourant, 5);
+    EXPECT_TRUE(Bouton("DRWG")->IsEnfonce());
+    EXPECT_EQ(Commande(31039), TKivDoc::kFaitSansMessage);
+    EXPECT_EQ(base->dessinCourant, -5);
+    EXPECT_TRUE(Montre(dans));
+    EXPECT_TRUE(Montre(hors));
+    EXPECT_FALSE(Bouton("DRWG")->IsEnfonce());
+    EXPECT_EQ(Message(), Texte(225));
+    EXPECT_EQ(Commande(31039), TKivDoc::kFaitSansMessage);
+    EXPECT_EQ(base->dessinCourant, 5);
+    EXPECT_EQ(Message(), Texte(226));
+    EXPECT_TRUE(Montre(dans));
+    EXPECT_FALSE(Montre(hors));
+    EXPECT_TRUE(Bouton("DRWG")->IsEnfonce());
+    // Without a current drawing it asks for the named-drawing page.
+    base->dessinCourant = 0;
+    Commande(31039);
+    EXPECT_EQ(base->dessinCourant, 0);
+    EXPECT_EQ(Message(), "Command 32108 is not available yet.");
+}
+
+// The display commands go round: off, perspective, section, off; the
+// window's button offers the next one and posts it.
+TEST_F(Etat, TheHiddenLineDisplayGoesRoundItsThreeStates) {
+    PersParam& p = *prefs->fPersParam;
+    TPictButton* b = Bouton("PERS");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(p.fAffichePers, 0);
+    EXPECT_EQ(b->CommandNumber(), 31042u);
+    const struct {
+        int16_t commande;
+        uint8_t affiche;
+        uint8_t coupe;
+        uint32_t suivante;
+    } cycle[] = {{31042, 1, 0, 31041}, {31041, 1, 1, 31057}, {31057, 0, 1, 31042}};
+    for (const auto& c : cycle) {
+        SCOPED_TRACE(c.commande);
+        EXPECT_EQ(Commande(static_cast<int16_t>(b->CommandNumber())), TKivDoc::kFait);
+        EXPECT_EQ(p.fAffichePers, c.affiche);
+        EXPECT_EQ(p.GetCoupe(), c.coupe);
+        EXPECT_EQ(b->CommandNumber(), c.suivante);
+        EXPECT_EQ(b->PictureId(), static_cast<int16_t>(c.suivante));
+        EXPECT_TRUE(b->HasPicture());
+        EXPECT_EQ(doc->AffichagePers(), c.affiche != 0);
+    }
+}
+
+// The screen-buffer switch says "enabled" first.
+TEST_F(Etat, TheScreenBufferSwitchIsEnabledFirst) {
+    Commande(32225);
+    EXPECT_EQ(Message(), "Screen Buffer : enabled");
+    Commande(32225);
+    EXPECT_EQ(Message(), "Screen Buffer : disabled");
+}
+
+// The visible box: its definition shows it; it fits the drawing or is
+// cleared, in the database and the preferences, and the document changes.
+TEST_F(Etat, TheVisibleBoxFitsTheDrawingOrIsCleared) {
+    Segment({-100, 200, 0}, {3000, 4000, 500}, 0);
+    base->Modified(0);
+    EXPECT_EQ(Commande(32255), TKivDoc::kFait);
+    XPoint3 min, max;
+    ASSERT_TRUE(base->GetEncombrement(&min, &max));
+    const BaseParam& b = *prefs->fBaseParam;
+    EXPECT_EQ(base->boiteAccMin, min);
+    EXPECT_EQ(base->boiteAccMax, max);
+    EXPECT_EQ(b.fXMin.Get(), min.x);
+    EXPECT_EQ(b.fYMax.Get(), max.y);
+    EXPECT_EQ(b.fZMax.Get(), max.z);
+    EXPECT_TRUE(base->IsModified());
+    base->Modified(0);
+    EXPECT_EQ(Commande(32209), TKivDoc::kFait);
+    EXPECT_EQ(base->boiteAccMin, XPoint3(0, 0, 0));
+    EXPECT_EQ(base->boiteAccMax, XPoint3(0, 0, 0));
+    EXPECT_EQ(b.fXMax.Get(), 0.0);
+    EXPECT_TRUE(base->IsModified());
+}
+
+// Regeneration is one undo step.
+TEST_F(Etat, RegenerationIsOneUndoStep) {
+    Segment({0, 0, 0}, {1000, 0, 0}, 0);
+    ASSERT_FALSE(UndoBDD::IsUndoable(*base));
+    EXPECT_EQ(Commande(32229), TKivDoc::kFait);
+    EXPECT_TRUE(UndoBDD::IsUndoable(*base));
+    Commande(10101);
+    EXPECT_FALSE(UndoBDD::IsUndoable(*base));
+}
+
+// A further window shows what the main window shows.
+TEST_F(Etat, ANewWindowShowsTheSameView) {
+    TDessin* d = doc->GetDessin();
+    ASSERT_NE(d, nullptr);
+    d->SelectPhoto(1u);
+    const Photo axo = d->GetPhoto(1);
+    EXPECT_EQ(Commande(32260), TKivDoc::kFait);
+    EXPECT_EQ(doc->GetNbKiVWin(), 2);
+    TDessin* n = doc->GetDessin();
+    ASSERT_NE(n, d);
+    EXPECT_EQ(n->GetIndexPhoto(), 1);
+    EXPECT_EQ(n->GetPhoto(1).GetObs(), axo.GetObs());
+    EXPECT_EQ(n->GetPhoto(1).GetCible(), axo.GetCible());
+}
+
+// The information: message 162 and the dump in the diagnostic folder;
+// with Option the counts of message 330 and no dump.
+TEST_F(Etat, InformationShowsTheCountsAndWritesTheDump) {
+    Segment({0, 0, 0}, {1000, 0, 0}, 0);
+    Segment({0, 0, 0}, {0, 1000, 0}, 0);
+    const std::filesystem::path dump = kiv::platform::DiagnosticFile("InfoBDD.txt");
+    std::filesystem::remove(dump);
+    EXPECT_EQ(Commande(32227), TKivDoc::kFaitSansMessage);
+    EXPECT_EQ(Message().rfind("Drawing: 2 elements in ", 0), 0u) << Message();
+    std::ifstream in(dump);
+    ASSERT_TRUE(in.good());
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string texte = s.str();
+    EXPECT_EQ(texte.rfind("tp=type, id=identifier", 0), 0u);
+    EXPECT_NE(texte.find("flag++++PERSuuuuu----vvvvvv-----"), std::string::npos);
+    EXPECT_EQ(texte.substr(texte.size() - 5), "\nFIN\n");
+    EXPECT_FALSE(std::filesystem::exists(dump.string() + ".tmp"));
+
+    std::filesystem::remove(dump);
+    Option(true);
+    Commande(32227);
+    EXPECT_EQ(Message().rfind("Blocks 0, openings 0, segments 2, circles 0", 0), 0u) << Message();
+    EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+// A dump that cannot be written is skipped with a message; the last one
+// stays as it was.
+TEST_F(Etat, ADumpThatCannotBeWrittenLeavesTheLastOne) {
+    const std::filesystem::path dump = kiv::platform::DiagnosticFile("InfoBDD.txt");
+    { std::ofstream(dump) << "last dump\n"; }
+    // Nothing can be made where the new dump is written first.
+    const std::filesystem::path bouche = dump.string() + ".tmp";
+    std::filesystem::create_directory(bouche);
+    Commande(32227);
+    std::filesystem::remove(bouche);
+    EXPECT_EQ(Message(), "The database information could not be written to " + dump.string() + ".");
+    std::ifstream in(dump);
+    std::string ligne;
+    std::getline(in, ligne);
+    EXPECT_EQ(ligne, "last dump");
+}
+
+// Pages: a second 31028 closes the layer page it opened; 32189 and 32199
+// stand for the last pages, the display and layer pages at first.
+TEST_F(Etat, PageCommandsKeepTheirLastPages) {
+    Commande(32189);
+    EXPECT_EQ(Message(), "Command 32100 is not available yet.");
+    Commande(32199);
+    EXPECT_EQ(Message(), "Command 32114 is not available yet.");
+    Commande(32106);
+    Commande(32121);
+    EXPECT_EQ(TKivDoc::DernierePageListe(), 32106);
+    EXPECT_EQ(TKivDoc::DernierePageDoc(), 32121);
+    Commande(32194);
+    EXPECT_EQ(TKivDoc::DernierePageListe(), 32106);
+    Commande(31028);
+    EXPECT_EQ(TKivDoc::DernierePageListe(), 31028);
+    Commande(32199);
+    EXPECT_EQ(Message(), "Command 32114 is not available yet.");
+}
+
+}  // namespace
