@@ -446,8 +446,9 @@ TEST(DimensionText, MeasurementsAreFormattedByTheirVariables) {
 }
 
 // A dimension's own overrides as damaged files give them: a value of the
-// wrong kind, a code cut off by the closing brace, a code given twice, line
-// types named by handles of other objects or of nothing. The prefix keeps
+// wrong kind, a code cut off by the closing brace, a code given twice, a
+// decimal separator that is no character, line types named by handles of
+// other objects or of nothing. The prefix keeps
 // nothing of the file's bytes, which are gone once the drawing is read.
 TEST(DimensionText, DamagedOverridesAreReadSafely) {
     struct Case {
@@ -461,6 +462,8 @@ TEST(DimensionText, DamagedOverridesAreReadSafely) {
         {"1070\n271\n1070\n1\n1070\n271\n", "2.5"},
         {"1070\n271\n1070\n1\n1070\n271\n1070\n3\n", "2.500"},      // the last one counts
         {"1070\n3\n1000\n<> m\n1070\n3\n1000\n~<>\n", "~2.5000"},
+        {"1070\n278\n1070\n55296\n", "2.5000"},                    // half a surrogate pair: the point
+        {"1070\n278\n1070\n8364\n", "2\u20ac5000"},
     };
     for (const Case& c : cases) {
         const std::string dxf =
