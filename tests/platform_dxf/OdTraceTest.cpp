@@ -445,4 +445,52 @@ TEST(DimensionText, MeasurementsAreFormattedByTheirVariables) {
     }
 }
 
+// A dimension's own overrides as damaged files give them: a value of the
+// wrong kind, a code cut off by the closing brace, a code given twice, a
+// decimal separator that is no character, line types named by handles of
+// other objects or of nothing. The prefix keeps
+// nothing of the file's bytes, which are gone once the drawing is read.
+TEST(DimensionText, DamagedOverridesAreReadSafely) {
+    struct Case {
+        const char* overrides;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1070\n271\n1070\n1\n1070\n3\n1070\n7\n", "2.5"},        // a prefix given as a number
+        {"1070\n271\n1070\n1\n1070\n3\n1040\n7.5\n", "2.5"},
+        {"1070\n271\n", "2.5000"},                                  // no value: the default stays
+        {"1070\n271\n1070\n1\n1070\n271\n", "2.5"},
+        {"1070\n271\n1070\n1\n1070\n271\n1070\n3\n", "2.500"},      // the last one counts
+        {"1070\n3\n1000\n<> m\n1070\n3\n1000\n~<>\n", "~2.5000"},
+        {"1070\n278\n1070\n55296\n", "2.5000"},                    // half a surrogate pair: the point
+        {"1070\n278\n1070\n8364\n", "2\u20ac5000"},
+    };
+    for (const Case& c : cases) {
+        const std::string dxf =
+            "0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n5\n60\n8\n0\n100\nAcDbDimension\n70\n36\n42\n2.5\n"
+            "1001\nACAD\n1000\nDSTYLE\n1002\n{\n" + std::string(c.overrides) + "1002\n}\n0\nENDSEC\n0\nEOF\n";
+        const auto db = dxftest::ReadBytes(dxf);
+        const auto* d = First<OdDbDimension>(*db);
+        ASSERT_TRUE(d) << c.overrides;
+        std::string text;
+        d->formatMeasurement(text, d->measurement(), d->dimensionText());
+        EXPECT_EQ(text, c.expected) << c.overrides;
+    }
+
+    // Line types by handle: 14 is a line type, 15 a layer, 99 nothing.
+    const std::string dxf =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n5\n14\n2\nDASHED\n70\n0\n0\nENDTAB\n"
+        "0\nTABLE\n2\nLAYER\n0\nLAYER\n5\n15\n2\nWALLS\n70\n0\n62\n1\n6\nDASHED\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n5\n60\n8\n0\n100\nAcDbDimension\n70\n36\n42\n2.5\n"
+        "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n345\n1005\n14\n1070\n346\n1005\n15\n1070\n347\n1005\n99\n"
+        "1002\n}\n0\nENDSEC\n0\nEOF\n";
+    const auto db = dxftest::ReadBytes(dxf);
+    const auto* d = First<OdDbDimension>(*db);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->getDimLinetype(), db->linetypeTable().getAt("DASHED"));
+    EXPECT_FALSE(d->getDimLinetype().isNull());
+    EXPECT_TRUE(d->getDimExt1Linetype().isNull());  // the layer is no line type
+    EXPECT_TRUE(d->getDimExt2Linetype().isNull());
+}
+
 }  // namespace

@@ -29,7 +29,13 @@ bool OdDbDimStyleValues::set(int code, double real, int64_t integer, std::string
     case 277: dimlunit = Small(integer); given |= kLunit; return true;
     case 271: dimdec = Small(integer); given |= kDec; return true;
     case 78: dimzin = Small(integer); given |= kZin; return true;
-    case 278: dimdsep = char16_t(integer > 0 && integer < 0x10000 ? integer : '.'); given |= kDsep; return true;
+    case 278: {
+        // One character of the basic plane; half of a surrogate pair is none.
+        const bool character = integer > 0 && integer < 0x10000 && !(integer >= 0xD800 && integer < 0xE000);
+        dimdsep = char16_t(character ? integer : '.');
+        given |= kDsep;
+        return true;
+    }
     case 69: dimtfill = Small(integer); given |= kTfill; return true;
     case 90: dimarcsym = Small(integer); given |= kArcsym; return true;
     case 45: dimrnd = real; given |= kRnd; return true;

@@ -1268,12 +1268,16 @@ void OdDxfReader::readDimStyleOverrides(OdDbDimStyleValues& values) {
         for (k += 2; k + 1 < xdata_.size(); k += 2) {
             const OdDxfPair& code = xdata_[k];
             const OdDxfPair& value = xdata_[k + 1];
-            if (code.code != 1070)
+            // A code without its value ends the list where the brace stands.
+            if (code.code != 1070 || value.code == 1002 || value.code == 1001)
                 break;
             const bool real = value.code >= 1010 && value.code <= 1059;
             const double d = real ? value.d : double(value.i);
             const int64_t i = real ? int64_t(std::clamp(value.d, -1e9, 1e9)) : value.i;
-            values.set(int(code.i), d, i, value.code == 1000 ? keepText(value.s) : value.s);
+            // Only texts and handles give text: the file's bytes do not
+            // outlive the reading, so what a variable keeps is kept here.
+            const bool text = value.code == 1000 || value.code == 1005;
+            values.set(int(code.i), d, i, text ? keepText(value.s) : std::string_view());
         }
         return;
     }
@@ -1702,9 +1706,13 @@ void OdDxfReader::resolveBlocks() {
     }
 }
 
-// The line types a set of dimension variables names by handle.
+// The line types a set of dimension variables names by handle; a handle
+// that names no line type (another record, an entity) gives none.
 void OdDxfReader::resolveLinetypes(OdDbDimStyleValues& v) {
-    auto id = [&](uint64_t h) { return h ? db_->getOdDbObjectId(OdDbHandle(h)) : OdDbObjectId(); };
+    auto id = [&](uint64_t h) {
+        const OdDbObjectId found = h ? db_->getOdDbObjectId(OdDbHandle(h)) : OdDbObjectId();
+        return OdDbLinetypeTableRecord::cast(found.openObject()) ? found : OdDbObjectId();
+    };
     v.dimltype = id(v.ltypeHandle);
     v.dimltex1 = id(v.ltex1Handle);
     v.dimltex2 = id(v.ltex2Handle);
