@@ -463,7 +463,11 @@ int16_t ProcDessinGL::ActionImage(const kiv::database::DessinBDD::ImageExterne& 
     if (fFacesEnLignes)
         gl.PolygonMode(GL_FRONT, GL_LINE);
     gl.Disable(GL_TEXTURE_2D);
-    // The next patterned fill sets its own texture state again.
+    // The texture state the patterned fills of other lists draw with; the
+    // next one of this visitor sets it again anyway.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     fResetRepere = 1;
     return 0;
 }
