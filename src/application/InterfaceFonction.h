@@ -20,6 +20,8 @@
 #include "geometry/PtVecX3.h"
 #include "platform/LongRect.h"
 
+#include <QPointer>
+
 #include <cstdint>
 
 class BaseDD;
@@ -100,7 +102,9 @@ public:
     XPoint3 fPointCourant;            // the final point of the latest capture
     XPoint3 fDernierClic;             // the last click point
     XPoint3 fClicPrecedent;           // the click point before it
-    TKiVView* fVue = nullptr;         // the view that last drew the feedback
+    // The view that last drew the feedback; null once that view is gone
+    // (its window closed alone).
+    QPointer<TKiVView> fVue;
     FiltreElem fFiltre = nullptr;     // passed to the snap search
 };
 

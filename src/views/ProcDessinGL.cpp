@@ -303,19 +303,17 @@ QImage ImageTexture(const kiv::database::DessinBDD::ImageExterne& image, int cot
     return brute.convertToFormat(QImage::Format_RGBA8888);
 }
 
-// Keeps what follows inside the outline of n points: one clip plane per
-// side, across the outline's plane, from plane 1 on (plane 0 is the view's
-// cut). A convex outline keeps exactly its inside, any other the part of it
-// on the inner side of every side. The number of planes enabled; none for
-// an outline of no area.
-int PlansDeClip(const XPoint3* outline, int n) {
-    if (outline == nullptr || n < 3 || n > 5)
+// Keeps what follows inside the convex polygon of n points: one clip plane
+// per side, across the polygon's plane, from plane 1 on (plane 0 is the
+// view's cut). The number of planes enabled; none for a polygon of no area.
+int PlansDeClip(const XPoint3* polygone, int n) {
+    if (polygone == nullptr || n < 3 || n > 5)
         return 0;
-    // The outline's normal (Newell), turning the sides counter-clockwise.
+    // The polygon's normal (Newell), turning the sides counter-clockwise.
     XVecteur3 normale(0.0, 0.0, 0.0);
     for (int i = 0; i < n; ++i) {
-        const XPoint3& a = outline[i];
-        const XPoint3& b = outline[(i + 1) % n];
+        const XPoint3& a = polygone[i];
+        const XPoint3& b = polygone[(i + 1) % n];
         normale.x += (a.y - b.y) * (a.z + b.z);
         normale.y += (a.z - b.z) * (a.x + b.x);
         normale.z += (a.x - b.x) * (a.y + b.y);
@@ -324,8 +322,8 @@ int PlansDeClip(const XPoint3* outline, int n) {
         return 0;
     int plans = 0;
     for (int i = 0; i < n; ++i) {
-        const XPoint3& a = outline[i];
-        const XVecteur3 m = normale ^ (outline[(i + 1) % n] - a);
+        const XPoint3& a = polygone[i];
+        const XVecteur3 m = normale ^ (polygone[(i + 1) % n] - a);
         if (!(m.Norme() > 0.0))
             continue;
         const double equation[4] = {m.x, m.y, m.z, -(m.x * a.x + m.y * a.y + m.z * a.z)};
@@ -336,11 +334,94 @@ int PlansDeClip(const XPoint3* outline, int n) {
     return plans;
 }
 
+// Convex pieces whose union is the inside of an outline of n points, as the
+// screen fills it: the outline itself when it is convex (or not of four
+// points); a four-point outline with one inward corner as the two triangles
+// on either side of the diagonal from that corner; one whose sides cross as
+// the two triangles that meet at the crossing. The number of pieces, each
+// of `nb[i]` points; 0 for an outline of no area.
+int MorceauxConvexes(const XPoint3* o, int n, XPoint3 (&morceaux)[2][5], int (&nb)[2]) {
+    if (o == nullptr || n < 3 || n > 5)
+        return 0;
+    auto seul = [&] {
+        std::copy(o, o + n, morceaux[0]);
+        nb[0] = n;
+        return 1;
+    };
+    if (n != 4)
+        return seul();
+    // The turn at each corner, against the plane's normal (the strongest
+    // turn, which no outline of some area lacks).
+    XVecteur3 tours[4];
+    XVecteur3 normale(0.0, 0.0, 0.0);
+    for (int i = 0; i < 4; ++i) {
+        tours[i] = (o[i] - o[(i + 3) % 4]) ^ (o[(i + 1) % 4] - o[i]);
+        if (tours[i].Norme() > normale.Norme())
+            normale = tours[i];
+    }
+    if (!(normale.Norme() > 0.0))
+        return 0;
+    int signe[4], positifs = 0, negatifs = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double s = tours[i] * normale;
+        signe[i] = std::fabs(s) <= 1e-9 * tours[i].Norme() * normale.Norme() ? 0 : s > 0.0 ? 1 : -1;
+        positifs += signe[i] > 0;
+        negatifs += signe[i] < 0;
+    }
+    if (positifs == 0 || negatifs == 0)
+        return seul();
+    auto triangle = [&](int k, const XPoint3& a, const XPoint3& b, const XPoint3& c) {
+        morceaux[k][0] = a;
+        morceaux[k][1] = b;
+        morceaux[k][2] = c;
+        nb[k] = 3;
+    };
+    if (positifs == 1 || negatifs == 1) {
+        // The corner that turns the other way is the inward one.
+        const int impair = positifs == 1 ? 1 : -1;
+        int r = 0;
+        while (signe[r] != impair)
+            ++r;
+        triangle(0, o[r], o[(r + 1) % 4], o[(r + 2) % 4]);
+        triangle(1, o[(r + 2) % 4], o[(r + 3) % 4], o[r]);
+        return 2;
+    }
+    // Sides that cross: 0-1 with 2-3, or 1-2 with 3-0.
+    for (int k = 0; k < 2; ++k) {
+        const XPoint3& a = o[k];
+        const XPoint3& b = o[k + 1];
+        const XPoint3& c = o[k + 2];
+        const XPoint3& d = o[(k + 3) % 4];
+        const double den = ((b - a) ^ (d - c)) * normale;
+        if (den == 0.0)
+            continue;
+        const double t = (((c - a) ^ (d - c)) * normale) / den;
+        const double u = (((c - a) ^ (b - a)) * normale) / den;
+        if (!(t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0))
+            continue;
+        const XPoint3 x = a + (b - a) * t;
+        triangle(0, x, b, c);
+        triangle(1, x, d, a);
+        return 2;
+    }
+    return seul();
+}
+
 }  // namespace
 
 int16_t ProcDessinGL::ActionImage(const kiv::database::DessinBDD::ImageExterne& image) {
     if (image.fichier == nullptr || !(image.largeur > 0.0) || !(image.hauteur > 0.0))
         return 0;
+    // Drawn once unclipped, or once per convex piece of its outline; an
+    // outline of no area keeps nothing of it, as on screen.
+    XPoint3 morceaux[2][5];
+    int nb[2] = {0, 0};
+    int pieces = 0;
+    if (image.clip != nullptr && image.nbClip > 0) {
+        pieces = MorceauxConvexes(image.clip, image.nbClip, morceaux, nb);
+        if (pieces == 0)
+            return 0;
+    }
     double part[4];
     const QImage texture = ImageTexture(image, kCoteTexture, part);
     if (texture.isNull() || texture.width() <= 0 || texture.height() <= 0)
@@ -364,22 +445,29 @@ int16_t ProcDessinGL::ActionImage(const kiv::database::DessinBDD::ImageExterne& 
     gl.Enable(GL_TEXTURE_2D);
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.DepthMask(false);
-    const int plans = PlansDeClip(image.clip, image.nbClip);
-    // Texture rows go from the picture's top.
-    gl.Begin(GL_QUADS);
-    const double sommets[4][2] = {{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}};
-    for (const auto& st : sommets) {
-        gl.TexCoord2f(static_cast<float>(st[0]), static_cast<float>(st[1]));
-        Sommet(point(part[0] + st[0] * (part[2] - part[0]), part[1] + st[1] * (part[3] - part[1])));
+    // Each piece within its own planes; the pieces meet without a gap.
+    for (int k = 0; k < std::max(pieces, 1); ++k) {
+        const int plans = pieces > 0 ? PlansDeClip(morceaux[k], nb[k]) : 0;
+        // Texture rows go from the picture's top.
+        gl.Begin(GL_QUADS);
+        const double sommets[4][2] = {{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}};
+        for (const auto& st : sommets) {
+            gl.TexCoord2f(static_cast<float>(st[0]), static_cast<float>(st[1]));
+            Sommet(point(part[0] + st[0] * (part[2] - part[0]), part[1] + st[1] * (part[3] - part[1])));
+        }
+        gl.End();
+        for (int i = 0; i < plans; ++i)
+            gl.Disable(GL_CLIP_PLANE1 + static_cast<GLenum>(i));
     }
-    gl.End();
-    for (int i = 0; i < plans; ++i)
-        gl.Disable(GL_CLIP_PLANE1 + static_cast<GLenum>(i));
     gl.DepthMask(true);
     if (fFacesEnLignes)
         gl.PolygonMode(GL_FRONT, GL_LINE);
     gl.Disable(GL_TEXTURE_2D);
-    // The next patterned fill sets its own texture state again.
+    // The texture state the patterned fills of other lists draw with; the
+    // next one of this visitor sets it again anyway.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     fResetRepere = 1;
     return 0;
 }

@@ -4,6 +4,8 @@
 // with its frame, placed by a press and its release and undone together.
 #include <gtest/gtest.h>
 
+#include "application/TKiVView.h"
+#include "platform/qt/TWindow.h"
 #include "foundation/Alerte.h"
 #include "tools/FoncCrOuv.h"
 #include "tools/OuvertureHarness.h"
@@ -237,6 +239,27 @@ TEST_F(CreationOuv, RubberBandAddsNothing) {
     EXPECT_EQ(t->fDehors, 1);
     EXPECT_EQ(base->GetNbElem(), n);
     EXPECT_TRUE(Ouvertures().empty());
+}
+
+// The tool forgets the view it last drew in when that view's window closes
+// alone: its end, when Escape builds it again, draws in no freed view.
+TEST_F(CreationOuv, TheToolForgetsTheViewOfAWindowClosedAlone) {
+    auto* t = Outil<FoncCrOuv>(1100);
+    kiv::qt::TWindow* premiere = doc->GetKiVWin();
+    ASSERT_NE(doc->NewKiVWin(), nullptr);
+    (*driver)->Drain();
+    for (TKiVView* v : doc->DrawingViews())
+        if (v->GetWindow() == premiere)
+            t->fVue = v;
+    ASSERT_NE(t->fVue, nullptr);
+    t->fBlocTrou = mur;  // a view showed the wall with a hole
+    premiere->close();
+    (*driver)->Drain();
+    ASSERT_EQ(doc->DrawingViews().size(), 1u);
+    EXPECT_EQ(t->fVue, nullptr);
+    EXPECT_TRUE((*driver)->Command(1100));
+    (*driver)->Drain();
+    EXPECT_NE(doc->FonctionActive(), t);
 }
 
 // A smaller opening within the hole of another: its outline lies on the

@@ -289,8 +289,8 @@ protected:
 // A picture is one textured quadrilateral at most 1024 texels a side,
 // clipped by one plane per side of its outline (never the view's cut plane
 // 0), and every state it changes is given back: the clip planes, depth
-// writes, texturing and, for the line visitor, outlined front faces. A
-// file that cannot be read draws nothing.
+// writes, texturing, the texture's repeat and shading and, for the line
+// visitor, outlined front faces. A file that cannot be read draws nothing.
 TEST_F(ImageProcDessinGL, APictureIsOneClippedTexturedQuadAndGivesItsStateBack) {
     QImage png(3000, 1500, QImage::Format_RGB32);
     png.fill(Qt::red);
@@ -325,6 +325,14 @@ TEST_F(ImageProcDessinGL, APictureIsOneClippedTexturedQuadAndGivesItsStateBack) 
         EXPECT_EQ(gl.De("DepthMask").back().args, std::vector<double>{1});
         const bool lignesRendues = gl.Appele("PolygonMode", {double(GL_FRONT), double(GL_LINE)});
         EXPECT_EQ(lignesRendues, v == &lignes);
+        // The patterned fills of the lists called after it repeat and shade
+        // their texture.
+        ASSERT_FALSE(gl.De("TexEnvi").empty());
+        EXPECT_EQ(gl.De("TexEnvi").back().args[2], double(GL_MODULATE));
+        const std::vector<AppelGL> wraps = gl.De("TexParameteri");
+        ASSERT_GE(wraps.size(), 2u);
+        for (size_t i = wraps.size() - 2; i < wraps.size(); ++i)
+            EXPECT_EQ(wraps[i].args[2], double(GL_REPEAT));
     }
 
     gl.Vider();

@@ -91,6 +91,42 @@ TEST_F(ImageGL, TurnedPictureTurnsAboutItsCentre) {
     Verifier(2, {{100, 100, kRouge}, {100, 300, kVert}, {300, 100, kBleu}, {300, 300, kJaune}});
 }
 
+// Outlines that are not convex keep what the screen keeps: a dart with one
+// inward corner (at 300, 100) all of its inside, one whose sides cross (at
+// 200, 200) its two triangles and nothing between them, one of no area
+// nothing at all. The picture is fitted into a 400 square from the origin.
+TEST_F(ImageGL, PictureIsClippedToOutlinesThatAreNotConvex) {
+    Quadrants();
+    struct Cas {
+        const char* nom;
+        XPoint3 outline[4];
+        std::initializer_list<Attendu> points;
+    };
+    const Cas cas[] = {
+        {"dart", {{0, 0, 0}, {400, 0, 0}, {400, 400, 0}, {300, 100, 0}},
+         {{150, 20, kBleu}, {380, 100, kJaune}, {390, 350, kVert}, {100, 200, kBlanc}, {300, 200, kBlanc}}},
+        {"crossed", {{0, 0, 0}, {400, 400, 0}, {400, 0, 0}, {0, 400, 0}},
+         {{350, 150, kJaune}, {50, 250, kRouge}, {150, 350, kBlanc}, {250, 50, kBlanc}}},
+        {"flat", {{0, 0, 0}, {200, 200, 0}, {400, 400, 0}, {100, 100, 0}},
+         {{100, 300, kBlanc}, {300, 100, kBlanc}, {150, 100, kBlanc}}},
+    };
+    const uint32_t id = Insert(path, 400, 400)->GetID();
+    for (const Cas& c : cas) {
+        auto* a = static_cast<Accessoire2D*>(base->GetElem(id));
+        a->GetClipAccessoire2D()->IClipAccessoire2D(4, c.outline);
+        a->Modified();
+        base->Unlock();
+        // The screen first, then both OpenGL modes.
+        for (uint32_t mode : {0u, 1u, 2u}) {
+            SCOPED_TRACE(c.nom);
+            dessin->SetModeAffichage(mode);
+            image.fill(Qt::black);
+            Dessiner();
+            Verifier(mode, c.points);
+        }
+    }
+}
+
 TEST_F(ImageGL, PdfPageShowsItsCropBox) {
     // Black on the left half of the page, white paper on the right.
     const auto pdf = dir / "page.pdf";
