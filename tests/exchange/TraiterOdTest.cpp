@@ -1,0 +1,338 @@
+// The converters of the DWG/DXF import on the drawing kit's ezdxf drawings,
+// in every version from R12 to 2018, ASCII and binary: each kind of entity
+// becomes its elements with the numbers the drawings were written for
+// (metric drawings: 100 hundredths of a millimetre per drawing unit).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "application/DocumentFixture.h"
+#include "database/BaseDD.h"
+#include "elements/Cercle.h"
+#include "elements/Contour.h"
+#include "elements/CotationL.h"
+#include "elements/MultiFace.h"
+#include "elements/PntB.h"
+#include "elements/Segment3.h"
+#include "elements/StyleTexte.h"
+#include "elements/Texte.h"
+#include "exchange/ConversionACAD.h"
+#include "exchange/EchangeAtLaunch.h"
+#include "platform_dxf/DxfFixtures.h"
+#include "views/Couleur.h"
+
+namespace {
+
+using namespace kiv::exchange;
+
+bool Proche(const XPoint3& a, const XPoint3& b, double e = 1e-6) {
+    return std::fabs(a.x - b.x) < e && std::fabs(a.y - b.y) < e && std::fabs(a.z - b.z) < e;
+}
+
+#define EXPECT_POINT(a, b) EXPECT_TRUE(Proche(a, b)) << #a << " = (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
+
+class ConvertirDXF : public DocumentFixture,
+                     public testing::WithParamInterface<std::tuple<std::string, bool>> {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        ASSERT_EQ(TEchange_AtLaunch(), 0);
+        doc = New();
+        ASSERT_NE(doc, nullptr);
+        if (dxftest::FixtureFolder().empty())
+            GTEST_SKIP() << "python3-ezdxf is not installed";
+    }
+    void TearDown() override {
+        TEchange_AtExit();
+        DocumentFixture::TearDown();
+    }
+    // Imports the drawing of that kind; false when the version has none.
+    bool Importer(const char* kind) {
+        const auto [version, binary] = GetParam();
+        const auto fichier = dxftest::Fixture(kind, version, binary);
+        if (!std::filesystem::exists(fichier))
+            return false;
+        EXPECT_EQ(ODRead(*doc, fichier), 0);
+        return true;
+    }
+    bool R12() const { return std::get<0>(GetParam()) == "R12"; }
+    // Hundredths of a millimetre per drawing unit: ezdxf's R12 drawings
+    // give no measurement and are read in inches.
+    double U() const { return R12() ? 2540.0 : 100.0; }
+    XPoint3 U(double x, double y, double z) const { return XPoint3(x * U(), y * U(), z * U()); }
+    BaseDD* Base() { return doc->GetBase(); }
+    template <class K>
+    std::vector<K*> De(int32_t type) {
+        std::vector<K*> r;
+        BaseDD* base = Base();
+        for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
+            if (ElemBase* e = base->GetElem(i); e != nullptr && e->GetType() == type)
+                r.push_back(static_cast<K*>(e));
+        base->Unlock();
+        return r;
+    }
+    static XPoint3 Pt(Contour* c, uint32_t i) {
+        XPoint3 p;
+        EXPECT_EQ(c->GetPtStocke(&p, i), 0);
+        return p;
+    }
+    StyleTexte Style(uint32_t id) {
+        auto* liste = static_cast<STxtListe*>(Base()->GetListeStyleTxt());
+        StyleTexte s;
+        if (StyleTexte* p = liste->GetStyle(id))
+            s = *p;
+        liste->Unlock();
+        return s;
+    }
+
+    TKivDoc* doc = nullptr;
+};
+
+// A line with thickness 2500 is a wall: one face mesh of four points, its
+// top 250000 above; a point with thickness gets a segment along its
+// normal; a line without thickness is a segment.
+TEST_P(ConvertirDXF, LinesAndPoints) {
+    ASSERT_TRUE(Importer("lines"));
+    const auto faces = De<MultiFace>(ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->GetNbPoint(), 4u);
+    EXPECT_EQ(faces[0]->GetNbSegment(), 4u);
+    EXPECT_EQ(faces[0]->GetNbFacette4(), 1u);
+    EXPECT_POINT(faces[0]->GetPointStocke(2), U(1000, 0, 2500));
+    EXPECT_POINT(faces[0]->GetPointStocke(3), U(0, 0, 2500));
+    const auto points = De<PntB>(ElemType::kPntB);
+    ASSERT_EQ(points.size(), 1u);
+    const auto segments = De<Segment3>(ElemType::kSegment3);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_POINT(segments[0]->GetPt1(), U(1, 2, 3));
+    EXPECT_POINT(segments[0]->GetPt2(), U(1, 2, 7));
+}
+
+// A circle of radius 10 with thickness 30: its bottom and top and a face
+// mesh of 32 points, 48 segments and 16 quadrilaterals, grouped; circles
+// and arcs in other extrusions keep their own plane.
+TEST_P(ConvertirDXF, CirclesAndArcs) {
+    ASSERT_TRUE(Importer("circles"));
+    const auto faces = De<MultiFace>(ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->GetNbPoint(), 32u);
+    EXPECT_EQ(faces[0]->GetNbSegment(), 48u);
+    EXPECT_EQ(faces[0]->GetNbFacette4(), 16u);
+    const auto cercles = De<Cercle>(ElemType::kCercle);
+    ASSERT_EQ(cercles.size(), 5u);
+    XPoint3 c;
+    EXPECT_POINT(cercles[0]->GetCentre(c), U(50, 50, 0));
+    EXPECT_POINT(cercles[1]->GetCentre(c), U(50, 50, 30));
+    const auto groupes = De<ElemBase>(ElemType::kGroupe);
+    ASSERT_EQ(groupes.size(), 1u);
+    for (ElemBase* e : {static_cast<ElemBase*>(cercles[0]), static_cast<ElemBase*>(cercles[1]),
+                        static_cast<ElemBase*>(faces[0])})
+        EXPECT_EQ(e->GetIDPere(), groupes[0]->GetID());
+    // The extrusion (0, 0, -1) mirrors X.
+    EXPECT_POINT(cercles[2]->GetCentre(c), U(-10, 0, 0));
+    // The quarter arc through 45 degrees.
+    EXPECT_POINT(cercles[3]->GetPDepStocke(), U(5, 0, 0));
+    EXPECT_POINT(cercles[3]->GetPInterStocke(), U(5 / std::sqrt(2.0), 5 / std::sqrt(2.0), 0));
+    EXPECT_POINT(cercles[3]->GetPFinStocke(), U(0, 5, 0));
+}
+
+// A 3D face with edges 0 and 2 hidden: four points, two segments, one
+// quadrilateral; a solid's corners (0,0), (1,0), (0,1), (1,1) make the
+// closed filled contour (1,0), (0,0), (0,1), (1,1); a trace makes nothing.
+TEST_P(ConvertirDXF, FacesAndSolids) {
+    ASSERT_TRUE(Importer("faces"));
+    const auto faces = De<MultiFace>(ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->GetNbPoint(), 4u);
+    EXPECT_EQ(faces[0]->GetNbSegment(), 2u);
+    EXPECT_EQ(faces[0]->GetNbFacette4(), 1u);
+    const auto contours = De<Contour>(ElemType::kContour);
+    ASSERT_EQ(contours.size(), 1u);
+    Contour* s = contours[0];
+    EXPECT_EQ(s->GetFlags() & (Contour::kFerme | Contour::kRempli), Contour::kFerme | Contour::kRempli);
+    ASSERT_EQ(s->GetNbPt(), 4);
+    const XPoint3 attendu[4] = {U(1, 0, 0), U(0, 0, 0), U(0, 1, 0), U(1, 1, 0)};
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_POINT(Pt(s, i), attendu[i]);
+    EXPECT_EQ(Base()->GetNbElem(), 2u);
+}
+
+// A polyface mesh of a quadrilateral and a triangle sharing an edge, the
+// edge from the quadrilateral's second vertex hidden; a 3 × 4 polygon mesh
+// open both ways: 12 points, 6 quadrilaterals, 24 segments.
+TEST_P(ConvertirDXF, Meshes) {
+    ASSERT_TRUE(Importer("polyface"));
+    auto faces = De<MultiFace>(ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->GetNbPoint(), 5u);
+    EXPECT_EQ(faces[0]->GetNbFacette4(), 1u);
+    EXPECT_EQ(faces[0]->GetNbFacette3(), 1u);
+    EXPECT_EQ(faces[0]->GetNbSegment(), 6u);
+    Base()->Vider();
+    ASSERT_TRUE(Importer("mesh"));
+    faces = De<MultiFace>(ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->GetNbPoint(), 12u);
+    EXPECT_EQ(faces[0]->GetNbFacette4(), 6u);
+    EXPECT_EQ(faces[0]->GetNbSegment(), 24u);
+    EXPECT_POINT(faces[0]->GetPointStocke(11), U(20, 30, 6));
+}
+
+// 2D and 3D polylines run straight through their vertices; a lightweight
+// polyline with a bulge of 1 on its first edge and a thickness makes that
+// edge an arc through (1, −1) at its elevation and the walls of its three
+// edges one face mesh; one in the extrusion (0, 0, −1) is mirrored.
+TEST_P(ConvertirDXF, Polylines) {
+    ASSERT_TRUE(Importer("polylines"));
+    const auto contours = De<Contour>(ElemType::kContour);
+    ASSERT_EQ(contours.size(), R12() ? 2u : 3u);
+    EXPECT_EQ(contours[0]->GetNbPt(), 3);
+    EXPECT_TRUE(contours[0]->Is(Contour::kFerme));
+    EXPECT_EQ(contours[1]->GetNbPt(), 3);
+    EXPECT_FALSE(contours[1]->Is(Contour::kFerme));
+    EXPECT_POINT(Pt(contours[1], 2), U(2, 0, 2));
+    if (R12())
+        return;
+    const auto arcs = De<Cercle>(ElemType::kCercle);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_POINT(arcs[0]->GetPDepStocke(), U(0, 0, 3));
+    EXPECT_POINT(arcs[0]->GetPInterStocke(), U(1, -1, 3));
+    EXPECT_POINT(arcs[0]->GetPFinStocke(), U(2, 0, 3));
+    const auto faces = De<MultiFace>(ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->GetNbPoint(), 14u);
+    EXPECT_EQ(faces[0]->GetNbFacette4(), 4u);
+    EXPECT_EQ(faces[0]->GetNbSegment(), 15u);
+    EXPECT_POINT(faces[0]->GetPointStocke(4), U(1, -1, 10));
+    EXPECT_TRUE(De<Segment3>(ElemType::kSegment3).empty());
+    EXPECT_POINT(Pt(contours[2], 1), U(-1, 0, -2));
+}
+
+// A full ellipse: a closed contour of 37 points, the last on the first; an
+// arc of 60 degrees: 7 points 10 degrees apart; a spline and a helix:
+// their control polygons in palette colour 3.
+TEST_P(ConvertirDXF, EllipsesAndSplines) {
+    if (!Importer("curves"))
+        GTEST_SKIP() << "no curves in this version";
+    const auto contours = De<Contour>(ElemType::kContour);
+    ASSERT_EQ(contours.size(), 4u);
+    EXPECT_EQ(contours[0]->GetNbPt(), 37);
+    EXPECT_TRUE(contours[0]->Is(Contour::kFerme));
+    EXPECT_POINT(Pt(contours[0], 0), U(20, 0, 0));
+    EXPECT_POINT(Pt(contours[0], 36), U(20, 0, 0));
+    EXPECT_POINT(Pt(contours[0], 9), U(0, 10, 0));
+    EXPECT_EQ(contours[1]->GetNbPt(), 7);
+    EXPECT_FALSE(contours[1]->Is(Contour::kFerme));
+    // Major axis along Y, minor along −X: parameter 60 degrees.
+    const double t = std::numbers::pi / 3;
+    EXPECT_POINT(Pt(contours[1], 6), U(-10 * std::sin(t), 20 * std::cos(t), 0));
+    EXPECT_EQ(contours[2]->GetNbPt(), 4);
+    EXPECT_EQ(contours[2]->GetCouleur(1), Index2BColor(3));
+    EXPECT_POINT(Pt(contours[2], 3), U(30, 10, 0));
+    EXPECT_GE(contours[3]->GetNbPt(), 4);
+    EXPECT_EQ(contours[3]->GetCouleur(1), Index2BColor(3));
+}
+
+// Hatches: the polyline loop with a bulge of 1 on its first edge gives that
+// edge ten points, the fifth arc point on the apex (1, −1), in a filled
+// contour (a solid fill); a loop of edges makes nothing; an associative
+// triangle gives its contour beside its boundary's.
+TEST_P(ConvertirDXF, Hatches) {
+    if (!Importer("hatches"))
+        GTEST_SKIP() << "no hatches in this version";
+    const auto contours = De<Contour>(ElemType::kContour);
+    ASSERT_EQ(contours.size(), 3u);
+    Contour* h = contours[0];
+    ASSERT_EQ(h->GetNbPt(), 13);
+    EXPECT_TRUE(h->Is(Contour::kFerme));
+    EXPECT_TRUE(h->Is(Contour::kRempli));
+    EXPECT_POINT(Pt(h, 0), U(0, 0, 0));
+    EXPECT_POINT(Pt(h, 5), U(1, -1, 0));
+    EXPECT_POINT(Pt(h, 10), U(2, 0, 0));
+    EXPECT_EQ(contours[2]->GetNbPt(), 3);
+}
+
+// Texts: height 2.5 at (10, 20) placed at (1000, 2000, 0) along X with a
+// style of height 333.33 and spacing 416.67, italic
+// for its oblique angle; characters outside the system's encoding are
+// lost; a multiline text loses its braces and keeps its font code, its
+// paragraph break becomes a carriage return, attached at its middle centre.
+TEST_P(ConvertirDXF, Texts) {
+    ASSERT_TRUE(Importer("texts"));
+    const auto textes = De<Texte>(ElemType::kTexte);
+    ASSERT_EQ(textes.size(), R12() ? 2u : 3u);
+    Texte* t = textes[0];
+    EXPECT_EQ(t->GetTexte(), u"Hello");
+    EXPECT_POINT(t->GetOrigineStockee(), U(10, 20, 0));
+    // Along X (the text's own layout gives the width vector its length).
+    EXPECT_POINT(XPoint3() + t->GetVecLargeurStocke().GetUnitaire(), XPoint3(1, 0, 0));
+    EXPECT_NEAR(t->GetVecHauteurStocke().Norme(), 2.5 * U() * 4 / 3, 1e-6);
+    EXPECT_NE(t->GetFlags() & Texte::kOutilTexte1, 0u);
+    EXPECT_EQ(t->GetAttachPt(), 0);
+    EXPECT_EQ(t->GetLargeurParagraphe(), 0.0);
+    const StyleTexte s = Style(t->GetStyleIndex());
+    EXPECT_NEAR(s.GetHauteurTexte(), 2.5 * U() * 4 / 3, 1e-6);
+    EXPECT_NEAR(s.GetInterligne(), 2.5 * U() * 5 / 3, 1e-6);
+    EXPECT_EQ(s.GetFace(), 2);
+    EXPECT_EQ(textes[1]->GetTexte(), u"\u00e9t\u00e9 \u00c5");
+    EXPECT_NE(textes[1]->GetStyleIndex(), t->GetStyleIndex());
+    if (R12())
+        return;
+    Texte* m = textes[2];
+    EXPECT_EQ(m->GetTexte(), u"\\fArial;Big words\rmore \u00e9");
+    EXPECT_EQ(m->GetAttachPt(), 5);
+    EXPECT_POINT(m->GetOrigineStockee(), U(1, 2, 0));
+    EXPECT_POINT(XPoint3() + m->GetVecLargeurStocke().GetUnitaire(), XPoint3(0, 1, 0));
+    EXPECT_EQ(Style(m->GetStyleIndex()).GetFace(), 0);
+}
+
+// An aligned dimension from (0, 0) to (1000, 0) through (0, 500): from
+// (0, 50000, 0) to (100000, 50000, 0), length 100000, extension −50000,
+// the override text of message 18; a rotated one at 90 degrees between
+// (0, 0) and (300, 400) measures 400 along Y with extension lines of
+// length 0; a radial dimension makes nothing.
+TEST_P(ConvertirDXF, Dimensions) {
+    ASSERT_TRUE(Importer("dimensions"));
+    const auto cotes = De<CotationL>(ElemType::kCotationL);
+    ASSERT_EQ(cotes.size(), 2u);
+    CotationL* a = cotes[0];
+    EXPECT_POINT(a->GetOrigineStockee(), U(0, 500, 0));
+    EXPECT_POINT(a->GetExtremiteStockee(), U(1000, 500, 0));
+    ASSERT_EQ(a->GetNbSousCotL(), 1u);
+    EXPECT_DOUBLE_EQ(a->GetSousCotL(1)->longueur, 1000 * U());
+    EXPECT_DOUBLE_EQ(a->GetSousCotL(1)->rappel, -500 * U());
+    EXPECT_DOUBLE_EQ(a->GetLRap1F(), -500 * U());
+    EXPECT_STREQ(a->GetSousCotL(1)->texte, "^0");
+    EXPECT_EQ(a->GetStyleIndex(), 1);
+    CotationL* r = cotes[1];
+    EXPECT_NEAR(r->GetSousCotL(1)->longueur, 400 * U(), 1e-6);
+    EXPECT_NEAR(r->GetSousCotL(1)->rappel, 0, 1e-6);
+    EXPECT_NEAR(r->GetOrigineStockee().x, r->GetExtremiteStockee().x, 1e-6);
+    EXPECT_NEAR(r->GetExtremiteStockee().y - r->GetOrigineStockee().y, 400 * U(), 1e-6);
+    EXPECT_EQ(Base()->GetNbElem(), 2u);
+}
+
+// A reference with two attributes: its block's segment and circle, then
+// the two attributes as texts, in order, all grouped; the attribute
+// definition in the block and the array insertion without attributes make
+// nothing.
+TEST_P(ConvertirDXF, ReferencesAndAttributes) {
+    ASSERT_TRUE(Importer("blocks"));
+    const auto textes = De<Texte>(ElemType::kTexte);
+    ASSERT_EQ(textes.size(), 2u);
+    EXPECT_EQ(textes[0]->GetTexte(), u"90");
+    EXPECT_EQ(textes[1]->GetTexte(), u"210");
+    EXPECT_EQ(De<Segment3>(ElemType::kSegment3).size(), 1u);
+    EXPECT_EQ(De<Cercle>(ElemType::kCercle).size(), 1u);
+    const auto groupes = De<ElemBase>(ElemType::kGroupe);
+    ASSERT_EQ(groupes.size(), 1u);
+    EXPECT_EQ(textes[1]->GetIDPere(), groupes[0]->GetID());
+}
+
+INSTANTIATE_DXF_VERSIONS(ConvertirDXF);
+
+}  // namespace
