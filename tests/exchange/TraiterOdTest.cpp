@@ -336,3 +336,143 @@ TEST_P(ConvertirDXF, ReferencesAndAttributes) {
 INSTANTIATE_DXF_VERSIONS(ConvertirDXF);
 
 }  // namespace
+
+#include "exchange/DessinDxf.h"
+#include "exchange/OdDbEntity_Dumper.h"
+#include "platform/dxf/OdDbBlockReference.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbDimension.h"
+#include "platform/dxf/OdDbEntity.h"
+#include "platform/dxf/OdDbFace.h"
+#include "platform/dxf/OdDbHatch.h"
+#include "platform/dxf/OdDbText.h"
+#include "platform_dxf/KitConsole.h"
+#include "exchange/EchangeFixture.h"
+
+namespace {
+
+using namespace kiv::exchange;
+
+class AiguillageDXF : public EchangeFixture {
+protected:
+    void SetUp() override {
+        EchangeFixture::SetUp();
+        doc = New();
+        ASSERT_NE(doc, nullptr);
+    }
+    const OdRxObject* Handler(const OdRxClass* c) { return c->queryX(OdDbEntity_Dumper::desc()); }
+    size_t Nb(int32_t type) {
+        size_t n = 0;
+        BaseDD* base = doc->GetBase();
+        for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
+            if (ElemBase* e = base->GetElem(i); e != nullptr && e->GetType() == type)
+                ++n;
+        base->Unlock();
+        return n;
+    }
+    TKivDoc* doc = nullptr;
+};
+
+// Each of the 45 kit classes gets a handler of its own; attributes and
+// their definitions take the text's, a helix the spline's, a class of no
+// registration the default one. A second registration is refused with 312
+// and leaves the first; an import left by an error leaves no handler.
+TEST_F(AiguillageDXF, EveryClassReachesItsHandler) {
+    const OdRxClass* const classes[kNbEnregistrements] = {
+        OdDbLine::desc(), OdDbArc::desc(), OdDbCircle::desc(), OdDbPoint::desc(), OdDbSolid::desc(),
+        OdDbFace::desc(), OdDb2dPolyline::desc(), OdDb3dPolyline::desc(), OdDbPolyline::desc(),
+        OdDbPolyFaceMesh::desc(), OdDbPolygonMesh::desc(), OdDbSpline::desc(), OdDbEllipse::desc(),
+        OdDbHatch::desc(), OdDbText::desc(), OdDbMText::desc(), OdDbMline::desc(), OdDbMInsertBlock::desc(),
+        OdDbAlignedDimension::desc(), OdDbRotatedDimension::desc(), OdDbRadialDimension::desc(),
+        OdDbArcDimension::desc(), OdDbLeader::desc(), OdDbBody::desc(), OdDbBlockReference::desc(),
+        OdDbEntity::desc(), OdDb2LineAngularDimension::desc(), OdDb3PointAngularDimension::desc(),
+        OdDbDiametricDimension::desc(), OdDbOrdinateDimension::desc(), OdDb3dSolid::desc(), OdDbRegion::desc(),
+        OdDbArcAlignedText::desc(), OdDbFcf::desc(), OdDbOle2Frame::desc(), OdDbRasterImage::desc(),
+        OdDbWipeout::desc(), OdDbRay::desc(), OdDbXline::desc(), OdDbShape::desc(), OdDbTable::desc(),
+        OdDbTrace::desc(), OdDbViewport::desc(), OdDbProxyEntity::desc(), OdDbProxyObject::desc()};
+    EXPECT_EQ(OdDbEntity_Dumper::desc(), nullptr);
+    {
+        ExProtocolExtension extension;
+        extension.initialize();
+        ASSERT_NE(OdDbEntity_Dumper::desc(), nullptr);
+        std::vector<const OdRxObject*> avant;
+        for (const OdRxClass* c : classes) {
+            SCOPED_TRACE(c->name());
+            EXPECT_NE(c->getX(OdDbEntity_Dumper::desc()), nullptr);
+            avant.push_back(Handler(c));
+        }
+        EXPECT_EQ(OdDbAttribute::desc()->getX(OdDbEntity_Dumper::desc()), nullptr);
+        EXPECT_EQ(Handler(OdDbAttribute::desc()), Handler(OdDbText::desc()));
+        EXPECT_EQ(Handler(OdDbAttributeDefinition::desc()), Handler(OdDbText::desc()));
+        EXPECT_EQ(Handler(OdDbHelix::desc()), Handler(OdDbSpline::desc()));
+        EXPECT_EQ(Handler(OdDbRadialDimensionLarge::desc()), Handler(OdDbEntity::desc()));
+        EXPECT_EQ(Handler(OdDbProxyObject::desc()), Handler(OdDbProxyEntity::desc()));
+
+        EXPECT_EQ(CodeOf([&] { extension.initialize(); }), eExtendedError);
+        for (size_t i = 0; i < avant.size(); ++i)
+            EXPECT_EQ(Handler(classes[i]), avant[i]) << classes[i]->name();
+        extension.uninitialize();
+        EXPECT_EQ(OdDbEntity_Dumper::desc(), nullptr);
+        EXPECT_EQ(CodeOf([] { OdDbEntity_Dumper::rxUninit(); }), eNotInitializedYet);
+        extension.initialize();
+        // Left in force: going out of scope takes it away.
+    }
+    EXPECT_EQ(OdDbEntity_Dumper::desc(), nullptr);
+    EXPECT_EQ(odrxFindClass("OdDbEntity_Dumper"), nullptr);
+}
+
+// Kinds the import passes by: an attribute definition reaches the text
+// converter and makes nothing; a multileader makes nothing and traces its
+// header, "WorldDraw()" and what it draws; a radial dimension and a leader
+// make nothing and leave their trace; an angular dimension, a ray and a
+// construction line make nothing and write nothing. A helix is a spline.
+TEST_F(AiguillageDXF, KindsWithoutConverterMakeNothing) {
+    const auto fichier = dir / "sortes.dxf";
+    const std::string script = R"(import sys, ezdxf
+doc = ezdxf.new('R2018', setup=True)
+doc.header['$MEASUREMENT'] = 1
+msp = doc.modelspace()
+msp.add_attdef('TAG', (0, 0), dxfattribs={'height': 1})
+from ezdxf.math import Vec2
+from ezdxf.render import mleader
+ml = msp.add_multileader_mtext('Standard')
+ml.set_content('Note')
+ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(0, 0)])
+ml.build(insert=Vec2(5, 5))
+msp.add_angular_dim_2l(base=(5, 5), line1=((0, 0), (10, 0)), line2=((0, 0), (0, 10))).render()
+msp.add_radius_dim(center=(0, 0), radius=10, angle=45).render()
+msp.add_leader([(0, 0), (5, 5), (10, 5)])
+msp.add_ray((0, 0), (1, 0))
+msp.add_xline((0, 0), (0, 1))
+msp.add_helix(radius=5, pitch=2, turns=3)
+doc.saveas(sys.argv[1])
+)";
+    if (!Ezdxf(dir, script, fichier))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    KitConsole console;
+    ASSERT_EQ(ODRead(*doc, fichier), 0);
+    EXPECT_EQ(doc->GetBase()->GetNbElem(), 1u);
+    EXPECT_EQ(Nb(ElemType::kContour), 1u);
+    const auto items = KitConsole::items();
+    const auto contient = [&](const std::string& debut) {
+        return std::any_of(items.begin(), items.end(), [&](const std::string& i) {
+            return i.find(debut) != std::string::npos;
+        });
+    };
+    // The multileader: its header, then "WorldDraw()" one deeper.
+    const auto ml = std::find_if(items.begin(), items.end(),
+                                 [](const std::string& i) { return i.find("MLeader>") != std::string::npos; });
+    ASSERT_NE(ml, items.end());
+    ASSERT_NE(ml + 1, items.end());
+    const int niveau = std::stoi(*ml);
+    EXPECT_EQ(ml[1], std::to_string(niveau + 1) + " WorldDraw()");
+    EXPECT_TRUE(contient("<AcDbRadialDimension>"));
+    EXPECT_TRUE(contient("Chord Point"));
+    EXPECT_TRUE(contient("<AcDbLeader>"));
+    EXPECT_FALSE(contient("AngularDimension"));
+    EXPECT_FALSE(contient("<AcDbRay>"));
+    EXPECT_FALSE(contient("<AcDbXline>"));
+    EXPECT_FALSE(contient("AttributeDefinition"));
+}
+
+}  // namespace
