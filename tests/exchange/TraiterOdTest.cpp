@@ -361,6 +361,14 @@ protected:
         ASSERT_NE(doc, nullptr);
     }
     const OdRxObject* Handler(const OdRxClass* c) { return c->queryX(OdDbEntity_Dumper::desc()); }
+    StyleTexte Style(uint32_t id) {
+        auto* liste = static_cast<STxtListe*>(doc->GetBase()->GetListeStyleTxt());
+        StyleTexte s;
+        if (StyleTexte* p = liste->GetStyle(id))
+            s = *p;
+        liste->Unlock();
+        return s;
+    }
     size_t Nb(int32_t type) {
         size_t n = 0;
         BaseDD* base = doc->GetBase();
@@ -426,6 +434,126 @@ TEST_F(AiguillageDXF, EveryClassReachesItsHandler) {
 // header, "WorldDraw()" and what it draws; a radial dimension and a leader
 // make nothing and leave their trace; an angular dimension, a ray and a
 // construction line make nothing and write nothing. A helix is a spline.
+// The edges of each kind, in one drawing: an arc of no sweep is a full
+// circle in palette colour 2; a polyline with a width is drawn in colour
+// 32; four vertices with one bulge are three segments and an arc, grouped;
+// ellipse arcs of 45 degrees, of 3 degrees and from 350 to 10 degrees give
+// 5, 2 and 3 points; a patterned hatch is an outline; a bulge too small to
+// have a centre is a straight edge; multiple insertions give their
+// attributes, grouped from three on; texts of one height share a style, a
+// text of height 0 takes its style's size, an empty text shows its handle;
+// a multiline text attached at 11 gets 0, at 12 gets 11; a dimension given
+// from right to left is the same, one whose points coincide is dropped; a
+// mesh whose sizes do not number its vertices makes nothing.
+TEST_F(AiguillageDXF, EdgeCasesOfEachKind) {
+    const auto fichier = dir / "cas.dxf";
+    const std::string script = R"(import sys, math, ezdxf
+doc = ezdxf.new('R2000', setup=True)
+doc.header['$MEASUREMENT'] = 1
+doc.header['$INSUNITS'] = 4
+msp = doc.modelspace()
+msp.add_arc((0, 0), 1, 30, 30)
+msp.add_lwpolyline([(0, 0), (1, 0), (1, 1)], close=True, dxfattribs={'const_width': 0.5})
+msp.add_lwpolyline([(0, 0, 0), (2, 0, 0.5), (2, 2, 0), (0, 2, 0)], format='xyb', close=True)
+msp.add_ellipse((0, 0), major_axis=(10, 0), ratio=0.5, start_param=0, end_param=math.pi / 4)
+msp.add_ellipse((0, 0), major_axis=(10, 0), ratio=0.5, start_param=0, end_param=math.radians(3))
+msp.add_ellipse((0, 0), major_axis=(10, 0), ratio=0.5, start_param=math.radians(350), end_param=math.radians(10))
+h = msp.add_hatch()
+h.set_pattern_fill('ANSI31')
+h.paths.add_polyline_path([(0, 0), (1, 0), (1, 1), (0, 1)])
+h2 = msp.add_hatch()
+h2.paths.add_polyline_path([(0, 0, 1e-9), (1, 0, 0), (1, 1, 0)])
+msp.add_lwpolyline([(0, 0, 1e-9), (5, 0, 0)], format='xyb')
+b = doc.blocks.new('B')
+b.add_line((0, 0), (1, 0))
+for count in (2, 3):
+    r = msp.add_blockref('B', (0, 0))
+    r.dxf.row_count = 2
+    r.dxf.column_count = 2
+    for i in range(count):
+        r.add_attrib('T%d' % i, 'v%d' % i, (i, 0), dxfattribs={'height': 1})
+msp.add_text('A', dxfattribs={'height': 2, 'insert': (0, 0)})
+msp.add_text('B', dxfattribs={'height': 2, 'insert': (5, 0)})
+doc.styles.add('Big', font='arial.ttf').dxf.height = 4
+msp.add_text('C', dxfattribs={'style': 'Big'}).dxf.unprotected_set('height', 0)
+msp.add_text('', dxfattribs={'height': 1})
+for a in (11, 12):
+    m = msp.add_mtext('m')
+    m.dxf.unprotected_set('attachment_point', a)
+d = msp.add_aligned_dim(p1=(0, 0), p2=(1000, 0), distance=500)
+d.dimension.dxf.dimtype = 1
+d.render()
+d.dimension.dxf.defpoint = (0, 500)
+d.dimension.dxf.defpoint2 = (1000, 0)
+d.dimension.dxf.defpoint3 = (0, 0)
+d2 = msp.add_aligned_dim(p1=(0, 0), p2=(1000, 0), distance=500)
+d2.dimension.dxf.dimtype = 1
+d2.render()
+d2.dimension.dxf.defpoint3 = (0, 0)
+d2.dimension.dxf.defpoint2 = (0, 0)
+m = msp.add_polymesh((3, 4))
+for i in range(3):
+    for j in range(4):
+        m.set_mesh_vertex((i, j), (i, j, 0))
+m.dxf.m_count = 2
+doc.saveas(sys.argv[1])
+)";
+    if (!Ezdxf(dir, script, fichier))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(ODRead(*doc, fichier), 0);
+    std::vector<ElemBase*> e;
+    BaseDD* base = doc->GetBase();
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
+        e.push_back(base->GetElem(i));
+    base->Unlock();
+    const auto de = [&](int32_t type) {
+        std::vector<ElemBase*> r;
+        for (ElemBase* x : e)
+            if (x->GetType() == type)
+                r.push_back(x);
+        return r;
+    };
+    const auto cercles = de(ElemType::kCercle), contours = de(ElemType::kContour), segments = de(ElemType::kSegment3),
+               textes = de(ElemType::kTexte), cotes = de(ElemType::kCotationL), groupes = de(ElemType::kGroupe);
+    ASSERT_EQ(cercles.size(), 2u);
+    EXPECT_TRUE(static_cast<Cercle*>(cercles[0])->IsPlein());
+    EXPECT_EQ(cercles[0]->GetCouleur(0), 2u);
+    EXPECT_FALSE(static_cast<Cercle*>(cercles[1])->IsPlein());
+    ASSERT_EQ(contours.size(), 6u);
+    EXPECT_EQ(contours[0]->GetCouleur(0), 32u);
+    const int points[4] = {5, 2, 3, 4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(static_cast<Contour*>(contours[size_t(i) + 1])->GetNbPt(), points[i]) << i;
+    EXPECT_FALSE(static_cast<Contour*>(contours[4])->Is(Contour::kRempli));
+    EXPECT_TRUE(static_cast<Contour*>(contours[4])->Is(Contour::kFerme));
+    EXPECT_EQ(static_cast<Contour*>(contours[5])->GetNbPt(), 3);
+    ASSERT_EQ(segments.size(), 4u);
+    // The bulged polyline's group: its three segments and its arc.
+    ASSERT_EQ(groupes.size(), 2u);
+    for (ElemBase* x : {cercles[1], segments[0], segments[1], segments[2]})
+        EXPECT_EQ(x->GetIDPere(), groupes[0]->GetID());
+    EXPECT_EQ(segments[3]->GetIDPere(), 0u);
+    ASSERT_EQ(textes.size(), 11u);
+    for (size_t i : {0u, 1u})
+        EXPECT_EQ(textes[i]->GetIDPere(), 0u);
+    for (size_t i : {2u, 3u, 4u})
+        EXPECT_EQ(textes[i]->GetIDPere(), groupes[1]->GetID());
+    const auto texte = [&](size_t i) { return static_cast<Texte*>(textes[i]); };
+    EXPECT_EQ(texte(5)->GetStyleIndex(), texte(6)->GetStyleIndex());
+    EXPECT_NEAR(Style(texte(7)->GetStyleIndex()).GetHauteurTexte(), 400 * 4.0 / 3, 1e-6);
+    const std::u16string poignee = texte(8)->GetTexte();
+    EXPECT_FALSE(poignee.empty());
+    EXPECT_EQ(poignee.find_first_not_of(u"0123456789ABCDEF"), std::u16string::npos);
+    EXPECT_EQ(texte(9)->GetAttachPt(), 0);
+    EXPECT_EQ(texte(10)->GetAttachPt(), 11);
+    ASSERT_EQ(cotes.size(), 1u);
+    auto* c = static_cast<CotationL*>(cotes[0]);
+    EXPECT_TRUE(Proche(c->GetOrigineStockee(), XPoint3(0, 50000, 0)));
+    EXPECT_TRUE(Proche(c->GetExtremiteStockee(), XPoint3(100000, 50000, 0)));
+    EXPECT_DOUBLE_EQ(c->GetLRap1F(), -50000);
+    EXPECT_TRUE(de(ElemType::kMultiFace).empty());
+}
+
 TEST_F(AiguillageDXF, KindsWithoutConverterMakeNothing) {
     const auto fichier = dir / "sortes.dxf";
     const std::string script = R"(import sys, ezdxf
