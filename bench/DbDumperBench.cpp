@@ -17,8 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -30,7 +28,9 @@
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
 #include "foundation/Table.h"
+#include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdRxSystemServices.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdError.h"
 #include "platform/dxf/OdStreamBuf.h"
@@ -117,20 +117,24 @@ int main(int argc, char** argv) {
         if (a.rfind("--import-dxf=", 0) != 0)
             continue;
         Installer();
-        std::ifstream in(a.substr(13), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // As the program opens a drawing: the kit reads the file through
+        // the system's services, then the import converts it.
+        MyServices services;
+        odInitialize(&services);
+        int r = 0;
         try {
             const auto start = std::chrono::steady_clock::now();
-            OdFlatMemStream flux({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
-            auto db = OdDbDatabase::readFile(flux);
+            auto db = services.readFile(a.substr(13), true, false, Oda::kShareDenyNo);
             Conversion conversion(*db);
             conversion.Importer(*db);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::printf("%u elements imported in %.3f s\n", conversion.base->GetNbElem(), s);
         } catch (const OdError& e) {
             std::fprintf(stderr, "%s\n", e.description().c_str());
-            return 1;
+            r = 1;
         }
+        odUninitialize();
+        return r;
         return 0;
     }
     benchmark::Initialize(&argc, argv);
