@@ -441,6 +441,9 @@ int16_t TraiterSpline(OdDbSpline* spline, BlockContext& context) {
     std::span<const double> noeuds, poids;
     double tolC = 0, tolN = 0;
     spline->getNurbsData(degre, rationnel, ferme, periodique, controle, noeuds, poids, tolC, tolN);
+    // A spline given by its fit points alone is drawn through them.
+    if (controle.size() < 2)
+        controle = spline->fitPoints();
     if (controle.empty())
         return 0;
     auto& points = Tampon(controle.size());

@@ -58,7 +58,8 @@ int16_t TraiterArc(OdDbArc* arc, BlockContext& context);
 int16_t TraiterCercle(OdDbCircle* circle, BlockContext& context);
 // A contour of points 10 degrees apart at most (37 for a full ellipse).
 int16_t TraiterEllipse(OdDbEllipse* ellipse, BlockContext& context);
-// The control polygon, as a contour in palette colour 3.
+// The control polygon (the fit points when the spline has no control
+// points), as a contour in palette colour 3.
 int16_t TraiterSpline(OdDbSpline* spline, BlockContext& context);
 // Loop `loop` of a hatch, a polyline loop, as a closed contour (filled for a
 // solid fill); an arc of a bulged edge becomes ten chords.

@@ -444,7 +444,8 @@ TEST_F(AiguillageDXF, EveryClassReachesItsHandler) {
 // text of height 0 takes its style's size, an empty text shows its handle;
 // a multiline text attached at 11 gets 0, at 12 gets 11; a dimension given
 // from right to left is the same, one whose points coincide is dropped; a
-// mesh whose sizes do not number its vertices makes nothing.
+// mesh whose sizes do not number its vertices makes nothing; a spline
+// given by fit points alone runs through them.
 TEST_F(AiguillageDXF, EdgeCasesOfEachKind) {
     const auto fichier = dir / "cas.dxf";
     const std::string script = R"(import sys, math, ezdxf
@@ -496,6 +497,7 @@ for i in range(3):
     for j in range(4):
         m.set_mesh_vertex((i, j), (i, j, 0))
 m.dxf.m_count = 2
+msp.add_spline([(0, 0), (1, 1), (2, 0)])
 doc.saveas(sys.argv[1])
 )";
     if (!Ezdxf(dir, script, fichier))
@@ -519,7 +521,7 @@ doc.saveas(sys.argv[1])
     EXPECT_TRUE(static_cast<Cercle*>(cercles[0])->IsPlein());
     EXPECT_EQ(cercles[0]->GetCouleur(0), 2u);
     EXPECT_FALSE(static_cast<Cercle*>(cercles[1])->IsPlein());
-    ASSERT_EQ(contours.size(), 6u);
+    ASSERT_EQ(contours.size(), 7u);
     EXPECT_EQ(contours[0]->GetCouleur(0), 32u);
     const int points[4] = {5, 2, 3, 4};
     for (int i = 0; i < 4; ++i)
@@ -527,6 +529,8 @@ doc.saveas(sys.argv[1])
     EXPECT_FALSE(static_cast<Contour*>(contours[4])->Is(Contour::kRempli));
     EXPECT_TRUE(static_cast<Contour*>(contours[4])->Is(Contour::kFerme));
     EXPECT_EQ(static_cast<Contour*>(contours[5])->GetNbPt(), 3);
+    // A spline of fit points alone runs through them.
+    EXPECT_EQ(static_cast<Contour*>(contours[6])->GetNbPt(), 3);
     ASSERT_EQ(segments.size(), 4u);
     // The bulged polyline's group: its three segments and its arc.
     ASSERT_EQ(groupes.size(), 2u);

@@ -77,7 +77,7 @@ def main():
             elif t == "ELLIPSE":
                 n[CONTOUR] += 1
             elif t in ("SPLINE", "HELIX"):
-                n[CONTOUR] += len(e.control_points) >= 2
+                n[CONTOUR] += len(e.control_points) >= 2 or len(e.fit_points) >= 2
             elif t == "HATCH":
                 for p in e.paths:
                     if p.path_type_flags & 2 and len(p.vertices) >= 2:
