@@ -53,32 +53,20 @@ Attributs Lire(const OdDbEntity& e, const BlockContext& ctx) {
     return a;
 }
 
-// A point of the drawing in system units, not yet placed.
 XPoint3 Lu(const OdGePoint3d& p) {
-    const double u = gAcadToKivUnits;
-    return XPoint3(p.x * u, p.y * u, p.z * u);
+    return LuOd(p);
 }
 
 XPoint3 Place(const XPoint3& p) {
-    XPoint3 w;
-    ECSToWCS(p, w);
-    return w;
+    return PlaceOd(p);
 }
 
 XPoint3 Place(const OdGePoint3d& p) {
-    return Place(Lu(p));
+    return PlaceOd(LuOd(p));
 }
 
 XVecteur3 Vec(const OdGeVector3d& v) {
     return XVecteur3(v.x, v.y, v.z);
-}
-
-// A direction at `at` (system units, not placed) carried by the
-// references around it, at length 1.
-XVecteur3 DirectionPlacee(const XPoint3& at, const XVecteur3& dir) {
-    XVecteur3 n = Place(at + dir) - Place(at);
-    const double l = n.Norme();
-    return l > 0 && std::isfinite(l) ? n * (1.0 / l) : dir;
 }
 
 // The points of one entity: kept from entity to entity, so that a
@@ -176,6 +164,23 @@ int16_t Faces(const XPoint3& c, double r, double hauteur, double a0, double a1, 
 }
 
 }  // namespace
+
+XPoint3 LuOd(const OdGePoint3d& p) {
+    const double u = gAcadToKivUnits;
+    return XPoint3(p.x * u, p.y * u, p.z * u);
+}
+
+XPoint3 PlaceOd(const XPoint3& p) {
+    XPoint3 w;
+    ECSToWCS(p, w);
+    return w;
+}
+
+XVecteur3 DirectionPlacee(const XPoint3& at, const XVecteur3& dir) {
+    XVecteur3 n = PlaceOd(at + dir) - PlaceOd(at);
+    const double l = n.Norme();
+    return l > 0 && std::isfinite(l) ? n * (1.0 / l) : dir;
+}
 
 bool BombeeDroite(double bulge) {
     // Below a millionth the arc's angle is 4e-6 radians: its centre would lie

@@ -13,6 +13,7 @@
 #include "exchange/OdDbEntity_Dumper.h"
 #include "geometry/PtVecX3.h"
 
+struct OdGePoint3d;
 class OdDb2dPolyline;
 class OdDb3dPolyline;
 class OdDbAlignedDimension;
@@ -82,6 +83,13 @@ int16_t TraiterMText(OdDbMText* text, BlockContext& context);
 // dimension style 1.
 int16_t TraiterAlignedDim(OdDbAlignedDimension* dimension, BlockContext& context);
 int16_t TraiterRotatedDim(OdDbRotatedDimension* dimension, BlockContext& context);
+
+// A point of the drawing in system units, not yet placed; a point placed by
+// the references around it; a direction at a point (not placed) carried by
+// them, at length 1.
+XPoint3 LuOd(const OdGePoint3d& p);
+XPoint3 PlaceOd(const XPoint3& p);
+XVecteur3 DirectionPlacee(const XPoint3& at, const XVecteur3& dir);
 
 // A bulge (the tangent of a quarter of an arc's angle) too small to give
 // the arc a centre: the edge is straight.

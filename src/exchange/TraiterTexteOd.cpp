@@ -115,29 +115,31 @@ uint32_t StyleTexteImporte(const StylePolice& s, double hauteur, int16_t face) {
     return i != 0 ? i : 1;
 }
 
-// The point at distance h from p along angle θ of the plane's X axis.
-XPoint3 Direction(const XPoint3& p, double h, double theta) {
-    return XPoint3(p.x + h * std::cos(theta), p.y + h * std::sin(theta), p.z);
+// A direction of the drawing at a point (not placed), placed.
+XVecteur3 DirectionDe(const XPoint3& at, const OdGeVector3d& d) {
+    return DirectionPlacee(at, XVecteur3(d.x, d.y, d.z));
 }
 
-XPoint3 Lu(const OdGePoint3d& p) {
-    const double u = gAcadToKivUnits;
-    return XPoint3(p.x * u, p.y * u, p.z * u);
-}
+// Where a text goes: its insertion point, a point along its baseline at
+// its height's distance, its plane's normal, all placed, and its system
+// height. A height of 0 is the style's fixed size; it places the
+// direction point too, so that the text keeps a baseline.
+struct Placement {
+    XPoint3 p1, p2;
+    XVecteur3 n;
+    double H;
 
-XPoint3 Place(const XPoint3& p) {
-    XPoint3 w;
-    ECSToWCS(p, w);
-    return w;
-}
-
-// A direction at `at` carried by the references around it, at length 1.
-XVecteur3 DirectionPlacee(const XPoint3& at, const OdGeVector3d& d) {
-    const XVecteur3 dir(d.x, d.y, d.z);
-    XVecteur3 n = Place(at + dir) - Place(at);
-    const double l = n.Norme();
-    return l > 0 && std::isfinite(l) ? n * (1.0 / l) : dir;
-}
+    Placement(const OdGePoint3d& position, double hauteur, double taille, double theta, const OdGeVector3d& normal) {
+        const double u = gAcadToKivUnits;
+        const double h = (hauteur != 0 ? hauteur : taille) * u;
+        const XPoint3 lu = LuOd(position);
+        const double d = h != 0 ? h : u;
+        p1 = PlaceOd(lu);
+        p2 = PlaceOd(XPoint3(lu.x + d * std::cos(theta), lu.y + d * std::sin(theta), lu.z));
+        n = DirectionDe(lu, normal);
+        H = h * gAcadToKivTextHeight;
+    }
+};
 
 }  // namespace
 
@@ -158,14 +160,7 @@ int16_t TraiterText(OdDbText* text, BlockContext& context) {
         return 0;
     }
     const StylePolice& style = StyleDe(text->textStyle());
-    const double u = gAcadToKivUnits;
-    // A height of 0 is the style's fixed size; it places the direction
-    // point too, so that the text keeps a baseline.
-    const double hauteur = text->height() != 0 ? text->height() : style.taille;
-    const double h = hauteur * u;
-    const XPoint3 lu = Lu(text->position());
-    const XPoint3 p1 = Place(lu);
-    const XPoint3 p2 = Place(Direction(lu, h != 0 ? h : u, text->rotation()));
+    const Placement p(text->position(), text->height(), style.taille, text->rotation(), text->normal());
     Unites& t = Texte16();
     t.Lire(chaine, true);
     if (gInitStyleTexte == 0) {
@@ -173,9 +168,8 @@ int16_t TraiterText(OdDbText* text, BlockContext& context) {
             base->GetListeStyleTxt()->Vider();
         gInitStyleTexte = 1;
     }
-    const double H = h * gAcadToKivTextHeight;
-    const uint32_t s = StyleTexteImporte(style, H, text->oblique() != 0 ? 2 : 0);
-    return ImportercText(p1, p2, DirectionPlacee(lu, text->normal()), t.u, t.n, s, calque, couleur, 0, H, 0);
+    const uint32_t s = StyleTexteImporte(style, p.H, text->oblique() != 0 ? 2 : 0);
+    return ImportercText(p.p1, p.p2, p.n, t.u, t.n, s, calque, couleur, 0, p.H, 0);
 }
 
 int16_t TraiterMText(OdDbMText* text, BlockContext& context) {
@@ -195,20 +189,13 @@ int16_t TraiterMText(OdDbMText* text, BlockContext& context) {
         contenu.erase(ouvre, 1);
     }
     const StylePolice& style = StyleDe(text->textStyle());
-    const double u = gAcadToKivUnits;
-    const double hauteur = text->textHeight() != 0 ? text->textHeight() : style.taille;
-    const double h = hauteur * u;
-    const XPoint3 lu = Lu(text->location());
-    const XPoint3 p1 = Place(lu);
-    const XPoint3 p2 = Place(Direction(lu, h != 0 ? h : u, text->rotation()));
-    const double H = h * gAcadToKivTextHeight;
+    const Placement p(text->location(), text->textHeight(), style.taille, text->rotation(), text->normal());
     const int16_t attache = text->attachment();
     const int16_t attach = attache >= 1 && attache <= 10 ? attache : attache == 12 ? int16_t(11) : int16_t(0);
-    const uint32_t s = StyleTexteImporte(style, H, 0);
+    const uint32_t s = StyleTexteImporte(style, p.H, 0);
     Unites& t = Texte16();
     t.Lire(contenu, false);
-    return ImportercText(p1, p2, DirectionPlacee(lu, text->normal()), t.u, t.n, s, calque, couleur, attach, H,
-                         0);
+    return ImportercText(p.p1, p.p2, p.n, t.u, t.n, s, calque, couleur, attach, p.H, 0);
 }
 
 namespace {
@@ -220,8 +207,8 @@ struct PointsCote {
 
 template <class D>
 PointsCote Points(const D& d) {
-    const XPoint3 l1 = Lu(d.xLine1Point()), l2 = Lu(d.xLine2Point()), l3 = Lu(d.dimLinePoint());
-    return {Place(l1), Place(l2), Place(l3), DirectionPlacee(l3, d.normal())};
+    const XPoint3 l1 = LuOd(d.xLine1Point()), l2 = LuOd(d.xLine2Point()), l3 = LuOd(d.dimLinePoint());
+    return {PlaceOd(l1), PlaceOd(l2), PlaceOd(l3), DirectionDe(l3, d.normal())};
 }
 
 // Every imported dimension takes the document's dimension style 1.
@@ -243,9 +230,9 @@ int16_t TraiterRotatedDim(OdDbRotatedDimension* dimension, BlockContext& context
     // The distance along the rotation's direction: both points brought onto
     // the dimension line.
     const double theta = dimension->rotation();
-    const XPoint3 l3 = Lu(dimension->dimLinePoint());
+    const XPoint3 l3 = LuOd(dimension->dimLinePoint());
     XDroiteInfinie ligne;
-    ligne.Init(p.p3, Place(l3 + XVecteur3(std::cos(theta), std::sin(theta), 0)) - p.p3);
+    ligne.Init(p.p3, PlaceOd(l3 + XVecteur3(std::cos(theta), std::sin(theta), 0)) - p.p3);
     if (ligne.EstVide())
         return 0;
     const XPoint3 q1 = ligne.PlusProche(p.p1), q2 = ligne.PlusProche(p.p2);

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "application/DocumentFixture.h"
+#include "exchange/EchangeFixture.h"
 #include "database/BaseDD.h"
 #include "elements/Cercle.h"
 #include "elements/Contour.h"
@@ -35,20 +35,15 @@ bool Proche(const XPoint3& a, const XPoint3& b, double e = 1e-6) {
 
 #define EXPECT_POINT(a, b) EXPECT_TRUE(Proche(a, b)) << #a << " = (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
 
-class ConvertirDXF : public DocumentFixture,
+class ConvertirDXF : public EchangeFixture,
                      public testing::WithParamInterface<std::tuple<std::string, bool>> {
 protected:
     void SetUp() override {
-        DocumentFixture::SetUp();
-        ASSERT_EQ(TEchange_AtLaunch(), 0);
+        EchangeFixture::SetUp();
         doc = New();
         ASSERT_NE(doc, nullptr);
         if (dxftest::FixtureFolder().empty())
             GTEST_SKIP() << "python3-ezdxf is not installed";
-    }
-    void TearDown() override {
-        TEchange_AtExit();
-        DocumentFixture::TearDown();
     }
     // Imports the drawing of that kind; false when the version has none.
     bool Importer(const char* kind) {
@@ -347,7 +342,6 @@ INSTANTIATE_DXF_VERSIONS(ConvertirDXF);
 #include "platform/dxf/OdDbHatch.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform_dxf/KitConsole.h"
-#include "exchange/EchangeFixture.h"
 
 namespace {
 
