@@ -325,18 +325,10 @@ void dumpTextData(OdDbText* text, BlockContext& context, int indent) {
 }
 
 void dumpAttributeData(int indent, OdDbAttribute* attribute, BlockContext& context, int index) {
-    // The attribute's own lines, then its text lines one deeper.
-    writeLine(indent, toString(attribute->isA()), toString(index));
-    const int l = indent + 1;
-    writeValue(l, "Handle", attribute->getDbHandle());
-    writeValue(l, "Tag", attribute->tag());
-    writeValue(l, "Field Length", int(attribute->fieldLength()));
-    writeValue(l, "Invisible", attribute->isInvisible());
-    writeValue(l, "Preset", attribute->isPreset());
-    writeValue(l, "Verifiable", attribute->isVerifiable());
-    writeValue(l, "Locked in Position", false);
-    writeValue(l, "Constant", attribute->isConstant());
-    dumpTextData(attribute, context, l);
+    // The attribute's own lines and its text lines one deeper.
+    dumpAttribute(attribute, index, indent);
+    dumpEntityData(attribute, indent + 1);
+    TraiterText(attribute, context);
 }
 
 void dumpBlockRefData(OdDbBlockReference* reference, BlockContext& context, int indent) {
