@@ -439,7 +439,8 @@ TEST_F(AiguillageDXF, EveryClassReachesItsHandler) {
 // a multiline text attached at 11 gets 0, at 12 gets 11; a dimension given
 // from right to left is the same, one whose points coincide is dropped; a
 // mesh whose sizes do not number its vertices makes nothing; a spline
-// given by fit points alone runs through them.
+// given by fit points alone runs through them; an arc of 90 degrees with a
+// thickness has 12 side points.
 TEST_F(AiguillageDXF, EdgeCasesOfEachKind) {
     const auto fichier = dir / "cas.dxf";
     const std::string script = R"(import sys, math, ezdxf
@@ -492,6 +493,7 @@ for i in range(3):
         m.set_mesh_vertex((i, j), (i, j, 0))
 m.dxf.m_count = 2
 msp.add_spline([(0, 0), (1, 1), (2, 0)])
+msp.add_arc((0, 0), 10, 0, 90, dxfattribs={'thickness': 30})
 doc.saveas(sys.argv[1])
 )";
     if (!Ezdxf(dir, script, fichier))
@@ -511,7 +513,7 @@ doc.saveas(sys.argv[1])
     };
     const auto cercles = de(ElemType::kCercle), contours = de(ElemType::kContour), segments = de(ElemType::kSegment3),
                textes = de(ElemType::kTexte), cotes = de(ElemType::kCotationL), groupes = de(ElemType::kGroupe);
-    ASSERT_EQ(cercles.size(), 2u);
+    ASSERT_EQ(cercles.size(), 4u);
     EXPECT_TRUE(static_cast<Cercle*>(cercles[0])->IsPlein());
     EXPECT_EQ(cercles[0]->GetCouleur(0), 2u);
     EXPECT_FALSE(static_cast<Cercle*>(cercles[1])->IsPlein());
@@ -527,7 +529,7 @@ doc.saveas(sys.argv[1])
     EXPECT_EQ(static_cast<Contour*>(contours[6])->GetNbPt(), 3);
     ASSERT_EQ(segments.size(), 4u);
     // The bulged polyline's group: its three segments and its arc.
-    ASSERT_EQ(groupes.size(), 2u);
+    ASSERT_EQ(groupes.size(), 3u);
     for (ElemBase* x : {cercles[1], segments[0], segments[1], segments[2]})
         EXPECT_EQ(x->GetIDPere(), groupes[0]->GetID());
     EXPECT_EQ(segments[3]->GetIDPere(), 0u);
@@ -549,7 +551,19 @@ doc.saveas(sys.argv[1])
     EXPECT_TRUE(Proche(c->GetOrigineStockee(), XPoint3(0, 50000, 0)));
     EXPECT_TRUE(Proche(c->GetExtremiteStockee(), XPoint3(100000, 50000, 0)));
     EXPECT_DOUBLE_EQ(c->GetLRap1F(), -50000);
-    EXPECT_TRUE(de(ElemType::kMultiFace).empty());
+    // The arc of 90 degrees with a thickness: its top raised by it and its
+    // side faces of steps at 0, 22.5, 45, 67.5 and 90 degrees and one more at
+    // 90, grouped. The mesh of wrong sizes made nothing.
+    const auto faces = de(ElemType::kMultiFace);
+    ASSERT_EQ(faces.size(), 1u);
+    auto* m = static_cast<MultiFace*>(faces[0]);
+    EXPECT_EQ(m->GetNbPoint(), 12u);
+    EXPECT_EQ(m->GetNbFacette4(), 5u);
+    EXPECT_TRUE(Proche(m->GetPointStocke(9), XPoint3(0, 1000, 3000)));
+    auto* haut = static_cast<Cercle*>(cercles[3]);
+    EXPECT_TRUE(Proche(haut->GetPDepStocke(), XPoint3(1000, 0, 3000)));
+    for (ElemBase* x : {cercles[2], cercles[3], faces[0]})
+        EXPECT_EQ(x->GetIDPere(), groupes[2]->GetID());
 }
 
 TEST_F(AiguillageDXF, KindsWithoutConverterMakeNothing) {
