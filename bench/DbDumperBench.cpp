@@ -1,16 +1,25 @@
-// The import's walk of model space into a database, with a line handler
-// that makes segments: 200,000 entities on 1,000 layers with 5,000 block
-// references nested three deep, against the same on 10 layers (an entity's
-// layer is found without comparing names, so the two stay close), and
-// 1,000,000 entities, whose time per entity must stay close to 200,000's.
-// The counter "news/entity" counts heap allocations per entity walked.
+// The import of a DXF drawing into a database through the import's own
+// handlers and converters (lines, arcs, circles, texts and polylines become
+// their elements, references their groups): 200,000 entities on 1,000
+// layers with 5,000 block references nested three deep, against the same
+// on 10 layers (an entity's layer is found without comparing names, so the
+// two stay close), and 1,000,000 entities, whose time per entity must stay
+// close to 200,000's. The counter "news/entity" counts heap allocations per
+// entity walked.
+//
+//   bench_DbDumperBench                        the benchmarks
+//   bench_DbDumperBench --import-dxf=FILE      reads FILE and imports it once
 #include <benchmark/benchmark.h>
 
 #include "CompteAllocations.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <string>
 
 #include "DxfBenchDrawing.h"
 #include "database/BaseDD.h"
@@ -18,59 +27,83 @@
 #include "elements/ServicesElementsKiv.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
-#include "fakes/LigneDumper.h"
-#include "platform/dxf/OdDbCurve.h"
+#include "foundation/Table.h"
+#include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdRxSystemServices.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
+#include "platform/dxf/OdError.h"
 #include "platform/dxf/OdStreamBuf.h"
 
 namespace {
 
-
-void BM_WalkDxf(benchmark::State& state) {
+void Installer() {
     static const bool installe = [] {
         EnregistrerBddListes();
         kiv::elements::InstallerElements();
         return true;
     }();
     (void)installe;
+}
+
+// A conversion into a fresh database, without document: the scratch tables
+// of the face meshes and the import's handlers, for as long as it lives.
+struct Conversion {
+    std::unique_ptr<BaseDD> base = std::make_unique<BaseDD>();
+    Table tables[4];
+    ExProtocolExtension extension;
+
+    explicit Conversion(const OdDbDatabase& db) {
+        base->IBaseDD(nullptr, 0, 1);
+        gNewKivBDD = base.get();
+        Table** const scratch[4] = {&gMFacPts, &gMFacSseg, &gMFacSfac3, &gMFacSfac4};
+        const int32_t tailles[4] = {int32_t(sizeof(XPoint3)), 8, 12, 16};
+        for (int i = 0; i < 4; ++i)
+            *scratch[i] = tables[i].ITable(tailles[i]) == 0 ? &tables[i] : nullptr;
+        gInitCalques = gInitStyleTexte = gInitStyleCotation = 0;
+        kiv::exchange::ReinitialiserParcours();
+        kiv::exchange::ODFixeUnites(db, 1.0);
+        extension.initialize();
+    }
+    void Importer(OdDbDatabase& db) {
+        kiv::exchange::ODReadLayers(db);
+        kiv::exchange::ODReadTextStyles(db);
+        DbDumper::dumpBlocks(db, kiv::exchange::ContexteEspaceObjet(), 0);
+    }
+    ~Conversion() {
+        extension.uninitialize();
+        gMFacPts = gMFacSseg = gMFacSfac3 = gMFacSfac4 = nullptr;
+        gNewKivBDD = nullptr;
+    }
+};
+
+void BM_ImportDxf(benchmark::State& state) {
+    Installer();
     const std::string& bytes = dxfbench::Drawing(state.range(0), state.range(1));
     OdFlatMemStream in({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     auto db = OdDbDatabase::readFile(in);
     const auto* ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
     const double entities = double(ms->entities().size());
-
-    static LigneDumper lignes;
-    OdDbEntity_Dumper::rxInit();
-    ExProtocolExtension extension;
-    extension.initialize();
-    auto* ligne = const_cast<OdRxClass*>(OdDbLine::desc());
-    ligne->addX(OdDbEntity_Dumper::desc(), &lignes);
     long news = 0;
+    uint32_t elements = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto base = std::make_unique<BaseDD>();
-        base->IBaseDD(nullptr, 0, 1);
-        gNewKivBDD = base.get();
-        gInitCalques = 0;
-        kiv::exchange::ODFixeUnites(*db, 1.0);
+        auto conversion = std::make_unique<Conversion>(*db);
         state.ResumeTiming();
         const long avant = gAllocations.load();
-        kiv::exchange::ODReadLayers(*db);
-        DbDumper::dumpBlocks(*db, kiv::exchange::ContexteEspaceObjet(), 0);
+        conversion->Importer(*db);
         news += gAllocations.load() - avant;
         state.PauseTiming();
-        gNewKivBDD = nullptr;
-        base.reset();
+        elements = conversion->base->GetNbElem();
+        conversion.reset();
         state.ResumeTiming();
     }
-    ligne->delX(OdDbEntity_Dumper::desc());
-    extension.uninitialize();
+    state.counters["elements"] = elements;
     state.counters["news/entity"] = double(news) / double(state.iterations()) / entities;
     state.counters["ns/entity"] = benchmark::Counter(double(state.iterations()) * entities,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WalkDxf)
+BENCHMARK(BM_ImportDxf)
     ->Args({200000, 1000})
     ->Args({200000, 10})
     ->Args({1000000, 1000})
@@ -78,3 +111,34 @@ BENCHMARK(BM_WalkDxf)
 
 }  // namespace
 
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--import-dxf=", 0) != 0)
+            continue;
+        Installer();
+        // As the program opens a drawing: the kit reads the file through
+        // the system's services, then the import converts it.
+        MyServices services;
+        odInitialize(&services);
+        int r = 0;
+        try {
+            const auto start = std::chrono::steady_clock::now();
+            auto db = services.readFile(a.substr(13), true, false, Oda::kShareDenyNo);
+            Conversion conversion(*db);
+            conversion.Importer(*db);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("%u elements imported in %.3f s\n", conversion.base->GetNbElem(), s);
+        } catch (const OdError& e) {
+            std::fprintf(stderr, "%s\n", e.description().c_str());
+            r = 1;
+        }
+        odUninitialize();
+        return r;
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

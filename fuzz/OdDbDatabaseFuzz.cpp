@@ -3,9 +3,9 @@
 // crash, an overrun or an endless loop; a database that reads must answer
 // every getter of every object it holds without harm, draw every entity
 // into the import trace, and go through the import's tables and model space
-// walk (references expanded, lines made into segments, circles, arcs,
-// points, polylines, solids, 3D faces and polyface meshes into their
-// elements) into a database.
+// walk with its own handlers and converters (references expanded, every
+// kind made into its elements: segments, circles and arcs, points,
+// contours, face meshes, texts and dimensions) into a database.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +15,6 @@
 #include "elements/ServicesElementsKiv.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
-#include "../tests/fakes/FormesDumper.h"
-#include "../tests/fakes/LigneDumper.h"
 #include "foundation/Table.h"
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbBlockReference.h"
@@ -126,12 +124,9 @@ void Walk(const OdDbDatabase& db) {
     }
 }
 
-// The import's tables and walk into a fresh database (no document); lines
-// and the other plain kinds become elements through the import's creators,
-// as the converters do.
+// The import's tables and walk into a fresh database (no document), through
+// the import's handlers and converters.
 void Importer(OdDbDatabase& db) {
-    static LigneDumper lignes;
-    static FormesDumper formes;
     BaseDD base;
     if (base.IBaseDD(nullptr, 0, 1) != 0)
         return;
@@ -141,28 +136,22 @@ void Importer(OdDbDatabase& db) {
     const int32_t tailles[4] = {int32_t(sizeof(XPoint3)), 8, 12, 16};
     for (int i = 0; i < 4; ++i)
         *scratch[i] = tables[i].ITable(tailles[i]) == 0 ? &tables[i] : nullptr;
-    OdDbEntity_Dumper::rxInit();
-    ExProtocolExtension extension;
-    extension.initialize();
-    const OdRxClass* const classes[] = {OdDbCircle::desc(), OdDbArc::desc(),   OdDbPoint::desc(),
-                                        OdDbPolyline::desc(), OdDbSolid::desc(), OdDbFace::desc(),
-                                        OdDbPolyFaceMesh::desc()};
-    auto* ligne = const_cast<OdRxClass*>(OdDbLine::desc());
-    ligne->addX(OdDbEntity_Dumper::desc(), &lignes);
-    for (const OdRxClass* c : classes)
-        const_cast<OdRxClass*>(c)->addX(OdDbEntity_Dumper::desc(), &formes);
-    kiv::exchange::ODFixeUnites(db, 1.0);
-    try {
-        kiv::exchange::ODReadLayers(db);
-        kiv::exchange::ODReadLinetypes(db);
-        kiv::exchange::ODReadTextStyles(db);
-    } catch (const OdError&) {
+    gInitCalques = gInitStyleTexte = gInitStyleCotation = 0;
+    kiv::exchange::ReinitialiserParcours();
+    {
+        ExProtocolExtension extension;
+        extension.initialize();
+        kiv::exchange::ODFixeUnites(db, 1.0);
+        try {
+            kiv::exchange::ODReadLayers(db);
+            kiv::exchange::ODReadLinetypes(db);
+            kiv::exchange::ODReadTextStyles(db);
+            kiv::exchange::ODReadDimStyles(db);
+        } catch (const OdError&) {
+        }
+        DbDumper::dumpBlocks(db, kiv::exchange::ContexteEspaceObjet(), 0);
+        extension.uninitialize();
     }
-    DbDumper::dumpBlocks(db, kiv::exchange::ContexteEspaceObjet(), 0);
-    ligne->delX(OdDbEntity_Dumper::desc());
-    for (const OdRxClass* c : classes)
-        const_cast<OdRxClass*>(c)->delX(OdDbEntity_Dumper::desc());
-    extension.uninitialize();
     for (Table** t : scratch)
         *t = nullptr;
     gNewKivBDD = nullptr;

@@ -255,6 +255,21 @@ void ODReadLinetypes(const OdDbDatabase& db) {
         (void)OdDbLinetypeTableRecord::cast(id.safeOpenObject());
 }
 
+std::string ODPoliceStyle(const OdDbTextStyleTableRecord& style) {
+    std::string police(shortenPath(style.fileName(), 40));
+    if (police.empty() || police == "txt") {
+        std::string_view face;
+        bool gras = false, italique = false;
+        int jeu = 0, famille = 0;
+        style.font(face, gras, italique, jeu, famille);
+        police = std::string(face);
+    }
+    police = kiv::platform::Utf8ToMacRoman(police);
+    if (police.empty())
+        police = "Times";
+    return police;
+}
+
 uint16_t ODCreeKiVStyleText(const OdDbTextStyleTableRecord& style, double hauteurDefaut) {
     BaseDD* base = gNewKivBDD;
     auto* liste = base != nullptr ? static_cast<STxtListe*>(base->GetListeStyleTxt()) : nullptr;
@@ -270,17 +285,7 @@ uint16_t ODCreeKiVStyleText(const OdDbTextStyleTableRecord& style, double hauteu
     double hauteur = style.textSize() * gAcadToKivUnits;
     if (!(hauteur != 0))
         hauteur = hauteurDefaut != 0 ? hauteurDefaut : 1000.0;
-    std::string police(shortenPath(style.fileName(), 40));
-    if (police.empty() || police == "txt") {
-        std::string_view face;
-        bool gras = false, italique = false;
-        int jeu = 0, famille = 0;
-        style.font(face, gras, italique, jeu, famille);
-        police = std::string(face);
-    }
-    police = kiv::platform::Utf8ToMacRoman(police);
-    if (police.empty())
-        police = "Times";
+    const std::string police = ODPoliceStyle(style);
     return static_cast<uint16_t>(liste->AddStyleTexte(1, nom.c_str(), hauteur, hauteur * 1.25, 1.0, 0,
                                                       1, 1, police.c_str(), police.c_str()));
 }

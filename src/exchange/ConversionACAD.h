@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "exchange/OdDbEntity_Dumper.h"
@@ -74,6 +75,9 @@ void ODCreeKiVLayer(const OdDbLayerTableRecord& layer, bool on, bool frozen, boo
                     bool locked);
 void ODReadLinetypes(const OdDbDatabase& db);
 void ODReadTextStyles(const OdDbDatabase& db);
+// The font a text style names, in the system's encoding: its font file
+// name (40 characters at most), else its typeface, else "Times".
+std::string ODPoliceStyle(const OdDbTextStyleTableRecord& style);
 uint16_t ODCreeKiVStyleText(const OdDbTextStyleTableRecord& style, double hauteurDefaut);
 // The dimension styles are added to the document's (the list is not emptied).
 void ODReadDimStyles(const OdDbDatabase& db);

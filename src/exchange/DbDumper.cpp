@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
+#include <utility>
 
 #include "database/BaseDD.h"
 #include "database/Historique.h"
@@ -12,9 +14,11 @@
 #include "database/SelectionBDD.h"
 #include "elements/Cercle.h"
 #include "elements/Contour.h"
+#include "elements/CotationL.h"
 #include "elements/MultiFace.h"
 #include "elements/PntB.h"
 #include "elements/Segment3.h"
+#include "elements/Texte.h"
 #include "exchange/ConversionACAD.h"
 #include "foundation/Alerte.h"
 #include "foundation/Table.h"
@@ -22,6 +26,7 @@
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
+#include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
 #include "values/PreferenceDoc.h"
 #include "application/TKivDoc.h"
@@ -36,6 +41,7 @@ struct Arret {};
 const OdDbBlockTableRecord* gPile[DbDumper::kProfondeurMax];
 int gProfondeur = 0;
 bool gArrete = false;
+uint32_t gNumeroParcours = 0;
 int32_t gEntitesLues = 0, gEntitesTotal = 0;
 // The label of the progress display while the walk runs.
 constexpr int16_t kMessageConversion = 94;
@@ -65,7 +71,10 @@ ElemParam* ParamsElem() {
 }
 
 // Progress counter slots (from 0) of what the creators add.
-constexpr int kLuSegments = 0, kLuCercles = 2, kLuContours = 4, kLuMultiFaces = 9;
+constexpr int kLuSegments = 0, kLuTextes = 1, kLuCercles = 2, kLuCotations = 3, kLuContours = 4,
+              kLuMultiFaces = 9;
+// The override text of every imported dimension.
+constexpr int16_t kMessageTexteCotation = 18;
 
 // Adds the element built at the end of the database, without undo
 // snapshot, and counts it: 0, -1 when the database refused it.
@@ -159,7 +168,10 @@ namespace kiv::exchange {
 
 bool ImportArrete() { return gArrete; }
 
+uint32_t NumeroParcours() { return gNumeroParcours; }
+
 void ReinitialiserParcours() {
+    ++gNumeroParcours;
     gProfondeur = 0;
     gArrete = false;
     gEntitesLues = gEntitesTotal = 0;
@@ -340,6 +352,95 @@ int16_t ImportercOdArc3(const XPoint3& start, const XPoint3& end, const XPoint3&
     return Ajouter(base, c, kLuCercles);
 }
 
+int16_t ImportercText(const XPoint3& p1, const XPoint3& p2, const XVecteur3& normal, const char16_t* text,
+                      int32_t length, uint32_t style, uint16_t layer, uint32_t colour, int16_t attach,
+                      double height, double width) {
+    BaseDD* base = gNewKivBDD;
+    Texte* t = base != nullptr ? base->Nouveau<Texte>(3, 2) : nullptr;
+    if (t == nullptr)
+        return -1;
+    PreferenceDoc* prefs = Prefs();
+    TexteParam* defauts = prefs != nullptr ? prefs->fTexteParam : nullptr;
+    t->IElement3D(base, defauts);
+    t->SetCouleur(colour);
+    t->SetCalque(layer);
+    t->FlagON(Texte::kOutilTexte1);
+    t->SetAttachPt(attach);
+    t->SetTexte(text, length);
+    t->SetStyleIndex(style);
+    Historique* h = nullptr;
+    if (t->GetNewHistorique(&h, Texte::kCreaTxt2PtParagraphe, 3, 2) != 0 || h == nullptr) {
+        base->Unlock();
+        return -1;
+    }
+    PntC n, a, b;
+    n.Init(&normal);
+    a.Init(&p1);
+    b.Init(&p2);
+    h->SetPntC(n, 1);
+    h->SetPntC(a, 2);
+    h->SetPntC(b, 3);
+    h->SetParam(defauts != nullptr ? double(defauts->fHauteur.Get()) : 20000.0, 1);
+    h->SetParam(0.0, 2);
+    if (const int16_t code = t->ExecuteHistos(); code != 0) {
+        base->Unlock();
+        return code;
+    }
+    t->SetLargeurParagraphe(width);
+    // A plain text from here on: the record loses its history.
+    t->EffaceHistorique(uint32_t(sizeof(Texte)));
+    if (!t->IsCoherent()) {
+        base->Unlock();
+        return 0;
+    }
+    XVecteur3 haut = normal ^ (p2 - p1);
+    haut.Normer(height);
+    t->SetVecHauteur(haut);
+    return Ajouter(base, t, kLuTextes);
+}
+
+int16_t ImportercDimension1(XPoint3 p1, XPoint3 p2, const XPoint3& p3, double angle, const XVecteur3& normal,
+                            int16_t style, uint16_t layer, uint32_t colour) {
+    BaseDD* base = gNewKivBDD;
+    if (base == nullptr)
+        return -1;
+    // Coinciding points measure nothing and give the line no direction.
+    const XVecteur3 v = p2 - p1;
+    if (!(v.Norme() > 1e-9) || !std::isfinite(v.Norme()))
+        return 0;
+    CotationL* c = CotationL::Nouveau(*base, 1);
+    if (c == nullptr)
+        return -1;
+    PreferenceDoc* prefs = Prefs();
+    CotaParam* defauts = prefs != nullptr ? prefs->fCotaParam : nullptr;
+    if (defauts != nullptr)
+        c->SetStyleIndex(defauts->fStyle.Get());
+    if (c->ICotationL(base, defauts, 1) != 0) {
+        base->Unlock();
+        return -1;
+    }
+    c->SetTexte(1, GetKivMessage(kMessageTexteCotation));
+    c->SetCalque(layer);
+    c->SetCouleur(colour);
+    const double quart = std::numbers::pi / 4;
+    const bool vertical = angle > quart || angle < -quart;
+    if ((vertical && p1.y > p2.y) || (!vertical && p1.x > p2.x))
+        std::swap(p1, p2);
+    const XVecteur3 dir = p2 - p1;
+    const XPoint3 d1 = p1.PlusProcheD(p3, dir), d2 = p2.PlusProcheD(p3, dir);
+    c->SetCotation(d1, d2, normal, style);
+    const double L = Distance(d2, d1);
+    double g = Distance(p1, d1);
+    if ((((p1 - d1) ^ (d2 - d1)) * normal) >= 0)
+        g = -g;
+    c->Init1(g, L, g, nullptr);
+    if (!c->IsCoherent()) {
+        base->Unlock();
+        return 0;
+    }
+    return Ajouter(base, c, kLuCotations);
+}
+
 }  // namespace kiv::exchange
 
 void DbDumper::dumpBlocks(OdDbDatabase& db, const BlockContext& context, int level) {
@@ -408,14 +509,17 @@ void DbDumper::dumpEntity(const OdDbObjectId& id, const BlockContext& context, i
         gMatAcadActive = actifAvant;
         gMat4Acad = matAvant;
     }
-    // The attributes, placed by the transform around the reference.
-    for (const OdDbObjectId& a : reference->attributes()) {
-        OdDbEntity* attribut = OdDbEntity::cast(a.openObject());
-        if (attribut == nullptr || OdDbEntity_Dumper::desc() == nullptr)
-            continue;
-        BlockContext ctx = enfant;
-        if (auto* h = static_cast<OdDbEntity_Dumper*>(attribut->queryX(OdDbEntity_Dumper::desc())))
-            h->dump(attribut, ctx, level);
+    // The attributes, in order, become texts placed by the transform around
+    // the reference.
+    if (OdDbEntity_Dumper::desc() != nullptr) {
+        int index = 0;
+        for (const OdDbObjectId& a : reference->attributes()) {
+            if (auto* attribut = OdDbAttribute::cast(a.openObject())) {
+                BlockContext ctx = enfant;
+                dumpAttributeData(level, attribut, ctx, index);
+            }
+            ++index;
+        }
     }
     ArreterGroupeOd(first, calque);
     Avancer();

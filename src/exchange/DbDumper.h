@@ -63,6 +63,21 @@ int16_t ImportercOdCercle(const XPoint3& centre, const XVecteur3& normal, double
 int16_t ImportercOdArc3(const XPoint3& start, const XPoint3& end, const XPoint3& inter, uint8_t full,
                         uint16_t layer, uint32_t colour, int16_t style, int32_t pen);
 
+// A text by its insertion point, a point along its baseline and its plane's
+// normal, with the document's text defaults, the text (at most 2047 units
+// kept), its text style, attach point, character height and paragraph
+// width: 0 when added or dropped as incoherent, -1 without room, else the
+// code of its placement.
+int16_t ImportercText(const XPoint3& p1, const XPoint3& p2, const XVecteur3& normal, const char16_t* text,
+                      int32_t length, uint32_t style, uint16_t layer, uint32_t colour, int16_t attach,
+                      double height, double width);
+// A linear dimension from p1 to p2 whose dimension line passes through p3,
+// with the document's dimension defaults, the given style and the override
+// text of message 18: 0 when added or dropped (coinciding points), -1
+// without room.
+int16_t ImportercDimension1(XPoint3 p1, XPoint3 p2, const XPoint3& p3, double angle, const XVecteur3& normal,
+                            int16_t style, uint16_t layer, uint32_t colour);
+
 // Entities walked in one conversion, those of expanded references
 // included: a file whose references multiply beyond it is walked this far.
 inline int32_t gEntitesMax = 20'000'000;
@@ -71,5 +86,8 @@ inline int32_t gEntitesMax = 20'000'000;
 bool ImportArrete();
 // Clears the walk's state (when a conversion opens).
 void ReinitialiserParcours();
+// Counts the walks: what a converter keeps from entity to entity is taken
+// again when this changes.
+uint32_t NumeroParcours();
 
 }  // namespace kiv::exchange

@@ -1,14 +1,13 @@
 // Opening DXF drawings: units, layers, text styles, the attribute mapping,
 // the model space walk with its block references and groups, and what a
-// conversion leaves behind. The converters of each kind are not part of the
-// walk: the tests attach their own line handler to the kit's line class, and
-// a handler of the other plain kinds to theirs.
+// conversion leaves behind, with the import's own handlers and converters.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,8 +27,7 @@
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
 #include "exchange/EchangeAtLaunch.h"
-#include "fakes/FormesDumper.h"
-#include "fakes/LigneDumper.h"
+#include "exchange/DessinDxf.h"
 #include "foundation/Table.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
@@ -44,64 +42,6 @@ namespace {
 
 using namespace kiv::exchange;
 
-// Lines become segments; a line on a layer named "BAD" raises a kit error.
-class LineHandler : public LigneDumper {
-public:
-    void dump(OdDbEntity* e, BlockContext& ctx, int indent) const override {
-        if (auto* l = OdDbLine::cast(e); l != nullptr && l->layer() == "BAD")
-            throw OdError(eInvalidInput);
-        LigneDumper::dump(e, ctx, indent);
-    }
-};
-
-// A small R12 drawing written group by group.
-class Dxf {
-public:
-    explicit Dxf(int measurement = 1) {
-        Pair(0, "SECTION"), Pair(2, "HEADER"), Pair(9, "$MEASUREMENT"), Pair(70, measurement),
-            Pair(0, "ENDSEC");
-    }
-    template <class T>
-    Dxf& Pair(int code, const T& v) {
-        out << code << "\n" << v << "\n";
-        return *this;
-    }
-    Dxf& Begin(const char* section) { return Pair(0, "SECTION").Pair(2, section); }
-    Dxf& End() { return Pair(0, "ENDSEC"); }
-    Dxf& Layer(const char* name, int flags = 0, int colour = 7, const char* ltype = "CONTINUOUS") {
-        return Pair(0, "LAYER").Pair(2, name).Pair(70, flags).Pair(62, colour).Pair(6, ltype);
-    }
-    Dxf& Ltype(const char* name) {
-        return Pair(0, "LTYPE").Pair(2, name).Pair(70, 0).Pair(3, "").Pair(72, 65).Pair(73, 0).Pair(40, 0.0);
-    }
-    Dxf& Style(const char* name, double size, const char* font) {
-        return Pair(0, "STYLE").Pair(2, name).Pair(70, 0).Pair(40, size).Pair(41, 1.0).Pair(50, 0.0)
-            .Pair(71, 0).Pair(42, 2.5).Pair(3, font).Pair(4, "");
-    }
-    Dxf& Line(XPoint3 a, XPoint3 b, const char* layer = "0", int colour = 256,
-              const char* ltype = nullptr) {
-        Pair(0, "LINE").Pair(8, layer);
-        if (ltype != nullptr)
-            Pair(6, ltype);
-        return Pair(62, colour).Pair(10, a.x).Pair(20, a.y).Pair(30, a.z).Pair(11, b.x).Pair(21, b.y)
-            .Pair(31, b.z);
-    }
-    Dxf& Insert(const char* block, XPoint3 p, double scale = 1, double rot = 0, const char* layer = "0",
-                int colour = 256) {
-        return Pair(0, "INSERT").Pair(8, layer).Pair(62, colour).Pair(2, block).Pair(10, p.x).Pair(20, p.y)
-            .Pair(30, p.z).Pair(41, scale).Pair(42, scale).Pair(43, scale).Pair(50, rot);
-    }
-    Dxf& Block(const char* name, XPoint3 base = {}) {
-        return Pair(0, "BLOCK").Pair(8, "0").Pair(2, name).Pair(70, 0).Pair(10, base.x).Pair(20, base.y)
-            .Pair(30, base.z).Pair(3, name);
-    }
-    Dxf& EndBlock() { return Pair(0, "ENDBLK").Pair(8, "0"); }
-    std::string Text() { return out.str() + "0\nEOF\n"; }
-
-private:
-    std::ostringstream out;
-};
-
 class ImportDXF : public DocumentFixture {
 protected:
     void SetUp() override {
@@ -114,30 +54,10 @@ protected:
         TEchange_AtExit();
         DocumentFixture::TearDown();
     }
-    // Runs `f` with the line handler attached to the kit's line class and
-    // the handler of the other plain kinds to theirs (the import takes the
-    // protocol class registered already).
-    template <class F>
-    auto AvecLignes(F f) {
-        OdDbEntity_Dumper::rxInit();
-        const OdRxClass* protocol = OdDbEntity_Dumper::desc();
-        const OdRxClass* const formes[] = {OdDbCircle::desc(), OdDbArc::desc(),   OdDbPoint::desc(),
-                                           OdDbPolyline::desc(), OdDbSolid::desc(), OdDbFace::desc(),
-                                           OdDbPolyFaceMesh::desc()};
-        const_cast<OdRxClass*>(OdDbLine::desc())->addX(protocol, &handler);
-        for (const OdRxClass* c : formes)
-            const_cast<OdRxClass*>(c)->addX(protocol, &formesHandler);
-        const auto r = f();
-        const_cast<OdRxClass*>(OdDbLine::desc())->delX(protocol);
-        for (const OdRxClass* c : formes)
-            const_cast<OdRxClass*>(c)->delX(protocol);
-        OdDbEntity_Dumper::rxUninit();
-        return r;
-    }
     int16_t Import(const std::string& text) {
         const auto file = dir / "drawing.dxf";
         EcrireOctets(file, std::vector<unsigned char>(text.begin(), text.end()));
-        return AvecLignes([&] { return ODRead(*doc, file); });
+        return ODRead(*doc, file);
     }
     BaseDD* Base() { return doc->GetBase(); }
     std::vector<Segment3*> Segments() { return Segments(doc); }
@@ -159,8 +79,6 @@ protected:
     }
     kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
 
-    LineHandler handler;
-    FormesDumper formesHandler;
     TKivDoc* doc = nullptr;
 };
 
@@ -211,11 +129,9 @@ TEST_F(ImportDXF, ImportOpensTheDrawingInANewUntitledDocument) {
         User().ScriptOpenInFormat(std::move(fichier), 0);
         if (illisible)
             User().ScriptQuestion(kiv::platform::kCommandOK);  // the file cannot be read
-        return AvecLignes([&] {
-            const bool pris = (*driver)->Command(kCmdImporter);
-            (*driver)->Drain();
-            return pris;
-        });
+        const bool pris = (*driver)->Command(kCmdImporter);
+        (*driver)->Drain();
+        return pris;
     };
     for (const char* nom : {"plan.dxf", "PLAN.DXF", "Plan.Dxf"}) {
         SCOPED_TRACE(nom);
@@ -497,15 +413,20 @@ TEST_F(ImportDXF, FailuresCloseTheConversion) {
     EXPECT_TRUE(User().questions.empty());
     EXPECT_EQ(Base()->GetNbElem(), 0u);
 
+    // A kit error after the ninth entity.
     Dxf d;
     d.Begin("ENTITIES");
-    for (int i = 0; i < 9; ++i)
-        d.Line({0, 0, 0}, {1.0 + i, 0, 0});
-    d.Line({0, 0, 0}, {1, 0, 0}, "BAD");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 14; ++i)
         d.Line({0, 0, 0}, {1.0 + i, 0, 0});
     d.End();
+    const DocumentBDD::SuiviLecture avant = DocumentBDD::GetSuiviLecture();
+    DocumentBDD::SetSuiviLecture([](int32_t lus, int32_t, const char*) -> bool {
+        if (lus == 9)
+            throw OdError(eInvalidInput);
+        return true;
+    });
     EXPECT_EQ(Import(d.Text()), 0);
+    DocumentBDD::SetSuiviLecture(avant);
     EXPECT_EQ(Segments().size(), 9u);
     EXPECT_TRUE(User().questions.empty());
 
@@ -660,16 +581,6 @@ bool Proche(const XPoint3& a, const XPoint3& b) {
     return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
 }
 
-// Writes a drawing with Debian's python3-ezdxf; false when it is missing.
-bool Ezdxf(const std::filesystem::path& dir, const std::string& script, const std::filesystem::path& out) {
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
-        return false;
-    const auto py = dir / "ecrire.py";
-    EcrireOctets(py, std::vector<unsigned char>(script.begin(), script.end()));
-    const std::string commande = "/usr/bin/python3 '" + py.string() + "' '" + out.string() + "'";
-    return std::system(commande.c_str()) == 0 && std::filesystem::exists(out);
-}
-
 // Circles, arcs, points, polylines, solids, 3D faces and polyface meshes of
 // a drawing written by ezdxf become circles, arcs, construction points,
 // contours and face meshes with the document's defaults; a zero circle and a
@@ -703,7 +614,7 @@ doc.saveas(sys.argv[1])
     PreferenceDoc* prefs = doc->GetPreferences();
     prefs->fContourParam->fHachure.Set(3);
     prefs->fPntBParam->fForce.Set(77);
-    ASSERT_EQ(AvecLignes([&] { return ODRead(*doc, fichier); }), 0);
+    ASSERT_EQ(ODRead(*doc, fichier), 0);
 
     const auto cercles = DeType<Cercle>(Base(), ElemType::kCercle);
     ASSERT_EQ(cercles.size(), 3u);
@@ -843,59 +754,59 @@ TEST_F(ImportDXF, CreatorsDropWhatDoesNotHoldTogether) {
 
 namespace {
 
-// Real drawings of other programs: every circle and arc, point, polyline,
-// solid, 3D face and polyface mesh of model space and of the references it
-// places becomes one element, as ezdxf counts them.
-TEST_F(ImportDXF, SampleDrawingsMakeAnElementOfEachEntity) {
+// The elements an import makes of a drawing, by kind, as ezdxf counts
+// them (data/elements_attendus.py); false when ezdxf cannot be run.
+struct Comptes {
+    int n[7] = {-1, -1, -1, -1, -1, -1, -1};
+    bool operator==(const Comptes&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Comptes& c) {
+    return o << "segments " << c.n[0] << ", circles " << c.n[1] << ", points " << c.n[2] << ", contours "
+             << c.n[3] << ", meshes " << c.n[4] << ", texts " << c.n[5] << ", dimensions " << c.n[6];
+}
+
+bool Attendus(const std::filesystem::path& dessin, Comptes& c) {
+    const std::string commande =
+        "/usr/bin/python3 '" KIV_TEST_DATA_DIR "/elements_attendus.py' '" + dessin.string() + "' 2>/dev/null";
+    FILE* sortie = popen(commande.c_str(), "r");
+    if (sortie == nullptr)
+        return false;
+    int* n = c.n;
+    const int lus = std::fscanf(sortie, "%d %d %d %d %d %d %d", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6]);
+    return pclose(sortie) == 0 && lus == 7;
+}
+
+Comptes Faits(BaseDD* base) {
+    Comptes c;
+    const int32_t types[7] = {ElemType::kSegment3, ElemType::kCercle,   ElemType::kPntB,    ElemType::kContour,
+                              ElemType::kMultiFace, ElemType::kTexte, ElemType::kCotationL};
+    for (int i = 0; i < 7; ++i)
+        c.n[i] = int(DeType<ElemBase>(base, types[i]).size());
+    return c;
+}
+
+// Real drawings of other programs: what their model space and the
+// references it places make, kind by kind, as ezdxf counts it.
+TEST_F(ImportDXF, SampleDrawingsMakeTheirElements) {
     const std::filesystem::path dossier = "/work/shared/dwg-samples";
     if (!std::filesystem::exists(dossier / "example_2000.dxf"))
         GTEST_SKIP() << "no sample drawings here";
-    const std::string oracle = R"(import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-n = [0, 0, 0, 0]
-def walk(entities, depth):
-    for e in entities:
-        t = e.dxftype()
-        if t == 'INSERT':
-            if depth < 64 and e.dxf.get('row_count', 1) == 1 and e.dxf.get('column_count', 1) == 1:
-                walk(doc.blocks.get(e.dxf.name) or [], depth + 1)
-        elif t in ('CIRCLE', 'ARC'):
-            n[0] += e.dxf.radius > 0
-        elif t == 'POINT':
-            n[1] += 1
-        elif t == 'LWPOLYLINE':
-            n[2] += len(e) >= 2
-        elif t in ('SOLID', 'TRACE'):
-            n[2] += 1
-        elif t == '3DFACE' or (t == 'POLYLINE' and e.is_poly_face_mesh):
-            n[3] += 1
-walk(doc.modelspace(), 0)
-print(*n)
-)";
-    const auto script = dir / "compter.py";
-    EcrireOctets(script, std::vector<unsigned char>(oracle.begin(), oracle.end()));
     if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
-    for (const char* nom : {"2000_entities-2d.dxf", "2000_entities-3d.dxf", "2007_Arc.dxf", "2007_circle.dxf",
-                            "2007_Polyline.dxf", "example_r14.dxf", "example_2000.dxf", "example_2013.dxf"}) {
-        SCOPED_TRACE(nom);
-        const auto fichier = dossier / nom;
-        if (!std::filesystem::exists(fichier))
+    int vus = 0;
+    for (const auto& entree : std::filesystem::directory_iterator(dossier)) {
+        const auto fichier = entree.path();
+        if (fichier.extension() != ".dxf")
             continue;
-        const std::string commande = "/usr/bin/python3 '" + script.string() + "' '" + fichier.string() + "'";
-        FILE* sortie = popen(commande.c_str(), "r");
-        ASSERT_NE(sortie, nullptr);
-        int attendu[4] = {-1, -1, -1, -1};
-        const int lus = std::fscanf(sortie, "%d %d %d %d", &attendu[0], &attendu[1], &attendu[2], &attendu[3]);
-        pclose(sortie);
-        ASSERT_EQ(lus, 4);
+        SCOPED_TRACE(fichier.filename().string());
+        Comptes attendu;
+        ASSERT_TRUE(Attendus(fichier, attendu));
         Base()->Vider();
-        ASSERT_EQ(AvecLignes([&] { return ODRead(*doc, fichier); }), 0);
-        EXPECT_EQ(DeType<Cercle>(Base(), ElemType::kCercle).size(), size_t(attendu[0]));
-        EXPECT_EQ(DeType<PntB>(Base(), ElemType::kPntB).size(), size_t(attendu[1]));
-        EXPECT_EQ(DeType<Contour>(Base(), ElemType::kContour).size(), size_t(attendu[2]));
-        EXPECT_EQ(DeType<MultiFace>(Base(), ElemType::kMultiFace).size(), size_t(attendu[3]));
+        ASSERT_EQ(ODRead(*doc, fichier), 0);
+        EXPECT_EQ(Faits(Base()), attendu);
+        ++vus;
     }
+    EXPECT_GE(vus, 10);
 }
 
 }  // namespace

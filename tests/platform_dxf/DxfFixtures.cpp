@@ -10,6 +10,11 @@
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdStreamBuf.h"
 
+// The generator: the kit tests' own, unless the program names it.
+#ifndef KIV_DXF_FIXTURE_SCRIPT
+#define KIV_DXF_FIXTURE_SCRIPT KIV_TEST_DATA_DIR "/make_fixtures.py"
+#endif
+
 namespace dxftest {
 
 const std::vector<std::string> kVersions = {"R12",   "R2000", "R2004", "R2007",
@@ -25,8 +30,7 @@ const std::filesystem::path& FixtureFolder() {
         // Test processes run side by side: each writes its own folder and
         // the first to finish names it.
         std::filesystem::path mine = done.string() + ".tmp" + std::to_string(getpid());
-        std::string command = "/usr/bin/python3 '" KIV_TEST_DATA_DIR "/make_fixtures.py' '" +
-                              mine.string() + "'";
+        std::string command = "/usr/bin/python3 '" KIV_DXF_FIXTURE_SCRIPT "' '" + mine.string() + "'";
         if (std::system(command.c_str()) != 0)
             return std::filesystem::path();
         std::error_code ec;
