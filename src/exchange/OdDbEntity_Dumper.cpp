@@ -8,6 +8,7 @@
 #include "platform/dxf/OdDbEntity.h"
 #include "platform/dxf/OdDbFace.h"
 #include "platform/dxf/OdDbHatch.h"
+#include "platform/dxf/OdDbLeader.h"
 #include "platform/dxf/OdDbObject.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdError.h"
@@ -108,39 +109,28 @@ struct OdDbHatch_Dumper : OdDbEntity_Dumper {
 
 struct OdDbRadialDimension_Dumper : OdDbEntity_Dumper {
     void dump(OdDbEntity* entity, BlockContext&, int indent) const override {
-        auto* d = OdDbRadialDimension::cast(entity);
-        if (d == nullptr)
-            return;
-        dumpHeader(d, indent);
-        writeValue(indent + 1, "Center", d->center());
-        writeValue(indent + 1, "Chord Point", d->chordPoint());
-        writeValue(indent + 1, "Leader Length", d->leaderLength());
-        dumpDimData(d, indent + 1);
+        if (auto* d = OdDbRadialDimension::cast(entity)) {
+            dumpRadialDimension(d, indent);
+            dumpEntityData(d, indent + 1);
+        }
     }
 };
 
 struct OdDbArcDimension_Dumper : OdDbEntity_Dumper {
     void dump(OdDbEntity* entity, BlockContext&, int indent) const override {
-        auto* d = OdDbArcDimension::cast(entity);
-        if (d == nullptr)
-            return;
-        dumpHeader(d, indent);
-        // The kit keeps the arc's centre and its extension points; the arc
-        // point is the dimension line's.
-        writeValue(indent + 1, "Arc Point", d->textPosition());
-        writeValue(indent + 1, "Center Point", d->centerPoint());
-        writeValue(indent + 1, "Extension Line 1 Point", d->xLine1Point());
-        writeValue(indent + 1, "Extension Line 2 Point", d->xLine2Point());
-        dumpDimData(d, indent + 1);
+        if (auto* d = OdDbArcDimension::cast(entity)) {
+            dumpArcDimension(d, indent);
+            dumpEntityData(d, indent + 1);
+        }
     }
 };
 
 struct OdDbLeader_Dumper : OdDbEntity_Dumper {
     void dump(OdDbEntity* entity, BlockContext&, int indent) const override {
-        dumpHeader(entity, indent);
-        // The kit keeps no annotation object of a leader.
-        writeLine(indent + 1, "Annotation");
-        dumpEntityData(entity, indent + 1);
+        if (auto* l = OdDbLeader::cast(entity)) {
+            dumpLeader(l, indent);
+            dumpEntityData(l, indent + 1);
+        }
     }
 };
 
@@ -346,10 +336,7 @@ void dumpBlockRefData(OdDbBlockReference* reference, BlockContext& context, int 
 }
 
 void dumpDimData(const OdDbDimension* dimension, int indent) {
-    // The measurement as the kit keeps it; the kit formats no override.
-    if (dimension->measurement() >= 0)
-        writeValue(indent, "Formatted Measurement", dimension->measurement());
-    writeValue(indent, "Dimension Style", dimension->dimensionStyle());
+    dumpDimLines(dimension, indent);
     dumpEntityData(dimension, indent);
 }
 

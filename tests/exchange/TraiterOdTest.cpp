@@ -340,6 +340,7 @@ INSTANTIATE_DXF_VERSIONS(ConvertirDXF);
 #include "platform/dxf/OdDbEntity.h"
 #include "platform/dxf/OdDbFace.h"
 #include "platform/dxf/OdDbHatch.h"
+#include "platform/dxf/OdDbLeader.h"
 #include "platform/dxf/OdDbText.h"
 #include "platform_dxf/KitConsole.h"
 
@@ -609,6 +610,10 @@ doc.saveas(sys.argv[1])
     EXPECT_TRUE(contient("<AcDbRadialDimension>"));
     EXPECT_TRUE(contient("Chord Point"));
     EXPECT_TRUE(contient("<AcDbLeader>"));
+    // The leader and the radial dimension go through the kit's own traces.
+    EXPECT_TRUE(contient("Has Arrowhead"));
+    EXPECT_TRUE(contient("Vertex 2"));
+    EXPECT_TRUE(contient("Dim Line Linetype"));
     EXPECT_FALSE(contient("AngularDimension"));
     EXPECT_FALSE(contient("<AcDbRay>"));
     EXPECT_FALSE(contient("<AcDbXline>"));
