@@ -100,28 +100,7 @@ void BColor::DrawFace(TDessin* d, double w, double h) {
         DrawItemAuto(d, w, h);
 }
 
-void BColor::DrawPopupView(TDessin* d) {
-    if (fGrille == nullptr)
-        return;
-    ContextePicker& contexte = fGrille->Contexte();
-    const uint32_t n = ItemAuto();
-    for (uint32_t m = 0; m < n; ++m) {
-        const QRect r = GetItemRect(m);
-        contexte.Centrer(r.left() + r.width() / 2.0, r.top() + r.height() / 2.0);
-        DrawItem(d, gToClut[m & 0xFF], fLargeur, fHauteur);
-    }
-    if (fAuto != nullptr) {
-        const QRect r = GetItemRect(n);
-        contexte.Centrer(r.left() + r.width() / 2.0, r.top() + r.height() / 2.0);
-        DrawItemAuto(d, r.width(), r.height());
-    }
-    QImage& image = contexte.Fermer();
-    // The colour grid's frame is never inverted.
-    if (fAuto != nullptr && (*fAuto == 0 || fSurvole >= n))
-        DrawItemBord(image, n, false);
-    else if (fSurvole < n)
-        DrawItemBord(image, fSurvole, false);
-}
+uint32_t BColor::ItemDeCellule(uint32_t m) { return gToClut[m & 0xFF]; }
 
 void BColor::EcrireCouleur(uint32_t rgb) {
     if (fValue == nullptr)

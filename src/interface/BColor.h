@@ -32,7 +32,6 @@ public:
     void RestoreValue() override;
     // Swatch of colour-table entry n.
     void DrawItem(TDessin* dessin, uint32_t item, double w, double h) override;
-    void DrawPopupView(TDessin* dessin) override;
     void TrackMouse(kiv::qt::TrackPhase phase, QPoint point) override;
     void TrackContinue(QPoint point) override;
     void TrackEnd(QPoint point) override;
@@ -46,6 +45,10 @@ public:
 
 protected:
     void DrawFace(TDessin* dessin, double w, double h) override;
+    // Cell m shows colour-table entry gToClut[m].
+    uint32_t ItemDeCellule(uint32_t m) override;
+    // The colour grid's frame is never inverted.
+    bool CadreInverse() const override { return false; }
 
 private:
     // Writes the colour: packed into a value of kind 2, its low 16 bits into

@@ -237,8 +237,8 @@ void BPopItem::DessinerItems(TDessin* d, ContextePicker* contexte) {
     const uint32_t n = ItemAuto();
     for (uint32_t m = 0; m < n; ++m) {
         const QRect r = GetItemRect(m);
-        contexte->Centrer(r.left() + (r.width()) / 2.0, r.top() + (r.height()) / 2.0);
-        DrawItem(d, m, fLargeur, fHauteur);
+        contexte->Centrer(r.left() + r.width() / 2.0, r.top() + r.height() / 2.0);
+        DrawItem(d, ItemDeCellule(m), fLargeur, fHauteur);
     }
     if (fAuto != nullptr) {
         const QRect r = GetItemRect(n);
@@ -255,9 +255,9 @@ void BPopItem::DrawPopupView(TDessin* d) {
     // While the automatic choice is in force the band is framed, no cell.
     const bool automatique = fAuto != nullptr && (*fAuto == 0 || fSurvole >= ItemAuto());
     if (!automatique && fSurvole < ItemAuto())
-        DrawItemBord(image, fSurvole, true);
+        DrawItemBord(image, fSurvole, CadreInverse());
     if (automatique)
-        DrawItemBord(image, ItemAuto(), true);
+        DrawItemBord(image, ItemAuto(), CadreInverse());
 }
 
 QPoint BPopItem::VersGrille(QPoint point) const {

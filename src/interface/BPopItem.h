@@ -153,8 +153,14 @@ protected:
     // Frames item m's cell in an image of the grid: light grey, then dark
     // grey one pixel out; inverted too when `inverser`.
     void DrawItemBord(QImage& image, uint32_t m, bool inverser);
-    // The grid's own part of a draw: every item, then the frames.
+    // The grid's own part of a draw: every cell's sample, then "Auto" in
+    // the band when there is one.
     void DessinerItems(TDessin* dessin, ContextePicker* contexte);
+    // What cell m shows: item m.
+    virtual uint32_t ItemDeCellule(uint32_t m) { return m; }
+    // Whether the framed cell is inverted too (the screen is deeper than 8
+    // bits).
+    virtual bool CadreInverse() const { return true; }
     // The point of the control in the grid view's coordinates.
     QPoint VersGrille(QPoint point) const;
     // Closes and frees the grid window.
