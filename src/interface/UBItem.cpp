@@ -5,6 +5,9 @@
 #include <QStyleOptionFrame>
 
 #include "interface/BButton.h"
+#include "interface/BColor.h"
+#include "interface/BInsertPt.h"
+#include "interface/BPopItem.h"
 #include "interface/BChangeStaticText.h"
 #include "interface/BCheckBox.h"
 #include "interface/BPopMenu.h"
@@ -79,6 +82,12 @@ void InitUBItem() {
     r.Register(kSignatureBSlider, [] { return new BSlider(); });
     r.Register(kSignatureBCheckBox, [] { return new BCheckBox(); });
     r.Register(kSignatureBCheckBoxField, [] { return new BCheckBoxField(); });
+    r.Register(kSignatureBColor, [] { return new BColor(); });
+    r.Register(kSignatureBSelBr, [] { return new BSelBr(); });
+    r.Register(kSignatureBSelEp, [] { return new BSelEp(); });
+    r.Register(kSignatureBSelTx, [] { return new BSelTx(); });
+    r.Register(kSignatureBInsertPt, [] { return new BInsertPt(); });
+    r.Register(kSignatureBExtCot, [] { return new BExtCot(); });
     r.Register(kSignatureBPopMenu, [] { return new BPopMenu(); });
     r.Register(kSignatureBPopMenuAttach, [] { return new BPopMenuAttach(); });
     r.Register(kSignatureBCmdPopMenu, [] { return new BCmdPopMenu(); });
@@ -144,6 +153,53 @@ int AddItemPopMenu(TView* root, uint32_t id, int16_t index, const char* text) {
                           [&](BPopMenu& c) { c.AddItemPopMenu(index, text); });
 }
 
+int IColor(TView* root, uint32_t id, EULong* colour, BItemProc callback, unsigned char* automatique) {
+    return Lier<BColor>(root, id, kSignatureBColor, [&](BColor& c) {
+        c.InitBColor(colour != nullptr ? colour->Get() : 0, 16, 16, 10, 10, callback, colour, automatique);
+    });
+}
+
+namespace {
+
+// A picker's current item as its binding helper passes it: the value's
+// content as a 16-bit number.
+uint32_t Contenu16(EValue* value) {
+    uint32_t n = 0;
+    LitNumero(value, n);
+    return n & 0xFFFF;
+}
+
+}  // namespace
+
+int ISelTx(TView* root, uint32_t id, EShort* style, BItemProc callback, unsigned char* automatique) {
+    return Lier<BSelTx>(root, id, kSignatureBSelTx, [&](BSelTx& c) {
+        c.InitBPopItem(Contenu16(style), 1, 16, 16, 128, callback, style, automatique);
+    });
+}
+
+int ISelEp(TView* root, uint32_t id, EShort* weight, BItemProc callback, unsigned char* automatique) {
+    return Lier<BSelEp>(root, id, kSignatureBSelEp, [&](BSelEp& c) {
+        c.InitBPopItem(Contenu16(weight), 1, 5, 16, 128, callback, weight, automatique);
+    });
+}
+
+int ISelBr(TView* root, uint32_t id, EULong* pattern, BItemProc callback, unsigned char* automatique) {
+    return Lier<BSelBr>(root, id, kSignatureBSelBr, [&](BSelBr& c) {
+        c.InitBPopItem(Contenu16(pattern), 16, 16, 16, 16, callback, pattern, automatique);
+    });
+}
+
+int IBExtCot(TView* root, uint32_t id, EShort* mark, int16_t side, BItemProc callback, unsigned char* automatique) {
+    return Lier<BExtCot>(root, id, kSignatureBExtCot, [&](BExtCot& c) {
+        c.InitBExtCot(Contenu16(mark), side, 1, 9, 17, 64, callback, mark, automatique);
+    });
+}
+
+int IInsertPt(TView* root, uint32_t id, EShort* point, BItemProc callback, unsigned char*) {
+    return Lier<BInsertPt>(root, id, kSignatureBInsertPt,
+                           [&](BInsertPt& c) { c.InitInsertPt(Contenu16(point), callback, point); });
+}
+
 int IStatic(TView* root, uint32_t id, const char* text) {
     auto* c = Trouve<kiv::qt::TStaticText>(root, id, kSignatureStatic);
     if (c == nullptr) return 1;
@@ -177,6 +233,40 @@ void EcritEntier(EValue* value, int32_t n) {
         us->Set(static_cast<uint16_t>(n));
 }
 
+bool LitNumero(EValue* value, uint32_t& n) {
+    if (value == nullptr) return false;
+    const uint32_t kind = value->GetType() & EValue::kMasqueType;
+    int64_t x = 0;
+    if ((kind != EValue::kTypeShort && kind != EValue::kTypeLong) || !LitEntier(value, x)) return false;
+    n = kind == EValue::kTypeShort ? static_cast<uint16_t>(x) : static_cast<uint32_t>(x);
+    return true;
+}
+
+bool EcritNumero(EValue* value, uint32_t n) {
+    if (value == nullptr) return false;
+    const uint32_t kind = value->GetType() & EValue::kMasqueType;
+    if (kind == EValue::kTypeShort) {
+        if (auto* s = dynamic_cast<EShort*>(value)) {
+            s->SetHorsBornes(static_cast<int16_t>(static_cast<uint16_t>(n)));
+            return true;
+        }
+        if (auto* us = dynamic_cast<EUShort*>(value)) {
+            us->SetHorsBornes(static_cast<uint16_t>(n));
+            return true;
+        }
+    } else if (kind == EValue::kTypeLong) {
+        if (auto* l = dynamic_cast<ELong*>(value)) {
+            l->SetHorsBornes(static_cast<int32_t>(n));
+            return true;
+        }
+        if (auto* ul = dynamic_cast<EULong*>(value)) {
+            ul->SetHorsBornes(n);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t PositionBornee(double x) {
     if (std::isnan(x)) return 0;
     return static_cast<int32_t>(
@@ -202,6 +292,8 @@ void UpdateValue(TView* view, uint32_t id) {
             if (auto* r = dynamic_cast<BRadio1*>(s)) r->RestoreValue();
         } else if (signature == kSignatureBCheckBox) {
             if (auto* c = dynamic_cast<BCheckBox*>(s)) c->RestoreValue();
+        } else if (signature == kSignatureBColor || signature == kSignatureBSelEp || signature == kSignatureBSelTx) {
+            if (auto* p = dynamic_cast<BPopItem*>(s)) p->RestoreValue();
         } else if (signature == kSignatureBPopMenu) {
             if (auto* p = dynamic_cast<BPopMenu*>(s)) p->RestoreValue();
         } else {

@@ -18,6 +18,8 @@
 #include "platform/FourCharCode.h"
 
 class EValue;
+class EShort;
+class EULong;
 class Liste;
 
 namespace kiv::qt {
@@ -38,6 +40,12 @@ inline constexpr uint32_t kSignatureBRadio = kiv::platform::FourCharCode("brad")
 inline constexpr uint32_t kSignatureBRadio1 = kiv::platform::FourCharCode("bra1");
 inline constexpr uint32_t kSignatureBCheckBox = kiv::platform::FourCharCode("bchk");
 inline constexpr uint32_t kSignatureBCheckBoxField = kiv::platform::FourCharCode("bckf");
+inline constexpr uint32_t kSignatureBColor = kiv::platform::FourCharCode("bcol");
+inline constexpr uint32_t kSignatureBSelBr = kiv::platform::FourCharCode("bbro");
+inline constexpr uint32_t kSignatureBSelEp = kiv::platform::FourCharCode("bepa");
+inline constexpr uint32_t kSignatureBSelTx = kiv::platform::FourCharCode("btex");
+inline constexpr uint32_t kSignatureBInsertPt = kiv::platform::FourCharCode("bipt");
+inline constexpr uint32_t kSignatureBExtCot = kiv::platform::FourCharCode("bect");
 inline constexpr uint32_t kSignatureBPopMenu = kiv::platform::FourCharCode("bpop");
 inline constexpr uint32_t kSignatureBPopMenuAttach = kiv::platform::FourCharCode("bpoa");
 inline constexpr uint32_t kSignatureBCmdPopMenu = kiv::platform::FourCharCode("bcpo");
@@ -71,6 +79,18 @@ int IPopMenuAttach(kiv::qt::TView* root, uint32_t id, EValue* value, Liste* list
                    const char* firstItem, BItemProc callback, char* userData);
 // Fixed item `index` (1 to 6) of a pop-up; no binding.
 int AddItemPopMenu(kiv::qt::TView* root, uint32_t id, int16_t index, const char* text);
+// The graphic pickers, each with an optional automatic flag (none: no
+// "Auto" band). A colour packed 0xRRGGBB, on a 16 x 16 palette grid.
+int IColor(kiv::qt::TView* root, uint32_t id, EULong* colour, BItemProc callback, unsigned char* automatique);
+// Line style (16 styles), line weight (5 weights), fill pattern (16 x 16).
+int ISelTx(kiv::qt::TView* root, uint32_t id, EShort* style, BItemProc callback, unsigned char* automatique);
+int ISelEp(kiv::qt::TView* root, uint32_t id, EShort* weight, BItemProc callback, unsigned char* automatique);
+int ISelBr(kiv::qt::TView* root, uint32_t id, EULong* pattern, BItemProc callback, unsigned char* automatique);
+// Dimension end mark (9 marks) of the start (side -1) or the end (1).
+int IBExtCot(kiv::qt::TView* root, uint32_t id, EShort* mark, int16_t side, BItemProc callback,
+             unsigned char* automatique);
+// Insertion point 0 to 27 of a box; `unused` is not read.
+int IInsertPt(kiv::qt::TView* root, uint32_t id, EShort* point, BItemProc callback, unsigned char* unused);
 // Sets the text (Mac Roman) of a static text; no binding.
 int IStatic(kiv::qt::TView* root, uint32_t id, const char* text);
 
@@ -79,6 +99,12 @@ int IStatic(kiv::qt::TView* root, uint32_t id, const char* text);
 bool LitEntier(EValue* value, int64_t& n);
 // Writes a whole number into a value of kind 2 or 3 through its class's Set.
 void EcritEntier(EValue* value, int32_t n);
+// The value of kind 3 read as an unsigned 16-bit number, of kind 2 as an
+// unsigned 32-bit one; false (n untouched) for another kind or none.
+bool LitNumero(EValue* value, uint32_t& n);
+// Writes n into a value of kind 3 (its low 16 bits) or 2, whatever its
+// limits, which stay as they were; false for another kind or none.
+bool EcritNumero(EValue* value, uint32_t n);
 // A number brought into the 32-bit range of a control's position.
 int32_t PositionBornee(double x);
 

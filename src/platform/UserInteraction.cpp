@@ -19,6 +19,7 @@ const char* KindName(HeadlessUserInteraction::Answer::Kind kind) {
     case HeadlessUserInteraction::Answer::Kind::Open: return "open dialog";
     case HeadlessUserInteraction::Answer::Kind::Save: return "save dialog";
     case HeadlessUserInteraction::Answer::Kind::Number: return "number dialog";
+    case HeadlessUserInteraction::Answer::Kind::Color: return "colour dialog";
     }
     return "dialog";
 }
@@ -139,6 +140,16 @@ DialogResult HeadlessUserInteraction::AskNumber(const std::string& prompt, int32
     return DialogResult::Chosen;
 }
 
+DialogResult HeadlessUserInteraction::ChooseColor(const std::string& prompt, uint32_t& rgb) {
+    prompts.push_back(prompt);
+    colorsProposed.push_back(rgb);
+    const std::optional<Answer> answer = Next(Answer::Kind::Color, "colour dialog");
+    if (!answer || !answer->color)
+        return DialogResult::Cancelled;
+    rgb = *answer->color & 0xFFFFFF;
+    return DialogResult::Chosen;
+}
+
 bool HeadlessUserInteraction::PlaySound(int16_t id) {
     if (id != kSystemBeep &&
         std::find(availableSounds.begin(), availableSounds.end(), id) == availableSounds.end())
@@ -167,33 +178,40 @@ std::string HeadlessUserInteraction::UserName() {
 }
 
 void HeadlessUserInteraction::ScriptAlert() {
-    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Alert, kCommandOK, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptQuestion(uint32_t command, std::optional<DialogLocation> moveTo) {
-    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt, std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Question, command, moveTo, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptOpen(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptSave(std::optional<std::filesystem::path> file) {
-    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt});
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), std::nullopt, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format) {
-    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
+    script.push_back({Answer::Kind::Save, kCommandOK, std::nullopt, std::move(file), format, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptOpenInFormat(std::optional<std::filesystem::path> file, size_t format) {
-    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), format, std::nullopt});
+    script.push_back({Answer::Kind::Open, kCommandOK, std::nullopt, std::move(file), format, std::nullopt, std::nullopt});
 }
 
 void HeadlessUserInteraction::ScriptNumber(std::optional<int32_t> number) {
     Answer answer;
     answer.kind = Answer::Kind::Number;
     answer.number = number;
+    script.push_back(std::move(answer));
+}
+
+void HeadlessUserInteraction::ScriptColor(std::optional<uint32_t> color) {
+    Answer answer;
+    answer.kind = Answer::Kind::Color;
+    answer.color = color;
     script.push_back(std::move(answer));
 }
 

@@ -116,6 +116,12 @@ public:
         return DialogResult::Chosen;
     }
 
+    // The system colour dialog on a packed colour 0xRRGGBB: `rgb` goes out
+    // as the colour chosen. Where there is no such dialog nothing is chosen.
+    virtual DialogResult ChooseColor(const std::string& /*prompt*/, uint32_t& /*rgb*/) {
+        return DialogResult::Cancelled;
+    }
+
     // Plays sound resource `id` (kSystemBeep: the system beep). False when
     // there is no such sound.
     virtual bool PlaySound(int16_t id) = 0;
@@ -137,12 +143,13 @@ public:
     };
 
     struct Answer {
-        enum class Kind { Alert, Question, Open, Save, Number } kind = Kind::Alert;
+        enum class Kind { Alert, Question, Open, Save, Number, Color } kind = Kind::Alert;
         uint32_t command = kCommandOK;        // questions
         std::optional<DialogLocation> moveTo;  // questions: where the user leaves it
         std::optional<std::filesystem::path> file;  // dialogs: none = cancelled
         std::optional<size_t> format;  // dialogs with a choice of formats: none = the proposed one
         std::optional<int32_t> number;  // number dialogs: none = cancelled
+        std::optional<uint32_t> color;  // colour dialogs: none = cancelled
     };
 
     HeadlessUserInteraction();
@@ -164,6 +171,7 @@ public:
     DialogResult OpenFileInFormat(const std::string& prompt, const std::vector<FileFormatChoice>& formats,
                                   size_t& format, std::filesystem::path& chosen) override;
     DialogResult AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum, int32_t& value) override;
+    DialogResult ChooseColor(const std::string& prompt, uint32_t& rgb) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override { return optionKey; }
     std::string UserName() override;
@@ -182,6 +190,8 @@ public:
     // A number dialog: the number given (kept within the dialog's bounds),
     // none cancels it.
     void ScriptNumber(std::optional<int32_t> number);
+    // A colour dialog: the colour chosen (packed 0xRRGGBB), none cancels it.
+    void ScriptColor(std::optional<uint32_t> color);
     size_t PendingAnswers() const { return script.size(); }
 
     // State a test sets.
@@ -201,6 +211,7 @@ public:
     std::vector<FileKind> savedKinds;        // the filters of the save dialogs
     std::vector<std::vector<FileFormatChoice>> formatsOffered;  // dialogs with a choice of formats
     std::vector<int32_t> numbersProposed;  // the values the number dialogs came with
+    std::vector<uint32_t> colorsProposed;  // the colours the colour dialogs came with
     int unscripted = 0;
 
     // Called with a description of each modal dialog that had no scripted

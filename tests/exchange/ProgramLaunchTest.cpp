@@ -61,6 +61,9 @@
 #include "fakes/QtTestApplication.h"
 #include "interface/InterfaceAtLaunch.h"
 #include "interface/BButton.h"
+#include "interface/BColor.h"
+#include "interface/BInsertPt.h"
+#include "interface/BPopItem.h"
 #include "interface/BCheckBox.h"
 #include "interface/BPopMenu.h"
 #include "interface/BRadio.h"
@@ -181,7 +184,10 @@ std::vector<Crochet> Installes() {
                     Fabrique<BRadio1>(kSignatureBRadio1) && Fabrique<BCheckBox>(kSignatureBCheckBox) &&
                     Fabrique<BCheckBoxField>(kSignatureBCheckBoxField) && Fabrique<BPopMenu>(kSignatureBPopMenu) &&
                     Fabrique<BPopMenuAttach>(kSignatureBPopMenuAttach) &&
-                    Fabrique<BCmdPopMenu>(kSignatureBCmdPopMenu) &&
+                    Fabrique<BCmdPopMenu>(kSignatureBCmdPopMenu) && Fabrique<BColor>(kSignatureBColor) &&
+                    Fabrique<BSelBr>(kSignatureBSelBr) && Fabrique<BSelEp>(kSignatureBSelEp) &&
+                    Fabrique<BSelTx>(kSignatureBSelTx) && Fabrique<BInsertPt>(kSignatureBInsertPt) &&
+                    Fabrique<BExtCot>(kSignatureBExtCot) &&
                     Fabrique<TKiVDisclosureTriangle>(kSignatureTKiVDisclosureTriangle);
          }},
         // Values and preferences: the shell's parameter services go on to the

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QColorDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -139,6 +140,15 @@ platform::DialogResult QtUserInteraction::SaveFileOfKind(const std::string& prom
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return platform::DialogResult::Cancelled;
     chosen = dialog.selectedFiles().front().toStdString();
+    return platform::DialogResult::Chosen;
+}
+
+platform::DialogResult QtUserInteraction::ChooseColor(const std::string& prompt, uint32_t& rgb) {
+    const QColor depart((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    const QColor choisie = QColorDialog::getColor(depart, QApplication::activeWindow(), QString::fromStdString(prompt));
+    if (!choisie.isValid())
+        return platform::DialogResult::Cancelled;
+    rgb = (uint32_t(choisie.red()) << 16) | (uint32_t(choisie.green()) << 8) | uint32_t(choisie.blue());
     return platform::DialogResult::Chosen;
 }
 

@@ -35,6 +35,8 @@ public:
     platform::DialogResult SaveFileOfKind(const std::string& prompt, const std::string& proposedName,
                                           const platform::FileKind& kind, std::filesystem::path& chosen) override;
     // QInputDialog's whole-number dialog.
+    // QColorDialog, on the window in front.
+    platform::DialogResult ChooseColor(const std::string& prompt, uint32_t& rgb) override;
     platform::DialogResult AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum,
                                      int32_t& value) override;
     bool PlaySound(int16_t id) override;
