@@ -32,13 +32,8 @@
 #include "database/Regeneration.h"
 #include "database/ServicesBDD.h"
 #include "database/CopieFamille.h"
-#include "database/Groupe.h"
-#include "elements/BddListeGenre.h"
-#include "elements/ServicesElementsKiv.h"
-#include "elements/StylesAnnexes.h"
-#include "perspective/CoupeListeGenre.h"
+#include "ListesDuLancement.h"
 #include "values/PreferenceDoc.h"
-#include "views/ListesVues.h"
 
 using namespace elemtest;
 
@@ -58,14 +53,7 @@ std::filesystem::path Scratch(const char* what) {
 // the real kinds and side lists take their places.
 bool Init() {
     EnregistrerTout();
-    kiv::elements::EnregistrerListesStyles();
-    kiv::elements::InstallerElements();
-    kiv::elements::InstallerTextes();
-    EnregistrerBddListes();
-    EnregistrerCoupeListe();
-    EnregistrerListesVues();
-    EnregistrerGenresFamilles();
-    Regeneration::Installer();
+    EnregistrerListesDuLancement();
     InstallerCopieFamilles();
     gPrefs = new PreferenceDoc();
     gPrefs->InitPreference(nullptr);

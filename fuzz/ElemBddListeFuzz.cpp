@@ -22,18 +22,13 @@
 #include <memory>
 #include <string>
 
+#include "../tests/fakes/BddListeServicesMuets.h"
 #include "DossierBrouillon.h"
+#include "ListesDuLancement.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
-#include "database/Groupe.h"
-#include "database/Regeneration.h"
 #include "elements/BddListe.h"
-#include "elements/BddListeGenre.h"
-#include "elements/ServicesElementsKiv.h"
-#include "elements/StylesAnnexes.h"
-#include "perspective/CoupeListeGenre.h"
 #include "platform/PosixPath.h"
-#include "views/ListesVues.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +49,7 @@ fs::path Librairie() { return Dossier() / "lib.kiv"; }
 
 // The document side of the lists: libraries are read by the database's
 // detached reader, as the program reads them.
-struct Services : BddListeServices {
+struct Services : BddListeServicesMuets {
     int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) override {
         const fs::path chemin = file.GetPosixPath();
         std::error_code ec;
@@ -67,15 +62,6 @@ struct Services : BddListeServices {
             std::abort();
         return DocumentBDD::LireBaseDetachee(chemin, base);
     }
-    bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
-    int16_t CheminNouvelleEntree(uint32_t) override { return ElemBddListe::kRelatifDocument; }
-    BaseDD* GetBaseDocument(TKivDoc*) override { return nullptr; }
-    void MiseAJourPalette(TKivDoc*, int16_t, int32_t) override {}
-    void RetourOutilRepos(TKivDoc*) override {}
-    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t) override {}
-    void Tracer(TKivDoc*, int16_t) override {}
-    uint32_t QuestionEntree(TKivDoc*, const char*, const char*) override { return 0; }
-    int16_t OuvrirDocument(const TFileName&) override { return 0; }
     int lectures = 0;
 } gServices;
 
@@ -108,14 +94,7 @@ bool EcrireDocument() {
 }
 
 bool Init() {
-    kiv::elements::EnregistrerListesStyles();
-    kiv::elements::InstallerElements();
-    kiv::elements::InstallerTextes();
-    EnregistrerBddListes();
-    EnregistrerCoupeListe();
-    EnregistrerListesVues();
-    EnregistrerGenresFamilles();
-    Regeneration::Installer();
+    EnregistrerListesDuLancement();
     SetBddListeServices(&gServices);
     return true;
 }

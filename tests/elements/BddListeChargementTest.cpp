@@ -16,6 +16,7 @@
 #include "elements/Accessoire3D.h"
 #include "elements/BddListe.h"
 #include "elements/BddListeGenre.h"
+#include "fakes/BddListeServicesMuets.h"
 #include "fakes/ScratchFile.h"
 #include "platform/PosixPath.h"
 
@@ -26,22 +27,13 @@ namespace {
 
 // The document side of the lists: libraries are read by the database's
 // detached reader; every read is counted.
-struct ServicesLecture : BddListeServices {
+struct ServicesLecture : BddListeServicesMuets {
     int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) override {
         ++lectures;
         if (lever)
             throw std::bad_alloc();
         return DocumentBDD::LireBaseDetachee(file.GetPosixPath(), base);
     }
-    bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
-    int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
-    BaseDD* GetBaseDocument(TKivDoc*) override { return nullptr; }
-    void MiseAJourPalette(TKivDoc*, int16_t, int32_t) override {}
-    void RetourOutilRepos(TKivDoc*) override {}
-    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t) override {}
-    void Tracer(TKivDoc*, int16_t) override {}
-    uint32_t QuestionEntree(TKivDoc*, const char*, const char*) override { return 0; }
-    int16_t OuvrirDocument(const TFileName&) override { return 0; }
     int lectures = 0;
     bool lever = false;  // the read throws
 };
