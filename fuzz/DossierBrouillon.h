@@ -1,6 +1,8 @@
 // The scratch folder of a fuzzing process: one folder per process, in the
 // system's memory folder where there is one, made on first use and removed
-// with everything in it when the process ends.
+// with everything in it when the process ends. A process that stopped on a
+// finding could not remove its own: the next one removes the folders of
+// processes that are gone.
 #pragma once
 
 #include <unistd.h>
@@ -18,6 +20,15 @@ inline const std::filesystem::path& DossierBrouillon() {
                                                    ? std::filesystem::path("/dev/shm")
                                                    : std::filesystem::temp_directory_path();
             chemin = base / ("kiv-fuzz-" + std::to_string(::getpid()));
+            for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+                const std::string nom = e.path().filename().string();
+                const std::string pid = nom.rfind("kiv-fuzz-", 0) == 0 ? nom.substr(9) : std::string();
+                if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+                    continue;
+                std::error_code ignore;
+                if (!std::filesystem::exists("/proc/" + pid, ignore) && e.is_directory(ignore))
+                    std::filesystem::remove_all(e.path(), ignore);
+            }
             std::filesystem::create_directories(chemin, ec);
         }
         ~Dossier() {
