@@ -4,7 +4,10 @@
 #                ~/.local) with its desktop entry and document types
 #   make check   install what is missing, build with sanitizers, run every test
 #   make bench   build and run the benchmarks
-#   make fuzz    build the fuzz targets and run each for a bounded time
+#   make fuzz    build the fuzz targets and run each for a bounded time (its
+#                seconds in fuzz/durees.txt, FUZZ_SECONDS for the others,
+#                all multiplied by FUZZ_SCALE when set); a finding is
+#                reported with its reproducer and fails the run
 
 JOBS        ?= $(shell nproc 2>/dev/null || echo 4)
 CHECK_DIR   ?= build/check
@@ -50,13 +53,20 @@ bench: deps
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_TESTS=OFF -DKIV_FUZZ=ON
 	cmake --build $(FUZZ_DIR) --parallel $(JOBS)
-	@set -e; for t in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+	@found=; for t in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  [ -x "$$t" ] || continue; \
-	  name=$$(basename $$t); corpus=$(FUZZ_DIR)/corpus/$$name; mkdir -p $$corpus; \
-	  seeds=fuzz/corpus/$${name#fuzz_}; [ -d $$seeds ] || seeds=; \
-	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  $$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 $$corpus $$seeds; \
-	done
+	  name=$$(basename $$t); short=$${name#fuzz_}; corpus=$(FUZZ_DIR)/corpus/$$name; mkdir -p $$corpus $(FUZZ_DIR)/findings; \
+	  seeds=fuzz/corpus/$$short; [ -d $$seeds ] || seeds=; \
+	  secs=$$(awk -v n=$$short '$$1 == n { print $$2 }' fuzz/durees.txt 2>/dev/null); secs=$${secs:-$(FUZZ_SECONDS)}; \
+	  [ -n "$(FUZZ_SCALE)" ] && secs=$$(( secs * $(FUZZ_SCALE) )); \
+	  echo "== $$name ($$secs s)"; \
+	  if ! $$t -max_total_time=$$secs -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
+	       -artifact_prefix=$(FUZZ_DIR)/findings/$$short- $$corpus $$seeds; then \
+	    echo "!! $$name found a fault; reproducer(s):"; ls $(FUZZ_DIR)/findings/$$short-* 2>/dev/null; \
+	    found="$$found $$name"; \
+	  fi; \
+	done; \
+	if [ -n "$$found" ]; then echo "Faults found by:$$found (reproducers in $(FUZZ_DIR)/findings)"; exit 1; fi
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

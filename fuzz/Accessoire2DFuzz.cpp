@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBrouillon.h"
 #include "database/BaseDD.h"
 #include "database/ProcAction.h"
 #include "elements/Accessoire2D.h"
@@ -21,7 +22,7 @@
 namespace {
 
 std::filesystem::path Scratch(const char* quoi) {
-    return std::filesystem::temp_directory_path() /
+    return DossierBrouillon() /
            ("kiv-fuzz-acc2d-" + std::string(quoi) + "-" + std::to_string(::getpid()) + ".bin");
 }
 

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the readers of earlier drawings. The first byte
 // chooses: 0 the rest is the data fork of a 3D Mac drawing, loaded whole
 // into canonical records, then walked with every record's points read;
-// 1 the rest is a resource fork; 2 an AppleDouble sidecar holding one.
+// 1 the rest is a resource fork; 2 an AppleDouble sidecar holding one; 3
+// the rest is the file of the old PC signatures, then tried as the start of
+// an old PC file.
 // Every string of every string list is read. Whatever the bytes, reading
 // ends with a code, never a crash, an overrun or an endless loop; a refused
 // fork keeps nothing; every record handed out lies within the file's count
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "DossierBrouillon.h"
+#include "exchange/KnowLoader.h"
 #include "exchange/Old3DMacLoader.h"
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
@@ -44,7 +48,7 @@ void Fourche(uint8_t mode, const uint8_t* data, size_t size) {
 
 void Dessin3D(const uint8_t* data, size_t size) {
     static const std::filesystem::path chemin =
-        std::filesystem::temp_directory_path() / ("kiv-fuzz-3d-" + std::to_string(::getpid()));
+        DossierBrouillon() / ("kiv-fuzz-3d-" + std::to_string(::getpid()));
     {
         std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -72,6 +76,20 @@ void Dessin3D(const uint8_t* data, size_t size) {
     f.CloseDataFork();
 }
 
+// The signature file, then the same text as the start of a file.
+void Signatures(const uint8_t* data, size_t size) {
+    static const std::filesystem::path chemin = DossierBrouillon() / "old-pc-signatures.txt";
+    {
+        std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    KnowLoader::LireSignatures(chemin);
+    std::string texte(reinterpret_cast<const char*>(data), size);
+    uint32_t type = 1, createur = 2;
+    if (!KnowLoader::IsOldSigPcPs(texte.c_str(), &type, &createur) && (type != 1 || createur != 2))
+        std::abort();  // a refused text changes nothing
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (data[0] == 0)
         Dessin3D(data + 1, size - 1);
+    else if (data[0] == 3)
+        Signatures(data + 1, size - 1);
     else
         Fourche(data[0] == 1 ? 1 : 2, data + 1, size - 1);
     return 0;

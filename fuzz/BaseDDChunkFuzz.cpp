@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBrouillon.h"
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "database/ElemFabrique.h"
@@ -44,7 +45,7 @@ public:
 
 const std::filesystem::path& Scratch() {
     static const std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("kiv-fuzz-bdd-" + std::to_string(::getpid()) + ".bin");
+        DossierBrouillon() / ("kiv-fuzz-bdd-" + std::to_string(::getpid()) + ".bin");
     return p;
 }
 

@@ -7,8 +7,10 @@
 // dimensions (their sub-dimension counts checked against the record), the
 // angular dimensions, the construction points and the 3D accessories and
 // frames, with their histories (constrained crossings included), and the
-// accessory library lists, whose libraries are never read here (no document
-// services: every entry reads as missing). Whatever the bytes, reading
+// side lists the program registers at launch (styles, accessory library
+// lists, named cuts, named drawings and saved view states); the libraries
+// are never read here (no document services: every entry reads as missing;
+// ElemBddListeFuzz reads them). Whatever the bytes, reading
 // must end with a code, never a crash, an overrun or an endless loop; a
 // refused file leaves the database's elements as they were; a file that reads
 // replays its histories (a block copying whatever element its history names,
@@ -23,13 +25,14 @@
 #include <memory>
 #include <string>
 
+#include "DossierBrouillon.h"
 #include "../tests/database/ElemsDeTest.h"
 #include "database/DocumentBDD.h"
 #include "database/FileEntete.h"
 #include "database/Regeneration.h"
 #include "database/ServicesBDD.h"
-#include "elements/BddListeGenre.h"
-#include "elements/ServicesElementsKiv.h"
+#include "database/CopieFamille.h"
+#include "ListesDuLancement.h"
 #include "values/PreferenceDoc.h"
 
 using namespace elemtest;
@@ -42,15 +45,16 @@ struct Services : kiv::database::HeadlessServicesBDD {
 } gServices;
 
 std::filesystem::path Scratch(const char* what) {
-    return std::filesystem::temp_directory_path() /
+    return DossierBrouillon() /
            ("kiv-fuzz-doc-" + std::string(what) + "-" + std::to_string(::getpid()) + ".kiv");
 }
 
+// The element kinds of the tests' seeds, then what the launch registers:
+// the real kinds and side lists take their places.
 bool Init() {
     EnregistrerTout();
-    EnregistrerListes();
-    EnregistrerBddListes();
-    kiv::elements::InstallerElements();
+    EnregistrerListesDuLancement();
+    InstallerCopieFamilles();
     gPrefs = new PreferenceDoc();
     gPrefs->InitPreference(nullptr);
     kiv::database::SetServicesBDD(&gServices);
@@ -62,6 +66,7 @@ bool Init() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Init();
     (void)ready;
+    // Scratch files of this process's scratch folder, removed when it ends.
     static const std::filesystem::path entree = Scratch("in");
     static const std::filesystem::path sortie = Scratch("out");
     {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBrouillon.h"
 #include "foundation/Liste.h"
 #include "foundation/TKivFile.h"
 #include "views/Couleur.h"
@@ -34,7 +35,7 @@ struct NamedRecord : SElemListe {
 
 const std::filesystem::path& Scratch() {
     static const std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("kiv-fuzz-chunk-" + std::to_string(::getpid()) + ".bin");
+        DossierBrouillon() / ("kiv-fuzz-chunk-" + std::to_string(::getpid()) + ".bin");
     return p;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBrouillon.h"
 #include "elements/BddListe.h"
 #include "foundation/TKivFile.h"
 #include "perspective/CoupeListe.h"
@@ -23,7 +24,7 @@
 namespace {
 
 std::filesystem::path Scratch(const char* what) {
-    return std::filesystem::temp_directory_path() /
+    return DossierBrouillon() /
            ("kiv-fuzz-annexes-" + std::string(what) + "-" + std::to_string(::getpid()) + ".bin");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "DossierBrouillon.h"
 #include "platform/Folders.h"
 #include "views/TDessinPrinter.h"
 
@@ -35,7 +36,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path dossier =
-        std::filesystem::temp_directory_path() / ("kiv-fuzz-prologue-" + std::to_string(::getpid()));
+        DossierBrouillon() / ("kiv-fuzz-prologue-" + std::to_string(::getpid()));
     static Dossier dossiers(dossier);
     std::filesystem::create_directories(dossier);
     kiv::platform::SetFolders(&dossiers);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBrouillon.h"
 #include "elements/StyleCotation.h"
 #include "elements/StyleHachure.h"
 #include "elements/StyleTexte.h"
@@ -21,7 +22,7 @@
 namespace {
 
 std::filesystem::path Scratch(const char* what) {
-    return std::filesystem::temp_directory_path() /
+    return DossierBrouillon() /
            ("kiv-fuzz-styles-" + std::string(what) + "-" + std::to_string(::getpid()) + ".bin");
 }
 

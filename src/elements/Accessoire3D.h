@@ -79,6 +79,9 @@ public:
     // 0 inside the bounding box, else the distance to point 27.
     double DistPtElem(XPoint3* p) override;
     int32_t GetHistoriquePos() override { return int32_t(sizeof(Accessoire3D)); }
+    // Replays the history: the construction's code; -1 for an unknown
+    // function or a parameter that is not a number, is infinite or lies
+    // beyond the 32-bit integers (nothing is changed then).
     int16_t ExecuteHisto(Historique* history) override;
     // 0 the origin; 1 to 27 the box points 0 to 26 of the first copy; -1
     // above.

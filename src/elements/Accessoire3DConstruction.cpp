@@ -40,6 +40,20 @@ Ouv* Ouverture(BaseDD* base, uint32_t id) {
     return static_cast<Ouv*>(e);
 }
 
+// A history read from a file may hold anything in its parameters. Some of
+// them are taken as integers (the upright option, the repeat counts): a
+// value that is not a number, is infinite or lies beyond the 32-bit
+// integers makes the whole history unusable.
+bool ParametresEntiers(const Historique& h) {
+    for (uint32_t n = 1; n <= h.GetNbParam(); ++n) {
+        double v = 0.0;
+        h.GetParam(&v, n);
+        if (!(v >= double(std::numeric_limits<int32_t>::min()) && v <= double(std::numeric_limits<int32_t>::max())))
+            return false;
+    }
+    return true;
+}
+
 bool DansListe(int16_t type, std::initializer_list<int16_t> liste) {
     for (int16_t t : liste)
         if (t == type)
@@ -78,7 +92,7 @@ void Accessoire3D::FinLibre() {
 }
 
 int16_t Accessoire3D::ExecuteHisto(Historique* h) {
-    if (h == nullptr)
+    if (h == nullptr || !ParametresEntiers(*h))
         return -1;
     switch (h->GetNumFonction()) {
     case kParVecteurs:

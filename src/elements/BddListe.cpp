@@ -1,6 +1,8 @@
 #include "elements/BddListe.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include "elements/ChampNom.h"
 #include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
+#include "foundation/KivLog.h"
+#include "database/DocumentBDD.h"
 
 int16_t gProfondeurBibliotheque = 0;
 int32_t gElemBddListeNotFound[kNbNiveauxBibliotheque] = {};
@@ -51,37 +55,57 @@ int16_t PaletteDuType(uint32_t quoi) {
 }
 
 // The loaded libraries, by number (from 1). An entry keeps only the number,
-// so that entries stay plain bytes.
-std::vector<BaseDD*>& Bases() {
-    static std::vector<BaseDD*> bases;
+// so that entries stay plain bytes. Each library remembers the documents it
+// was loaded below (the document first, the library itself last), so that a
+// load asked later from one of its entries still sees the whole chain.
+struct Bibliotheque {
+    BaseDD* base = nullptr;
+    bool prise = false;
+    std::vector<std::filesystem::path> chaine;
+};
+
+std::vector<Bibliotheque>& Bases() {
+    static std::vector<Bibliotheque> bases;
     return bases;
 }
 
-uint32_t GarderBase(BaseDD* base) {
-    std::vector<BaseDD*>& v = Bases();
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == nullptr) {
-            v[i] = base;
-            return static_cast<uint32_t>(i + 1);
-        }
-    }
-    v.push_back(base);
-    return static_cast<uint32_t>(v.size());
+// A place for a library about to be read below `chaine`.
+uint32_t ReserverBase(std::vector<std::filesystem::path> chaine) {
+    std::vector<Bibliotheque>& v = Bases();
+    size_t i = 0;
+    while (i < v.size() && v[i].prise)
+        ++i;
+    if (i == v.size())
+        v.emplace_back();
+    v[i].base = nullptr;
+    v[i].prise = true;
+    v[i].chaine = std::move(chaine);
+    return static_cast<uint32_t>(i + 1);
 }
 
 BaseDD* BaseNumero(uint32_t n) {
-    std::vector<BaseDD*>& v = Bases();
-    return n == 0 || n > v.size() ? nullptr : v[n - 1];
+    std::vector<Bibliotheque>& v = Bases();
+    return n == 0 || n > v.size() ? nullptr : v[n - 1].base;
 }
 
 void DetruireBase(uint32_t n) {
-    std::vector<BaseDD*>& v = Bases();
-    if (n == 0 || n > v.size())
+    std::vector<Bibliotheque>& v = Bases();
+    if (n == 0 || n > v.size() || !v[n - 1].prise)
         return;
-    BaseDD* base = v[n - 1];
-    v[n - 1] = nullptr;  // before the delete: the library's own entries go too
+    BaseDD* base = v[n - 1].base;
+    // Before the delete: the library's own entries go too.
+    v[n - 1] = Bibliotheque();
     delete base;
 }
+
+// The library being read now (0 while a document is read or nothing is):
+// the entries read take it for their origin.
+uint32_t gBibliothequeEnLecture = 0;
+
+// Cycles and loads too deep are refused for good: a later request does
+// not read the files again.
+constexpr unsigned char kRefusCycle = 1;
+constexpr unsigned char kRefusProfondeur = 2;
 
 // A file reference made from a ':' path; not set for an empty path.
 TFileName Reference(const char* path) {
@@ -176,7 +200,8 @@ void BddListeServices::FichierSauvegarde(TKivFile* file, char* out) {
 // ---------------------------------------------------------------- entries
 
 ElemBddListe::ElemBddListe()
-    : fQuoi(0), fTypeChemin(kRelatifApplication), fReference{}, fFichier{}, fBase(0), fCharge(0) {
+    : fQuoi(0), fTypeChemin(kRelatifApplication), fReference{}, fFichier{}, fBase(0), fCharge(0), fRefus(0),
+      fOrigine(0) {
     taille = tailleMax = sizeof(ElemBddListe);
 }
 
@@ -191,11 +216,36 @@ void ElemBddListe::LibererBase() {
     DetruireBase(n);
 }
 
+std::vector<std::filesystem::path> ElemBddListe::ChaineOrigine() const {
+    if (fOrigine != 0 && fOrigine <= Bases().size() && Bases()[fOrigine - 1].prise)
+        return Bases()[fOrigine - 1].chaine;
+    // An entry of a document: the chain starts with the document's file.
+    std::vector<std::filesystem::path> chaine;
+    const TFileName document = Reference(fReference);
+    std::error_code ec;
+    std::filesystem::path p = document.IsSet() ? document.GetPosixPath() : std::filesystem::path();
+    if (!p.empty()) {
+        p = std::filesystem::canonical(p, ec);
+        if (!ec)
+            chaine.push_back(std::move(p));
+    }
+    return chaine;
+}
+
 int16_t ElemBddListe::IElemBddListe(uint32_t quoi) {
     if (quoi != 0)
         fQuoi = quoi;
-    if (gProfondeurBibliotheque > kProfondeurMaxBibliotheque || fFichier[0] == '\0')
+    fRefus = 0;
+    if (fFichier[0] == '\0')
         return -1;
+    // Every load of the chain counts, whether this one is asked during the
+    // read of the document or later, when a library's accessory is drawn.
+    std::vector<std::filesystem::path> chaine = ChaineOrigine();
+    const int16_t niveau = std::max<int16_t>(gProfondeurBibliotheque, int16_t(chaine.size() > 1 ? chaine.size() - 1 : 0));
+    if (niveau > kProfondeurMaxBibliotheque) {
+        fRefus = kRefusProfondeur;
+        return -1;
+    }
     TFileName fichier;
     int16_t err = fichier.IFileName(fFichier, 0, 0);
     if (err == 0 && !Existe(fichier))
@@ -205,21 +255,48 @@ int16_t ElemBddListe::IElemBddListe(uint32_t quoi) {
     BddListeServices* services = GetBddListeServices();
     if (services == nullptr)
         return -1;
+    // The documents of the chain count as being read while this one is, so
+    // that a library never starts another load of a file of its chain.
+    std::vector<std::unique_ptr<DocumentBDD::LectureEnCours>> marques;
+    for (const std::filesystem::path& p : chaine)
+        marques.push_back(std::make_unique<DocumentBDD::LectureEnCours>(p));
+    auto lever = [&marques] {
+        while (!marques.empty())
+            marques.pop_back();
+    };
+    std::error_code ec;
+    std::filesystem::path canonique = std::filesystem::canonical(fichier.GetPosixPath(), ec);
+    if (!ec && DocumentBDD::LectureEnCours::EnCours(canonique)) {
+        lever();
+        fRefus = kRefusCycle;
+        KivPrintf("Library %s names itself through its libraries: not loaded", fFichier);
+        return -1;
+    }
+    if (!ec)
+        chaine.push_back(std::move(canonique));
+    const uint32_t place = ReserverBase(std::move(chaine));
+    const uint32_t origineAvant = gBibliothequeEnLecture;
+    const int16_t profondeurAvant = gProfondeurBibliotheque;
+    gBibliothequeEnLecture = place;
+    gProfondeurBibliotheque = int16_t(niveau + 1);
     BaseDD* base = nullptr;
-    ++gProfondeurBibliotheque;
     try {
         err = services->ChargerBibliotheque(fichier, &base);
     } catch (const std::exception&) {
         // A read that throws is a failed load; the depth goes back down.
         err = -1;
     }
-    --gProfondeurBibliotheque;
+    gProfondeurBibliotheque = profondeurAvant;
+    gBibliothequeEnLecture = origineAvant;
+    lever();
     if (err != 0 || base == nullptr) {
+        DetruireBase(place);
         delete base;
         return err != 0 ? err : -1;
     }
     LibererBase();
-    fBase = GarderBase(base);
+    Bases()[place - 1].base = base;
+    fBase = place;
     fCharge = 1;
     return 0;
 }
@@ -230,6 +307,8 @@ int16_t ElemBddListe::IElemBddListe(const ElemBddListe& other) {
     fTypeChemin = other.fTypeChemin;
     Copier(fReference, other.fReference, sizeof fReference);
     Copier(fFichier, other.fFichier, sizeof fFichier);
+    fOrigine = other.fOrigine;
+    fRefus = 0;
     compteur = 0;
     return 0;
 }
@@ -309,6 +388,9 @@ bool ElemBddListe::EditPlus(TKivDoc* document, Liste* list) {
 BaseDD* ElemBddListe::GetBase() {
     if (BaseDD* base = BaseNumero(fBase))
         return base;
+    // A library of a cycle, or too deep below the document, stays missing.
+    if (fRefus != 0)
+        return nullptr;
     IElemBddListe(0u);
     return BaseNumero(fBase);
 }
@@ -485,6 +567,8 @@ int16_t ElemBddListe::Read(TKivFile* file) {
     nom[kTailleNomFichier - 1] = '\0';
     uint32_t bas = mot & 0xFFFFFF;
     compteur = bas == 0xFFFFFF ? -1 : static_cast<int32_t>(bas);
+    fOrigine = gBibliothequeEnLecture;
+    fRefus = 0;
     fTypeChemin = static_cast<int16_t>(mot >> 24);
 
     char reference[kPathBufferSize] = {};

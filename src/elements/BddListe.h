@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 
 #include "foundation/ElemListe.h"
 #include "foundation/ListeTrier.h"
@@ -108,8 +110,11 @@ public:
     ~ElemBddListe() override;
 
     // Loads the library (the kind, when not 0, becomes the entry's kind):
-    // 0; -1 when nested too deep, without file or without a document
-    // reader or when the read throws; -43 when the file does not exist;
+    // 0; -1 when nested too deep (every load of the chain above the entry
+    // counts, whenever the load is asked), when the file is one of that
+    // chain (a library that names itself, directly or through others; the
+    // log says so), without file or without a document reader or when the
+    // read throws; -43 when the file does not exist;
     // else the reader's error (the entry is then left without database).
     int16_t IElemBddListe(uint32_t quoi);
     // Copies kind, path kind and both file names of another entry; counter
@@ -133,7 +138,9 @@ public:
     int16_t OpenNewDocument();
 
     // The loaded database; loads it first when there is none. Null when the
-    // library cannot be loaded (tried again at the next request).
+    // library cannot be loaded (tried again at the next request, unless
+    // it was refused as part of a cycle or as too deep: only an explicit
+    // load tries those again).
     BaseDD* GetBase();
     bool IsCharge() const { return fCharge != 0; }
 
@@ -192,6 +199,12 @@ private:
     char fFichier[kPathBufferSize];    // the library file's path
     uint32_t fBase;                    // the loaded database's number, 0 none
     unsigned char fCharge;
+    unsigned char fRefus;  // the last load was refused for good: cycle or depth
+    uint32_t fOrigine;     // the library whose database holds the entry; 0 a document
+
+    // The canonical files of the documents above the entry: the document
+    // first, the library that holds the entry last.
+    std::vector<std::filesystem::path> ChaineOrigine() const;
 };
 
 class BddListe : public ListeTrier {

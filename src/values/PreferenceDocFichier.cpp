@@ -108,14 +108,33 @@ int16_t PreferenceDocFichier::Read(PreferenceDoc& prefs, TKivFile* file) {
     if (tag != kTagListesPref)
         return 1;
     ListesPreference* listes = GetListesDuDocument(prefs.fDoc);
-    int16_t listErr = listes != nullptr ? listes->ReadListes(file) : SauterListes(file);
+    // The lists are tried first without being kept; the document's own are
+    // read only when the whole file is sound.
+    int32_t debutListes = 0;
+    if (listes != nullptr && file->GetDataMark(&debutListes) != 0)
+        return -1;
+    int16_t listErr = listes != nullptr ? listes->EssayerListes(file) : SauterListes(file);
     if (listErr != 0)
         return err != 0 ? err : listErr;
     tag = 0;
     err |= file->Read(&tag);
     if (tag != kTagFini)
         return 1;
+    if (err != 0 || listes == nullptr)
+        return err;
+    int32_t fin = 0;
+    err = file->GetDataMark(&fin);
+    if (err == 0)
+        err = file->SetDataMark(debutListes, pf::fsFromStart);
+    if (err == 0)
+        err = listes->ReadListes(file);
+    if (err == 0)
+        err = file->SetDataMark(fin, pf::fsFromStart);
     return err;
+}
+
+int16_t ListesPreference::EssayerListes(TKivFile* file) {
+    return SauterListes(file);
 }
 
 int16_t PreferenceDocFichier::Write(PreferenceDoc& prefs, TKivFile* file) {

@@ -37,6 +37,10 @@ public:
     // Reads list chunks up to and including their 'FINI'; 0 or the code
     // that stopped the reading.
     virtual int16_t ReadListes(TKivFile* file) = 0;
+    // Reads the same chunks without keeping them (the document's lists stay
+    // as they are): what ReadListes would answer. By default they are
+    // passed over by their lengths.
+    virtual int16_t EssayerListes(TKivFile* file);
     // Writes the list chunks and 'FINI'; the OR of the codes.
     virtual int16_t WriteListePref(TKivFile* file) = 0;
 };
@@ -62,7 +66,9 @@ public:
     static void ReleaseDocumentPrefs(PreferenceDoc* prefs);
 
     // Header, blocks, 'LSTP', the lists and 'FINI': -1 at once for another
-    // header; 1 for a misplaced tag; else the OR of the results.
+    // header; 1 for a misplaced tag; else the OR of the results. The
+    // document's lists are read only once the whole file has read without
+    // fault: a refused file leaves them as they were.
     static int16_t Read(PreferenceDoc& prefs, TKivFile* file);
     // The OR of the header's, the blocks' and the two tags' results.
     static int16_t Write(PreferenceDoc& prefs, TKivFile* file);

@@ -763,6 +763,50 @@ TEST_F(DocumentBDDTest, PreferenceFilesCarryTheStylesOfTheDatabase) {
     gBaseDuDoc = nullptr;
 }
 
+// A preference file refused as a whole leaves the document's styles as they
+// were, even when its style lists themselves read: the lists are read into
+// the document only once the rest of the file is known sound.
+TEST_F(DocumentBDDTest, ARefusedPreferenceFileLeavesTheStylesOfTheDatabase) {
+    InstallerListesPreference(&BaseDeTest);
+    auto a = NouvelleBase();
+    Remplir(*a);
+    gBaseDuDoc = a.get();
+    ASSERT_EQ(PreferenceDocFichier::SaveDocumentPrefs(*prefs, "tempPref"), 0);
+    const Octets sain = LireOctets(PreferenceDocFichier::Chemin("tempPref"));
+    ASSERT_GT(sain.size(), 8u);
+
+    struct Cas {
+        const char* nom;
+        Octets octets;
+    };
+    Octets sansFin(sain.begin(), sain.end() - 4);  // the last 'FINI' gone
+    Octets autreFin = sain;
+    autreFin[autreFin.size() - 1] ^= 0x20;  // another tag in its place
+    const Cas cas[] = {{"without its end", sansFin}, {"another end", autreFin}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EcrireOctets(PreferenceDocFichier::Chemin("abime"), c.octets);
+        auto b = NouvelleBase();
+        gBaseDuDoc = b.get();
+        const auto txt = Valeurs(b->GetAnnexe(Annexe::kStyleTxt));
+        const auto cot = Valeurs(b->GetAnnexe(Annexe::kStyleCot));
+        const auto hac = Valeurs(b->GetAnnexe(Annexe::kHachure));
+        auto autres = NouvellesPrefs();
+        EXPECT_NE(PreferenceDocFichier::RestoreDocumentPrefs(*autres, "abime"), 0);
+        EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kStyleTxt)), txt);
+        EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kStyleCot)), cot);
+        EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kHachure)), hac);
+    }
+    // The sound file still brings them.
+    auto b = NouvelleBase();
+    gBaseDuDoc = b.get();
+    auto autres = NouvellesPrefs();
+    EXPECT_EQ(PreferenceDocFichier::RestoreDocumentPrefs(*autres, "tempPref"), 0);
+    EXPECT_EQ(Valeurs(b->GetAnnexe(Annexe::kStyleTxt)).size(), 2u);
+    InstallerListesPreference(nullptr);
+    gBaseDuDoc = nullptr;
+}
+
 }  // namespace
 
 namespace {

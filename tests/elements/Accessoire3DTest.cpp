@@ -624,3 +624,54 @@ TEST_F(Accessoires, UprightTurnsAnObjectLyingOnItsSide) {
 }
 
 }  // namespace
+
+// A parameter read from a file may be anything: one that is not a number,
+// is infinite or lies beyond the 32-bit integers is refused by every
+// construction before it is used, and the accessory is left as it was.
+TEST_F(Accessoires, EveryConstructionRefusesAParameterBeyondTheIntegers) {
+    Boite({0, 0, 0}, {600, 400, 800});
+    const uint32_t ouv = Ouverture900();
+    const Pnt o = Pnt::Libre({0, 0, 0});
+    const Pnt vx = Pnt::Vecteur({1000, 0, 0}), vy = Pnt::Vecteur({0, 1000, 0}), vz = Pnt::Vecteur({0, 0, 1000});
+    struct Construction {
+        uint32_t fonction;
+        std::vector<Pnt> points;
+        std::vector<double> params;
+    };
+    const Construction constructions[] = {
+        {1700, {o, vx, vy, vz}, {0, 0, 1}},
+        {1701, {o, Pnt::Libre({3000, 0, 0}), vx, vy, vz}, {0, 0, 1, 1000}},
+        {1709, {o, Pnt::Libre({3000, 0, 0}), vx, vy, vz}, {0, 0, 1, 1000}},
+        {1702, {o, Pnt::Libre({500, 0, 0}), Pnt::Libre({500, 2000, 0}), vx, vy, vz}, {0, 0, 1, 100, 100}},
+        {1703, {o, Pnt::Libre({0, 500, 0}), vz}, {0, 0, 1, 1000, 2000, 3000}},
+        {1704, {o, Pnt::Libre({1000, 0, 0}), Pnt::Libre({1000, 300, 0}), vz}, {0, 0, 900}},
+        {1705, {o, Pnt::Libre({1000, 0, 0}), Pnt::Libre({1000, 300, 0}), vz}, {0, 0, 900}},
+        {1750, {Pnt::Sur(ouv, {0, 0, 0})}, {0, 0, 1000}},
+    };
+    const double mauvais[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), -1e300, 3e9, -2147483649.0};
+    const XPoint3 avant(7, 8, 9);
+    int16_t code = 99;
+    for (const Construction& c : constructions) {
+        SCOPED_TRACE(c.fonction);
+        // The sound history builds.
+        Accessoire3D* a = Acc(c.fonction, c.points, c.params, &code);
+        EXPECT_EQ(code, 0);
+        base->Unlock();
+        for (size_t i = 0; i < c.params.size(); ++i) {
+            for (double v : mauvais) {
+                SCOPED_TRACE(testing::Message() << "parameter " << i + 1 << " = " << v);
+                std::vector<double> params = c.params;
+                params[i] = v;
+                a = AccAvec(c.fonction, c.points, params, &code, [&](Accessoire3D& x) {
+                    x.SetInsertPtType(0);
+                    x.SetOrigine(avant);
+                });
+                EXPECT_EQ(code, -1);
+                ExpectPt(a->GetOrigineStockee(), avant);
+                EXPECT_EQ(a->GetIDPere(), 0u);
+                base->Unlock();
+            }
+        }
+    }
+}

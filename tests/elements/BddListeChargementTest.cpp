@@ -12,9 +12,11 @@
 #include "BaseElements.h"
 #include "database/DocumentBDD.h"
 #include "database/ListeAnnexe.h"
+#include "database/Regeneration.h"
 #include "elements/Accessoire3D.h"
 #include "elements/BddListe.h"
 #include "elements/BddListeGenre.h"
+#include "fakes/BddListeServicesMuets.h"
 #include "fakes/ScratchFile.h"
 #include "platform/PosixPath.h"
 
@@ -25,22 +27,13 @@ namespace {
 
 // The document side of the lists: libraries are read by the database's
 // detached reader; every read is counted.
-struct ServicesLecture : BddListeServices {
+struct ServicesLecture : BddListeServicesMuets {
     int16_t ChargerBibliotheque(const TFileName& file, BaseDD** base) override {
         ++lectures;
         if (lever)
             throw std::bad_alloc();
         return DocumentBDD::LireBaseDetachee(file.GetPosixPath(), base);
     }
-    bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
-    int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
-    BaseDD* GetBaseDocument(TKivDoc*) override { return nullptr; }
-    void MiseAJourPalette(TKivDoc*, int16_t, int32_t) override {}
-    void RetourOutilRepos(TKivDoc*) override {}
-    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t) override {}
-    void Tracer(TKivDoc*, int16_t) override {}
-    uint32_t QuestionEntree(TKivDoc*, const char*, const char*) override { return 0; }
-    int16_t OuvrirDocument(const TFileName&) override { return 0; }
     int lectures = 0;
     bool lever = false;  // the read throws
 };
@@ -116,6 +109,12 @@ TEST_F(BddListeChargement, NestedLibrariesLoadFourLevelsBelowTheDocument) {
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(e->IsCharge());
     EXPECT_EQ(services.lectures, 4);
+    // Asked later (a redraw of the deepest accessory), the load still
+    // counts the four above it.
+    EXPECT_EQ(static_cast<BddListe*>(b->GetAcc3Liste())->GetAccBase(1), nullptr);
+    EXPECT_EQ(static_cast<BddListe*>(b->GetAcc3Liste())->GetAccBase(1), nullptr);
+    EXPECT_EQ(services.lectures, 4);
+    EXPECT_EQ(gProfondeurBibliotheque, 0);
 }
 
 TEST_F(BddListeChargement, ALibraryThatNamesItselfIsRefusedWhileItIsRead) {
@@ -127,13 +126,47 @@ TEST_F(BddListeChargement, ALibraryThatNamesItselfIsRefusedWhileItIsRead) {
     ASSERT_TRUE(Entree(a.get())->IsCharge());
     BaseDD* b = static_cast<BddListe*>(a->GetAcc3Liste())->GetAccBase(1);
     ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(Entree(b)->IsCharge());  // A again: refused, not read a second time
-    EXPECT_EQ(services.lectures, 2);
+    EXPECT_FALSE(Entree(b)->IsCharge());  // A again: refused, no second load started
+    EXPECT_EQ(services.lectures, 1);
+
+    // A later request (the accessories of B drawn) does not read A again
+    // either, however often it comes.
+    for (int fois = 0; fois < 3; ++fois)
+        EXPECT_EQ(static_cast<BddListe*>(b->GetAcc3Liste())->GetAccBase(1), nullptr);
+    EXPECT_EQ(services.lectures, 1);
 
     std::unique_ptr<BaseDD> c = Lire("C.kiv");
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(Entree(c.get())->IsCharge());
-    EXPECT_EQ(services.lectures, 3);
+    EXPECT_EQ(services.lectures, 1);  // C names C: not one load started
+    for (int fois = 0; fois < 3; ++fois)
+        EXPECT_EQ(static_cast<BddListe*>(c->GetAcc3Liste())->GetAccBase(1), nullptr);
+    EXPECT_EQ(services.lectures, 1);
+    EXPECT_EQ(gProfondeurBibliotheque, 0);
+}
+
+// A document opened as a window names a library that names the document:
+// once the read is over, the library's accessories are drawn, and the
+// request for the document again is refused without a read.
+TEST_F(BddListeChargement, ACycleThroughTheDocumentIsRefusedAtALaterRequest) {
+    Document("doc.kiv", "lib.kiv");
+    Document("lib.kiv", "doc.kiv");
+    auto doc = std::make_unique<BaseDD>();
+    ASSERT_EQ(doc->IBaseDD(nullptr, 0, 1), 0);
+    {
+        DocumentBDD::LectureEnCours enCours(Chemin("doc.kiv"));
+        ASSERT_EQ(DocumentBDD::OpenDocument(*doc, Chemin("doc.kiv"), nullptr), 0);
+    }
+    BaseDD* lib = static_cast<BddListe*>(doc->GetAcc3Liste())->GetAccBase(1);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(services.lectures, 1);
+    for (int fois = 0; fois < 3; ++fois)
+        EXPECT_EQ(static_cast<BddListe*>(lib->GetAcc3Liste())->GetAccBase(1), nullptr);
+    EXPECT_EQ(services.lectures, 1);
+    // An explicit reload tries again, and is refused again.
+    ElemBddListe* e = Entree(lib);
+    EXPECT_EQ(e->IElemBddListe(0u), -1);
+    EXPECT_EQ(services.lectures, 1);
 }
 
 TEST_F(BddListeChargement, AFailingReadIsReportedAndTriedAgainAtTheNextRequest) {
@@ -239,3 +272,25 @@ TEST_F(BddListeChargement, AnAccessoryMovedToAnotherDatabaseTakesItsLibraryAlong
 }
 
 }  // namespace
+
+// A drawing of accessories whose one history parameter was damaged into a
+// huge negative number (one byte of the file) reads, and its replay refuses
+// that accessory's history instead of converting the number; the sound
+// accessories of the drawing still replay.
+TEST_F(BddListeChargement, ADamagedAccessoryParameterIsRefusedByTheReplay) {
+    const fs::path fichier = fs::path(KIV_TEST_DATA_DIR) / "accessory-parameter-out-of-range.kiv";
+    auto doc = std::make_unique<BaseDD>();
+    ASSERT_EQ(doc->IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(DocumentBDD::OpenDocument(*doc, fichier, nullptr), 0);
+    Regeneration::ExecuteAllHistorique(*doc, 1);
+    int refuses = 0, construits = 0;
+    for (uint32_t id = 1; id <= doc->GetNbElem(); ++id) {
+        ElemBase* e = doc->GetElem(id);
+        if (e == nullptr || e->GetType() != ElemType::kAccessoire3D || !e->HasHistorique())
+            continue;
+        (e->ExecuteHistos() == -1 ? refuses : construits) += 1;
+    }
+    doc->Unlock();
+    EXPECT_EQ(refuses, 1);
+    EXPECT_GE(construits, 1);
+}

@@ -144,3 +144,65 @@ TEST_F(ImagesExternesQtTest, KeptPixelsStayWithinTheirBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t Crc32(const unsigned char* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void Mot(std::vector<unsigned char>& v, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i)
+        v[at + size_t(i)] = static_cast<unsigned char>(x >> (24 - 8 * i));
+}
+
+}  // namespace
+
+// A picture is checked before it is decoded: a small file whose header
+// announces more pixels than the limit is refused without a decoded pixel,
+// as is a file of more bytes than the limit; a picture within both draws.
+TEST_F(ImagesExternesQtTest, APictureBeyondTheLimitsIsRefusedBeforeDecoding) {
+    TestQApplication();
+    using kiv::qt::ImagesExternesQt;
+    struct Cas {
+        qint64 octets;
+        QSize taille;
+        bool accepte;
+    };
+    const Cas cas[] = {
+        {1000, {720, 360}, true},
+        {1000, {8192, 8192}, true},
+        {1000, {8192, 8193}, false},  // one row beyond the pixel limit
+        {1000, {16385, 10}, false},   // a side beyond the limit
+        {ImagesExternesQt::kOctetsMaxFichier + 1, {10, 10}, false},
+        {-1, {10, 10}, false},
+        {1000, {0, 10}, false},
+        {1000, {-1, -1}, false},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(ImagesExternesQt::ImageAcceptable(c.octets, c.taille), c.accepte)
+            << c.octets << " " << c.taille.width() << "x" << c.taille.height();
+
+    // A PNG of 2 by 2 pixels whose header is made to say 30000 by 30000.
+    Png(path, 2, 2);
+    EXPECT_FALSE(ImagesExternesQt::Image(path).isNull());
+    ImagesExternesQt::ViderCache();
+    std::vector<unsigned char> octets = Bytes();
+    ASSERT_GT(octets.size(), 33u);
+    Mot(octets, 16, 30000);
+    Mot(octets, 20, 30000);
+    Mot(octets, 29, Crc32(octets.data() + 12, 17));  // the header chunk's CRC
+    const auto geante = dir / "geante.png";
+    EcrireOctets(geante, octets);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(images.TaillePixels(geante, w, h));
+    EXPECT_EQ(w, 30000);
+    EXPECT_TRUE(ImagesExternesQt::Image(geante).isNull());
+    EXPECT_TRUE(ImagesExternesQt::Image(geante).isNull());  // refused again, from the header
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fakes/BddListeServicesMuets.h"
 #include "database/BaseDD.h"
 #include "database/ListeAnnexe.h"
 #include "elements/BddListe.h"
@@ -169,7 +170,7 @@ struct PointConstruction : ElemBase {
     int32_t GetType() override { return ElemType::kPntB; }
 };
 
-struct Chargeur : BddListeServices {
+struct Chargeur : BddListeServicesMuets {
     int16_t ChargerBibliotheque(const TFileName&, BaseDD** base) override {
         auto* b = new BaseDD();
         b->IBaseDD(nullptr, 0, 0);
@@ -179,15 +180,6 @@ struct Chargeur : BddListeServices {
         *base = b;
         return 0;
     }
-    bool FichierDocument(TKivDoc*, TFileName&) override { return false; }
-    int16_t CheminNouvelleEntree(uint32_t) override { return 0; }
-    BaseDD* GetBaseDocument(TKivDoc*) override { return nullptr; }
-    void MiseAJourPalette(TKivDoc*, int16_t, int32_t) override {}
-    void RetourOutilRepos(TKivDoc*) override {}
-    void OublierBibliothequeParDefaut(TKivDoc*, uint32_t) override {}
-    void Tracer(TKivDoc*, int16_t) override {}
-    uint32_t QuestionEntree(TKivDoc*, const char*, const char*) override { return 0; }
-    int16_t OuvrirDocument(const TFileName&) override { return 0; }
 };
 
 TEST_F(ListesAnnexesTest, ALibraryReadWithItsDocumentHidesItsConstructionPoints) {

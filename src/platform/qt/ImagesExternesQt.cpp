@@ -1,6 +1,9 @@
 #include "platform/qt/ImagesExternesQt.h"
 
 #include <QImageReader>
+#include <QtGlobal>
+#include <algorithm>
+#include <cstdint>
 #include <QString>
 #include <list>
 #include <memory>
@@ -105,6 +108,12 @@ poppler::document* Document(const std::filesystem::path& fichier) {
             return documents.front().doc.get();
         }
     }
+    // A PDF file beyond the byte limit is not opened.
+    if (cle.taille > std::uintmax_t(ImagesExternesQt::kOctetsMaxFichier)) {
+        qWarning("PDF %s not shown: larger than %lld bytes", fichier.string().c_str(),
+                 static_cast<long long>(ImagesExternesQt::kOctetsMaxFichier));
+        return nullptr;
+    }
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(fichier.string()));
     if (doc == nullptr || doc->is_locked())
         return nullptr;
@@ -145,13 +154,36 @@ bool ImagesExternesQt::TaillePagePDF(const std::filesystem::path& fichier, int32
     return true;
 }
 
+bool ImagesExternesQt::ImageAcceptable(qint64 octets, const QSize& taille) {
+    if (octets < 0 || octets > kOctetsMaxFichier || !taille.isValid() || taille.isEmpty())
+        return false;
+    return taille.width() <= kCoteMaxPixels && taille.height() <= kCoteMaxPixels &&
+           qint64(taille.width()) * qint64(taille.height()) <= kPixelsMax;
+}
+
 QImage ImagesExternesQt::Image(const std::filesystem::path& fichier) {
     CleFichier cle;
     if (!Cle(fichier, cle))
         return QImage();
     if (const QImage* garde = LeCache().Trouver(cle, 0, 0.0, QRect()))
         return *garde;
+    // The file's size and the picture's header are checked before a pixel
+    // is decoded: a picture beyond the limits is refused, said once per
+    // file as it is now.
     QImageReader lecteur(Nom(fichier));
+    if (!ImageAcceptable(qint64(std::min<std::uintmax_t>(cle.taille, std::uintmax_t(INT64_MAX))), lecteur.size())) {
+        static std::list<CleFichier> signales;
+        if (std::find(signales.begin(), signales.end(), cle) == signales.end()) {
+            signales.push_front(cle);
+            if (signales.size() > 64)
+                signales.pop_back();
+            qWarning("Picture %s not shown: larger than %lld bytes or %lld pixels, or unreadable",
+                     fichier.string().c_str(), static_cast<long long>(kOctetsMaxFichier),
+                     static_cast<long long>(kPixelsMax));
+        }
+        return QImage();
+    }
+    lecteur.setAllocationLimit(int(kPixelsMax * 4 / (1024 * 1024)) + 1);
     const QImage image = lecteur.read();
     LeCache().Garder(cle, 0, 0.0, QRect(), image);
     return image;
@@ -174,7 +206,7 @@ QImage ImagesExternesQt::PagePDF(const std::filesystem::path& fichier, int32_t p
     const poppler::rectf r = p->page_rect(poppler::crop_box);
     const double largeur = partie != nullptr ? zone.width() : r.width() * resolution / 72.0;
     const double hauteur = partie != nullptr ? zone.height() : r.height() * resolution / 72.0;
-    if (largeur > kCoteMaxPixels || hauteur > kCoteMaxPixels)
+    if (!(largeur <= kCoteMaxPixels && hauteur <= kCoteMaxPixels && largeur * hauteur <= double(kPixelsMax)))
         return QImage();
     poppler::page_renderer rendu;
     rendu.set_render_hint(poppler::page_renderer::antialiasing, true);

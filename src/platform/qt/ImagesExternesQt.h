@@ -27,6 +27,14 @@ public:
     static QImage PagePDF(const std::filesystem::path& fichier, int32_t page, double resolution,
                           const QRect* partie = nullptr);
     static constexpr double kCoteMaxPixels = 16384.0;
+    // Limits of what is decoded: a picture or PDF file of more bytes, or a
+    // picture or rendered page of more pixels (or more than kCoteMaxPixels
+    // a side) is refused before any decoding, with a warning on the log.
+    static constexpr qint64 kOctetsMaxFichier = qint64(256) << 20;
+    static constexpr qint64 kPixelsMax = qint64(64) << 20;
+    // Whether a picture file of that many bytes whose header gives that
+    // size may be decoded.
+    static bool ImageAcceptable(qint64 octets, const QSize& taille);
     // Pictures and rendered pages are kept between calls, keyed by the
     // file's path, size and modification date (and the page and
     // resolution), the least recently used dropped beyond this many bytes
