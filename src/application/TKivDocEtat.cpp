@@ -247,8 +247,12 @@ int16_t TKivDoc::CommandeEtat(int16_t command) {
         case 31039:
             if (!fBase)
                 return kPasPourMoi;
-            if (IsKivOptionKeyDown() || fBase->dessinCourant == 0)
+            if (IsKivOptionKeyDown() || fBase->dessinCourant == 0) {
+                // The named-drawing page, opened (never closed) as the last
+                // list page.
+                gDernierePageListe = 32108;
                 return SelectPalDrawing(32108);
+            }
             BasculerDessin();
             // Its own message stays in the line.
             return kFaitSansMessage;

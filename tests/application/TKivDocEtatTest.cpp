@@ -182,11 +182,13 @@ TEST_F(Etat, TheDrawingSwitchShowsAllThenOnlyTheCurrentDrawing) {
     EXPECT_TRUE(Montre(dans));
     EXPECT_FALSE(Montre(hors));
     EXPECT_TRUE(Bouton("DRWG")->IsEnfonce());
-    // Without a current drawing it asks for the named-drawing page.
+    // Without a current drawing it asks for the named-drawing page, which
+    // becomes the last list page.
     base->dessinCourant = 0;
     Commande(31039);
     EXPECT_EQ(base->dessinCourant, 0);
     EXPECT_EQ(Message(), "Command 32108 is not available yet.");
+    EXPECT_EQ(TKivDoc::DernierePageListe(), 32108);
 }
 
 // The display commands go round: off, perspective, section, off; the
