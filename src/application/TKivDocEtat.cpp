@@ -22,12 +22,14 @@
 #include "values/PersParam.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
+#include "values/PreferenceDocFichier.h"
 #include "values/ProjParam.h"
 #include "values/Trame.h"
 #include "views/TDessin.h"
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 #include <filesystem>
 #include <system_error>
@@ -48,7 +50,9 @@ constexpr int16_t kMessageTousDessins = 225;
 constexpr int16_t kMessageSeulDessin = 226;
 constexpr int16_t kMessageComptes = 330;
 constexpr int16_t kMessageInfoNonEcrite = 331;
+constexpr int16_t kMessageFichierNonEcrit = 9;
 constexpr int32_t kSonHistorique = 0x50000;
+constexpr int32_t kSonErreur = 0x40000;
 
 constexpr uint32_t kPRF1 = FourCharCode("PRF1");
 constexpr uint32_t kPRF2 = FourCharCode("PRF2");
@@ -225,7 +229,15 @@ int16_t TKivDoc::CommandeEtat(int16_t command) {
             return r;
         }
         case kCmdEnregistrerPreferences:
-            SaveGlobalsPrefsKiv();
+            if (const int16_t err = SaveGlobalsPrefsKiv(); err != 0) {
+                // The defaults are not saved: the user hears it rather than
+                // being told the command was done.
+                const std::string raison = "error " + std::to_string(err);
+                AfficheMessageSon(kSonErreur, GetKivMessage(kMessageFichierNonEcrit),
+                                  PreferenceDocFichier::Chemin(FichierPreferences()).string().c_str(),
+                                  raison.c_str());
+                return kFaitSansMessage;
+            }
             return kFait;
         case 31031:
             if (Question2(kQuestionRestaurer) == FourCharCode("okok")) {
@@ -247,8 +259,12 @@ int16_t TKivDoc::CommandeEtat(int16_t command) {
         case 31039:
             if (!fBase)
                 return kPasPourMoi;
-            if (IsKivOptionKeyDown() || fBase->dessinCourant == 0)
+            if (IsKivOptionKeyDown() || fBase->dessinCourant == 0) {
+                // The named-drawing page, opened (never closed) as the last
+                // list page.
+                gDernierePageListe = 32108;
                 return SelectPalDrawing(32108);
+            }
             BasculerDessin();
             // Its own message stays in the line.
             return kFaitSansMessage;

@@ -9,6 +9,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/Recherche.h"
+#include "elements/Accessoire.h"
 #include "elements/Bloc.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/TCommand.h"
@@ -83,7 +84,14 @@ void FoncPipette::CopierTout(ElemBase& e) {
         case ElemType::kBloc: bloc = p.fBlocParam; palette = 1003; break;
         case ElemType::kPntB: bloc = p.fPntBParam; palette = 1047; break;
         case ElemType::kSegment3: bloc = p.fSegParam; palette = 1012; break;
-        case ElemType::kAccessoire3D: bloc = p.fAcc3Param; palette = 1021; break;
+        case ElemType::kAccessoire3D:
+            // A door or window frame belongs to its opening: its entry
+            // numbers a frame library, not the object library.
+            if (e.Is(Accessoire::kCadre))
+                return;
+            bloc = p.fAcc3Param;
+            palette = 1021;
+            break;
         case ElemType::kGroupe: bloc = p.fElemParam; break;
         case ElemType::kCercle: bloc = p.fCercleParam; palette = 1013; break;
         case 12: case ElemType::kCotationL: case ElemType::kCotationA:

@@ -23,6 +23,7 @@
 #include "platform/qt/TWindow.h"
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
+#include "values/PreferenceDocFichier.h"
 #include "values/ProjParam.h"
 #include "values/Trame.h"
 #include "views/TDessin.h"
@@ -182,11 +183,13 @@ TEST_F(Etat, TheDrawingSwitchShowsAllThenOnlyTheCurrentDrawing) {
     EXPECT_TRUE(Montre(dans));
     EXPECT_FALSE(Montre(hors));
     EXPECT_TRUE(Bouton("DRWG")->IsEnfonce());
-    // Without a current drawing it asks for the named-drawing page.
+    // Without a current drawing it asks for the named-drawing page, which
+    // becomes the last list page.
     base->dessinCourant = 0;
     Commande(31039);
     EXPECT_EQ(base->dessinCourant, 0);
     EXPECT_EQ(Message(), "Command 32108 is not available yet.");
+    EXPECT_EQ(TKivDoc::DernierePageListe(), 32108);
 }
 
 // The display commands go round: off, perspective, section, off; the
@@ -312,6 +315,28 @@ TEST_F(Etat, ADumpThatCannotBeWrittenLeavesTheLastOne) {
     std::string ligne;
     std::getline(in, ligne);
     EXPECT_EQ(ligne, "last dump");
+}
+
+// Saving the settings as the defaults says so when the file cannot be
+// written, and is otherwise done.
+TEST_F(Etat, SavingTheDefaultsSaysWhenTheFileCannotBeWritten) {
+    const std::filesystem::path chemin = PreferenceDocFichier::Chemin(PreferenceDocFile);
+    ASSERT_FALSE(chemin.empty());
+    // The defaults a test before may have saved are put back afterwards.
+    const std::filesystem::path garde = chemin.string() + ".garde";
+    const bool avait = std::filesystem::is_regular_file(chemin);
+    if (avait)
+        std::filesystem::rename(chemin, garde);
+    // A folder where the file should be: nothing can replace it.
+    std::filesystem::create_directories(chemin);
+    EXPECT_EQ(Commande(31030), TKivDoc::kFaitSansMessage);
+    EXPECT_EQ(Message().rfind("The file \"" + chemin.string() + "\" could not be written", 0), 0u) << Message();
+    std::filesystem::remove(chemin);
+    EXPECT_EQ(Commande(31030), TKivDoc::kFait);
+    EXPECT_TRUE(std::filesystem::is_regular_file(chemin));
+    std::filesystem::remove(chemin);
+    if (avait)
+        std::filesystem::rename(garde, chemin);
 }
 
 // Pages: a second 31028 closes the layer page it opened; 32189 and 32199

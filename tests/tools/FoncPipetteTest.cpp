@@ -3,6 +3,7 @@
 // the document's parameter blocks read back.
 #include <gtest/gtest.h>
 
+#include "elements/Accessoire3D.h"
 #include "elements/Segment3.h"
 #include "fakes/MaisonGrille.h"
 #include "tools/FoncPipette.h"
@@ -100,6 +101,43 @@ TEST_F(Pipette, TheEyedropperTakesEverySettingOfTheKindPicked) {
     (*driver)->Drain();
     EXPECT_EQ(Params().fHauteur.Get(), 1.0);
     EXPECT_EQ(pipette->fPickID, 0u);
+}
+
+// A 3D object gives its library entry and sizes to the object settings; a
+// door or window frame is part of its opening and gives nothing: its entry
+// numbers a frame library, not the object library.
+TEST_F(Pipette, TheEyedropperTakesAnObjectsSettingsButNotAFramesOnes) {
+    Acc3Param& a = *prefs->fAcc3Param;
+    auto accessoire = [&](uint32_t flags, uint32_t bib, double dilatation) {
+        Accessoire3D* e = base->Nouveau<Accessoire3D>();
+        e->IElemBase(base, nullptr);
+        e->FlagON(flags);
+        e->SetBibID(bib);
+        e->SetDirX(XVecteur3(1000.0 * dilatation, 0, 0));
+        base->AjouterElement(e, 0, 0);
+        const uint32_t id = e->GetID();
+        base->Unlock();
+        return id;
+    };
+    const struct {
+        uint32_t flags;
+        uint32_t bib;
+        uint32_t bibAttendue;
+        double dilatationAttendue;
+    } cas[] = {{Accessoire::kCadre, 2, 1, 1.0}, {0, 3, 3, 2.0}};
+    auto* pipette = Outil<FoncPipette>(31054);
+    ASSERT_NE(pipette, nullptr);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.flags);
+        a.fAccessoire.Set(1u);
+        a.fDilX.Set(1.0);
+        pipette->fPickID = accessoire(c.flags, c.bib, 2.0);
+        Clic(XPoint3(0, 900000, 0));
+        (*driver)->Drain();
+        EXPECT_EQ(a.fAccessoire.Get(), c.bibAttendue);
+        EXPECT_NEAR(a.fDilX.Get(), c.dilatationAttendue, 1e-9);
+        EXPECT_EQ(doc->ActiveToolCommand(), 31054);
+    }
 }
 
 // 31055 on a red segment of layer 3: layer 3 in every block, the colour only
