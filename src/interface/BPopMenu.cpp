@@ -53,10 +53,6 @@ uint32_t LimiteTrier(Liste* liste, uint32_t n) {
     return liste->GetNbElem();
 }
 
-uint32_t Kind(EValue* v) {
-    return v->GetType() & EValue::kMasqueType;
-}
-
 }  // namespace
 
 BPopMenu::BPopMenu() {
@@ -98,28 +94,12 @@ const char* BPopMenu::GetTexteFixe(int16_t index) const {
 uint32_t BPopMenu::GetVal() {
     if (fValue == nullptr)
         return 0;
-    int64_t n = 0;
-    const uint32_t kind = Kind(fValue);
-    if ((kind != EValue::kTypeShort && kind != EValue::kTypeLong) || !LitEntier(fValue, n))
-        return 1;
-    return kind == EValue::kTypeShort ? static_cast<uint16_t>(n) : static_cast<uint32_t>(n);
+    uint32_t n = 0;
+    return LitIdentifiant(fValue, n) ? n : 1;
 }
 
 void BPopMenu::SetVal(uint32_t n) {
-    if (fValue == nullptr)
-        return;
-    const uint32_t kind = Kind(fValue);
-    if (kind == EValue::kTypeShort) {
-        if (auto* s = dynamic_cast<EShort*>(fValue))
-            s->SetHorsBornes(static_cast<int16_t>(static_cast<uint16_t>(n)));
-        else if (auto* us = dynamic_cast<EUShort*>(fValue))
-            us->SetHorsBornes(static_cast<uint16_t>(n));
-    } else if (kind == EValue::kTypeLong) {
-        if (auto* l = dynamic_cast<ELong*>(fValue))
-            l->SetHorsBornes(static_cast<int32_t>(n));
-        else if (auto* ul = dynamic_cast<EULong*>(fValue))
-            ul->SetHorsBornes(n);
-    }
+    EcritIdentifiant(fValue, n);
 }
 
 uint32_t BPopMenu::ParcourirListe(uint32_t k, uint32_t id) {

@@ -5,6 +5,9 @@
 #include <QStyleOptionFrame>
 
 #include "interface/BButton.h"
+#include "interface/BListElemListe.h"
+#include "interface/TKiVCalqueList.h"
+#include "interface/TKiVDrawingFlagList.h"
 #include "interface/BChangeStaticText.h"
 #include "interface/BCheckBox.h"
 #include "interface/BPopMenu.h"
@@ -17,6 +20,7 @@
 #include "platform/qt/ClassRegistry.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TView.h"
+#include "foundation/Liste.h"
 #include "values/EValue.h"
 
 #include <algorithm>
@@ -82,6 +86,13 @@ void InitUBItem() {
     r.Register(kSignatureBPopMenu, [] { return new BPopMenu(); });
     r.Register(kSignatureBPopMenuAttach, [] { return new BPopMenuAttach(); });
     r.Register(kSignatureBCmdPopMenu, [] { return new BCmdPopMenu(); });
+    r.Register(kSignatureBListElemListe, [] { return new BListElemListe(); });
+    r.Register(kSignatureTKiVListPrefView, [] { return new TKiVListPrefView(); });
+    r.Register(kSignatureTKiVCalqueList, [] { return new TKiVCalqueList(); });
+    r.Register(kSignatureTKiVDrawingFlagList, [] { return new TKiVDrawingFlagList(); });
+    r.Register(kSignatureTKiVDrawingFlagList0, [] { return new TKiVDrawingFlagList0(); });
+    r.Register(kSignatureTKiVDrawingFlagList2, [] { return new TKiVDrawingFlagList2(); });
+    r.Register(kSignatureTKiVDrawingFlagList3, [] { return new TKiVDrawingFlagList3(); });
     r.Register(kSignatureTKiVDisclosureTriangle, [] { return new TKiVDisclosureTriangle(); });
     gUBItemInitialise = true;
 }
@@ -144,6 +155,48 @@ int AddItemPopMenu(TView* root, uint32_t id, int16_t index, const char* text) {
                           [&](BPopMenu& c) { c.AddItemPopMenu(index, text); });
 }
 
+int IListElemListe(TView* root, uint32_t id, EValue* value, Liste* list, BItemProc callback) {
+    // A value needs its list: without one there is nothing to show it in.
+    if (value != nullptr && list == nullptr) return 1;
+    return Lier<BListElemListe>(root, id, kSignatureBListElemListe, [&](BListElemListe& c) {
+        int32_t row = 1;
+        if (value != nullptr || list != nullptr)
+            c.IBListElemListe(value, list, callback);
+        else
+            row = c.FirstSelectedCell();
+        c.DelAllRows();
+        c.InsRowLast(static_cast<int32_t>(c.GetListe() != nullptr ? c.GetListe()->GetNbElemTrier() : 0));
+        uint32_t n = 0;
+        if (LitIdentifiant(value, n)) row = static_cast<int32_t>(n);
+        if (row >= 1 && row <= c.GetNbRows()) c.SelectCell(row, false, true, true);
+    });
+}
+
+int ICalqueList(TView* root, uint32_t id, BaseDD* base, EUShort* layer, BItemProc callback) {
+    return Lier<TKiVCalqueList>(root, id, kSignatureTKiVCalqueList,
+                                [&](TKiVCalqueList& c) { c.InitCalqueList(base, layer, callback); });
+}
+
+int IDrawingFlagList(TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList>(root, id, kSignatureTKiVDrawingFlagList,
+                                     [&](TKiVDrawingFlagList& c) { c.Init(flags, names, callback); });
+}
+
+int IDrawingFlagList0(TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList>(root, id, kSignatureTKiVDrawingFlagList0,
+                                     [&](TKiVDrawingFlagList& c) { c.TKiVDrawingFlagList::Init(flags, names, callback); });
+}
+
+int IDrawingFlagList2(TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList2>(root, id, kSignatureTKiVDrawingFlagList2,
+                                      [&](TKiVDrawingFlagList2& c) { c.Init(flags, unchanged, names, callback); });
+}
+
+int IDrawingFlagList3(TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList2>(root, id, kSignatureTKiVDrawingFlagList3,
+                                      [&](TKiVDrawingFlagList2& c) { c.Init(flags, unchanged, names, callback); });
+}
+
 int IStatic(TView* root, uint32_t id, const char* text) {
     auto* c = Trouve<kiv::qt::TStaticText>(root, id, kSignatureStatic);
     if (c == nullptr) return 1;
@@ -177,6 +230,38 @@ void EcritEntier(EValue* value, int32_t n) {
         us->Set(static_cast<uint16_t>(n));
 }
 
+bool LitIdentifiant(EValue* value, uint32_t& n) {
+    int64_t v = 0;
+    if (value == nullptr || !LitEntier(value, v)) return false;
+    const uint32_t kind = value->GetType() & EValue::kMasqueType;
+    if (kind == EValue::kTypeShort) {
+        n = static_cast<uint16_t>(v);
+        return true;
+    }
+    if (kind == EValue::kTypeLong) {
+        n = static_cast<uint32_t>(v);
+        return true;
+    }
+    return false;
+}
+
+bool EcritIdentifiant(EValue* value, uint32_t n) {
+    if (value == nullptr) return false;
+    const uint32_t kind = value->GetType() & EValue::kMasqueType;
+    if (kind != EValue::kTypeShort && kind != EValue::kTypeLong) return false;
+    if (auto* s = dynamic_cast<EShort*>(value))
+        s->SetHorsBornes(static_cast<int16_t>(static_cast<uint16_t>(n)));
+    else if (auto* us = dynamic_cast<EUShort*>(value))
+        us->SetHorsBornes(static_cast<uint16_t>(n));
+    else if (auto* l = dynamic_cast<ELong*>(value))
+        l->SetHorsBornes(static_cast<int32_t>(n));
+    else if (auto* ul = dynamic_cast<EULong*>(value))
+        ul->SetHorsBornes(n);
+    else
+        return false;
+    return true;
+}
+
 int32_t PositionBornee(double x) {
     if (std::isnan(x)) return 0;
     return static_cast<int32_t>(
@@ -204,6 +289,8 @@ void UpdateValue(TView* view, uint32_t id) {
             if (auto* c = dynamic_cast<BCheckBox*>(s)) c->RestoreValue();
         } else if (signature == kSignatureBPopMenu) {
             if (auto* p = dynamic_cast<BPopMenu*>(s)) p->RestoreValue();
+        } else if (signature == kSignatureBListElemListe || signature == kSignatureTKiVDrawingFlagList) {
+            if (auto* l = dynamic_cast<BListElemListe*>(s)) l->RestoreValue();
         } else {
             UpdateValue(s, id);
         }

@@ -17,6 +17,9 @@
 
 #include "platform/FourCharCode.h"
 
+class BaseDD;
+class DFlag;
+class EUShort;
 class EValue;
 class Liste;
 
@@ -42,6 +45,13 @@ inline constexpr uint32_t kSignatureBPopMenu = kiv::platform::FourCharCode("bpop
 inline constexpr uint32_t kSignatureBPopMenuAttach = kiv::platform::FourCharCode("bpoa");
 inline constexpr uint32_t kSignatureBCmdPopMenu = kiv::platform::FourCharCode("bcpo");
 inline constexpr uint32_t kSignatureTKiVDisclosureTriangle = kiv::platform::FourCharCode("bdit");
+inline constexpr uint32_t kSignatureBListElemListe = kiv::platform::FourCharCode("blel");
+inline constexpr uint32_t kSignatureTKiVListPrefView = kiv::platform::FourCharCode("lprf");
+inline constexpr uint32_t kSignatureTKiVCalqueList = kiv::platform::FourCharCode("layl");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList = kiv::platform::FourCharCode("drfl");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList0 = kiv::platform::FourCharCode("drf0");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList2 = kiv::platform::FourCharCode("drf2");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList3 = kiv::platform::FourCharCode("drf3");
 // The framework's static text.
 inline constexpr uint32_t kSignatureStatic = kiv::platform::FourCharCode("text");
 
@@ -71,6 +81,18 @@ int IPopMenuAttach(kiv::qt::TView* root, uint32_t id, EValue* value, Liste* list
                    const char* firstItem, BItemProc callback, char* userData);
 // Fixed item `index` (1 to 6) of a pop-up; no binding.
 int AddItemPopMenu(kiv::qt::TView* root, uint32_t id, int16_t index, const char* text);
+// The list views. A list of records: with a value or a list, binds them
+// (a value without a list binds nothing: 1) and selects the value's row;
+// with neither, refills the rows from the list already bound and keeps the
+// first selected row. The rows are the records listed.
+int IListElemListe(kiv::qt::TView* root, uint32_t id, EValue* value, Liste* list, BItemProc callback);
+int ICalqueList(kiv::qt::TView* root, uint32_t id, BaseDD* base, EUShort* layer, BItemProc callback);
+int IDrawingFlagList(kiv::qt::TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback);
+int IDrawingFlagList0(kiv::qt::TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback);
+int IDrawingFlagList2(kiv::qt::TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names,
+                      BItemProc callback);
+int IDrawingFlagList3(kiv::qt::TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names,
+                      BItemProc callback);
 // Sets the text (Mac Roman) of a static text; no binding.
 int IStatic(kiv::qt::TView* root, uint32_t id, const char* text);
 
@@ -79,6 +101,13 @@ int IStatic(kiv::qt::TView* root, uint32_t id, const char* text);
 bool LitEntier(EValue* value, int64_t& n);
 // Writes a whole number into a value of kind 2 or 3 through its class's Set.
 void EcritEntier(EValue* value, int32_t n);
+// The identifier a value holds: kind 3 read as an unsigned 16-bit number,
+// kind 2 as an unsigned 32-bit one; false for none or another kind.
+bool LitIdentifiant(EValue* value, uint32_t& n);
+// Writes an identifier into a value of kind 3 (unsigned 16 bits) or kind 2
+// (unsigned 32 bits), whatever its limits; false, nothing written, for none
+// or another kind.
+bool EcritIdentifiant(EValue* value, uint32_t n);
 // A number brought into the 32-bit range of a control's position.
 int32_t PositionBornee(double x);
 
