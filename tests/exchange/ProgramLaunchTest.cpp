@@ -64,7 +64,9 @@
 #include "interface/BCheckBox.h"
 #include "interface/BPopMenu.h"
 #include "interface/BRadio.h"
+#include "interface/TKiVCalqueList.h"
 #include "interface/TKiVDisclosureTriangle.h"
+#include "interface/TKiVDrawingFlagList.h"
 #include "interface/UBItem.h"
 #include "foundation/Alerte.h"
 #include "foundation/Chaine.h"
@@ -182,6 +184,13 @@ std::vector<Crochet> Installes() {
                     Fabrique<BCheckBoxField>(kSignatureBCheckBoxField) && Fabrique<BPopMenu>(kSignatureBPopMenu) &&
                     Fabrique<BPopMenuAttach>(kSignatureBPopMenuAttach) &&
                     Fabrique<BCmdPopMenu>(kSignatureBCmdPopMenu) &&
+                    Fabrique<BListElemListe>(kSignatureBListElemListe) &&
+                    Fabrique<TKiVListPrefView>(kSignatureTKiVListPrefView) &&
+                    Fabrique<TKiVCalqueList>(kSignatureTKiVCalqueList) &&
+                    Fabrique<TKiVDrawingFlagList>(kSignatureTKiVDrawingFlagList) &&
+                    Fabrique<TKiVDrawingFlagList0>(kSignatureTKiVDrawingFlagList0) &&
+                    Fabrique<TKiVDrawingFlagList2>(kSignatureTKiVDrawingFlagList2) &&
+                    Fabrique<TKiVDrawingFlagList3>(kSignatureTKiVDrawingFlagList3) &&
                     Fabrique<TKiVDisclosureTriangle>(kSignatureTKiVDisclosureTriangle);
          }},
         // Values and preferences: the shell's parameter services go on to the

@@ -28,6 +28,7 @@
 #include "interface/TKiVDrawingFlagList.h"
 #include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
+#include "platform/qt/ClassRegistry.h"
 #include "platform/qt/WindowIds.h"
 #include "values/EValue.h"
 #include "views/DListe.h"
@@ -84,6 +85,48 @@ L* Trouver(kiv::qt::TWindow& w, const char (&id)[5]) {
 QPoint Rang(int32_t row, int x) { return QPoint(x, (row - 1) * BTextListView::kHauteurLigne + 8); }
 
 // --- the list of records, without a document ---
+
+TEST(Listes, EachListClassIsRegisteredAndItsHelperBindsOnlyIt) {
+    auto w = FenetreDe(kFenetre);
+    const struct {
+        uint32_t id;
+        bool (*estDeLaClasse)(kiv::qt::TView*);
+    } classes[] = {
+        {kSignatureBListElemListe, [](kiv::qt::TView* v) { return dynamic_cast<BListElemListe*>(v) != nullptr; }},
+        {kSignatureTKiVListPrefView, [](kiv::qt::TView* v) { return dynamic_cast<TKiVListPrefView*>(v) != nullptr; }},
+        {kSignatureTKiVCalqueList, [](kiv::qt::TView* v) { return dynamic_cast<TKiVCalqueList*>(v) != nullptr; }},
+        {kSignatureTKiVDrawingFlagList, [](kiv::qt::TView* v) { return dynamic_cast<TKiVDrawingFlagList*>(v) != nullptr; }},
+        {kSignatureTKiVDrawingFlagList0, [](kiv::qt::TView* v) { return dynamic_cast<TKiVDrawingFlagList0*>(v) != nullptr; }},
+        {kSignatureTKiVDrawingFlagList2, [](kiv::qt::TView* v) { return dynamic_cast<TKiVDrawingFlagList2*>(v) != nullptr; }},
+        {kSignatureTKiVDrawingFlagList3, [](kiv::qt::TView* v) { return dynamic_cast<TKiVDrawingFlagList3*>(v) != nullptr; }},
+    };
+    for (const auto& c : classes) {
+        std::unique_ptr<kiv::qt::TView> v(kiv::qt::ClassRegistry::Get().Make(c.id));
+        ASSERT_NE(v, nullptr) << LiaisonStricte::Code(c.id);
+        EXPECT_TRUE(c.estDeLaClasse(v.get())) << LiaisonStricte::Code(c.id);
+    }
+    // Each helper wants its own class: a subclass or a sibling answers 1.
+    Noms noms;
+    noms.Ajoute("a");
+    DFlag a, b;
+    EUShort calque(1);
+    EXPECT_EQ(IListElemListe(w.get(), FourCharCode("drfl"), nullptr, &noms, nullptr), 1);
+    EXPECT_EQ(IDrawingFlagList(w.get(), FourCharCode("drf0"), &a, &noms, nullptr), 1);
+    EXPECT_EQ(IDrawingFlagList2(w.get(), FourCharCode("drf3"), &a, &b, &noms, nullptr), 1);
+    EXPECT_EQ(IDrawingFlagList3(w.get(), FourCharCode("drf2"), &a, &b, &noms, nullptr), 1);
+    EXPECT_EQ(ICalqueList(w.get(), FourCharCode("LIST"), nullptr, &calque, nullptr), 1);
+
+    // UpdateValue refreshes the records' lists and the element's drawing
+    // list; the others keep their rows until bound again.
+    ASSERT_EQ(IListElemListe(w.get(), FourCharCode("LIST"), nullptr, &noms, nullptr), 0);
+    ASSERT_EQ(IDrawingFlagList(w.get(), FourCharCode("drfl"), &a, &noms, nullptr), 0);
+    ASSERT_EQ(IDrawingFlagList0(w.get(), FourCharCode("drf0"), &a, &noms, nullptr), 0);
+    noms.Ajoute("b");
+    UpdateValue(w.get(), 0);
+    EXPECT_EQ(Trouver<BListElemListe>(*w, "LIST")->GetNbRows(), 2);
+    EXPECT_EQ(Trouver<TKiVDrawingFlagList>(*w, "drfl")->GetNbRows(), 2);
+    EXPECT_EQ(Trouver<TKiVDrawingFlagList0>(*w, "drf0")->GetNbRows(), 1);
+}
 
 TEST(BListElemListe, RowsShowTheCheckMarkOnTheBoundRecordAndStripesOrTheHighlight) {
     Noms noms;
