@@ -27,6 +27,87 @@ QRect Rect(int top, int left, int bottom, int right) { return QRect(left, top, r
 
 }  // namespace
 
+// --- the walks ---
+
+namespace {
+
+void Plier(int16_t& s, bool v) {
+    if (s == 4)
+        s = v ? 1 : 2;
+    else if ((v && s == 2) || (!v && s == 1))
+        s = 3;
+}
+
+// Folds the drawing set `f` into the `n` states of the drawings `dessins`.
+void PlierTous(int16_t* etats, const uint32_t* dessins, int32_t n, const DFlag& f) {
+    for (int32_t i = 0; i < n; ++i)
+        if (etats[i] != 3) Plier(etats[i], f.IsOn(dessins[i]));
+}
+
+bool TousMixtes(const int16_t* etats, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (etats[i] != 3) return false;
+    return true;
+}
+
+// One element folded into the states of `n` drawings at once.
+void CompterElement(ElemBase* e, int16_t* etats, const uint32_t* dessins, int32_t n, bool elements,
+                    bool ouvertures, bool huisseries) {
+    if (TousMixtes(etats, n) || !e->Is(ElemFlag::kAffichageEcran | ElemFlag::kSelection)) return;
+    if (elements) PlierTous(etats, dessins, n, e->GetDrawingFlag());
+    if (e->GetType() != ElemType::kBloc || (!ouvertures && !huisseries)) return;
+    // The openings are the block's children, each with its frames.
+    uint32_t garde = e->GetBase() != nullptr ? e->GetBase()->GetNbElem() : 0;
+    for (uint32_t o = e->GetIDFils(); o != 0 && garde-- > 0;) {
+        ElemBase* ouv = e->Element(o);
+        if (ouv == nullptr) break;
+        if (ouvertures) PlierTous(etats, dessins, n, *ouv->GetDrawingFlagPtr());
+        if (huisseries) {
+            uint32_t g2 = garde;
+            for (uint32_t h = ouv->GetIDFils(); h != 0 && g2-- > 0;) {
+                ElemBase* hui = e->Element(h);
+                if (hui == nullptr) break;
+                if (hui->GetType() == ElemType::kAccessoire3D) PlierTous(etats, dessins, n, *hui->GetDrawingFlagPtr());
+                h = hui->GetIDFrereP();
+            }
+        }
+        o = ouv->GetIDFrereP();
+    }
+}
+
+// Every row's drawing in one walk of the database.
+struct ParamCompterTous {
+    int16_t* etats;
+    const uint32_t* dessins;
+    int32_t n;
+    bool elements, ouvertures, huisseries;
+};
+
+void CompterTous(ElemListe* record, void* data) {
+    auto* p = static_cast<ParamCompterTous*>(data);
+    CompterElement(static_cast<ElemBase*>(record), p->etats, p->dessins, p->n, p->elements, p->ouvertures,
+                   p->huisseries);
+}
+
+}  // namespace
+
+void Compter(ElemListe* record, void* data) {
+    auto* p = static_cast<ParamCompter*>(data);
+    CompterElement(static_cast<ElemBase*>(record), p->etat, p->dessin, 1, *p->elements != 0, *p->ouvertures != 0,
+                   *p->huisseries != 0);
+}
+
+void ActionSetSelectionDrawing(ElemListe* record, void* data) {
+    auto* p = static_cast<ParamSetSelectionDrawing*>(data);
+    auto* e = static_cast<ElemBase*>(record);
+    if (!e->Is(ElemFlag::kTestSelection)) return;
+    const auto n = static_cast<uint16_t>(*p->dessin);
+    if (*p->famille != 0)
+        e->SetDrawingFlagFamille(n, *p->ajouter);
+    else
+        e->SetDrawingFlag(n, *p->ajouter);
+}
+
 // --- the element's list ---
 
 void TKiVDrawingFlagList::Init(DFlag* flags, Liste* list, BItemProc callback) {
@@ -238,16 +319,28 @@ void TKiVDrawingFlagList2::Init(DFlag* flags, DFlag* unchanged, Liste* list, BIt
 
 void TKiVDrawingFlagList2::ResetDrawing(const unsigned char* elements, const unsigned char* ouvertures,
                                         const unsigned char* huisseries) {
-    BaseDD* base = Base();
-    const int32_t n = std::min<int32_t>(GetNbRows(), 128);
-    for (int32_t i = 1; i <= n; ++i) {
+    // Every row's state in one walk: each element is read once for all
+    // the drawings.
+    std::array<uint32_t, 128> dessins{};
+    std::array<int16_t, 128> etats{};
+    std::array<int32_t, 128> rangs{};
+    int32_t n = 0;
+    for (int32_t i = 1; i <= std::min<int32_t>(GetNbRows(), 128); ++i) {
         const uint32_t id = DessinAt(i);
         if (id == 0) continue;
-        int16_t etat = 4;
-        ParamCompter p{&etat, &id, elements, ouvertures, huisseries};
-        if (base != nullptr) base->DoToAll(&Compter, &p);
-        if (etat == 4) etat = kAucunDedans;
-        fEtats[static_cast<size_t>(i)] = etat;
+        dessins[static_cast<size_t>(n)] = id;
+        etats[static_cast<size_t>(n)] = 4;
+        rangs[static_cast<size_t>(n)] = i;
+        ++n;
+    }
+    if (BaseDD* base = Base(); base != nullptr && n > 0) {
+        ParamCompterTous p{etats.data(), dessins.data(), n, *elements != 0, *ouvertures != 0, *huisseries != 0};
+        base->DoToAll(&CompterTous, &p);
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        const uint32_t id = dessins[static_cast<size_t>(k)];
+        const int16_t etat = etats[static_cast<size_t>(k)];
+        fEtats[static_cast<size_t>(rangs[static_cast<size_t>(k)])] = etat == 4 ? kAucunDedans : etat;
         if (fFlagsB != nullptr) fFlagsB->SetON(id);
         if (fFlags != nullptr) {
             if (fFlags->IsOn(id))
@@ -314,55 +407,4 @@ void TKiVDrawingFlagList3::Init(DFlag* flags, DFlag* unchanged, Liste* list, BIt
                                          : fFlags != nullptr && fFlags->IsOn(id) ? kTousDedans
                                                                                   : kAucunDedans;
     }
-}
-
-// --- the walks ---
-
-namespace {
-
-void Plier(int16_t& s, bool v) {
-    if (s == 4)
-        s = v ? 1 : 2;
-    else if ((v && s == 2) || (!v && s == 1))
-        s = 3;
-}
-
-}  // namespace
-
-void Compter(ElemListe* record, void* data) {
-    auto* p = static_cast<ParamCompter*>(data);
-    auto* e = static_cast<ElemBase*>(record);
-    int16_t& s = *p->etat;
-    const uint32_t d = *p->dessin;
-    if (s == 3 || !e->Is(ElemFlag::kAffichageEcran | ElemFlag::kSelection)) return;
-    if (*p->elements != 0) Plier(s, e->GetDrawingFlag().IsOn(d));
-    if (e->GetType() != ElemType::kBloc || (*p->ouvertures == 0 && *p->huisseries == 0)) return;
-    // The openings are the block's children, each with its frames.
-    uint32_t garde = e->GetBase() != nullptr ? e->GetBase()->GetNbElem() : 0;
-    for (uint32_t o = e->GetIDFils(); o != 0 && garde-- > 0;) {
-        ElemBase* ouv = e->Element(o);
-        if (ouv == nullptr) break;
-        if (*p->ouvertures != 0) Plier(s, ouv->GetDrawingFlagPtr()->IsOn(d));
-        if (*p->huisseries != 0) {
-            uint32_t g2 = garde;
-            for (uint32_t h = ouv->GetIDFils(); h != 0 && g2-- > 0;) {
-                ElemBase* hui = e->Element(h);
-                if (hui == nullptr) break;
-                if (hui->GetType() == ElemType::kAccessoire3D) Plier(s, hui->GetDrawingFlagPtr()->IsOn(d));
-                h = hui->GetIDFrereP();
-            }
-        }
-        o = ouv->GetIDFrereP();
-    }
-}
-
-void ActionSetSelectionDrawing(ElemListe* record, void* data) {
-    auto* p = static_cast<ParamSetSelectionDrawing*>(data);
-    auto* e = static_cast<ElemBase*>(record);
-    if (!e->Is(ElemFlag::kTestSelection)) return;
-    const auto n = static_cast<uint16_t>(*p->dessin);
-    if (*p->famille != 0)
-        e->SetDrawingFlagFamille(n, *p->ajouter);
-    else
-        e->SetDrawingFlag(n, *p->ajouter);
 }

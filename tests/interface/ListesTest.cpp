@@ -556,6 +556,31 @@ TEST_F(ListesDocument, AnOptionClickOnADrawingAddsTheSelectionWithItsFamilies) {
     base->Unlock();
 }
 
+// The fold of the selected elements into one drawing's state: both in,
+// neither, one of two, and no selected element at all.
+TEST_F(ListesDocument, SelectedElementsFoldIntoAllInNoneInOrMixed) {
+    const struct {
+        std::vector<std::vector<uint32_t>> elements;
+        bool choisis;
+        int16_t etat;
+    } cas[] = {{{{2}, {2}}, true, 1}, {{{}, {}}, true, 2}, {{{2}, {}}, true, 3}, {{{2}, {2}}, false, 2}};
+    for (const auto& c : cas) {
+        for (uint32_t id = 1; id <= base->GetNbElem(); ++id)
+            if (ElemBase* e = base->GetElem(id)) e->FlagOFF(ElemFlag::kSelection);
+        base->Unlock();
+        std::vector<uint32_t> faits;
+        for (const auto& d : c.elements) faits.push_back(Segment(1, d, c.choisis));
+        int16_t etat = 4;
+        const uint32_t dessin = 2;
+        const unsigned char oui = 1, non = 0;
+        ParamCompter p{&etat, &dessin, &oui, &non, &non};
+        base->DoToAll(&Compter, &p);
+        EXPECT_EQ(etat == 4 ? 2 : etat, c.etat) << "case " << (&c - cas);
+        for (uint32_t id : faits) base->GetElem(id)->FlagOFF(ElemFlag::kSelection);
+        base->Unlock();
+    }
+}
+
 TEST_F(ListesDocument, TheSelectionCriteriaListTakesItsStatesFromTheTwoSets) {
     auto* dessins = dynamic_cast<DListe*>(base->GetDrawingListe());
     for (const char* n : {"a", "b", "c"}) {
