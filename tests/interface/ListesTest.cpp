@@ -29,7 +29,9 @@
 #include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/ClassRegistry.h"
+#include "platform/qt/ListDialogsQt.h"
 #include "platform/qt/WindowIds.h"
+#include "interface/BEditVal.h"
 #include "values/EValue.h"
 #include "views/DListe.h"
 
@@ -444,6 +446,20 @@ TEST_F(ListesDocument, CancelInTheRenameDialogLeavesTheLayerAsItWas) {
     Calques()->GetCalque(id)->GetName(nom);
     Calques()->Unlock();
     EXPECT_STREQ(nom, "partitions");
+}
+
+// The records' own rename dialog is the same template: its name field, now
+// a bound edit field's class, still gives the typed name.
+TEST(TKiVCalqueList, TheRecordsRenameDialogReadsItsFieldFromTheSameTemplate) {
+    DrivenTest driver;
+    auto w = FenetreDe(kFenetre);  // the controls' classes registered
+    driver->Dialogs().Script(TKiVCalqueList::kTemplateRenommer, kiv::qt::kButtonOK, [](kiv::qt::TWindow& d) {
+        ASSERT_NE(dynamic_cast<BEditVal*>(d.FindSubView(FourCharCode("name"))), nullptr);
+        d.FindSubView(FourCharCode("name"))->SetText("Cl\u00e9s");
+    });
+    std::string nom = "old";
+    ASSERT_TRUE(kiv::qt::GetListDialogsQt().RenameRecord(nullptr, nom, 31));
+    EXPECT_EQ(nom, "Cl\x8Es");
 }
 
 // --- the drawing flag lists ---
