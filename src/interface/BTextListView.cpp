@@ -15,6 +15,7 @@
 
 #include "application/TKivDoc.h"
 #include "platform/Folders.h"
+#include "platform/MacRoman.h"
 #include "platform/qt/TWindow.h"
 
 using kiv::qt::TrackPhase;
@@ -274,4 +275,16 @@ void TexteCompte(char* out, uint32_t n, uint32_t maxK) {
         std::snprintf(out, 32, "[%luK]", static_cast<unsigned long>(n / 1000));
     else
         std::snprintf(out, 32, "[%luM]", static_cast<unsigned long>(n / 1000000));
+}
+
+void DessinerTailleEtNom(QPainter& painter, const QRect& cell, uint32_t taille, const char* nom, int gaucheTaille,
+                         int droiteTaille, int droiteNom) {
+    const int top = cell.top(), left = cell.left(), bottom = cell.bottom() + 1, right = cell.right() + 1;
+    char texte[32];
+    TexteCompte(texte, taille, UINT32_MAX);
+    painter.setPen(Qt::black);
+    painter.drawText(RectQD(top + 2, right - gaucheTaille, bottom - 2, right - droiteTaille),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(texte));
+    painter.drawText(RectQD(top + 2, left + 2, bottom - 2, right - droiteNom), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(kiv::platform::MacRomanToUtf8(nom)));
 }

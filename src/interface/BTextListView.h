@@ -142,6 +142,14 @@ private:
 // The picture `id` of the resources drawn into `box`; nothing when there is
 // no such picture. Pictures are read once and kept.
 void DessinerPicture(QPainter& painter, int16_t id, const QRect& box);
+// A QuickDraw rectangle (top, left, bottom, right) as Qt's.
+inline QRect RectQD(int top, int left, int bottom, int right) { return QRect(left, top, right - left, bottom - top); }
+// The row of a named record with a size: the size (as TexteCompte shows
+// it, thousands above 999999) right-aligned from `gaucheTaille` to
+// `droiteTaille` pixels left of the cell's right edge, the Mac Roman name
+// left-aligned up to `droiteNom` pixels left of it.
+void DessinerTailleEtNom(QPainter& painter, const QRect& cell, uint32_t taille, const char* nom, int gaucheTaille,
+                         int droiteTaille, int droiteNom);
 // A count as the lists show it: "[%ld]" up to 999999, "[%ldK]" (thousands)
 // up to `maxK`, "[%ldM]" (millions) above.
 void TexteCompte(char* out, uint32_t n, uint32_t maxK);

@@ -287,16 +287,9 @@ void TKiVCalqueList::DrawCell(QPainter& painter, int32_t row, const QRect& cell)
     c->GetName(nom);
     const uint32_t taille = c->GetTailleUtilise();
     GetCalques()->Unlock();
-    // QuickDraw rectangles (top, left, bottom, right) as Qt ones.
-    auto rect = [](int top, int left, int bottom, int right) { return QRect(left, top, right - left, bottom - top); };
-    const int top = cell.top(), left = cell.left(), bottom = cell.bottom() + 1, right = cell.right() + 1;
-    char texte[32];
-    TexteCompte(texte, taille, UINT32_MAX);
-    painter.setPen(Qt::black);
-    painter.drawText(rect(top + 2, right - 90, bottom - 2, right - 42), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromLatin1(texte));
-    painter.drawText(rect(top + 2, left + 2, bottom - 2, right - 92), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(kiv::platform::MacRomanToUtf8(nom)));
+    DessinerTailleEtNom(painter, cell, taille, nom, 90, 42, 92);
+    const int top = cell.top(), right = cell.right() + 1;
+    auto rect = &RectQD;
     if (etat < ECalque::kActif || etat > ECalque::kCache) return;
     const QRect boites[3] = {rect(top + 3, right - 40, top + 13, right - 30), rect(top + 3, right - 26, top + 13, right - 16),
                              rect(top + 3, right - 12, top + 13, right - 2)};

@@ -23,7 +23,7 @@ constexpr int16_t kPictureMixte = 412;
 constexpr int16_t kPictureSeul = 417;
 constexpr int16_t kPictureAvec = 418;
 
-QRect Rect(int top, int left, int bottom, int right) { return QRect(left, top, right - left, bottom - top); }
+const auto Rect = &RectQD;
 
 }  // namespace
 
@@ -288,17 +288,11 @@ void TKiVDrawingFlagList0::DrawCell(QPainter& painter, int32_t row, const QRect&
     char nom[kTailleNomElem] = {};
     r->GetName(nom);
     fListe->Unlock();
-    const int top = cell.top(), left = cell.left(), bottom = cell.bottom() + 1, right = cell.right() + 1;
+    const int top = cell.top(), right = cell.right() + 1;
     if (fFlags != nullptr)
         DessinerPicture(painter, fFlags->IsOn(id) ? kPictureSeul : kPictureAvec,
                         Rect(top + 3, right - 12, top + 13, right - 2));
-    char texte[32];
-    TexteCompte(texte, taille, UINT32_MAX);
-    painter.setPen(Qt::black);
-    painter.drawText(Rect(top + 2, right - 58, bottom - 2, right - 14), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromLatin1(texte));
-    painter.drawText(Rect(top + 2, left + 2, bottom - 2, right - 64), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(kiv::platform::MacRomanToUtf8(nom)));
+    DessinerTailleEtNom(painter, cell, taille, nom, 58, 14, 64);
 }
 
 // --- the tri-states ---
