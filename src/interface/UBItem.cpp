@@ -8,6 +8,9 @@
 #include "interface/BColor.h"
 #include "interface/BInsertPt.h"
 #include "interface/BPopItem.h"
+#include "interface/BListElemListe.h"
+#include "interface/TKiVCalqueList.h"
+#include "interface/TKiVDrawingFlagList.h"
 #include "interface/BChangeStaticText.h"
 #include "interface/BCheckBox.h"
 #include "interface/BPopMenu.h"
@@ -20,6 +23,7 @@
 #include "platform/qt/ClassRegistry.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TView.h"
+#include "foundation/Liste.h"
 #include "values/EValue.h"
 
 #include <algorithm>
@@ -91,6 +95,13 @@ void InitUBItem() {
     r.Register(kSignatureBPopMenu, [] { return new BPopMenu(); });
     r.Register(kSignatureBPopMenuAttach, [] { return new BPopMenuAttach(); });
     r.Register(kSignatureBCmdPopMenu, [] { return new BCmdPopMenu(); });
+    r.Register(kSignatureBListElemListe, [] { return new BListElemListe(); });
+    r.Register(kSignatureTKiVListPrefView, [] { return new TKiVListPrefView(); });
+    r.Register(kSignatureTKiVCalqueList, [] { return new TKiVCalqueList(); });
+    r.Register(kSignatureTKiVDrawingFlagList, [] { return new TKiVDrawingFlagList(); });
+    r.Register(kSignatureTKiVDrawingFlagList0, [] { return new TKiVDrawingFlagList0(); });
+    r.Register(kSignatureTKiVDrawingFlagList2, [] { return new TKiVDrawingFlagList2(); });
+    r.Register(kSignatureTKiVDrawingFlagList3, [] { return new TKiVDrawingFlagList3(); });
     r.Register(kSignatureTKiVDisclosureTriangle, [] { return new TKiVDisclosureTriangle(); });
     gUBItemInitialise = true;
 }
@@ -200,6 +211,48 @@ int IInsertPt(TView* root, uint32_t id, EShort* point, BItemProc callback, unsig
                            [&](BInsertPt& c) { c.InitInsertPt(Contenu16(point), callback, point); });
 }
 
+int IListElemListe(TView* root, uint32_t id, EValue* value, Liste* list, BItemProc callback) {
+    // A value needs its list: without one there is nothing to show it in.
+    if (value != nullptr && list == nullptr) return 1;
+    return Lier<BListElemListe>(root, id, kSignatureBListElemListe, [&](BListElemListe& c) {
+        int32_t row = 1;
+        if (value != nullptr || list != nullptr)
+            c.IBListElemListe(value, list, callback);
+        else
+            row = c.FirstSelectedCell();
+        c.DelAllRows();
+        c.InsRowLast(static_cast<int32_t>(c.GetListe() != nullptr ? c.GetListe()->GetNbElemTrier() : 0));
+        uint32_t n = 0;
+        if (LitNumero(value, n)) row = static_cast<int32_t>(n);
+        if (row >= 1 && row <= c.GetNbRows()) c.SelectCell(row, false, true, true);
+    });
+}
+
+int ICalqueList(TView* root, uint32_t id, BaseDD* base, EUShort* layer, BItemProc callback) {
+    return Lier<TKiVCalqueList>(root, id, kSignatureTKiVCalqueList,
+                                [&](TKiVCalqueList& c) { c.InitCalqueList(base, layer, callback); });
+}
+
+int IDrawingFlagList(TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList>(root, id, kSignatureTKiVDrawingFlagList,
+                                     [&](TKiVDrawingFlagList& c) { c.Init(flags, names, callback); });
+}
+
+int IDrawingFlagList0(TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList>(root, id, kSignatureTKiVDrawingFlagList0,
+                                     [&](TKiVDrawingFlagList& c) { c.TKiVDrawingFlagList::Init(flags, names, callback); });
+}
+
+int IDrawingFlagList2(TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList2>(root, id, kSignatureTKiVDrawingFlagList2,
+                                      [&](TKiVDrawingFlagList2& c) { c.Init(flags, unchanged, names, callback); });
+}
+
+int IDrawingFlagList3(TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names, BItemProc callback) {
+    return Lier<TKiVDrawingFlagList2>(root, id, kSignatureTKiVDrawingFlagList3,
+                                      [&](TKiVDrawingFlagList2& c) { c.Init(flags, unchanged, names, callback); });
+}
+
 int IStatic(TView* root, uint32_t id, const char* text) {
     auto* c = Trouve<kiv::qt::TStaticText>(root, id, kSignatureStatic);
     if (c == nullptr) return 1;
@@ -296,6 +349,8 @@ void UpdateValue(TView* view, uint32_t id) {
             if (auto* p = dynamic_cast<BPopItem*>(s)) p->RestoreValue();
         } else if (signature == kSignatureBPopMenu) {
             if (auto* p = dynamic_cast<BPopMenu*>(s)) p->RestoreValue();
+        } else if (signature == kSignatureBListElemListe || signature == kSignatureTKiVDrawingFlagList) {
+            if (auto* l = dynamic_cast<BListElemListe*>(s)) l->RestoreValue();
         } else {
             UpdateValue(s, id);
         }

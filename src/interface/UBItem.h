@@ -17,6 +17,9 @@
 
 #include "platform/FourCharCode.h"
 
+class BaseDD;
+class DFlag;
+class EUShort;
 class EValue;
 class EShort;
 class EULong;
@@ -50,6 +53,13 @@ inline constexpr uint32_t kSignatureBPopMenu = kiv::platform::FourCharCode("bpop
 inline constexpr uint32_t kSignatureBPopMenuAttach = kiv::platform::FourCharCode("bpoa");
 inline constexpr uint32_t kSignatureBCmdPopMenu = kiv::platform::FourCharCode("bcpo");
 inline constexpr uint32_t kSignatureTKiVDisclosureTriangle = kiv::platform::FourCharCode("bdit");
+inline constexpr uint32_t kSignatureBListElemListe = kiv::platform::FourCharCode("blel");
+inline constexpr uint32_t kSignatureTKiVListPrefView = kiv::platform::FourCharCode("lprf");
+inline constexpr uint32_t kSignatureTKiVCalqueList = kiv::platform::FourCharCode("layl");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList = kiv::platform::FourCharCode("drfl");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList0 = kiv::platform::FourCharCode("drf0");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList2 = kiv::platform::FourCharCode("drf2");
+inline constexpr uint32_t kSignatureTKiVDrawingFlagList3 = kiv::platform::FourCharCode("drf3");
 // The framework's static text.
 inline constexpr uint32_t kSignatureStatic = kiv::platform::FourCharCode("text");
 
@@ -91,6 +101,18 @@ int IBExtCot(kiv::qt::TView* root, uint32_t id, EShort* mark, int16_t side, BIte
              unsigned char* automatique);
 // Insertion point 0 to 27 of a box; `unused` is not read.
 int IInsertPt(kiv::qt::TView* root, uint32_t id, EShort* point, BItemProc callback, unsigned char* unused);
+// The list views. A list of records: with a value or a list, binds them
+// (a value without a list binds nothing: 1) and selects the value's row;
+// with neither, refills the rows from the list already bound and keeps the
+// first selected row. The rows are the records listed.
+int IListElemListe(kiv::qt::TView* root, uint32_t id, EValue* value, Liste* list, BItemProc callback);
+int ICalqueList(kiv::qt::TView* root, uint32_t id, BaseDD* base, EUShort* layer, BItemProc callback);
+int IDrawingFlagList(kiv::qt::TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback);
+int IDrawingFlagList0(kiv::qt::TView* root, uint32_t id, DFlag* flags, Liste* names, BItemProc callback);
+int IDrawingFlagList2(kiv::qt::TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names,
+                      BItemProc callback);
+int IDrawingFlagList3(kiv::qt::TView* root, uint32_t id, DFlag* flags, DFlag* unchanged, Liste* names,
+                      BItemProc callback);
 // Sets the text (Mac Roman) of a static text; no binding.
 int IStatic(kiv::qt::TView* root, uint32_t id, const char* text);
 

@@ -70,6 +70,11 @@ uint32_t DListe::DialAdd2(TKivDoc* document, const ElemD* model) {
 uint32_t DListe::AjouterAvecDialogue(TKivDoc* document, const ElemD* model) {
     if (GetNbElem() >= kMaxDessins)
         return 0;
+    // The lists and the menus show at most this many drawings.
+    if (GetNbElemTrier() >= gMaxDrawingNumber) {
+        Alerte(kMessageTropDeDessins);
+        return 0;
+    }
     uint32_t place = GetNbElem() + 1;
     for (uint32_t i = 1; i <= GetNbElem(); ++i) {
         ElemD* r = GetDessin(i);

@@ -66,3 +66,6 @@ private:
 // message shown when a name is taken.
 inline constexpr int kMessageNomDessin = 236;
 inline constexpr int kMessageNomDessinPris = 222;
+// The most drawings a document lists, and the alert that refuses one more.
+inline constexpr uint32_t gMaxDrawingNumber = 12;
+inline constexpr int kMessageTropDeDessins = 50;

@@ -67,7 +67,9 @@
 #include "interface/BCheckBox.h"
 #include "interface/BPopMenu.h"
 #include "interface/BRadio.h"
+#include "interface/TKiVCalqueList.h"
 #include "interface/TKiVDisclosureTriangle.h"
+#include "interface/TKiVDrawingFlagList.h"
 #include "interface/UBItem.h"
 #include "foundation/Alerte.h"
 #include "foundation/Chaine.h"
@@ -188,6 +190,13 @@ std::vector<Crochet> Installes() {
                     Fabrique<BSelBr>(kSignatureBSelBr) && Fabrique<BSelEp>(kSignatureBSelEp) &&
                     Fabrique<BSelTx>(kSignatureBSelTx) && Fabrique<BInsertPt>(kSignatureBInsertPt) &&
                     Fabrique<BExtCot>(kSignatureBExtCot) &&
+                    Fabrique<BListElemListe>(kSignatureBListElemListe) &&
+                    Fabrique<TKiVListPrefView>(kSignatureTKiVListPrefView) &&
+                    Fabrique<TKiVCalqueList>(kSignatureTKiVCalqueList) &&
+                    Fabrique<TKiVDrawingFlagList>(kSignatureTKiVDrawingFlagList) &&
+                    Fabrique<TKiVDrawingFlagList0>(kSignatureTKiVDrawingFlagList0) &&
+                    Fabrique<TKiVDrawingFlagList2>(kSignatureTKiVDrawingFlagList2) &&
+                    Fabrique<TKiVDrawingFlagList3>(kSignatureTKiVDrawingFlagList3) &&
                     Fabrique<TKiVDisclosureTriangle>(kSignatureTKiVDisclosureTriangle);
          }},
         // Values and preferences: the shell's parameter services go on to the
