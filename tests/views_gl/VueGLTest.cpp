@@ -182,8 +182,8 @@ TEST_F(VueGL, TheShownGridDrawsItsPointsThroughItsList) {
     TKiVView* vue = Vue(doc);
     Trame& trame = *doc->GetPreferences()->fTrame;
     trame.fCouleur.Set(0xFF0000u);
-    trame.fPasU.Set(100.0);
-    trame.fPasV.Set(100.0);
+    trame.fPasU.Set(maison::kPiece / 20);
+    trame.fPasV.Set(maison::kPiece / 20);
     trame.fNombre.Set(40u);
     const auto rouges = [&](int32_t mode, uint8_t montre) {
         trame.fVisible = montre;
