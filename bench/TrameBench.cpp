@@ -6,10 +6,10 @@
 // redraw (the grid allocates nothing per point).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 
+#include "ApplicationHorsEcran.h"
 #include "CompteAllocations.h"
 #include "database/ProcDessin.h"
 #include "fakes/GrilleSegments.h"
@@ -20,22 +20,11 @@ namespace {
 
 constexpr int kCote = 2000;
 
-struct Systeme {
-    Systeme() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        kiv::views::InstallerDessin();
-    }
-    int argc = 1;
-    char nom[8] = "bench";
-    char* argv[2] = {nom, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-};
-
 // A database whose extents are the grid's at 'rayo' 500.
 BaseDD& Cadre() {
-    static Systeme s;
     static std::unique_ptr<BaseDD> base = [] {
+        Application();
+        kiv::views::InstallerDessin();
         auto b = std::make_unique<BaseDD>();
         b->IBaseDD(nullptr, 0, 1);
         for (const double c : {-50000000.0, 50000000.0}) {

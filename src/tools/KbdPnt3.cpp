@@ -73,25 +73,33 @@ bool KbdPnt3::Polaire() {
     return dir;
 }
 
-int16_t KbdPnt3::RectToOther() {
-    const bool sph = Spherique();
+bool KbdPnt3::RectVersTrv() {
     XPoint3 t = GetXYZ();
     BDD2TRV(t);
     fU.Set(t.x);
     fV.Set(t.y);
     fH.Set(t.z);
-    const bool pol = Polaire();
+    return Polaire();
+}
+
+int16_t KbdPnt3::RectToOther() {
+    const bool sph = Spherique();
+    const bool pol = RectVersTrv();
     return sph && pol ? 0 : -1;
 }
 
-int16_t KbdPnt3::TrvRectToOther() {
-    Polaire();
+void KbdPnt3::TrvVersRect() {
     XPoint3 t(fU.Get(), fV.Get(), fH.Get());
     TRV2BDD(t);
     fX.Set(t.x);
     fY.Set(t.y);
     fZ.Set(t.z);
     Spherique();
+}
+
+int16_t KbdPnt3::TrvRectToOther() {
+    Polaire();
+    TrvVersRect();
     return 0;
 }
 
@@ -99,12 +107,7 @@ int16_t KbdPnt3::TrvPolToOther() {
     const double r = fRayonPlan.Get(), a = fAnglePlan.Get();
     fU.Set(r * std::cos(a));
     fV.Set(r * std::sin(a));
-    XPoint3 t(fU.Get(), fV.Get(), fH.Get());
-    TRV2BDD(t);
-    fX.Set(t.x);
-    fY.Set(t.y);
-    fZ.Set(t.z);
-    Spherique();
+    TrvVersRect();
     return 0;
 }
 
@@ -113,12 +116,7 @@ int16_t KbdPnt3::SphToOther() {
     fX.Set(d * std::sin(i) * std::cos(a));
     fY.Set(d * std::sin(i) * std::sin(a));
     fZ.Set(d * std::cos(i));
-    XPoint3 t = GetXYZ();
-    BDD2TRV(t);
-    fU.Set(t.x);
-    fV.Set(t.y);
-    fH.Set(t.z);
-    Polaire();
+    RectVersTrv();
     return 0;
 }
 

@@ -64,4 +64,9 @@ private:
     bool Spherique();
     // Plane radius and angle from (u, v): true when (u, v) has a direction.
     bool Polaire();
+    // (x, y, z) from (u, v, h), then the spherical direction.
+    void TrvVersRect();
+    // (u, v, h) from (x, y, z), then the plane radius and angle: Polaire's
+    // answer.
+    bool RectVersTrv();
 };
