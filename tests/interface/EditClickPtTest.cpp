@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "application/InterfaceFonction.h"
+#include "interface/BButton.h"
 #include "interface/BCheckBox.h"
 #include "interface/BEditVal.h"
 #include "interface/BRadio.h"
@@ -114,6 +115,31 @@ TEST_F(EditClickPtTest, TypedValuesReplaceTheClick) {
     });
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(*p, XPoint3(0, 0, 0));
+}
+
+// 'rvrt' brings back the values and the mode the dialog opened with; a
+// field that does not read as a number keeps its value.
+TEST_F(EditClickPtTest, RevertAndUnreadableFields) {
+    Cliquer(QPoint(120, 100));
+    const std::optional<XPoint3> p = Taper(QPoint(300, 200), FourCharCode("cncl"), [&](kiv::qt::TWindow& w) {
+        auto* x = dynamic_cast<BEditVal*>(w.FindSubView(FourCharCode("xxxx")));
+        auto* abso = dynamic_cast<BCheckBox*>(w.FindSubView(FourCharCode("abso")));
+        auto* rvrt = dynamic_cast<BButton*>(w.FindSubView(FourCharCode("rvrt")));
+        ASSERT_TRUE(x != nullptr && abso != nullptr && rvrt != nullptr);
+        const QString ouverture = x->Edit()->text();
+        abso->SetChecked(true);
+        abso->DoEvent(kiv::qt::kCheckBoxHit);
+        EXPECT_NE(x->Edit()->text(), ouverture);
+        Saisir(w, "yyyy", "0");
+        rvrt->DoEvent(kiv::qt::kButtonHit);
+        EXPECT_EQ(x->Edit()->text(), ouverture);
+        EXPECT_FALSE(abso->Checked());
+        // Nonsense is refused with a message and the field shows its value.
+        (*driver)->User().ScriptQuestion(kiv::platform::kCommandOK);
+        Saisir(w, "xxxx", "ninety");
+        EXPECT_EQ(x->Edit()->text(), ouverture);
+    });
+    EXPECT_TRUE(p.has_value());
 }
 
 }  // namespace
