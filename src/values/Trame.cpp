@@ -126,7 +126,7 @@ void Trame::Caler(XPoint3& p, const PlanProj& plan, double rayon) const {
 // ---------------------------------------------------------------------------
 // Drawing
 
-Trame::Pas Trame::Pas2D(uint64_t limite) const {
+Trame::Pas Trame::Pas2D(uint64_t limite, uint32_t pasMin) const {
     const uint32_t c = fNombre.Get();
     const bool rect = fGenre == kRectangulaire;
     const double su = rect ? fPasU.Get() : fPasTriangle.Get();
@@ -135,11 +135,11 @@ Trame::Pas Trame::Pas2D(uint64_t limite) const {
     auto total = [&](int64_t k) {
         return static_cast<uint64_t>(2 * (n / k) + 1) * static_cast<uint64_t>(2 * (m / k) + 1);
     };
-    int64_t k = 1;
-    if (limite > 0 && total(1) > limite) {
+    int64_t k = pasMin > 1 ? pasMin : 1;
+    if (limite > 0 && total(k) > limite) {
         // Near the answer at once, then up to it.
         const double ratio = std::sqrt(static_cast<double>(total(1)) / static_cast<double>(limite));
-        k = std::max<int64_t>(1, static_cast<int64_t>(ratio) - 1);
+        k = std::max<int64_t>(k, static_cast<int64_t>(ratio) - 1);
         while (total(k) > limite && k <= std::max(n, m))
             ++k;
     }
@@ -154,10 +154,10 @@ uint32_t Trame::RayonsParAnneau() const {
     return m >= kRayonsMax ? kRayonsMax : std::max<uint32_t>(1, static_cast<uint32_t>(m));
 }
 
-uint64_t Trame::NombrePoints(uint64_t limite) const {
+uint64_t Trame::NombrePoints(uint64_t limite, uint32_t pasMin) const {
     uint64_t n = 0;
     PlanProj plan;
-    ParcourirPoints(plan, limite, [&n](const XPoint3&) { ++n; });
+    ParcourirPoints(plan, limite, [&n](const XPoint3&) { ++n; }, pasMin);
     return n;
 }
 

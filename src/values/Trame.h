@@ -52,13 +52,13 @@ public:
     // Calls `f` with every grid point to draw on the work plane `plan`, in
     // order. With more than `limite` points, only every k-th point along
     // each direction of the grid (each ring and ray, each listed point) is
-    // given, k the smallest stride that keeps them within `limite`; the
-    // origin always stays. A step of 0 gives nothing beyond the origin along
-    // its direction.
+    // given, k the smallest stride that keeps them within `limite`, and at
+    // least `pasMin` (not for listed points); the origin always stays. A
+    // step of 0 gives nothing beyond the origin along its direction.
     template <class F>
-    void ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f) const;
-    // How many points ParcourirPoints gives for `limite`.
-    uint64_t NombrePoints(uint64_t limite) const;
+    void ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f, uint32_t pasMin = 1) const;
+    // How many points ParcourirPoints gives for `limite` and `pasMin`.
+    uint64_t NombrePoints(uint64_t limite, uint32_t pasMin = 1) const;
 
     // Reads the point file into the point list: three integers a line in
     // tenths of millimetres, the third dropped; a line with fewer than two
@@ -98,14 +98,14 @@ private:
         int64_t m;  // along the inner one
         int64_t k;  // grid steps in a stride
     };
-    Pas Pas2D(uint64_t limite) const;
+    Pas Pas2D(uint64_t limite, uint32_t pasMin) const;
     uint32_t RayonsParAnneau() const;
 };
 
 // --- template definition ----------------------------------------------------
 
 template <class F>
-void Trame::ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f) const {
+void Trame::ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f, uint32_t pasMin) const {
     const double a = fAngle.Get();
     const double ca = a == 0.0 ? 1.0 : std::cos(a), sa = a == 0.0 ? 0.0 : std::sin(a);
     const double ou = fOrigineU.Get(), ov = fOrigineV.Get();
@@ -113,7 +113,7 @@ void Trame::ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f) const 
     switch (fGenre) {
         case kRectangulaire:
         case kTriangulaire: {
-            const Pas p = Pas2D(limite);
+            const Pas p = Pas2D(limite, pasMin);
             const double su = fGenre == kRectangulaire ? fPasU.Get() : fPasTriangle.Get();
             const double sv = fGenre == kRectangulaire ? fPasV.Get() : fPasTriangle.Get();
             // Outer i, inner j (rectangular); outer j, inner i (triangular):
@@ -132,7 +132,7 @@ void Trame::ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f) const 
             const uint64_t anneaux = fPasRadial.Get() > 0.0 ? fNombre.Get() : (fNombre.Get() > 0 ? 1 : 0);
             const uint32_t m = RayonsParAnneau();
             const uint64_t total = anneaux * m;
-            uint64_t k = 1;
+            uint64_t k = pasMin > 1 ? pasMin : 1;
             while (limite > 0 && total > 0 && ((anneaux + k - 1) / k) * ((m + k - 1) / k) > limite)
                 ++k;
             const double r = fPasRadial.Get(), da = fPasAngulaire.Get();

@@ -154,8 +154,9 @@ TEST(Trame, PointsDrawnByKindAndCount) {
         t.fPasAngulaire.Set(c.pasAngulaire * kDeg);
         const std::vector<XPoint3> p = Points(t);
         EXPECT_EQ(p.size(), c.attendu) << c.genre << " " << c.nombre;
-        if (c.nombre == 0 && !p.empty())
+        if (c.nombre == 0 && !p.empty()) {
             EXPECT_EQ(p[0], XPoint3(0, 0, 0));
+        }
     }
 }
 
@@ -192,6 +193,9 @@ TEST(Trame, NeverMorePointsThanTheLimitAndTheOriginStays) {
         origine = origine || p == XPoint3(0, 0, 0);
     EXPECT_TRUE(origine);
     EXPECT_LE(Points(t, 1000).size(), 1000u);
+    // A least stride of 4 over 10 steps each side: -8, -4, 0, 4, 8.
+    t.fNombre.Set(10u);
+    EXPECT_EQ(t.NombrePoints(0, 4), 25u);
 }
 
 TEST(Trame, PointFileLines) {
