@@ -107,8 +107,12 @@ uint32_t TKivDoc::EditClickPt(XPoint3& point, const XPoint3& reference) {
     if (editeur == nullptr)
         return 0;
     const uint32_t reponse = editeur(*this, point, reference);
-    if (auto* view = dynamic_cast<TKiVView*>(GetKiVView()))
+    if (auto* view = dynamic_cast<TKiVView*>(GetKiVView())) {
         view->InvalidateAll();
+        // The keys and the next click go to the drawing again, not to
+        // making it the target.
+        view->BecomeTarget();
+    }
     return reponse;
 }
 

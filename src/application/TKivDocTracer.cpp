@@ -10,6 +10,7 @@
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
 #include "values/PreferenceDoc.h"
+#include "views/TrameDessin.h"
 #include "platform/qt/TCommand.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
@@ -90,6 +91,8 @@ void TKivDoc::Tracer(TKiVView* view) {
         const uint8_t eclaire = fPrefs != nullptr && fPrefs->fPersParam != nullptr ? fPrefs->fPersParam->fModeOmbre : 0;
         prmView->GetObjet()->TraceOrdre(view->Contexte(), eclaire);
     } else {
+        // Under the elements.
+        kiv::views::TraceTrame(*fPrefs->fTrame, *fBase, *view->Contexte());
         fBase->TraceBoite(view->Contexte());
         fBase->Trace(view->Contexte(), nullptr, 1);
     }

@@ -1,11 +1,15 @@
 #include "interface/InterfaceAtLaunch.h"
 
 #include "application/TKivDoc.h"
+#include "interface/EditClickPt.h"
 #include "interface/UBItem.h"
+#include "application/InterfaceFonction.h"
 
 int16_t TInterface_AtLaunch() {
     InitUBItem();
     // The document's palettes refresh their bound controls through it.
     TKivDoc::SetRafraichirValeurs(&UpdateValue);
+    // The press with Control.
+    SetEditeurClic(&EditClickPtDialogue);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "tools/FoncCrSegPerPar.h"
 #include "tools/FoncCrSegTang.h"
 #include "tools/FoncDefBoite.h"
+#include "tools/FoncDefineGrid.h"
 #include "tools/FoncDeformerSeg.h"
 #include "tools/FoncEffaceOuv.h"
 #include "tools/FoncRaccordSeg.h"
@@ -65,6 +66,7 @@ bool EstOutilVue(int16_t c) {
         case 27000: case 27012: case 27013: case 31012: case 31014: case 31015: case 31016: case 31017:
         case 31044: case 32010: case 32011: case 32012: case 32014: case 32016: case 32018: case 32019:
         case 32204: case 32207: case 32208: case 32219: case 32239: case 32251: case 32305: case 31054: case 31055:
+        case 31029: case 31036:
             return true;
         default:
             return false;
@@ -91,6 +93,9 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
         case 31054:
         case 31055:
             return new (std::nothrow) FoncPipette(c);
+        case 31029:
+        case 31036:
+            return new (std::nothrow) FoncDefineGrid(c);
         case 1200:
         case 1205:
         case 1206:

@@ -4,6 +4,7 @@
 #include "foundation/Alerte.h"
 #include "tools/CommandesPlan.h"
 #include "tools/FabriqueFonctionsKiv.h"
+#include "tools/FoncDefineGrid.h"
 #include "tools/FoncZoom.h"
 #include "values/ElemParam.h"
 
@@ -42,6 +43,7 @@ int16_t TOutils_AtLaunch() {
     SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
     for (const Installe& i : kGestionnaires)
         SetGestionnaireCommandes(i.slot, i.g);
+    SetCalageTrame(&CalerTrame);
     if (gInputTexte.Longueur() == 0)
         gInputTexte.SetStr(GetKivMessage(kMessageTexteExemple));
     return 0;
@@ -51,6 +53,8 @@ void TOutils_AtExit() {
     for (const Installe& i : kGestionnaires)
         if (GetGestionnaireCommandes(i.slot).traiter == i.g.traiter)
             SetGestionnaireCommandes(i.slot, {});
+    if (GetCalageTrame() == &CalerTrame)
+        SetCalageTrame(nullptr);
     if (GetFabriqueFonctions() == &GetFabriqueFonctionsKiv())
         SetFabriqueFonctions(nullptr);
 }

@@ -14,6 +14,7 @@
 #include "views/InterfaceGL.h"
 #include "views/SurfaceGL.h"
 #include "views/TDessin.h"
+#include "views/TrameDessin.h"
 
 namespace kiv::views {
 
@@ -274,8 +275,11 @@ void CreerTrameGL(BaseDD& base, TDessin& dessin) {
     const uint32_t liste = base.GetGLListeVue(kListeTrame);
     if (!dessin.UseOpenGL() || liste == 0)
         return;
-    // The grid has no strokes of its own yet: its list stays empty.
+    PreferenceDoc* prefs = dessin.GetPreference();
+    ProcDessin* visiteur = dessin.TDessin2D::GetProcDessin();
     GL().NewList(liste, GL_COMPILE);
+    if (prefs != nullptr && prefs->fTrame != nullptr && visiteur != nullptr)
+        DoExplosionTrame(*prefs->fTrame, *visiteur, dessin);
     GL().EndList();
     base.SetGLTrameAFaire(0);
 }

@@ -112,6 +112,8 @@
 #include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 #include "tools/FabriqueFonctionsKiv.h"
+#include "tools/FoncDefineGrid.h"
+#include "interface/EditClickPt.h"
 #include "tools/OutilsAtLaunch.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
@@ -293,6 +295,8 @@ std::vector<Crochet> Installes() {
         {"PlanEnvTravail", [] { return PrmPers::GetPlanEnvTravail() == &EnvListe::PlanDeTravail; }},
         // The tools and the exchange.
         {"FabriqueFonctions", [] { return GetFabriqueFonctions() == &GetFabriqueFonctionsKiv(); }},
+        {"CalageTrame (the drawing grid's snap)", [] { return GetCalageTrame() == &CalerTrame; }},
+        {"EditeurClic (the typed-point dialog)", [] { return GetEditeurClic() == &EditClickPtDialogue; }},
         {"GestionnaireCommandes",
          [] {
              for (Gestionnaire g : {Gestionnaire::kSegment, Gestionnaire::kPlan, Gestionnaire::kZoom,
@@ -383,8 +387,6 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},
         {"EditeurStyleCotation", "the dimension-style dialog",
          [] { return elements::GetEditeurStyleCotation() == nullptr; }},
-        {"EditeurClic", "the typed-point dialog", [] { return GetEditeurClic() == nullptr; }},
-        {"CalageTrame", "the drawing grid's snap", [] { return GetCalageTrame() == nullptr; }},
         {"Exporteur (DWG, DXF)", "the DWG and DXF export",
          [] {
              return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr &&
@@ -456,6 +458,7 @@ TEST(ProgramExit, TheExitRemovesTheInstalledHooks) {
     ASSERT_EQ(TKivDoc_AtExit(), 0);
     EXPECT_NE(&kiv::database::GetServicesBDD(), &GetServicesBDDKiv());
     EXPECT_EQ(GetFabriqueFonctions(), nullptr);
+    EXPECT_EQ(GetCalageTrame(), nullptr);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatVRML), nullptr);
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), nullptr);
     EXPECT_EQ(TKivDoc::GetImportateurAnciens(), nullptr);

@@ -15,6 +15,9 @@
 #include "views/ProcDessinGL.h"
 #include "views/SurfaceGL.h"
 #include "views/TDessin.h"
+#include "database/BaseDD.h"
+#include "values/PreferenceDoc.h"
+#include "values/Trame.h"
 
 namespace {
 
@@ -152,6 +155,49 @@ TEST_F(VueGL, PictureExportsOfAnOpenGLViewShowItsShading) {
     vue->repaint();
     EXPECT_GT(Gris(vue->BackingImage()->convertToFormat(QImage::Format_RGB32)), 5000);
     TEchange_AtExit();
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of pure red, the grid's colour in the test below.
+int Rouges(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    return n;
+}
+
+// The grid shown in a view drawn through OpenGL: its points are recorded in
+// the grid's list under the elements; hidden, the list is not called. On
+// screen the same grid draws the same way.
+TEST_F(VueGL, TheShownGridDrawsItsPointsThroughItsList) {
+    ASSERT_TRUE(HasOpenGL());
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    TKiVView* vue = Vue(doc);
+    Trame& trame = *doc->GetPreferences()->fTrame;
+    trame.fCouleur.Set(0xFF0000u);
+    trame.fPasU.Set(maison::kPiece / 20);
+    trame.fPasV.Set(maison::kPiece / 20);
+    trame.fNombre.Set(40u);
+    const auto rouges = [&](int32_t mode, uint8_t montre) {
+        trame.fVisible = montre;
+        doc->SetModeAffichage(mode);
+        vue->repaint();
+        return Rouges(*vue->BackingImage());
+    };
+    EXPECT_EQ(rouges(1, 0), 0);
+    const int gl = rouges(1, 1);
+    EXPECT_GT(gl, 200);
+    EXPECT_NE(doc->GetBase()->GetGLListeVue(0), 0u);
+    EXPECT_FALSE(doc->GetBase()->GLTrameAFaire());
+    EXPECT_EQ(rouges(1, 0), 0);
+    EXPECT_GT(rouges(0, 1), 200);
 }
 
 }  // namespace
