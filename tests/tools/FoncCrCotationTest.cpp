@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "elements/Cercle.h"
 #include "elements/CotationA.h"
@@ -320,6 +321,31 @@ TEST_F(OutilsCotation, AngleOfFiveClicks) {
         EXPECT_NEAR(c->GetAngle(), M_PI / 2, 1e-9);
         base->Unlock();
     }
+    // No preview before the third click: the free room where a preview is
+    // built stays as it was.
+    auto libre = [&] {
+        auto* p = static_cast<unsigned char*>(base->GetNouveau(64));
+        const bool intact = p != nullptr && p[0] == 0xAB && p[63] == 0xAB;
+        base->Unlock();
+        return intact;
+    };
+    auto marquer = [&] {
+        auto* p = static_cast<unsigned char*>(base->GetNouveau(64));
+        std::memset(p, 0xAB, 64);
+        base->Unlock();
+    };
+    InterfaceFonction* outil = doc->FonctionActive();
+    XPoint3 curseur(3000, 9000, 0);
+    for (int clics = 0; clics < 3; ++clics) {
+        marquer();
+        outil->Reticule(curseur);
+        EXPECT_TRUE(libre()) << clics;
+        Clic(XPoint3(clics * 10000.0, clics == 2 ? 10000.0 : 0.0, 0));
+    }
+    marquer();
+    outil->Reticule(curseur);
+    EXPECT_FALSE(libre());
+    Outil<FoncCrCotAngle>(1508);
     // The vertex on the first side's point: no angle.
     Clic(XPoint3(0, 0, 0));
     Clic(XPoint3(0, 0, 0));
