@@ -400,6 +400,8 @@ int16_t FoncCrCotChaine::Do() {
         return 0;
     }
     if (fMode == 2) fMode = 1;
+    // Done: no chain is drawn behind the cursor until the next first click.
+    fPoints.clear();
     fNbClics = 0;
     fNbClicsVoulus = 1;
     fMemePoint = 0;

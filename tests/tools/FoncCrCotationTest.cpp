@@ -229,6 +229,8 @@ TEST_F(OutilsCotation, ChainedDimensions) {
         EXPECT_EQ(Hist(id).fonction, k.garder ? uint32_t(k.commande) : 0u);
         EXPECT_FALSE(outil->ForceContrainte());
         EXPECT_EQ(outil->GetNbClics(), 0);
+        // No chain is left to draw behind the cursor.
+        EXPECT_EQ(outil->GetNbPoints(), 0u);
     }
     // 1514: the chain, then the overall dimension; one undo each.
     Garder(false, true);
