@@ -127,6 +127,26 @@ CotationL* NouvelleCotationL(BaseDD* base, CotaParam* p, uint32_t n, uint32_t nb
     return c;
 }
 
+// Writes the points as the new dimension's history of function
+// `fonction`, lets the dimension compute itself from it and drops the
+// history unless the document's settings keep it. The dimension, or null
+// (database unlocked) when there is no room or it does not compute.
+CotationL* Historiser(TKivDoc* doc, BaseDD* base, CotationL* c, uint32_t fonction, const PntC* points,
+                      uint32_t nb) {
+    Historique* h = nullptr;
+    if (c->GetNewHistorique(&h, fonction, nb, 0) != 0 || h == nullptr) {
+        base->Unlock();
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < nb; ++i) h->SetPntC(points[i], i + 1);
+    if (c->ExecuteHistos() != 0) {
+        base->Unlock();
+        return nullptr;
+    }
+    if (!GarderHistoriqueCotation(doc)) c->EffaceHistorique(CotationL::TailleSansHistorique(c->GetNbSousCotL()));
+    return c;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -145,21 +165,8 @@ CotationL* FoncCrCotation::CalculNewCotation(const PntC& c) {
     const XVecteur3 n = NormalePlanTravail(GetDessin());
     CotationL* cot = NouvelleCotationL(fBase, p, 1, 4, p->fStyle.Get());
     if (cot == nullptr) return nullptr;
-    Historique* h = nullptr;
-    if (cot->GetNewHistorique(&h, uint32_t(fCommande), 4, 0) != 0 || h == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    h->SetPntC(PointVecteur(n), 1);
-    h->SetPntC(GetPntC(1), 2);
-    h->SetPntC(GetPntC(2), 3);
-    h->SetPntC(c, 4);
-    if (cot->ExecuteHistos() != 0) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    if (!GarderHistoriqueCotation(fDoc)) cot->EffaceHistorique(CotationL::TailleSansHistorique(1));
-    return cot;
+    const PntC points[4] = {PointVecteur(n), GetPntC(1), GetPntC(2), c};
+    return Historiser(fDoc, fBase, cot, uint32_t(fCommande), points, 4);
 }
 
 void FoncCrCotation::Reticule(XPoint3& curseur) {
@@ -309,24 +316,20 @@ CotationL* FoncCrCotChaine::CalculNewCotation(const PntC& position) {
     XVecteur3 D = v ^ N;
     D.Normer(1000.0);
     const uint32_t style = fCommande == 1503 ? kStyleChaine2 : p->fStyle.Get();
+    std::vector<PntC> points;
+    try {
+        points.reserve(n + 3);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    points.push_back(PointVecteur(N));
+    points.push_back(PointVecteur(D));
+    points.insert(points.end(), fPoints.begin(), fPoints.end());
+    points.push_back(position);
     CotationL* cot = NouvelleCotationL(fBase, p, n - 1, n + 3, style);
     if (cot == nullptr) return nullptr;
-    Historique* h = nullptr;
     const uint32_t fonction = fCommande == 1514 ? uint32_t(CotationL::kChaine) : uint32_t(fCommande);
-    if (cot->GetNewHistorique(&h, fonction, n + 3, 0) != 0 || h == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    h->SetPntC(PointVecteur(N), 1);
-    h->SetPntC(PointVecteur(D), 2);
-    for (uint32_t i = 0; i < n; ++i) h->SetPntC(fPoints[i], i + 3);
-    h->SetPntC(position, n + 3);
-    if (cot->ExecuteHistos() != 0) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    if (!GarderHistoriqueCotation(fDoc)) cot->EffaceHistorique(CotationL::TailleSansHistorique(n - 1));
-    return cot;
+    return Historiser(fDoc, fBase, cot, fonction, points.data(), n + 3);
 }
 
 void FoncCrCotChaine::Reticule(XPoint3& curseur) {
@@ -448,20 +451,8 @@ CotationL* FoncCrCotRadial::CalculNewCotation(const PntC& c) {
     if (cot == nullptr) return nullptr;
     const bool diametre = fCommande == CotationL::kDiametre || fCommande == CotationL::kDiametreInt;
     cot->SetTexte(0, GetKivMessage(diametre ? kMessageDiametre : kMessageRayon));
-    Historique* h = nullptr;
-    if (cot->GetNewHistorique(&h, uint32_t(fCommande), 3, 0) != 0 || h == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    h->SetPntC(PointVecteur(NormalePlanTravail(GetDessin())), 1);
-    h->SetPntC(GetPntC(1), 2);
-    h->SetPntC(c, 3);
-    if (cot->ExecuteHistos() != 0) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    if (!GarderHistoriqueCotation(fDoc)) cot->EffaceHistorique(CotationL::TailleSansHistorique(1));
-    return cot;
+    const PntC points[3] = {PointVecteur(NormalePlanTravail(GetDessin())), GetPntC(1), c};
+    return Historiser(fDoc, fBase, cot, uint32_t(fCommande), points, 3);
 }
 
 void FoncCrCotRadial::Reticule(XPoint3& curseur) {

@@ -36,11 +36,30 @@ uint32_t CotationSous(TKivDoc* doc, BaseDD* base, TDessin* dessin, XPoint3 p, ui
     return id;
 }
 
-bool AvecHistorique(BaseDD* base, uint32_t id) {
+// Dimension `id` made ready for an edit by hand: a dimension built from a
+// history is refused (message 157 is asked first); otherwise an undo
+// snapshot is taken and the dimension is erased from the tool's view. Null
+// when refused; otherwise the database stays locked for the caller.
+ElemBase* PreparerEdition(Fonction& outil, BaseDD* base, uint32_t id) {
     ElemBase* e = base->GetElem(id);
-    const bool h = e != nullptr && e->Is(ElemFlag::kHistorique);
+    const bool historique = e != nullptr && e->Is(ElemFlag::kHistorique);
     base->Unlock();
-    return h;
+    if (e == nullptr) return nullptr;
+    if (historique) {
+        outil.Demander(kModeleMessage, kMessageHistorique);
+        return nullptr;
+    }
+    base->ReserveData();
+    e = base->GetElem(id);
+    if (e != nullptr)
+        if (TDessin* dessin = outil.GetDessin()) kiv::database::EffaceUneFamille(*e, dessin);
+    return e;
+}
+
+// Draws the edited dimension again and unlocks.
+void FinirEdition(Fonction& outil, BaseDD* base, ElemBase* e) {
+    if (TDessin* dessin = outil.GetDessin()) kiv::database::TraceUneFamille(*e, dessin);
+    base->Unlock();
 }
 
 XPoint3 Milieu(const XPoint3& a, const XPoint3& b) {
@@ -127,19 +146,10 @@ int16_t FoncDepTextCot::Do() {
                                     : CotationSous(fDoc, fBase, GetDessin(), prise, ElemFlag::kVisiblesPrincipaux,
                                                    UneCotation);
     fCible = 0;
-    if (id == 0 || fBase == nullptr) return -1;
-    if (AvecHistorique(fBase, id)) {
-        Demander(kModeleMessage, kMessageHistorique);
-        return -1;
-    }
-    fBase->ReserveData();
-    ElemBase* e = fBase->GetElem(id);
+    ElemBase* e = id != 0 && fBase != nullptr ? PreparerEdition(*this, fBase, id) : nullptr;
     if (e == nullptr) return -1;
-    TDessin* dessin = GetDessin();
-    if (dessin != nullptr) kiv::database::EffaceUneFamille(*e, dessin);
     const int16_t r = RecalculCote(static_cast<Cotation*>(e), prise, nouveau);
-    if (dessin != nullptr) kiv::database::TraceUneFamille(*e, dessin);
-    fBase->Unlock();
+    FinirEdition(*this, fBase, e);
     return r;
 }
 
@@ -246,21 +256,11 @@ int16_t FoncCentreTextCot::Do() {
     if (fBase == nullptr || fDoc == nullptr) return -1;
     if (a != b) return Lasso(a, b);
     const uint32_t id = CotationSous(fDoc, fBase, GetDessin(), a, ElemFlag::kVisiblesPrincipaux, UneCotationL);
-    fCible = 0;
-    if (id == 0) return -1;
-    if (AvecHistorique(fBase, id)) {
-        Demander(kModeleMessage, kMessageHistorique);
-        return -1;
-    }
-    fBase->ReserveData();
-    ElemBase* e = fBase->GetElem(id);
+    ElemBase* e = id != 0 ? PreparerEdition(*this, fBase, id) : nullptr;
     if (e == nullptr) return -1;
-    TDessin* dessin = GetDessin();
-    if (dessin != nullptr) kiv::database::EffaceUneFamille(*e, dessin);
     auto* c = static_cast<CotationL*>(e);
     c->ResetTextePosition(c->ChercherSousCotLIndex(a, 2));
-    if (dessin != nullptr) kiv::database::TraceUneFamille(*e, dessin);
-    fBase->Unlock();
+    FinirEdition(*this, fBase, e);
     return 0;
 }
 
@@ -278,21 +278,8 @@ int16_t FoncSupSousCot::Do() {
     XPoint3 p;
     GetPnt3(&p, 1);
     const uint32_t id = CotationSous(fDoc, fBase, GetDessin(), p, ElemFlag::kVisiblesPrincipaux, UneCotation);
-    fCible = id;
-    if (id == 0) return -1;
-    if (AvecHistorique(fBase, id)) {
-        fCible = 0;
-        Demander(kModeleMessage, kMessageHistorique);
-        return -1;
-    }
-    fBase->ReserveData();
-    ElemBase* e = fBase->GetElem(id);
-    if (e == nullptr) {
-        fCible = 0;
-        return -1;
-    }
-    TDessin* dessin = GetDessin();
-    if (dessin != nullptr) kiv::database::EffaceUneFamille(*e, dessin);
+    ElemBase* e = id != 0 ? PreparerEdition(*this, fBase, id) : nullptr;
+    if (e == nullptr) return -1;
     bool supprime = false;
     if (e->GetType() == ElemType::kCotationL) {
         auto* c = static_cast<CotationL*>(e);
@@ -311,9 +298,7 @@ int16_t FoncSupSousCot::Do() {
         supprime = c->SuppressionSousCot(k);
     }
     e->Modified();
-    if (dessin != nullptr) kiv::database::TraceUneFamille(*e, dessin);
-    fBase->Unlock();
-    fCible = 0;
+    FinirEdition(*this, fBase, e);
     return supprime ? 0 : -1;
 }
 

@@ -43,8 +43,6 @@ public:
 
 private:
     int16_t Lasso(const XPoint3& a, const XPoint3& b);
-
-    uint32_t fCible = 0;
 };
 
 class FoncSupSousCot : public FonctionT {
@@ -52,9 +50,6 @@ public:
     FoncSupSousCot();
 
     int16_t Do() override;
-
-private:
-    uint32_t fCible = 0;
 };
 
 class FoncRetournerCot : public FonctionT {

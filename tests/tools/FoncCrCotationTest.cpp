@@ -263,21 +263,7 @@ TEST_F(OutilsCotation, ChainedDimensions) {
 // tool waits; on the circle the second click places the radius in style 5
 // with message 17 as its text, 520 bytes with history and 304 without.
 TEST_F(OutilsCotation, RadiusOfACircle) {
-    auto* c = base->Nouveau<Cercle>(2, 1);
-    c->IElement3D(base, nullptr);
-    Historique* h = nullptr;
-    c->GetNewHistorique(&h, Cercle::kCentreRayon, 2, 1);
-    const XVecteur3 n(0, 0, 1000);
-    const XPoint3 o(0, 0, 0);
-    PntC p1, p2;
-    p1.Init(&n);
-    p2.Init(&o);
-    h->SetPntC(p1, 1);
-    h->SetPntC(p2, 2);
-    h->SetParam(10000, 1);
-    ASSERT_EQ(c->ExecuteHistos(), 0);
-    ASSERT_EQ(base->AjouterElement(c, 0, 0), 0);
-    base->Unlock();
+    CercleCentreRayon(base, 10000);
 
     auto* outil = Outil<FoncCrCotRadial>(1505);
     Clic(XPoint3(5e6, 5e6, 0));
