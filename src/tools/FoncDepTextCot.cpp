@@ -51,8 +51,11 @@ ElemBase* PreparerEdition(Fonction& outil, BaseDD* base, uint32_t id) {
     }
     base->ReserveData();
     e = base->GetElem(id);
-    if (e != nullptr)
-        if (TDessin* dessin = outil.GetDessin()) kiv::database::EffaceUneFamille(*e, dessin);
+    if (e == nullptr) {
+        base->Unlock();
+        return nullptr;
+    }
+    if (TDessin* dessin = outil.GetDessin()) kiv::database::EffaceUneFamille(*e, dessin);
     return e;
 }
 
@@ -131,8 +134,8 @@ void FoncDepTextCot::Reticule(XPoint3& curseur) {
         RecalculCote(static_cast<Cotation*>(copie), prise, curseur);
         kiv::database::TraceFamille(*copie, dessin);
         fBase->Unlock();
-    } else if (ElemBase* e = fBase->GetElem(fCible)) {
-        kiv::database::TraceFamille(*e, dessin);
+    } else {
+        if (ElemBase* e = fBase->GetElem(fCible)) kiv::database::TraceFamille(*e, dessin);
         fBase->Unlock();
     }
 }
