@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "elements/Cercle.h"
 #include "elements/CotationA.h"
@@ -403,8 +404,16 @@ TEST_F(OutilsCotation, DimensionsWithAHistoryAreNotEditedByHand) {
 // resets the sub-dimension whose middle is nearest.
 TEST_F(OutilsCotation, PuttingTextsBack) {
     const uint32_t id = ChaineLibre({0, 4000, 8000});
-    for (uint32_t i : {1u, 2u}) {
-        auto* c = static_cast<CotationL*>(base->GetElem(id));
+    // A dimension with a history inside the box.
+    Garder(false, true);
+    Outil<FoncCrCotation>(1500);
+    Clic(XPoint3(1000, 0, 0));
+    Clic(XPoint3(3000, 0, 0));
+    Clic(XPoint3(2000, -3000, 0));
+    const uint32_t garde = Lineaires().back();
+    ASSERT_NE(garde, id);
+    for (auto [cot, i] : {std::pair{id, 1u}, std::pair{id, 2u}, std::pair{garde, 1u}}) {
+        auto* c = static_cast<CotationL*>(base->GetElem(cot));
         c->GetSousCotL(i)->decalage = XVecteur2(700, 700);
         base->Unlock();
     }
@@ -424,6 +433,7 @@ TEST_F(OutilsCotation, PuttingTextsBack) {
     }
     EXPECT_NEAR(Decalage(id, 1).x, 0, 1e-9);
     EXPECT_NEAR(Decalage(id, 2).x, 700, 1e-9);
+    EXPECT_NEAR(Decalage(garde, 1).x, 700, 1e-9);
     Annuler();
     EXPECT_NEAR(Decalage(id, 1).x, 700, 1e-9);
 }
