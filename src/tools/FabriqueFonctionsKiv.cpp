@@ -9,6 +9,7 @@
 #include "tools/FoncCoup.h"
 #include "tools/FoncCoupeContour1.h"
 #include "tools/FoncCrContour.h"
+#include "tools/FoncCrCotation.h"
 #include "tools/FoncCreaPiece.h"
 #include "tools/FoncCrTexte.h"
 #include "tools/FoncCrBloc.h"
@@ -19,6 +20,7 @@
 #include "tools/FoncCrSegTang.h"
 #include "tools/FoncDefBoite.h"
 #include "tools/FoncDefineGrid.h"
+#include "tools/FoncDepTextCot.h"
 #include "tools/FoncDeformerSeg.h"
 #include "tools/FoncEffaceOuv.h"
 #include "tools/FoncRaccordSeg.h"
@@ -61,6 +63,8 @@ bool EstCommandeContour(int16_t c) {
     }
 }
 
+bool EstCommandeCotation(int16_t c) { return c >= 1500 && c <= 1519 && c != 1513; }
+
 bool EstOutilVue(int16_t c) {
     switch (c) {
         case 27000: case 27012: case 27013: case 31012: case 31014: case 31015: case 31016: case 31017:
@@ -75,7 +79,7 @@ bool EstOutilVue(int16_t c) {
 
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
     return c == kCmdOutilRepos || c == 1002 || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
-           EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c);
+           EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c) || EstCommandeCotation(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -147,6 +151,35 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncCoupeContour1(c);
         case 1621:
             return new (std::nothrow) FoncCoupeContour2;
+        case 1500:
+            return new (std::nothrow) FoncCrCotation(c);
+        case 1501:
+        case 1511:
+        case 1516:
+        case 1517:
+            return new (std::nothrow) FoncCrCotAuto(c);
+        case 1512:
+        case 1518:
+            return new (std::nothrow) FoncCrCotAuto3(c);
+        case 1502:
+        case 1503:
+        case 1514:
+            return new (std::nothrow) FoncCrCotChaine(c);
+        case 1504:
+        case 1505:
+        case 1506:
+        case 1507:
+            return new (std::nothrow) FoncCrCotRadial(c);
+        case 1508:
+            return new (std::nothrow) FoncCrCotAngle;
+        case 1509:
+            return new (std::nothrow) FoncDepTextCot;
+        case 1510:
+            return new (std::nothrow) FoncCentreTextCot;
+        case 1515:
+            return new (std::nothrow) FoncSupSousCot;
+        case 1519:
+            return new (std::nothrow) FoncRetournerCot;
         case 1100:
         case 1120:
             return new (std::nothrow) FoncCrOuv(c);

@@ -23,6 +23,8 @@ bool EstOutilVue(int16_t commande);
 bool EstCommandeSegment(int16_t commande);
 // The text tools (1400, 1404, 1405 place a text, 1402 turns one over).
 bool EstCommandeTexte(int16_t commande);
+// The dimension tools (1500 to 1519 but 1513, which only histories use).
+bool EstCommandeCotation(int16_t commande);
 // The contour, leader, room and contour editing tools.
 bool EstCommandeContour(int16_t commande);
 // The opening tools and the opening editing tools (1100 to 1122), which the

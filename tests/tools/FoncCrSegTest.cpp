@@ -310,25 +310,7 @@ TEST_F(OutilsSegment, ChangingToolBuildsTheOpenChain) {
 }
 
 // A circle of radius 1000 about the origin, built from its history.
-uint32_t Cercle1000(BaseDD* base) {
-    auto* c = base->Nouveau<Cercle>(2, 1);
-    c->IElement3D(base, nullptr);
-    Historique* h = nullptr;
-    c->GetNewHistorique(&h, Cercle::kCentreRayon, 2, 1);
-    const XVecteur3 n(0, 0, 1000);
-    const XPoint3 o(0, 0, 0);
-    PntC p1, p2;
-    p1.Init(&n);
-    p2.Init(&o);
-    h->SetPntC(p1, 1);
-    h->SetPntC(p2, 2);
-    h->SetParam(1000, 1);
-    EXPECT_EQ(c->ExecuteHistos(), 0);
-    EXPECT_EQ(base->AjouterElement(c, 0, 0), 0);
-    const uint32_t id = c->GetID();
-    base->Unlock();
-    return id;
-}
+uint32_t Cercle1000(BaseDD* base) { return CercleCentreRayon(base, 1000); }
 
 // The tangent: the first click picks the circle, the second places the far
 // end; the segment touches the circle at the tangent point nearer to the

@@ -8,8 +8,10 @@
 #include "tools/FoncContourMovePt.h"
 #include "tools/FoncCoupeContour1.h"
 #include "tools/FoncCrContour.h"
+#include "tools/FoncCrCotation.h"
 #include "tools/FoncCreaPiece.h"
 #include "tools/FoncCrTexte.h"
+#include "tools/FoncDepTextCot.h"
 #include "values/ElemParam.h"
 
 #include <memory>
@@ -87,6 +89,33 @@ TEST_F(LaunchOutils, TextAndContourTools) {
     char texte[EVStr::kTailleTexte] = "";
     gInputTexte.Get(texte, sizeof texte);
     EXPECT_STREQ(texte, GetKivMessage(164));
+}
+
+// Every dimension command builds its tool; 1513, which only histories
+// use, builds none.
+TEST_F(LaunchOutils, DimensionTools) {
+    FabriqueFonctions* f = GetFabriqueFonctions();
+    struct Cas {
+        int16_t commande;
+        const std::type_info& type;
+    };
+    const Cas cas[] = {
+        {1500, typeid(FoncCrCotation)},    {1501, typeid(FoncCrCotAuto)},   {1511, typeid(FoncCrCotAuto)},
+        {1516, typeid(FoncCrCotAuto)},     {1517, typeid(FoncCrCotAuto)},   {1512, typeid(FoncCrCotAuto3)},
+        {1518, typeid(FoncCrCotAuto3)},    {1502, typeid(FoncCrCotChaine)}, {1503, typeid(FoncCrCotChaine)},
+        {1514, typeid(FoncCrCotChaine)},   {1504, typeid(FoncCrCotRadial)}, {1505, typeid(FoncCrCotRadial)},
+        {1506, typeid(FoncCrCotRadial)},   {1507, typeid(FoncCrCotRadial)}, {1508, typeid(FoncCrCotAngle)},
+        {1509, typeid(FoncDepTextCot)},    {1510, typeid(FoncCentreTextCot)}, {1515, typeid(FoncSupSousCot)},
+        {1519, typeid(FoncRetournerCot)},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_TRUE(f->Connait(c.commande)) << c.commande;
+        std::unique_ptr<InterfaceFonction> t(f->Creer(c.commande));
+        ASSERT_NE(t, nullptr) << c.commande;
+        EXPECT_TRUE(typeid(*t) == c.type) << c.commande;
+        EXPECT_EQ(t->fCommande, c.commande);
+    }
+    EXPECT_FALSE(f->Connait(1513));
 }
 
 TEST_F(LaunchOutils, SegmentCommands) {

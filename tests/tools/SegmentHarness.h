@@ -11,6 +11,7 @@
 #include "database/ElemBase.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "elements/Cercle.h"
 #include "elements/Segment3.h"
 #include "tools/FonctionT.h"
 #include "tools/OutilHarness.h"
@@ -147,4 +148,26 @@ inline void ExpectPt(const XPoint3& p, const XPoint3& q, double tol = 1e-6) {
     EXPECT_NEAR(p.x, q.x, tol);
     EXPECT_NEAR(p.y, q.y, tol);
     EXPECT_NEAR(p.z, q.z, tol);
+}
+
+// A circle of radius `rayon` about the origin in the plane z = 0, built
+// from its history and added; its identifier.
+inline uint32_t CercleCentreRayon(BaseDD* base, double rayon) {
+    auto* c = base->Nouveau<Cercle>(2, 1);
+    c->IElement3D(base, nullptr);
+    Historique* h = nullptr;
+    c->GetNewHistorique(&h, Cercle::kCentreRayon, 2, 1);
+    const XVecteur3 n(0, 0, 1000);
+    const XPoint3 o(0, 0, 0);
+    PntC p1, p2;
+    p1.Init(&n);
+    p2.Init(&o);
+    h->SetPntC(p1, 1);
+    h->SetPntC(p2, 2);
+    h->SetParam(rayon, 1);
+    EXPECT_EQ(c->ExecuteHistos(), 0);
+    EXPECT_EQ(base->AjouterElement(c, 0, 0), 0);
+    const uint32_t id = c->GetID();
+    base->Unlock();
+    return id;
 }
