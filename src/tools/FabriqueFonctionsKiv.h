@@ -23,7 +23,7 @@ bool EstOutilVue(int16_t commande);
 bool EstCommandeSegment(int16_t commande);
 // The text tools (1400, 1404, 1405 place a text, 1402 turns one over).
 bool EstCommandeTexte(int16_t commande);
-// The contour, leader, room and contour editing tools.
+// The contour, leader, room, shape and contour editing tools.
 bool EstCommandeContour(int16_t commande);
 // The opening tools and the opening editing tools (1100 to 1122), which the
 // document's block command handler builds.

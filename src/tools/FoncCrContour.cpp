@@ -22,14 +22,14 @@ namespace {
 constexpr int16_t kModeleQuestion = 1055;
 constexpr int16_t kQuestionHorsPlan = 224;
 
+uint32_t Arrondi8(uint64_t n) { return n > UINT32_MAX - 7u ? 0 : uint32_t((n + 7) & ~uint64_t(7)); }
+
+}  // namespace
+
 bool AvecHistorique(TKivDoc* doc) {
     return doc != nullptr && doc->GetPreferences() != nullptr &&
            doc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] != 0;
 }
-
-uint32_t Arrondi8(uint64_t n) { return n > UINT32_MAX - 7u ? 0 : uint32_t((n + 7) & ~uint64_t(7)); }
-
-}  // namespace
 
 uint32_t TailleContour(uint32_t fixe, int32_t nbPoints, uint32_t nbPntC, uint32_t nbParam) {
     if (nbPoints < 0 || nbPoints > INT16_MAX) return 0;

@@ -16,7 +16,11 @@
 class Contour;
 class ContourParam;
 class FoncCrTexte;
+class TKivDoc;
 class Texte;
+
+// The document keeps the construction histories of new elements.
+bool AvecHistorique(TKivDoc* doc);
 
 // Room for a contour-like record of `sizeof(K)` with one run of `nbPoints`
 // points and a history of that many constrained points and values behind

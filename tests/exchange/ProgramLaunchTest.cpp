@@ -107,6 +107,7 @@
 #include "platform/qt/PrintService.h"
 #include "platform/qt/QtUserInteraction.h"
 #include "tools/FabriqueFonctionsKiv.h"
+#include "tools/FoncCrCercle.h"
 #include "tools/OutilsAtLaunch.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
@@ -280,10 +281,12 @@ std::vector<Crochet> Installes() {
         {"FabriqueFonctions", [] { return GetFabriqueFonctions() == &GetFabriqueFonctionsKiv(); }},
         {"GestionnaireCommandes",
          [] {
-             for (Gestionnaire g : {Gestionnaire::kSegment, Gestionnaire::kPlan, Gestionnaire::kZoom,
-                                    Gestionnaire::kPers})
+             for (Gestionnaire g : {Gestionnaire::kSegment, Gestionnaire::kCercle, Gestionnaire::kPlan,
+                                    Gestionnaire::kZoom, Gestionnaire::kPers})
                  if (GetGestionnaireCommandes(g).traiter == nullptr)
                      return false;
+             if (GetGestionnaireCommandes(Gestionnaire::kCercle).connait != &EstCommandeCercle)
+                 return false;
              return GetGestionnaireCommandes(Gestionnaire::kFile).traiter ==
                     kiv::exchange::GestionnaireFichier().traiter;
          }},
