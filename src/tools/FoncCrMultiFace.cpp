@@ -49,6 +49,8 @@ int16_t FoncCrMultiFace::Do() {
         return -1;
     }
     m->IMultiFace(fBase, prefs.fElemParam, 6, 9, 2, 3);
+    // The record's size takes in the history that follows the arrays.
+    m->CalculTaille(MultiFace::kFonction1800);
     Historique* h = nullptr;
     int16_t r = m->GetNewHistorique(&h, MultiFace::kFonction1800, 2, 1);
     if (r == 0 && h != nullptr) {
