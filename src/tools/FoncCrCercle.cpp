@@ -13,7 +13,7 @@
 #include "values/ProjParam.h"
 #include "views/TDessin.h"
 
-bool EstCommandeCercle(int16_t c) { return c >= Cercle::kCentreRayon && c <= Cercle::kArcCentre; }
+bool EstCommandeCercle(int16_t c) { return c >= int16_t(Cercle::kCentreRayon) && c <= int16_t(Cercle::kArcCentre); }
 
 FoncCrCercle::FoncCrCercle(int16_t commande) {
     fCommande = commande;
@@ -22,13 +22,6 @@ FoncCrCercle::FoncCrCercle(int16_t commande) {
     fNbValHist = 1;
     fMemePoint = 0;
     fSurRelache = 0;
-}
-
-PntC FoncCrCercle::VecteurNormal() const {
-    const XVecteur3 n = NormalePlanTravail(GetDessin());
-    PntC c;
-    c.Init(&n);
-    return c;
 }
 
 PntC FoncCrCercle::PointElement(const XPoint3& p, uint32_t id) {
@@ -69,7 +62,7 @@ Cercle* FoncCrCercle::CalculNewCercle(const PntC& dernier) {
     if (fDoc == nullptr) return nullptr;
     const double rayon = double(fDoc->GetPreferences()->fCercleParam->fRayon.Get());
     if (fCommande == Cercle::kArcCentreRayon || fCommande == Cercle::kArcCentre) {
-        const PntC points[4] = {GetPntC(1), dernier, GetPntC(2), VecteurNormal()};
+        const PntC points[4] = {GetPntC(1), dernier, GetPntC(2), VecteurPlanTravail(GetDessin())};
         const double valeur = fCommande == Cercle::kArcCentreRayon ? rayon : 0.0;
         return Construire(uint32_t(fCommande), points, 4, &valeur, 1);
     }
@@ -80,14 +73,7 @@ Cercle* FoncCrCercle::CalculNewCercle(const PntC& dernier) {
 
 bool FoncCrCercle::Ajouter(const PntC& dernier) {
     Cercle* c = CalculNewCercle(dernier);
-    if (c == nullptr) return false;
-    const uint32_t id = AjouterNouveau(fBase, c, 1);
-    fBase->Unlock();
-    if (id == 0) return false;
-    if (TDessin* dessin = GetDessin())
-        if (ElemBase* e = fBase->GetElem(id)) kiv::database::TraceUneFamille(*e, dessin);
-    fBase->Unlock();
-    return true;
+    return c != nullptr && AjouterEtTracer(fBase, c, GetDessin()) != 0;
 }
 
 void FoncCrCercle::TracerApercu(const PntC& dernier, bool famille) {
@@ -146,7 +132,7 @@ FoncCrCercle1Pt::FoncCrCercle1Pt(int16_t commande) : FoncCrCercle(commande) {
 Cercle* FoncCrCercle1Pt::CalculNewCercle(const PntC& dernier) {
     if (fDoc == nullptr) return nullptr;
     const CercleParam& p = *fDoc->GetPreferences()->fCercleParam;
-    const PntC points[2] = {VecteurNormal(), dernier};
+    const PntC points[2] = {VecteurPlanTravail(GetDessin()), dernier};
     const double valeurs[3] = {double(p.fRayon.Get()), p.fAngleDebut.Get(), p.fAngleFin.Get()};
     return Construire(uint32_t(fCommande), points, 2, valeurs, uint32_t(fNbValHist));
 }
@@ -172,7 +158,7 @@ FoncCrCercle2Pt::FoncCrCercle2Pt(int16_t commande) : FoncCrCercle(commande) {
 Cercle* FoncCrCercle2Pt::CalculNewCercle(const PntC& dernier) {
     if (fDoc == nullptr) return nullptr;
     const CercleParam& p = *fDoc->GetPreferences()->fCercleParam;
-    const PntC points[3] = {VecteurNormal(), GetPntC(1), dernier};
+    const PntC points[3] = {VecteurPlanTravail(GetDessin()), GetPntC(1), dernier};
     const double valeurs[2] = {p.fAngleDebut.Get(), p.fAngleFin.Get()};
     return Construire(uint32_t(fCommande), points, 3, valeurs, uint32_t(fNbValHist));
 }
@@ -208,7 +194,7 @@ FoncCrCercleTang1::FoncCrCercleTang1(int16_t commande) : FoncCrCercle(commande) 
 }
 
 Cercle* FoncCrCercleTang1::CalculNewCercle(const PntC& dernier) {
-    const PntC points[3] = {VecteurNormal(), fElement, dernier};
+    const PntC points[3] = {VecteurPlanTravail(GetDessin()), fElement, dernier};
     return Construire(uint32_t(fCommande), points, 3, nullptr, 0);
 }
 
@@ -246,7 +232,7 @@ FoncCrCercleTang2::FoncCrCercleTang2(int16_t commande) : FoncCrCercle(commande) 
 }
 
 Cercle* FoncCrCercleTang2::Tangent(uint32_t fonction, const PntC& choix, const PntC& dernier) {
-    const PntC points[5] = {VecteurNormal(), fElements[0], fElements[1], choix, dernier};
+    const PntC points[5] = {VecteurPlanTravail(GetDessin()), fElements[0], fElements[1], choix, dernier};
     return Construire(fonction, points, fonction == Cercle::kArcTangentDeux ? 5 : 4, nullptr, 0);
 }
 

@@ -29,8 +29,6 @@ protected:
     // A circle of history `fonction` with those points and values.
     Cercle* Construire(uint32_t fonction, const PntC* points, uint32_t nbPoints, const double* valeurs,
                        uint32_t nbValeurs);
-    // The work plane's normal as a vector point.
-    PntC VecteurNormal() const;
     // Builds with `dernier`, adds the circle with an undo snapshot and draws
     // it; false when no circle was made.
     bool Ajouter(const PntC& dernier);

@@ -70,6 +70,22 @@ uint32_t AjouterNouveau(BaseDD* base, ElemBase* e, unsigned char reserve) {
     return base->GetNbElem() > avant ? e->GetID() : 0;
 }
 
+uint32_t AjouterEtTracer(BaseDD* base, ElemBase* e, TDessin* dessin) {
+    const uint32_t id = AjouterNouveau(base, e, 1);
+    base->Unlock();
+    if (id != 0 && dessin != nullptr)
+        if (ElemBase* ajoute = base->GetElem(id)) kiv::database::TraceUneFamille(*ajoute, dessin);
+    base->Unlock();
+    return id;
+}
+
+PntC VecteurPlanTravail(TDessin* dessin) {
+    const XVecteur3 n = NormalePlanTravail(dessin);
+    PntC c;
+    c.Init(&n);
+    return c;
+}
+
 // ---------------------------------------------------------------------------
 
 FoncCrContour::FoncCrContour(int16_t commande) {

@@ -16,6 +16,7 @@
 class Contour;
 class ContourParam;
 class FoncCrTexte;
+class TDessin;
 class TKivDoc;
 class Texte;
 
@@ -49,6 +50,12 @@ void SansHistoriqueContour(Contour& c);
 // with `reserve`); its identifier, 0 when it could not be added. The
 // database stays locked.
 uint32_t AjouterNouveau(BaseDD* base, ElemBase* e, unsigned char reserve);
+// Adds the element built at the end of the database with an undo snapshot
+// and draws it with its family; its identifier, 0 when it could not be
+// added. The database is unlocked.
+uint32_t AjouterEtTracer(BaseDD* base, ElemBase* e, TDessin* dessin);
+// The normal of the view's work plane as a vector constrained point.
+PntC VecteurPlanTravail(TDessin* dessin);
 
 class FoncCrContour : public FonctionT {
 public:

@@ -32,13 +32,6 @@ FoncCrContourRect::FoncCrContourRect(int16_t commande) {
     fMemePoint = 0;
 }
 
-PntC FoncCrContourRect::VecteurNormal() const {
-    const XVecteur3 n = NormalePlanTravail(GetDessin());
-    PntC c;
-    c.Init(&n);
-    return c;
-}
-
 int32_t FoncCrContourRect::NombrePoints() const {
     const uint32_t n = fDoc->GetPreferences()->fContourParam->fNbCotes.Get();
     return n >= 3 && n <= kNbPointsMax ? int32_t(n) : -1;
@@ -79,7 +72,7 @@ Contour* FoncCrContourRect::CalculNewContour(const PntC& dernier) {
     const XVecteur3 d = H * std::cos(a) + V * std::sin(a);
     PntC cote;
     cote.Init(&d);
-    const PntC points[4] = {VecteurNormal(), GetPntC(1), dernier, cote};
+    const PntC points[4] = {VecteurPlanTravail(GetDessin()), GetPntC(1), dernier, cote};
     return Construire(Arrondi(fCommande) ? 28 : 4, points, double(prefs.fContourParam->fRayon.Get()));
 }
 
@@ -104,13 +97,7 @@ int16_t FoncCrContourRect::Do() {
     fNbClics = 0;
     Contour* c = CalculNewContour(GetPntC(int16_t(fNbClicsVoulus)));
     if (c == nullptr) return -1;
-    const uint32_t id = AjouterNouveau(fBase, c, 1);
-    fBase->Unlock();
-    if (id == 0) return -1;
-    if (TDessin* dessin = GetDessin())
-        if (ElemBase* e = fBase->GetElem(id)) kiv::database::TraceUneFamille(*e, dessin);
-    fBase->Unlock();
-    return 0;
+    return AjouterEtTracer(fBase, c, GetDessin()) != 0 ? 0 : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -123,7 +110,7 @@ FoncCrPolygone::FoncCrPolygone(int16_t commande) : FoncCrContourRect(commande) {
 Contour* FoncCrPolygone::CalculNewContour(const PntC& dernier) {
     if (fDoc == nullptr) return nullptr;
     const int32_t n = NombrePoints();
-    const PntC points[3] = {VecteurNormal(), GetPntC(1), dernier};
+    const PntC points[3] = {VecteurPlanTravail(GetDessin()), GetPntC(1), dernier};
     return Construire(n, points, double(n));
 }
 
@@ -138,7 +125,7 @@ FoncCrEllipse::FoncCrEllipse(int16_t commande) : FoncCrContourRect(commande) {
 Contour* FoncCrEllipse::CalculNewContour(const PntC& dernier) {
     if (fDoc == nullptr) return nullptr;
     const int32_t n = NombrePoints();
-    const PntC points[4] = {VecteurNormal(), GetPntC(1), GetPntC(2), dernier};
+    const PntC points[4] = {VecteurPlanTravail(GetDessin()), GetPntC(1), GetPntC(2), dernier};
     return Construire(n, points, double(n));
 }
 

@@ -28,8 +28,6 @@ protected:
     // The shape of `nbPoints` points (0 for a refused count) whose history
     // holds the given points and value, from the contour settings.
     Contour* Construire(int32_t nbPoints, const PntC* points, double valeur);
-    // The work plane's normal as a vector point.
-    PntC VecteurNormal() const;
     // The settings' point count, or -1 outside 3 to kNbPointsMax.
     int32_t NombrePoints() const;
     // The preview: outline only, plain pen.

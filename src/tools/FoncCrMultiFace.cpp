@@ -58,14 +58,7 @@ int16_t FoncCrMultiFace::Do() {
         h->SetPntC(faces[0], 1);
         h->SetPntC(faces[1], 2);
         r = m->ExecuteHistos();
-        if (r == 0) {
-            const uint32_t id = AjouterNouveau(fBase, m, 1);
-            fBase->Unlock();
-            if (id == 0)
-                r = -1;
-            else if (dessin != nullptr)
-                if (ElemBase* e = fBase->GetElem(id)) kiv::database::TraceUneFamille(*e, dessin);
-        }
+        if (r == 0 && AjouterEtTracer(fBase, m, dessin) == 0) r = -1;
     } else if (r == 0) {
         r = -1;
     }

@@ -89,13 +89,7 @@ int16_t FoncCrPntB::Do() {
     fNbClics = 0;
     PntB* b = CalculNewPntB(GetPntC(int16_t(fNbClicsVoulus)));
     if (b == nullptr) return 1;
-    const uint32_t id = AjouterNouveau(fBase, b, 1);
-    fBase->Unlock();
-    if (id == 0) return 1;
-    if (TDessin* dessin = GetDessin())
-        if (ElemBase* e = fBase->GetElem(id)) kiv::database::TraceUneFamille(*e, dessin);
-    fBase->Unlock();
-    return 0;
+    return AjouterEtTracer(fBase, b, GetDessin()) != 0 ? 0 : 1;
 }
 
 uint32_t FoncCrPntB::PartiesPourLongueur(double longueur) const {

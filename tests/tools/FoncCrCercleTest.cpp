@@ -33,11 +33,6 @@ protected:
         base->Unlock();
         return r;
     }
-    PntC Sur(const XPoint3& p, uint32_t id) {
-        PntC c;
-        c.Init(eSurElement, &p, id, 0, 0, 0, nullptr, 0, 0);
-        return c;
-    }
 };
 
 const XPoint3 O(0, 0, 0);

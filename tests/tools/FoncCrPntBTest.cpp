@@ -21,11 +21,6 @@ protected:
         }
         return out;
     }
-    PntC Sur(const XPoint3& p, uint32_t id) {
-        PntC c;
-        c.Init(eSurElement, &p, id, 0, 0, 0, nullptr, 0, 0);
-        return c;
-    }
 };
 
 // Count 4: points at 25, 50 and 75 % of the span, 296 bytes each with
