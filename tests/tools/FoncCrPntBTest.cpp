@@ -101,7 +101,8 @@ TEST_F(OutilsPntB, PointsSpreadOverAnElement) {
 }
 
 // On a half circle of radius 1 m, by 1 m: the arc's length (pi m) makes 4
-// parts and 5 points where its 2 m chord would make 3.
+// parts and 5 points where its 2 m chord would make 3; beyond the cap of
+// parts, none.
 TEST_F(OutilsPntB, AnArcIsMeasuredAlongItself) {
     prefs->fCercleParam->fRayon.Set(100000u);
     prefs->fCercleParam->fAngleDebut.Set(-90.0);
@@ -118,6 +119,11 @@ TEST_F(OutilsPntB, AnArcIsMeasuredAlongItself) {
     ExpectPt(p[0], XPoint3(0, -100000, 0), 1e-3);
     ExpectPt(p[2], XPoint3(100000, 0, 0), 1e-3);
     ExpectPt(p[4], XPoint3(0, 100000, 0), 1e-3);
+    // A distance that would make more parts than the cap: nothing more.
+    Pp().fPosition.Set(10);
+    Clic(Sur(XPoint3(100000, 0, 0), cercles[0]));
+    EXPECT_EQ(Points().size(), 5u);
+    EXPECT_EQ(Message(), GetKivMessage(5));
 }
 
 // A single point at a click: 220 bytes with its history.
