@@ -150,3 +150,28 @@ TEST_F(OutilsForme, TheEllipseTurnsTowardsItsThirdPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rubber band of each shape, circle and point tool builds its preview
+// at the cursor and adds nothing to the drawing.
+TEST_F(OutilsForme, PreviewsAddNothing) {
+    struct Cas {
+        int16_t commande;
+        int clics;
+    };
+    const Cas cas[] = {{1601, 1}, {1602, 1}, {1613, 1}, {1615, 1}, {1615, 2}, {1300, 0}, {1303, 1}, {1302, 1},
+                       {1302, 2}, {1312, 2}, {1901, 1}, {1904, 1}, {1905, 1}};
+    const XPoint3 clics[2] = {XPoint3(0, 0, 0), XPoint3(-200000, 50000, 0)};
+    for (const Cas& k : cas) {
+        Outil<FonctionT>(k.commande);
+        const int32_t avant = Elements();
+        for (int i = 0; i < k.clics; ++i) Clic(clics[i]);
+        Bouger(QPoint(400, 300));
+        Bouger(QPoint(420, 330));
+        EXPECT_EQ(Elements(), avant) << k.commande;
+        EXPECT_EQ(doc->FonctionActive()->GetEtape(), k.clics) << k.commande;
+    }
+}
+
+}  // namespace
