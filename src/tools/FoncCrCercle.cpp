@@ -99,20 +99,10 @@ uint32_t FoncCrCercle::ChercherSegOuCercle(XPoint3 p) {
 }
 
 void FoncCrCercle::Reticule(XPoint3& curseur) {
-    TDessin* dessin = GetDessin();
-    if (dessin != nullptr && fBase != nullptr) {
-        if (GetNbClics() == 1) {
-            XPoint3 a, b = curseur;
-            GetPnt3(&a, 1);
-            GetLastPntC().GetPt(&b, fBase);
-            fBase->Unlock();
-            dessin->StartPath();
-            dessin->DrawSeg(a, b, 1);
-            dessin->EndPath();
-        } else if (GetNbClics() == 2) {
-            TracerApercu(GetLastPntC(), true);
-        }
-    }
+    if (GetNbClics() == 1)
+        TraitDepuisClic1(curseur);
+    else if (GetNbClics() == 2)
+        TracerApercu(GetLastPntC(), true);
     Fonction::Reticule(curseur);
 }
 

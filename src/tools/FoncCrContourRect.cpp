@@ -133,15 +133,8 @@ void FoncCrEllipse::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
     TDessin* dessin = GetDessin();
     if (dessin == nullptr || fBase == nullptr) return;
-    if (GetNbClics() == 1) {
-        XPoint3 a, b = curseur;
-        GetPnt3(&a, 1);
-        GetLastPntC().GetPt(&b, fBase);
-        fBase->Unlock();
-        dessin->StartPath();
-        dessin->DrawSeg(a, b, 1);
-        dessin->EndPath();
-    } else if (GetNbClics() == 2) {
+    if (GetNbClics() == 1)
+        TraitDepuisClic1(curseur);
+    else if (GetNbClics() == 2)
         TracerApercu(GetLastPntC());
-    }
 }
