@@ -8,8 +8,12 @@
 #include "tools/FoncContourMovePt.h"
 #include "tools/FoncCoup.h"
 #include "tools/FoncCoupeContour1.h"
+#include "tools/FoncCrCercle.h"
 #include "tools/FoncCrContour.h"
 #include "tools/FoncCrCotation.h"
+#include "tools/FoncCrContourRect.h"
+#include "tools/FoncCrMultiFace.h"
+#include "tools/FoncCrPntB.h"
 #include "tools/FoncCreaPiece.h"
 #include "tools/FoncCrTexte.h"
 #include "tools/FoncCrBloc.h"
@@ -57,6 +61,7 @@ bool EstCommandeContour(int16_t c) {
     switch (c) {
         case 1401: case 1600: case 1605: case 1606: case 1607: case 1608: case 1610: case 1611: case 1612:
         case 1617: case 1618: case 1619: case 1620: case 1621:
+        case 1601: case 1602: case 1603: case 1604: case 1613: case 1614: case 1615: case 1616:
             return true;
         default:
             return false;
@@ -79,7 +84,8 @@ bool EstOutilVue(int16_t c) {
 
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
     return c == kCmdOutilRepos || c == 1002 || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
-           EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c) || EstCommandeCotation(c);
+           EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c) || EstCommandeCotation(c) ||
+           EstCommandeCercle(c) || EstCommandePntB(c) || c == 1800;
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -180,6 +186,50 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncSupSousCot;
         case 1519:
             return new (std::nothrow) FoncRetournerCot;
+        case 1601:
+        case 1602:
+        case 1603:
+        case 1604:
+            return new (std::nothrow) FoncCrContourRect(c);
+        case 1613:
+        case 1614:
+            return new (std::nothrow) FoncCrPolygone(c);
+        case 1615:
+        case 1616:
+            return new (std::nothrow) FoncCrEllipse(c);
+        case 1800:
+            return new (std::nothrow) FoncCrMultiFace;
+        case 1300:
+        case 1308:
+            return new (std::nothrow) FoncCrCercle1Pt(c);
+        case 1301:
+        case 1303:
+        case 1306:
+        case 1311:
+            return new (std::nothrow) FoncCrCercle2Pt(c);
+        case 1304:
+        case 1309:
+            return new (std::nothrow) FoncCrCercleTang1(c);
+        case 1305:
+        case 1310:
+            return new (std::nothrow) FoncCrCercleTang2(c);
+        case 1302:
+        case 1307:
+        case 1312:
+        case 1313:
+            return new (std::nothrow) FoncCrCercle(c);
+        case 1900:
+        case 1901:
+        case 1902:
+        case 1903:
+            return new (std::nothrow) FoncCrPntB(c);
+        case 1904:
+            return new (std::nothrow) FoncCrNPntB(c);
+        case 1905:
+            return new (std::nothrow) FoncCrDPntB(c);
+        case 1907:
+        case 1909:
+            return new (std::nothrow) FoncCrNCerPntB(c);
         case 1100:
         case 1120:
             return new (std::nothrow) FoncCrOuv(c);

@@ -25,7 +25,7 @@ bool EstCommandeSegment(int16_t commande);
 bool EstCommandeTexte(int16_t commande);
 // The dimension tools (1500 to 1519 but 1513, which only histories use).
 bool EstCommandeCotation(int16_t commande);
-// The contour, leader, room and contour editing tools.
+// The contour, leader, room, shape and contour editing tools.
 bool EstCommandeContour(int16_t commande);
 // The opening tools and the opening editing tools (1100 to 1122), which the
 // document's block command handler builds.

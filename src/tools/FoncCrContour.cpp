@@ -22,14 +22,14 @@ namespace {
 constexpr int16_t kModeleQuestion = 1055;
 constexpr int16_t kQuestionHorsPlan = 224;
 
+uint32_t Arrondi8(uint64_t n) { return n > UINT32_MAX - 7u ? 0 : uint32_t((n + 7) & ~uint64_t(7)); }
+
+}  // namespace
+
 bool AvecHistorique(TKivDoc* doc) {
     return doc != nullptr && doc->GetPreferences() != nullptr &&
            doc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] != 0;
 }
-
-uint32_t Arrondi8(uint64_t n) { return n > UINT32_MAX - 7u ? 0 : uint32_t((n + 7) & ~uint64_t(7)); }
-
-}  // namespace
 
 uint32_t TailleContour(uint32_t fixe, int32_t nbPoints, uint32_t nbPntC, uint32_t nbParam) {
     if (nbPoints < 0 || nbPoints > INT16_MAX) return 0;
@@ -68,6 +68,22 @@ uint32_t AjouterNouveau(BaseDD* base, ElemBase* e, unsigned char reserve) {
     const uint32_t avant = base->GetNbElem();
     base->AjouterElement(e, reserve, 0);
     return base->GetNbElem() > avant ? e->GetID() : 0;
+}
+
+uint32_t AjouterEtTracer(BaseDD* base, ElemBase* e, TDessin* dessin) {
+    const uint32_t id = AjouterNouveau(base, e, 1);
+    base->Unlock();
+    if (id != 0 && dessin != nullptr)
+        if (ElemBase* ajoute = base->GetElem(id)) kiv::database::TraceUneFamille(*ajoute, dessin);
+    base->Unlock();
+    return id;
+}
+
+PntC VecteurPlanTravail(TDessin* dessin) {
+    const XVecteur3 n = NormalePlanTravail(dessin);
+    PntC c;
+    c.Init(&n);
+    return c;
 }
 
 // ---------------------------------------------------------------------------

@@ -16,7 +16,12 @@
 class Contour;
 class ContourParam;
 class FoncCrTexte;
+class TDessin;
+class TKivDoc;
 class Texte;
+
+// The document keeps the construction histories of new elements.
+bool AvecHistorique(TKivDoc* doc);
 
 // Room for a contour-like record of `sizeof(K)` with one run of `nbPoints`
 // points and a history of that many constrained points and values behind
@@ -45,6 +50,12 @@ void SansHistoriqueContour(Contour& c);
 // with `reserve`); its identifier, 0 when it could not be added. The
 // database stays locked.
 uint32_t AjouterNouveau(BaseDD* base, ElemBase* e, unsigned char reserve);
+// Adds the element built at the end of the database with an undo snapshot
+// and draws it with its family; its identifier, 0 when it could not be
+// added. The database is unlocked.
+uint32_t AjouterEtTracer(BaseDD* base, ElemBase* e, TDessin* dessin);
+// The normal of the view's work plane as a vector constrained point.
+PntC VecteurPlanTravail(TDessin* dessin);
 
 class FoncCrContour : public FonctionT {
 public:

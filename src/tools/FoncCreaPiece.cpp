@@ -23,10 +23,6 @@
 
 namespace {
 
-bool AvecHistorique(TKivDoc* doc) {
-    return doc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] != 0;
-}
-
 ContourPiece* PieceVivante(BaseDD* base, uint32_t id) {
     ElemBase* e = id != 0 ? base->GetElem(id) : nullptr;
     if (e == nullptr || e->Is(ElemFlag::kMort) || e->GetType() != ElemType::kContourPiece) return nullptr;

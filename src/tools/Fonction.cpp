@@ -171,6 +171,18 @@ uint32_t Fonction::SurligneSousCurseur() {
     return choisi;
 }
 
+void Fonction::TraitDepuisClic1(const XPoint3& curseur) {
+    TDessin* d = GetDessin();
+    if (d == nullptr || fBase == nullptr) return;
+    XPoint3 a = curseur, b = curseur;
+    GetPnt3(&a, 1);
+    GetLastPntC().GetPt(&b, fBase);
+    fBase->Unlock();
+    d->StartPath();
+    d->DrawSeg(a, b, 1);
+    d->EndPath();
+}
+
 void Fonction::DessinerSurlignage(ElemBase& e, TDessin& dessin) { e.Trace(&dessin); }
 
 void Fonction::Reticule(XPoint3& curseur) {

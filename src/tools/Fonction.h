@@ -101,6 +101,9 @@ public:
     // command that closed the dialog.
     uint32_t Demander(int16_t modele, int16_t message);
     bool EnQuestion() const { return fEnQuestion; }
+    // A line from click 1 to the cursor's snapped point (`curseur` when it
+    // resolves to nothing).
+    void TraitDepuisClic1(const XPoint3& curseur);
     // The live element the cursor's snapped point names, drawn alone as a
     // highlight; 0 when none. The database is unlocked.
     uint32_t SurligneSousCurseur();

@@ -5,6 +5,7 @@
 #include "tools/CommandesPlan.h"
 #include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncDefineGrid.h"
+#include "tools/FoncCrCercle.h"
 #include "tools/FoncZoom.h"
 #include "values/ElemParam.h"
 
@@ -15,6 +16,9 @@ constexpr int16_t kMessageTexteExemple = 164;
 
 int16_t TraiterSegment(TKivDoc& doc, int16_t commande) {
     return DoCmdSegment(doc, commande);
+}
+int16_t TraiterCercle(TKivDoc& doc, int16_t commande) {
+    return DoCmdCercle(doc, commande);
 }
 int16_t TraiterPlan(TKivDoc& doc, int16_t commande) {
     return DoCmdPlan(doc, commande);
@@ -32,6 +36,7 @@ struct Installe {
 };
 const Installe kGestionnaires[] = {
     {Gestionnaire::kSegment, {&TraiterSegment, &EstCommandeSegment}},
+    {Gestionnaire::kCercle, {&TraiterCercle, &EstCommandeCercle}},
     {Gestionnaire::kPlan, {&TraiterPlan, &EstCommandePlan}},
     {Gestionnaire::kZoom, {&TraiterZoom, &EstCommandeZoom}},
     {Gestionnaire::kPers, {&TraiterPers, &EstCommandeOutilPers}},

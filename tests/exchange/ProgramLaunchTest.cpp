@@ -114,6 +114,7 @@
 #include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncDefineGrid.h"
 #include "interface/EditClickPt.h"
+#include "tools/FoncCrCercle.h"
 #include "tools/OutilsAtLaunch.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
@@ -299,10 +300,12 @@ std::vector<Crochet> Installes() {
         {"EditeurClic (the typed-point dialog)", [] { return GetEditeurClic() == &EditClickPtDialogue; }},
         {"GestionnaireCommandes",
          [] {
-             for (Gestionnaire g : {Gestionnaire::kSegment, Gestionnaire::kPlan, Gestionnaire::kZoom,
-                                    Gestionnaire::kPers})
+             for (Gestionnaire g : {Gestionnaire::kSegment, Gestionnaire::kCercle, Gestionnaire::kPlan,
+                                    Gestionnaire::kZoom, Gestionnaire::kPers})
                  if (GetGestionnaireCommandes(g).traiter == nullptr)
                      return false;
+             if (GetGestionnaireCommandes(Gestionnaire::kCercle).connait != &EstCommandeCercle)
+                 return false;
              return GetGestionnaireCommandes(Gestionnaire::kFile).traiter ==
                     kiv::exchange::GestionnaireFichier().traiter;
          }},

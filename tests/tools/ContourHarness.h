@@ -97,6 +97,12 @@ protected:
         for (const XPoint3& p : pts) Clic(p);
         Clic(pts.back(), true);
     }
+    // A click on element id at p, as snapping onto it gives.
+    static PntC Sur(const XPoint3& p, uint32_t id) {
+        PntC c;
+        c.Init(eSurElement, &p, id, 0, 0, 0, nullptr, 0, 0);
+        return c;
+    }
     auto& User() { return (*driver)->User(); }
     std::string Message() { return (*driver)->MessageLine(doc); }
 

@@ -7,8 +7,12 @@
 #include "foundation/Alerte.h"
 #include "tools/FoncContourMovePt.h"
 #include "tools/FoncCoupeContour1.h"
+#include "tools/FoncCrCercle.h"
 #include "tools/FoncCrContour.h"
 #include "tools/FoncCrCotation.h"
+#include "tools/FoncCrContourRect.h"
+#include "tools/FoncCrMultiFace.h"
+#include "tools/FoncCrPntB.h"
 #include "tools/FoncCreaPiece.h"
 #include "tools/FoncCrTexte.h"
 #include "tools/FoncDepTextCot.h"
@@ -34,6 +38,7 @@ protected:
         TOutils_AtExit();
         EXPECT_EQ(GetFabriqueFonctions(), nullptr);
         EXPECT_EQ(GetGestionnaireCommandes(Gestionnaire::kSegment).traiter, nullptr);
+        EXPECT_EQ(GetGestionnaireCommandes(Gestionnaire::kCercle).traiter, nullptr);
         Launch::TearDown();
     }
 };
@@ -116,6 +121,43 @@ TEST_F(LaunchOutils, DimensionTools) {
         EXPECT_EQ(t->fCommande, c.commande);
     }
     EXPECT_FALSE(f->Connait(1513));
+}
+
+// The shape, circle, reference-point and roof commands build their tools,
+// and the circle command handler is the program's own.
+TEST_F(LaunchOutils, ShapeCircleAndPointTools) {
+    FabriqueFonctions* f = GetFabriqueFonctions();
+    struct Cas {
+        int16_t premier, dernier;
+        bool (*juste)(InterfaceFonction*);
+    };
+    const Cas cas[] = {
+        {1601, 1604, [](InterfaceFonction* t) { return typeid(*t) == typeid(FoncCrContourRect); }},
+        {1613, 1614, [](InterfaceFonction* t) { return dynamic_cast<FoncCrPolygone*>(t) != nullptr; }},
+        {1615, 1616, [](InterfaceFonction* t) { return dynamic_cast<FoncCrEllipse*>(t) != nullptr; }},
+        {1300, 1313, [](InterfaceFonction* t) { return dynamic_cast<FoncCrCercle*>(t) != nullptr; }},
+        {1900, 1903, [](InterfaceFonction* t) { return typeid(*t) == typeid(FoncCrPntB); }},
+        {1904, 1904, [](InterfaceFonction* t) { return dynamic_cast<FoncCrNPntB*>(t) != nullptr; }},
+        {1905, 1905, [](InterfaceFonction* t) { return dynamic_cast<FoncCrDPntB*>(t) != nullptr; }},
+        {1907, 1907, [](InterfaceFonction* t) { return dynamic_cast<FoncCrNCerPntB*>(t) != nullptr; }},
+        {1909, 1909, [](InterfaceFonction* t) { return dynamic_cast<FoncCrNCerPntB*>(t) != nullptr; }},
+        {1800, 1800, [](InterfaceFonction* t) { return dynamic_cast<FoncCrMultiFace*>(t) != nullptr; }},
+    };
+    for (const Cas& c : cas)
+        for (int16_t n = c.premier; n <= c.dernier; ++n) {
+            EXPECT_TRUE(f->Connait(n)) << n;
+            std::unique_ptr<InterfaceFonction> t(f->Creer(n));
+            ASSERT_NE(t, nullptr) << n;
+            EXPECT_TRUE(c.juste(t.get())) << n;
+            EXPECT_EQ(t->fCommande, n);
+        }
+    EXPECT_FALSE(f->Connait(1906));
+    EXPECT_FALSE(f->Connait(1908));
+    const GestionnaireCommandes& g = GetGestionnaireCommandes(Gestionnaire::kCercle);
+    EXPECT_EQ(g.connait, &EstCommandeCercle);
+    EXPECT_TRUE(g.connait(1300));
+    EXPECT_TRUE(g.connait(1313));
+    EXPECT_FALSE(g.connait(1314));
 }
 
 TEST_F(LaunchOutils, SegmentCommands) {
