@@ -146,7 +146,7 @@ int16_t Faces(const XPoint3& c, double r, double hauteur, double a0, double a1, 
         k += 2;
     };
     // Steps counted, not summed: a quarter turn reaches its 90 degrees.
-    for (int j = 0;; ++j) {
+    for (int j = 0; j <= 16; ++j) {
         const double a = a0 + j * kPasFaces;
         if (ferme ? j >= 16 : a > a1 + 1e-9)
             break;
@@ -365,8 +365,17 @@ int16_t TraiterArc(OdDbArc* arc, BlockContext& context) {
     const double r = arc->radius() * u;
     const XPoint3 dep = Lu(arc->getStartPoint()), fin = Lu(arc->getEndPoint());
     const XPoint3 mil = Lu(arc->getPointAtParam((arc->getStartParam() + arc->getEndParam()) / 2));
-    double a0 = arc->startAngle(), a1 = arc->endAngle();
-    const bool plein = a1 == a0;
+    // Files give the angles as they please, turns apart or beyond a turn:
+    // the start brought within the first turn and the sweep within
+    // (0, 2π], angles that name one direction making a full circle.
+    double a0 = std::fmod(arc->startAngle(), 2 * kPi);
+    if (a0 < 0)
+        a0 += 2 * kPi;
+    double balayage = std::fmod(arc->endAngle() - arc->startAngle(), 2 * kPi);
+    if (balayage <= 0)
+        balayage += 2 * kPi;
+    const bool plein = balayage > 2 * kPi - 1e-9;
+    double a1 = a0 + balayage;
     if (plein) {
         a0 = 0;
         a1 = 2 * kPi;
@@ -383,11 +392,8 @@ int16_t TraiterArc(OdDbArc* arc, BlockContext& context) {
         code = plein ? ImportercOdCercle(Place(c + h), n, r, a.calque, a.couleur, a.style, a.plume)
                      : ImportercOdArc3(Place(dep + h), Place(fin + h), Place(mil + h), 0, a.calque, a.couleur,
                                        a.style, a.plume);
-    if (code == 0) {
-        if (a0 > a1)
-            a1 += 2 * kPi;
+    if (code == 0)
         code = Faces(c, r, t * u, a0, a1, false, a);
-    }
     ArreterGroupeOd(first, a.calque);
     return code;
 }
