@@ -183,10 +183,11 @@ int16_t TraiterMText(OdDbMText* text, BlockContext& context) {
     // the text goes, the other formatting codes stay.
     for (size_t at = contenu.find("\\P"); at != std::string::npos; at = contenu.find("\\P", at))
         contenu.replace(at, 2, 1, '\r');
-    const size_t ouvre = contenu.find('{'), ferme = contenu.rfind('}');
-    if (ouvre != std::string::npos && ferme != std::string::npos && ferme > 0) {
+    if (const size_t ferme = contenu.rfind('}');
+        contenu.find('{') != std::string::npos && ferme != std::string::npos && ferme > 0) {
+        // The closing brace first: the opening one is sought after it went.
         contenu.erase(ferme, 1);
-        contenu.erase(ouvre, 1);
+        contenu.erase(contenu.find('{'), 1);
     }
     const StylePolice& style = StyleDe(text->textStyle());
     const Placement p(text->location(), text->textHeight(), style.taille, text->rotation(), text->normal());
