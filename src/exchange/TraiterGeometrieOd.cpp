@@ -177,9 +177,19 @@ XPoint3 PlaceOd(const XPoint3& p) {
 }
 
 XVecteur3 DirectionPlacee(const XPoint3& at, const XVecteur3& dir) {
-    XVecteur3 n = PlaceOd(at + dir) - PlaceOd(at);
+    const double l0 = dir.Norme();
+    if (!(l0 > 0) || !std::isfinite(l0))
+        return dir;
+    const XVecteur3 d = dir * (1.0 / l0);
+    // A normal goes with its plane: carried as the product of two
+    // directions of the plane, so that a mirroring reference turns it over
+    // together with what lies in the plane.
+    const XVecteur3 autre = std::fabs(d.x) < 0.9 ? XVecteur3(1, 0, 0) : XVecteur3(0, 1, 0);
+    const XVecteur3 u = autre ^ d, v = d ^ u;
+    const XPoint3 o = PlaceOd(at);
+    XVecteur3 n = (PlaceOd(at + u) - o) ^ (PlaceOd(at + v) - o);
     const double l = n.Norme();
-    return l > 0 && std::isfinite(l) ? n * (1.0 / l) : dir;
+    return l > 0 && std::isfinite(l) ? n * (1.0 / l) : d;
 }
 
 bool BombeeDroite(double bulge) {
