@@ -567,6 +567,57 @@ doc.saveas(sys.argv[1])
         EXPECT_EQ(x->GetIDPere(), groupes[2]->GetID());
 }
 
+// Angles as files give them: a thick arc from 0 to 450 degrees is the
+// quarter turn with its 12 side points, one of many turns stays bounded,
+// one from 0 to 360 is a full circle. A multiline text whose closing
+// brace comes first loses its braces and nothing else. A text in a
+// mirroring reference is mirrored, not turned upside down.
+TEST_F(AiguillageDXF, AnglesBracesAndMirrors) {
+    const auto fichier = dir / "bords.dxf";
+    const std::string script = R"(import sys, ezdxf
+doc = ezdxf.new('R2000', setup=True)
+doc.header['$MEASUREMENT'] = 1
+doc.header['$INSUNITS'] = 4
+msp = doc.modelspace()
+msp.add_arc((0, 0), 10, 0, 450, dxfattribs={'thickness': 30})
+msp.add_arc((0, 0), 10, 0, 1e12, dxfattribs={'thickness': 30})
+msp.add_arc((0, 0), 5, 0, 360)
+msp.add_mtext('a}b{c')
+b = doc.blocks.new('T')
+b.add_text('M', dxfattribs={'height': 1, 'insert': (0, 0)})
+msp.add_blockref('T', (10, 0), dxfattribs={'xscale': -1})
+doc.saveas(sys.argv[1])
+)";
+    if (!Ezdxf(dir, script, fichier))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(ODRead(*doc, fichier), 0);
+    std::vector<ElemBase*> e;
+    BaseDD* base = doc->GetBase();
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
+        e.push_back(base->GetElem(i));
+    base->Unlock();
+    const auto de = [&](int32_t type) {
+        std::vector<ElemBase*> r;
+        for (ElemBase* x : e)
+            if (x->GetType() == type)
+                r.push_back(x);
+        return r;
+    };
+    const auto faces = de(ElemType::kMultiFace), cercles = de(ElemType::kCercle), textes = de(ElemType::kTexte);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(static_cast<MultiFace*>(faces[0])->GetNbPoint(), 12u);
+    EXPECT_TRUE(Proche(static_cast<MultiFace*>(faces[0])->GetPointStocke(9), XPoint3(0, 1000, 3000)));
+    EXPECT_LE(static_cast<MultiFace*>(faces[1])->GetNbPoint(), 36u);
+    ASSERT_EQ(cercles.size(), 5u);
+    EXPECT_TRUE(static_cast<Cercle*>(cercles[4])->IsPlein());
+    EXPECT_EQ(cercles[4]->GetCouleur(0), 2u);
+    ASSERT_EQ(textes.size(), 2u);
+    EXPECT_EQ(static_cast<Texte*>(textes[0])->GetTexte(), u"abc");
+    auto* miroir = static_cast<Texte*>(textes[1]);
+    EXPECT_LT(miroir->GetVecLargeurStocke().x, 0);
+    EXPECT_GT(miroir->GetVecHauteurStocke().y, 0);
+}
+
 TEST_F(AiguillageDXF, KindsWithoutConverterMakeNothing) {
     const auto fichier = dir / "sortes.dxf";
     const std::string script = R"(import sys, ezdxf
