@@ -69,6 +69,15 @@ XVecteur3 Vec(const OdGeVector3d& v) {
     return XVecteur3(v.x, v.y, v.z);
 }
 
+// A normal brought to a length; one too short to have a length of its own
+// stands for the drawing's Z.
+XVecteur3 Extrusion(const XVecteur3& normal, double longueur) {
+    const double l = normal.Norme();
+    XVecteur3 v = l > 0 && std::isfinite(l) ? normal : XVecteur3(0, 0, 1);
+    v.Normer(longueur);
+    return v;
+}
+
 // The points of one entity: kept from entity to entity, so that a
 // conversion allocates only when a larger entity comes.
 std::vector<XPoint3>& Tampon(size_t n) {
@@ -177,10 +186,9 @@ XPoint3 PlaceOd(const XPoint3& p) {
 }
 
 XVecteur3 DirectionPlacee(const XPoint3& at, const XVecteur3& dir) {
+    // A normal too short to have a length stands for the drawing's Z.
     const double l0 = dir.Norme();
-    if (!(l0 > 0) || !std::isfinite(l0))
-        return dir;
-    const XVecteur3 d = dir * (1.0 / l0);
+    const XVecteur3 d = l0 > 0 && std::isfinite(l0) ? dir * (1.0 / l0) : XVecteur3(0, 0, 1);
     // A normal goes with its plane: carried as the product of two
     // directions of the plane, so that a mirroring reference turns it over
     // together with what lies in the plane.
@@ -205,8 +213,7 @@ int16_t TraiterLine(const XPoint3& start, const XPoint3& end, const XVecteur3& n
     const XPoint3 p2 = Place(XPoint3(end.x * u, end.y * u, end.z * u));
     if (ThickNess2PenW(thickness) < 5)
         return ImportercOdLine(p1, p2, layer, colour, style, pen);
-    XVecteur3 v = normal;
-    v.Normer(thickness * u);
+    const XVecteur3 v = Extrusion(normal, thickness * u);
     Maillage m;
     m.Point(p1);
     m.Point(p2);
@@ -227,8 +234,7 @@ int16_t TraiterPoint(OdDbPoint* point, BlockContext& context) {
     const double t = point->thickness();
     if (t == 0 || r != 0)
         return r;
-    XVecteur3 v = Vec(point->normal());
-    v.Normer(t * gAcadToKivUnits);
+    const XVecteur3 v = Extrusion(Vec(point->normal()), t * gAcadToKivUnits);
     return ImportercOdLine(p, p + v, a.calque, a.couleur, 0, 0);
 }
 
@@ -290,9 +296,7 @@ int16_t TraiterPolyLine(OdDbPolyline* polyline, BlockContext& context) {
     const Attributs a = Lire(*polyline, context);
     const XVecteur3 n = Vec(polyline->normal());
     const double t = polyline->thickness();
-    XVecteur3 e = n;
-    if (t != 0)
-        e.Normer(t * gAcadToKivUnits);
+    const XVecteur3 e = t != 0 ? Extrusion(n, t * gAcadToKivUnits) : n;
     const unsigned N = polyline->numVerts();
     if (N < 2)
         return 0;

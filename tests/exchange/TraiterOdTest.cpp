@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -616,6 +617,49 @@ doc.saveas(sys.argv[1])
     auto* miroir = static_cast<Texte*>(textes[1]);
     EXPECT_LT(miroir->GetVecLargeurStocke().x, 0);
     EXPECT_GT(miroir->GetVecHauteurStocke().y, 0);
+}
+
+// Normals too short to have a length (a file's 1e-320) stand for the
+// drawing's Z: a thickness along them gives finite points, never infinite
+// ones.
+TEST_F(AiguillageDXF, NormalsWithoutLength) {
+    const auto fichier = dir / "normales.dxf";
+    {
+        std::ofstream f(fichier);
+        const char* const entites[] = {
+            "POINT\n8\n0\n10\n1\n20\n2\n30\n0\n39\n5\n210\n1e-320\n220\n0\n230\n0\n",
+            "LWPOLYLINE\n8\n0\n90\n2\n70\n0\n39\n5\n210\n1e-320\n220\n0\n230\n0\n"
+            "10\n0\n20\n0\n42\n0.5\n10\n2\n20\n0\n",
+            "CIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n3\n210\n1e-320\n220\n0\n230\n0\n",
+            "TEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nT\n210\n1e-320\n220\n0\n230\n0\n",
+        };
+        f << "0\nSECTION\n2\nENTITIES\n";
+        for (const char* e : entites)
+            f << "0\n" << e;
+        f << "0\nENDSEC\n0\nEOF\n";
+    }
+    ASSERT_EQ(ODRead(*doc, fichier), 0);
+    const auto fini = [](const XPoint3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    BaseDD* base = doc->GetBase();
+    std::vector<int32_t> types;
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+        ElemBase* e = base->GetElem(i);
+        types.push_back(e->GetType());
+        if (auto* s = dynamic_cast<Segment3*>(e)) {
+            EXPECT_TRUE(fini(s->GetPt1()) && fini(s->GetPt2())) << i;
+            const XVecteur3 v = s->GetPt2() - s->GetPt1();
+            EXPECT_TRUE(v.x == 0 && v.y == 0 && v.z > 0) << i;
+        } else if (auto* m = dynamic_cast<MultiFace*>(e)) {
+            for (uint32_t k = 0; k < m->GetNbPoint(); ++k)
+                EXPECT_TRUE(fini(m->GetPointStocke(k))) << i << " " << k;
+        } else if (auto* t = dynamic_cast<Texte*>(e)) {
+            EXPECT_GT(t->GetVecHauteurStocke().y, 0);
+        }
+    }
+    base->Unlock();
+    EXPECT_EQ(std::count(types.begin(), types.end(), ElemType::kMultiFace), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), ElemType::kTexte), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), ElemType::kCercle), 2);
 }
 
 TEST_F(AiguillageDXF, KindsWithoutConverterMakeNothing) {
