@@ -572,7 +572,7 @@ doc.saveas(sys.argv[1])
 // quarter turn with its 12 side points, one of many turns stays bounded,
 // one from 0 to 360 is a full circle. A multiline text whose closing
 // brace comes first loses its braces and nothing else. A text in a
-// mirroring reference is mirrored, not turned upside down.
+// mirroring reference or facing down is mirrored, not turned upside down.
 TEST_F(AiguillageDXF, AnglesBracesAndMirrors) {
     const auto fichier = dir / "bords.dxf";
     const std::string script = R"(import sys, ezdxf
@@ -584,6 +584,9 @@ msp.add_arc((0, 0), 10, 0, 450, dxfattribs={'thickness': 30})
 msp.add_arc((0, 0), 10, 0, 1e12, dxfattribs={'thickness': 30})
 msp.add_arc((0, 0), 5, 0, 360)
 msp.add_mtext('a}b{c')
+msp.add_text('N', dxfattribs={'height': 1, 'insert': (10, 20), 'extrusion': (0, 0, -1)})
+msp.add_mtext('N', dxfattribs={'char_height': 1, 'insert': (10, 20), 'extrusion': (0, 0, -1),
+                               'text_direction': (-1, 0, 0)})
 b = doc.blocks.new('T')
 b.add_text('M', dxfattribs={'height': 1, 'insert': (0, 0)})
 msp.add_blockref('T', (10, 0), dxfattribs={'xscale': -1})
@@ -612,11 +615,18 @@ doc.saveas(sys.argv[1])
     ASSERT_EQ(cercles.size(), 5u);
     EXPECT_TRUE(static_cast<Cercle*>(cercles[4])->IsPlein());
     EXPECT_EQ(cercles[4]->GetCouleur(0), 2u);
-    ASSERT_EQ(textes.size(), 2u);
+    ASSERT_EQ(textes.size(), 4u);
     EXPECT_EQ(static_cast<Texte*>(textes[0])->GetTexte(), u"abc");
-    auto* miroir = static_cast<Texte*>(textes[1]);
-    EXPECT_LT(miroir->GetVecLargeurStocke().x, 0);
-    EXPECT_GT(miroir->GetVecHauteurStocke().y, 0);
+    // A text seen from below (extrusion -Z) at (10, 20) of its plane runs
+    // from (-10, 20) towards -X, upright, as a mirror shows it; so does a
+    // multiline text at (10, 20) whose direction is -X.
+    for (size_t i : {1u, 2u, 3u}) {
+        auto* t = static_cast<Texte*>(textes[i]);
+        EXPECT_LT(t->GetVecLargeurStocke().x, 0) << i;
+        EXPECT_GT(t->GetVecHauteurStocke().y, 0) << i;
+    }
+    EXPECT_TRUE(Proche(static_cast<Texte*>(textes[1])->GetOrigineStockee(), XPoint3(-1000, 2000, 0)));
+    EXPECT_TRUE(Proche(static_cast<Texte*>(textes[2])->GetOrigineStockee(), XPoint3(1000, 2000, 0)));
 }
 
 // Normals too short to have a length (a file's 1e-320) stand for the
