@@ -69,6 +69,15 @@ XVecteur3 Vec(const OdGeVector3d& v) {
     return XVecteur3(v.x, v.y, v.z);
 }
 
+// A normal brought to a length; one too short to have a length of its own
+// stands for the drawing's Z.
+XVecteur3 Extrusion(const XVecteur3& normal, double longueur) {
+    const double l = normal.Norme();
+    XVecteur3 v = l > 0 && std::isfinite(l) ? normal : XVecteur3(0, 0, 1);
+    v.Normer(longueur);
+    return v;
+}
+
 // The points of one entity: kept from entity to entity, so that a
 // conversion allocates only when a larger entity comes.
 std::vector<XPoint3>& Tampon(size_t n) {
@@ -146,7 +155,7 @@ int16_t Faces(const XPoint3& c, double r, double hauteur, double a0, double a1, 
         k += 2;
     };
     // Steps counted, not summed: a quarter turn reaches its 90 degrees.
-    for (int j = 0;; ++j) {
+    for (int j = 0; j <= 16; ++j) {
         const double a = a0 + j * kPasFaces;
         if (ferme ? j >= 16 : a > a1 + 1e-9)
             break;
@@ -177,9 +186,18 @@ XPoint3 PlaceOd(const XPoint3& p) {
 }
 
 XVecteur3 DirectionPlacee(const XPoint3& at, const XVecteur3& dir) {
-    XVecteur3 n = PlaceOd(at + dir) - PlaceOd(at);
+    // A normal too short to have a length stands for the drawing's Z.
+    const double l0 = dir.Norme();
+    const XVecteur3 d = l0 > 0 && std::isfinite(l0) ? dir * (1.0 / l0) : XVecteur3(0, 0, 1);
+    // A normal goes with its plane: carried as the product of two
+    // directions of the plane, so that a mirroring reference turns it over
+    // together with what lies in the plane.
+    const XVecteur3 autre = std::fabs(d.x) < 0.9 ? XVecteur3(1, 0, 0) : XVecteur3(0, 1, 0);
+    const XVecteur3 u = autre ^ d, v = d ^ u;
+    const XPoint3 o = PlaceOd(at);
+    XVecteur3 n = (PlaceOd(at + u) - o) ^ (PlaceOd(at + v) - o);
     const double l = n.Norme();
-    return l > 0 && std::isfinite(l) ? n * (1.0 / l) : dir;
+    return l > 0 && std::isfinite(l) ? n * (1.0 / l) : d;
 }
 
 bool BombeeDroite(double bulge) {
@@ -195,8 +213,7 @@ int16_t TraiterLine(const XPoint3& start, const XPoint3& end, const XVecteur3& n
     const XPoint3 p2 = Place(XPoint3(end.x * u, end.y * u, end.z * u));
     if (ThickNess2PenW(thickness) < 5)
         return ImportercOdLine(p1, p2, layer, colour, style, pen);
-    XVecteur3 v = normal;
-    v.Normer(thickness * u);
+    const XVecteur3 v = Extrusion(normal, thickness * u);
     Maillage m;
     m.Point(p1);
     m.Point(p2);
@@ -217,8 +234,7 @@ int16_t TraiterPoint(OdDbPoint* point, BlockContext& context) {
     const double t = point->thickness();
     if (t == 0 || r != 0)
         return r;
-    XVecteur3 v = Vec(point->normal());
-    v.Normer(t * gAcadToKivUnits);
+    const XVecteur3 v = Extrusion(Vec(point->normal()), t * gAcadToKivUnits);
     return ImportercOdLine(p, p + v, a.calque, a.couleur, 0, 0);
 }
 
@@ -280,9 +296,7 @@ int16_t TraiterPolyLine(OdDbPolyline* polyline, BlockContext& context) {
     const Attributs a = Lire(*polyline, context);
     const XVecteur3 n = Vec(polyline->normal());
     const double t = polyline->thickness();
-    XVecteur3 e = n;
-    if (t != 0)
-        e.Normer(t * gAcadToKivUnits);
+    const XVecteur3 e = t != 0 ? Extrusion(n, t * gAcadToKivUnits) : n;
     const unsigned N = polyline->numVerts();
     if (N < 2)
         return 0;
@@ -365,8 +379,17 @@ int16_t TraiterArc(OdDbArc* arc, BlockContext& context) {
     const double r = arc->radius() * u;
     const XPoint3 dep = Lu(arc->getStartPoint()), fin = Lu(arc->getEndPoint());
     const XPoint3 mil = Lu(arc->getPointAtParam((arc->getStartParam() + arc->getEndParam()) / 2));
-    double a0 = arc->startAngle(), a1 = arc->endAngle();
-    const bool plein = a1 == a0;
+    // Files give the angles as they please, turns apart or beyond a turn:
+    // the start brought within the first turn and the sweep within
+    // (0, 2π], angles that name one direction making a full circle.
+    double a0 = std::fmod(arc->startAngle(), 2 * kPi);
+    if (a0 < 0)
+        a0 += 2 * kPi;
+    double balayage = std::fmod(arc->endAngle() - arc->startAngle(), 2 * kPi);
+    if (balayage <= 0)
+        balayage += 2 * kPi;
+    const bool plein = balayage > 2 * kPi - 1e-9;
+    double a1 = a0 + balayage;
     if (plein) {
         a0 = 0;
         a1 = 2 * kPi;
@@ -383,11 +406,8 @@ int16_t TraiterArc(OdDbArc* arc, BlockContext& context) {
         code = plein ? ImportercOdCercle(Place(c + h), n, r, a.calque, a.couleur, a.style, a.plume)
                      : ImportercOdArc3(Place(dep + h), Place(fin + h), Place(mil + h), 0, a.calque, a.couleur,
                                        a.style, a.plume);
-    if (code == 0) {
-        if (a0 > a1)
-            a1 += 2 * kPi;
+    if (code == 0)
         code = Faces(c, r, t * u, a0, a1, false, a);
-    }
     ArreterGroupeOd(first, a.calque);
     return code;
 }

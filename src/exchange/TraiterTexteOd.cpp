@@ -120,6 +120,14 @@ XVecteur3 DirectionDe(const XPoint3& at, const OdGeVector3d& d) {
     return DirectionPlacee(at, XVecteur3(d.x, d.y, d.z));
 }
 
+// The direction of a text's baseline: its angle measured in its own
+// plane, from that plane's X axis (the drawing's X for a plane facing up,
+// its opposite for one facing down).
+OdGeVector3d LigneDeBase(double theta, const OdGeVector3d& normal) {
+    const OdGeOcs ocs(normal);
+    return ocs.xAxis * std::cos(theta) + ocs.yAxis * std::sin(theta);
+}
+
 // Where a text goes: its insertion point, a point along its baseline at
 // its height's distance, its plane's normal, all placed, and its system
 // height. A height of 0 is the style's fixed size; it places the
@@ -129,13 +137,14 @@ struct Placement {
     XVecteur3 n;
     double H;
 
-    Placement(const OdGePoint3d& position, double hauteur, double taille, double theta, const OdGeVector3d& normal) {
+    Placement(const OdGePoint3d& position, double hauteur, double taille, const OdGeVector3d& base,
+              const OdGeVector3d& normal) {
         const double u = gAcadToKivUnits;
         const double h = (hauteur != 0 ? hauteur : taille) * u;
         const XPoint3 lu = LuOd(position);
         const double d = h != 0 ? h : u;
         p1 = PlaceOd(lu);
-        p2 = PlaceOd(XPoint3(lu.x + d * std::cos(theta), lu.y + d * std::sin(theta), lu.z));
+        p2 = PlaceOd(XPoint3(lu.x + d * base.x, lu.y + d * base.y, lu.z + d * base.z));
         n = DirectionDe(lu, normal);
         H = h * gAcadToKivTextHeight;
     }
@@ -160,7 +169,8 @@ int16_t TraiterText(OdDbText* text, BlockContext& context) {
         return 0;
     }
     const StylePolice& style = StyleDe(text->textStyle());
-    const Placement p(text->position(), text->height(), style.taille, text->rotation(), text->normal());
+    const Placement p(text->position(), text->height(), style.taille, LigneDeBase(text->rotation(), text->normal()),
+                      text->normal());
     Unites& t = Texte16();
     t.Lire(chaine, true);
     if (gInitStyleTexte == 0) {
@@ -183,13 +193,14 @@ int16_t TraiterMText(OdDbMText* text, BlockContext& context) {
     // the text goes, the other formatting codes stay.
     for (size_t at = contenu.find("\\P"); at != std::string::npos; at = contenu.find("\\P", at))
         contenu.replace(at, 2, 1, '\r');
-    const size_t ouvre = contenu.find('{'), ferme = contenu.rfind('}');
-    if (ouvre != std::string::npos && ferme != std::string::npos && ferme > 0) {
+    if (const size_t ferme = contenu.rfind('}');
+        contenu.find('{') != std::string::npos && ferme != std::string::npos && ferme > 0) {
+        // The closing brace first: the opening one is sought after it went.
         contenu.erase(ferme, 1);
-        contenu.erase(ouvre, 1);
+        contenu.erase(contenu.find('{'), 1);
     }
     const StylePolice& style = StyleDe(text->textStyle());
-    const Placement p(text->location(), text->textHeight(), style.taille, text->rotation(), text->normal());
+    const Placement p(text->location(), text->textHeight(), style.taille, text->direction(), text->normal());
     const int16_t attache = text->attachment();
     const int16_t attach = attache >= 1 && attache <= 10 ? attache : attache == 12 ? int16_t(11) : int16_t(0);
     const uint32_t s = StyleTexteImporte(style, p.H, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -565,6 +566,110 @@ doc.saveas(sys.argv[1])
     EXPECT_TRUE(Proche(haut->GetPDepStocke(), XPoint3(1000, 0, 3000)));
     for (ElemBase* x : {cercles[2], cercles[3], faces[0]})
         EXPECT_EQ(x->GetIDPere(), groupes[2]->GetID());
+}
+
+// Angles as files give them: a thick arc from 0 to 450 degrees is the
+// quarter turn with its 12 side points, one of many turns stays bounded,
+// one from 0 to 360 is a full circle. A multiline text whose closing
+// brace comes first loses its braces and nothing else. A text in a
+// mirroring reference or facing down is mirrored, not turned upside down.
+TEST_F(AiguillageDXF, AnglesBracesAndMirrors) {
+    const auto fichier = dir / "bords.dxf";
+    const std::string script = R"(import sys, ezdxf
+doc = ezdxf.new('R2000', setup=True)
+doc.header['$MEASUREMENT'] = 1
+doc.header['$INSUNITS'] = 4
+msp = doc.modelspace()
+msp.add_arc((0, 0), 10, 0, 450, dxfattribs={'thickness': 30})
+msp.add_arc((0, 0), 10, 0, 1e12, dxfattribs={'thickness': 30})
+msp.add_arc((0, 0), 5, 0, 360)
+msp.add_mtext('a}b{c')
+msp.add_text('N', dxfattribs={'height': 1, 'insert': (10, 20), 'extrusion': (0, 0, -1)})
+msp.add_mtext('N', dxfattribs={'char_height': 1, 'insert': (10, 20), 'extrusion': (0, 0, -1),
+                               'text_direction': (-1, 0, 0)})
+b = doc.blocks.new('T')
+b.add_text('M', dxfattribs={'height': 1, 'insert': (0, 0)})
+msp.add_blockref('T', (10, 0), dxfattribs={'xscale': -1})
+doc.saveas(sys.argv[1])
+)";
+    if (!Ezdxf(dir, script, fichier))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(ODRead(*doc, fichier), 0);
+    std::vector<ElemBase*> e;
+    BaseDD* base = doc->GetBase();
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
+        e.push_back(base->GetElem(i));
+    base->Unlock();
+    const auto de = [&](int32_t type) {
+        std::vector<ElemBase*> r;
+        for (ElemBase* x : e)
+            if (x->GetType() == type)
+                r.push_back(x);
+        return r;
+    };
+    const auto faces = de(ElemType::kMultiFace), cercles = de(ElemType::kCercle), textes = de(ElemType::kTexte);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(static_cast<MultiFace*>(faces[0])->GetNbPoint(), 12u);
+    EXPECT_TRUE(Proche(static_cast<MultiFace*>(faces[0])->GetPointStocke(9), XPoint3(0, 1000, 3000)));
+    EXPECT_LE(static_cast<MultiFace*>(faces[1])->GetNbPoint(), 36u);
+    ASSERT_EQ(cercles.size(), 5u);
+    EXPECT_TRUE(static_cast<Cercle*>(cercles[4])->IsPlein());
+    EXPECT_EQ(cercles[4]->GetCouleur(0), 2u);
+    ASSERT_EQ(textes.size(), 4u);
+    EXPECT_EQ(static_cast<Texte*>(textes[0])->GetTexte(), u"abc");
+    // A text seen from below (extrusion -Z) at (10, 20) of its plane runs
+    // from (-10, 20) towards -X, upright, as a mirror shows it; so does a
+    // multiline text at (10, 20) whose direction is -X.
+    for (size_t i : {1u, 2u, 3u}) {
+        auto* t = static_cast<Texte*>(textes[i]);
+        EXPECT_LT(t->GetVecLargeurStocke().x, 0) << i;
+        EXPECT_GT(t->GetVecHauteurStocke().y, 0) << i;
+    }
+    EXPECT_TRUE(Proche(static_cast<Texte*>(textes[1])->GetOrigineStockee(), XPoint3(-1000, 2000, 0)));
+    EXPECT_TRUE(Proche(static_cast<Texte*>(textes[2])->GetOrigineStockee(), XPoint3(1000, 2000, 0)));
+}
+
+// Normals too short to have a length (a file's 1e-320) stand for the
+// drawing's Z: a thickness along them gives finite points, never infinite
+// ones.
+TEST_F(AiguillageDXF, NormalsWithoutLength) {
+    const auto fichier = dir / "normales.dxf";
+    {
+        std::ofstream f(fichier);
+        const char* const entites[] = {
+            "POINT\n8\n0\n10\n1\n20\n2\n30\n0\n39\n5\n210\n1e-320\n220\n0\n230\n0\n",
+            "LWPOLYLINE\n8\n0\n90\n2\n70\n0\n39\n5\n210\n1e-320\n220\n0\n230\n0\n"
+            "10\n0\n20\n0\n42\n0.5\n10\n2\n20\n0\n",
+            "CIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n3\n210\n1e-320\n220\n0\n230\n0\n",
+            "TEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nT\n210\n1e-320\n220\n0\n230\n0\n",
+        };
+        f << "0\nSECTION\n2\nENTITIES\n";
+        for (const char* e : entites)
+            f << "0\n" << e;
+        f << "0\nENDSEC\n0\nEOF\n";
+    }
+    ASSERT_EQ(ODRead(*doc, fichier), 0);
+    const auto fini = [](const XPoint3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    BaseDD* base = doc->GetBase();
+    std::vector<int32_t> types;
+    for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+        ElemBase* e = base->GetElem(i);
+        types.push_back(e->GetType());
+        if (auto* s = dynamic_cast<Segment3*>(e)) {
+            EXPECT_TRUE(fini(s->GetPt1()) && fini(s->GetPt2())) << i;
+            const XVecteur3 v = s->GetPt2() - s->GetPt1();
+            EXPECT_TRUE(v.x == 0 && v.y == 0 && v.z > 0) << i;
+        } else if (auto* m = dynamic_cast<MultiFace*>(e)) {
+            for (uint32_t k = 0; k < m->GetNbPoint(); ++k)
+                EXPECT_TRUE(fini(m->GetPointStocke(k))) << i << " " << k;
+        } else if (auto* t = dynamic_cast<Texte*>(e)) {
+            EXPECT_GT(t->GetVecHauteurStocke().y, 0);
+        }
+    }
+    base->Unlock();
+    EXPECT_EQ(std::count(types.begin(), types.end(), ElemType::kMultiFace), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), ElemType::kTexte), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), ElemType::kCercle), 2);
 }
 
 TEST_F(AiguillageDXF, KindsWithoutConverterMakeNothing) {
