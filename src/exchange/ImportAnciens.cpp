@@ -107,6 +107,7 @@ void Libre(Historique* h, uint32_t n, const XPoint3& p) {
 }  // namespace
 
 void SetImportercAccessory(CreateurAccessoire creator) { gCreateurAccessoire = creator; }
+CreateurAccessoire GetImportercAccessory() { return gCreateurAccessoire; }
 
 void NouveauJournalImport() { gImportFait = false; }
 

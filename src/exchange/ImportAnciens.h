@@ -57,6 +57,7 @@ int16_t ImportercContour(TKivDoc& doc, TCanonique* record, XPoint3* points, Know
 using CreateurAccessoire = int16_t (*)(TKivDoc& doc, TCanonique* record, XPoint3* points, KnowLoader& loader,
                                        bool premier, ObjTyp& groupe);
 void SetImportercAccessory(CreateurAccessoire creator);
+CreateurAccessoire GetImportercAccessory();
 
 // Opening a file that is not a native document: the earlier Mac formats in
 // turn (2D, then 3D), each through the importer; 0 when one of them read

@@ -100,12 +100,18 @@ int16_t ResourceFork::OpenBytes(const uint8_t* b, size_t size) {
     if (!Dedans(uint64_t(offTypes) + 2, uint64_t(nbTypes) * 8, lgCarte))
         return resourceMapErr;
     std::vector<Resource> lues;
+    // Each reference and each resource's data has its own place in a fork
+    // that holds together: type lists that share references, or references
+    // that share data, could otherwise make a small fork read as billions
+    // of resources.
+    uint64_t nbRefs = 0, octetsLus = 0;
     for (uint32_t t = 0; t < nbTypes; ++t) {
         const uint8_t* e = types + 2 + t * 8;
         const uint32_t type = Lire32(e);
         const uint32_t nb = uint32_t(Lire16(e + 4)) + 1;
         const uint64_t refs = uint64_t(offTypes) + Lire16(e + 6);
-        if (!Dedans(refs, uint64_t(nb) * 12, lgCarte))
+        nbRefs += nb;
+        if (!Dedans(refs, uint64_t(nb) * 12, lgCarte) || nbRefs * 12 > lgCarte)
             return resourceMapErr;
         for (uint32_t r = 0; r < nb; ++r) {
             const uint8_t* ref = m + refs + r * 12;
@@ -123,7 +129,8 @@ int16_t ResourceFork::OpenBytes(const uint8_t* b, size_t size) {
             if (!Dedans(d, 4, lgDonnees))
                 return resourceMapErr;
             const uint32_t lg = Lire32(b + donnees + d);
-            if (!Dedans(d + 4, lg, lgDonnees))
+            octetsLus += uint64_t(lg) + 4;
+            if (!Dedans(d + 4, lg, lgDonnees) || octetsLus > lgDonnees)
                 return resourceMapErr;
             res.data.assign(b + donnees + d + 4, b + donnees + d + 4 + lg);
             lues.push_back(std::move(res));

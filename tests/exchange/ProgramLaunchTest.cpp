@@ -397,6 +397,13 @@ std::vector<CrochetEnAttente> EnAttente() {
          }},
         {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
         {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
+        {"ImportercAccessory", "the accessories of earlier drawings and their old libraries",
+         [] { return kiv::exchange::GetImportercAccessory() == nullptr; }},
+        {"KnowLoader formats 0, 2 and 3", "the old Mac 2D and the old PC formats",
+         [] {
+             return KnowLoader::GetFormat(0) == nullptr && KnowLoader::GetFormat(2) == nullptr &&
+                    KnowLoader::GetFormat(3) == nullptr;
+         }},
     };
 }
 

@@ -89,6 +89,14 @@ TEST(ResourceFork, ADamagedForkIsRefusedWhole) {
         {"resource data past the data", [&](auto& b) { b[carte + 28 + 18 + 5] = 0x7F; }},
         {"resource length past the data", [](auto& b) { b[16] = 0x7F; }},
         {"name past the map", [&](auto& b) { b[carte + 28 + 18 + 12 + 2] = 0x7F; }},
+        // Places that should be a resource's own, shared: a fork of a few
+        // bytes could so read as a great many resources.
+        {"two types sharing one reference list", [&](auto& b) { b[carte + 28 + 2 + 7] = 30; }},
+        {"two resources sharing their data",
+         [&](auto& b) {
+             for (int i = 5; i < 8; ++i)
+                 b[carte + 28 + 18 + i] = b[carte + 28 + 30 + i];
+         }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
