@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -259,9 +260,38 @@ void BPopMenu::MajGrisage() {
     }
 }
 
+namespace {
+
+// Whether the closed pop-up takes `event` as a step to another item.
+bool PasSansMenu(QEvent* event) {
+    if (event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* touche = static_cast<QKeyEvent*>(event);
+    switch (touche->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            // Typing a name's first letters.
+            return !touche->text().isEmpty() && touche->text().at(0).isPrint();
+    }
+}
+
+}  // namespace
+
 bool BPopMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Combo() && event->type() == QEvent::Paint)
         MajGrisage();
+    // A step taken without opening the menu goes over the list as it is now,
+    // as the open menu would show it.
+    if (watched == Combo() && fListe != nullptr && PasSansMenu(event))
+        RestoreValue();
     return kiv::qt::TPopup::eventFilter(watched, event);
 }
 
