@@ -143,7 +143,10 @@ void BPopMenu::RestoreValue() {
             fPoses = static_cast<int16_t>(fixes.size() + 1);
         }
     }
+    // A template's item n stands after the fixed items and their separator.
     uint32_t sel = static_cast<uint16_t>(cur);
+    if (sel != 0 && fFixes > 0)
+        sel += static_cast<uint32_t>(fFixes);
     if (fListe != nullptr) {
         if (fTri != 0)
             fListe->Trier(1);
@@ -192,8 +195,12 @@ uint8_t BPopMenu::StoreValue() {
     if (fValue == nullptr)
         return 0;
     int64_t n = int64_t{Value()} - fFixes;
-    if (fListe != nullptr)
-        n = n >= 1 ? ParcourirListe(static_cast<uint32_t>(n), 0) : 0;
+    // A fixed item or the separator stands for no record and no template
+    // item: 0.
+    if (n < 1)
+        n = 0;
+    else if (fListe != nullptr)
+        n = ParcourirListe(static_cast<uint32_t>(n), 0);
     SetVal(static_cast<uint32_t>(n));
     return 1;
 }

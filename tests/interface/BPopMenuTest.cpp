@@ -241,6 +241,27 @@ TEST(BPopMenu, WithoutAListTheValueIsTheItemNumber) {
                              nullptr, nullptr),
               1);
 
+    // Fixed items put in front of the template's own: the value still counts
+    // the template's items, and a fixed item or the separator stores 0.
+    ELong cote(2);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("tmpl"), &cote, nullptr, 0, "Other", nullptr, nullptr),
+              0);
+    EXPECT_EQ(Items(p), (std::vector<std::string>{"Other", "-", "Left", "Centre", "Right"}));
+    EXPECT_EQ(p->Value(), 4);
+    p->CheckSelectItem();
+    EXPECT_TRUE(p->IsItemChecked(4));
+    Choisir(p, 5);
+    EXPECT_EQ(cote.Get(), 3);
+    p->RestoreValue();
+    EXPECT_EQ(p->ItemText(p->Value()).toStdString(), "Right");
+    Choisir(p, 1);
+    EXPECT_EQ(cote.Get(), 0);
+    p->RestoreValue();
+    EXPECT_EQ(p->Value(), 1);
+    ASSERT_EQ(
+        IPopMenu(w.get(), FourCharCode("tmpl"), &n, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    EXPECT_EQ(Items(p), (std::vector<std::string>{"Left", "Centre", "Right"}));
+
     // A value of another kind reads as 1 and is never written; a value is
     // stored whatever its limits.
     EReel r(7.5);
