@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -142,7 +143,10 @@ void BPopMenu::RestoreValue() {
             fPoses = static_cast<int16_t>(fixes.size() + 1);
         }
     }
+    // A template's item n stands after the fixed items and their separator.
     uint32_t sel = static_cast<uint16_t>(cur);
+    if (sel != 0 && fFixes > 0)
+        sel += static_cast<uint32_t>(fFixes);
     if (fListe != nullptr) {
         if (fTri != 0)
             fListe->Trier(1);
@@ -191,8 +195,12 @@ uint8_t BPopMenu::StoreValue() {
     if (fValue == nullptr)
         return 0;
     int64_t n = int64_t{Value()} - fFixes;
-    if (fListe != nullptr)
-        n = n >= 1 ? ParcourirListe(static_cast<uint32_t>(n), 0) : 0;
+    // A fixed item or the separator stands for no record and no template
+    // item: 0.
+    if (n < 1)
+        n = 0;
+    else if (fListe != nullptr)
+        n = ParcourirListe(static_cast<uint32_t>(n), 0);
     SetVal(static_cast<uint32_t>(n));
     return 1;
 }
@@ -259,9 +267,38 @@ void BPopMenu::MajGrisage() {
     }
 }
 
+namespace {
+
+// Whether the closed pop-up takes `event` as a step to another item.
+bool PasSansMenu(QEvent* event) {
+    if (event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* touche = static_cast<QKeyEvent*>(event);
+    switch (touche->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            // Typing a name's first letters.
+            return !touche->text().isEmpty() && touche->text().at(0).isPrint();
+    }
+}
+
+}  // namespace
+
 bool BPopMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Combo() && event->type() == QEvent::Paint)
         MajGrisage();
+    // A step taken without opening the menu goes over the list as it is now,
+    // as the open menu would show it.
+    if (watched == Combo() && fListe != nullptr && PasSansMenu(event))
+        RestoreValue();
     return kiv::qt::TPopup::eventFilter(watched, event);
 }
 

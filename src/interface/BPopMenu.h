@@ -6,7 +6,8 @@
 // separator, then one item per record the list shows that is not erased,
 // " " and its name (" unnamed" for an empty one). Choosing a record stores
 // its identifier, choosing a fixed item or the separator 0. Without a list
-// the value is the item number. The face shows only the last part of a
+// the value is the number of the template's item (fixed items put in front
+// of them do not count). The face shows only the last part of a
 // name made of parts joined by ':'.
 //
 // BPopMenuAttach counts its value from 0; BCmdPopMenu's items are commands

@@ -221,10 +221,16 @@ void Fonction::InitLasso(const XPoint3& a, const XPoint3& b, XPoint3* bas, XPoin
 uint32_t Fonction::Demander(int16_t modele, int16_t message) {
     fEnQuestion = true;
     kiv::qt::CommandQueue::Get().Block();
-    const uint32_t reponse = Question(modele, message);
-    kiv::qt::CommandQueue::Get().Unblock();
-    fEnQuestion = false;
-    return reponse;
+    // A failure raised while the question is up must not leave the commands
+    // held nor the tool asking.
+    struct Fin {
+        bool& enQuestion;
+        ~Fin() {
+            kiv::qt::CommandQueue::Get().Unblock();
+            enQuestion = false;
+        }
+    } fin{fEnQuestion};
+    return Question(modele, message);
 }
 
 void Fonction::RAZReticule() {

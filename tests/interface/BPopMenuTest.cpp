@@ -3,7 +3,10 @@
 // empty pop-up, the 0-based pop-up and the command pop-up.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +117,43 @@ TEST(BPopMenu, AListPopUpListsItsFixedItemThenTheRecordsShown) {
     }
 }
 
+// The arrow keys and the wheel move through a list pop-up without opening
+// it: over a list that lost a record since the pop-up was last shown, the
+// step is taken over the records the list shows now, as in the open menu.
+TEST(BPopMenu, StepsWithoutOpeningTheMenuFollowTheListAsItIsNow) {
+    enum Geste { Touche, Molette };
+    for (const Geste geste : {Touche, Molette}) {
+        SCOPED_TRACE(geste == Touche ? "arrow key" : "wheel");
+        auto w = FenetreDe(kPop);
+        Noms noms;
+        const uint32_t a = noms.Ajoute("A");
+        const uint32_t b = noms.Ajoute("B");
+        const uint32_t c = noms.Ajoute("C");
+        EULong style(b);
+        ASSERT_EQ(IPopMenu(w.get(), FourCharCode("styl"), &style, &noms, 0, kNoFirtsItem, &Rappel,
+                           nullptr),
+                  0);
+        BPopMenu* p = Pop(*w, "styl");
+        ASSERT_EQ(p->Value(), 2);
+        // A is erased elsewhere; the pop-up still shows [A, B, C].
+        dynamic_cast<Nomme*>(noms.GetElement(a))->efface = 1;
+        noms.Unlock();
+        gRappels.clear();
+        if (geste == Touche) {
+            QKeyEvent bas(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(p->Combo(), &bas);
+        } else {
+            const QPointF ici(10, 10);
+            QWheelEvent roue(ici, p->Combo()->mapToGlobal(ici), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(p->Combo(), &roue);
+        }
+        EXPECT_EQ(gRappels.size(), 1u);
+        EXPECT_EQ(style.Get(), c);
+        EXPECT_EQ(Items(p), (std::vector<std::string>{" B", " C"}));
+    }
+}
+
 // Names: an empty one reads " unnamed"; a name of parts joined by ':' shows
 // its last part on the face and the whole in the open menu.
 TEST(BPopMenu, EmptyNamesAndPathsShowAsTheUserReadsThem) {
@@ -200,6 +240,27 @@ TEST(BPopMenu, WithoutAListTheValueIsTheItemNumber) {
     EXPECT_EQ(IPopMenuAttach(w.get(), FourCharCode("tmpl"), &zero, nullptr, 0, kNoFirtsItem,
                              nullptr, nullptr),
               1);
+
+    // Fixed items put in front of the template's own: the value still counts
+    // the template's items, and a fixed item or the separator stores 0.
+    ELong cote(2);
+    ASSERT_EQ(IPopMenu(w.get(), FourCharCode("tmpl"), &cote, nullptr, 0, "Other", nullptr, nullptr),
+              0);
+    EXPECT_EQ(Items(p), (std::vector<std::string>{"Other", "-", "Left", "Centre", "Right"}));
+    EXPECT_EQ(p->Value(), 4);
+    p->CheckSelectItem();
+    EXPECT_TRUE(p->IsItemChecked(4));
+    Choisir(p, 5);
+    EXPECT_EQ(cote.Get(), 3);
+    p->RestoreValue();
+    EXPECT_EQ(p->ItemText(p->Value()).toStdString(), "Right");
+    Choisir(p, 1);
+    EXPECT_EQ(cote.Get(), 0);
+    p->RestoreValue();
+    EXPECT_EQ(p->Value(), 1);
+    ASSERT_EQ(
+        IPopMenu(w.get(), FourCharCode("tmpl"), &n, nullptr, 0, kNoFirtsItem, nullptr, nullptr), 0);
+    EXPECT_EQ(Items(p), (std::vector<std::string>{"Left", "Centre", "Right"}));
 
     // A value of another kind reads as 1 and is never written; a value is
     // stored whatever its limits.

@@ -11,11 +11,13 @@
 #include "platform/qt/QtUserInteraction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,27 @@ TEST(PoseModally, AFailureInsideTheDialogRestoresTheModalState) {
     EXPECT_FALSE(gModalDialogOpen);
     EXPECT_FALSE(w->IsPosedModally());
     EXPECT_TRUE(w->isHidden());
+}
+
+// The same failure raised by a control's callback inside the real modal
+// loop: the window is no longer modal, so shown again without a pose it
+// blocks nothing, and it can be posed again.
+TEST(PoseModally, AFailureInTheRealLoopLeavesTheWindowModeless) {
+    DrivenTest driver;
+    SetModalDialogs(nullptr);
+    auto w = Fenetre(Dialogue(9105, 200, 100));
+    QTimer::singleShot(0, w.get(), [] { throw std::runtime_error("callback failed"); });
+    EXPECT_THROW(w->PoseModally(), std::runtime_error);
+    EXPECT_FALSE(gModalDialogOpen);
+    EXPECT_FALSE(w->IsPosedModally());
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    w->show();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    w->hide();
+    QTimer::singleShot(0, w.get(), [&w] { w->Dismiss(kCommandOK); });
+    EXPECT_EQ(w->PoseModally(), kCommandOK);
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    SetModalDialogs(&driver->Dialogs());
 }
 
 // Where a dialog opens: across, the middle of its front window; down, one

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <stdexcept>
+
 #include "platform/qt/ModalDialogs.h"
 #include "platform/qt/QtUserInteraction.h"
 #include "platform/qt/TCommand.h"
@@ -89,6 +91,22 @@ TEST_F(QuestionOutil, NothingReachesTheToolWhileItsQuestionIsUp) {
     const auto c = Contours();
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(Sommets(c[0]).size(), 3u);
+}
+
+// A failure raised while the question is up goes on to the caller; the
+// commands posted afterwards are not held and the tool asks no more.
+TEST_F(QuestionOutil, AFailureDuringTheQuestionReleasesTheCommands) {
+    auto* outil = Outil<FoncCrContour>(1600);
+    kiv::qt::SetModalDialogs(&(*driver)->Dialogs());
+    (*driver)->Dialogs().Script(0, kiv::platform::kCommandOK,
+                                [](TWindow&) { throw std::runtime_error("callback failed"); });
+    EXPECT_THROW(outil->Demander(1055, 1), std::runtime_error);
+    EXPECT_FALSE(outil->EnQuestion());
+    EXPECT_FALSE(kiv::qt::CommandQueue::Get().Blocked());
+    EXPECT_FALSE(TWindow::InModalState());
+    doc->PostCommand(1200);
+    (*driver)->Drain();
+    EXPECT_EQ(doc->ActiveToolCommand(), 1200);
 }
 
 }  // namespace

@@ -306,13 +306,25 @@ uint32_t TWindow::RunModalLoop() {
     QEventLoop loop;
     fLoop = &loop;
     const QPointer<TWindow> self(this);
-    if (fDismisser == 0)
-        loop.exec();
+    auto rendre = [&] {
+        if (self.isNull())
+            return;
+        fLoop = nullptr;
+        hide();
+        setWindowModality(Qt::NonModal);
+    };
+    try {
+        if (fDismisser == 0)
+            loop.exec();
+    } catch (...) {
+        // A failure raised by a callback ends the loop: the window must not
+        // stay modal (nor keep the loop that is gone).
+        rendre();
+        throw;
+    }
     if (self.isNull())
         return platform::kCommandCancel;
-    fLoop = nullptr;
-    hide();
-    setWindowModality(Qt::NonModal);
+    rendre();
     return fDismisser;
 }
 
