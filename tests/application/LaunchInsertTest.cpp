@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <string>
 #include <typeinfo>
 
 #include "LaunchFixture.h"
 #include "database/ElemFabrique.h"
 #include "elements/Accessoire2D.h"
 #include "elements/BddListe.h"
+#include "foundation/Alerte.h"
 #include "fakes/PdfMinimal.h"
 #include "fakes/ScratchFile.h"
 #include "platform/ImagesExternes.h"
@@ -180,6 +182,9 @@ TEST_F(LaunchTextes, AnInsertsHiddenLineDrawingIsComputedIntoItsContent) {
     const auto* alerte = dynamic_cast<const TCommandAlerteKiV*>(kiv::qt::CommandQueue::Get().Dernier());
     ASSERT_NE(alerte, nullptr);
     EXPECT_EQ(alerte->Message(), 239u);
+    // The alert says what happened: the message list has its text.
+    const std::string texte = GetKivMessage(239);
+    EXPECT_NE(texte.find("memory"), std::string::npos) << texte;
     kiv::qt::CommandQueue::Get().Clear();
 }
 
