@@ -5,6 +5,7 @@
 #include "database/Historique.h"
 #include "database/Recherche.h"
 #include "database/TraceFamille.h"
+#include "database/UndoBDD.h"
 #include "elements/Contour.h"
 #include "elements/Texte.h"
 #include "geometry/Plan.h"
@@ -187,6 +188,7 @@ void FoncCrContour::VerifierPlan() {
 int16_t FoncCrContour::Terminer() {
     PntC dernier = GetLastClickPntC();
     bool texteAjoute = false;
+    uint32_t texteId = 0;
     char saisi[EVStr::kTailleTexte] = "";
     gInputTexte.Get(saisi, sizeof saisi);
     TDessin* dessin = GetDessin();
@@ -197,6 +199,7 @@ int16_t FoncCrContour::Terminer() {
             fBase->Unlock();
             if (id != 0) {
                 texteAjoute = true;
+                texteId = id;
                 if (dessin != nullptr)
                     if (ElemBase* e = fBase->GetElem(id)) kiv::database::TraceUneFamille(*e, dessin);
                 fBase->Unlock();
@@ -222,6 +225,17 @@ int16_t FoncCrContour::Terminer() {
                 fBase->Unlock();
             }
         }
+    }
+    if (r != 0 && texteAjoute) {
+        // A leader without its line is no leader: its text goes again.
+        if (ElemBase* e = fBase->GetElem(texteId); e != nullptr && dessin != nullptr)
+            kiv::database::EffaceUneFamille(*e, dessin);
+        fBase->Unlock();
+        if (UndoBDD::IsUndoable(*fBase))
+            UndoBDD::Abandonner(*fBase);
+        else if (ElemBase* e = fBase->GetElem(texteId))
+            e->Tuer(fBase->GetNOFonc());
+        fBase->Unlock();
     }
     Recommencer();
     return r;

@@ -125,6 +125,10 @@ Texte* FoncCreaPiece::CalculNewTexte(TKivDoc* doc, const XVecteur3& normale, con
 
 uint32_t PlacerEtiquette(TKivDoc* doc, TDessin* dessin, uint32_t piece, const PntC& position, unsigned char reserve) {
     BaseDD* base = doc->GetBase();
+    // A room taken away meanwhile (by an Undo) gets no label.
+    const bool vivante = PieceVivante(base, piece) != nullptr;
+    base->Unlock();
+    if (!vivante) return 0;
     const std::string label = FoncCreaPiece::TexteEtiquette(base, piece, nullptr);
     const XVecteur3 n = FoncCreaPiece::NormaleEtiquette(base, piece);
     Texte* t = FoncCreaPiece::CalculNewTexte(doc, n, position, piece);

@@ -158,6 +158,17 @@ TEST_F(OutilsContour, ALeaderEndsOnItsText) {
     Polyligne({A, B});
     EXPECT_TRUE(Textes().empty());
     EXPECT_EQ(Contours().size(), 1u);
+
+    // A leader of a single vertex makes no line: message 5, and its text
+    // goes too, leaving the undo history as it was.
+    gInputTexte.SetStr("abc");
+    Clic(A);
+    Clic(A);
+    EXPECT_EQ(Message(), GetKivMessage(5));
+    EXPECT_TRUE(Textes().empty());
+    EXPECT_EQ(Contours().size(), 1u);
+    Annuler();
+    EXPECT_TRUE(Contours().empty());
 }
 
 // 1619: a first click on empty space gives message 5 and the next click is

@@ -141,6 +141,15 @@ TEST_F(OutilsPiece, ARoomFoundBetweenWallsAndAFurtherLabel) {
     Annuler();
     EXPECT_EQ(Textes().size(), 1u);
     EXPECT_EQ(Pieces().size(), 1u);
+
+    // A room taken away between the pick and the placing click gets no
+    // label; the tool waits for a room again.
+    EXPECT_EQ(Clic(bord), 0);
+    Annuler();
+    ASSERT_TRUE(Pieces().empty());
+    EXPECT_EQ(Clic(XPoint3(150000, 250000, 0)), 0);
+    EXPECT_TRUE(Textes().empty());
+    EXPECT_EQ(Clic(XPoint3(150000, 250000, 0)), -1);
 }
 
 }  // namespace
