@@ -118,7 +118,11 @@ void Trame::Caler(XPoint3& p, const PlanProj& plan, double rayon) const {
             ds = x;
             dt = y;
         }
-        st = XPoint2(ou + ds, ov + dt);
+        // Settings that give no number (a step too small to divide by,
+        // an infinite one) leave the point where it was.
+        const XPoint2 cale(ou + ds, ov + dt);
+        if (std::isfinite(cale.x) && std::isfinite(cale.y))
+            st = cale;
     }
     p = plan.Converti(st);
 }
