@@ -9,6 +9,7 @@
 #include <limits>
 #include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/PosixPath.h"
@@ -211,6 +212,19 @@ TEST(Trame, PointFileLines) {
     EXPECT_EQ(point(1), XPoint3(100, 200, 0));
     EXPECT_EQ(point(2), XPoint3(-10, 20, 0));
     EXPECT_EQ(point(3), XPoint3(70, 80, 0));
+}
+
+TEST(Trame, PointFileRoomFollowsItsPointsNotItsLines) {
+    // A file of blank lines (or of lines that hold no point) asks for no
+    // room at all: one entry a line would be twenty-four times its size.
+    Trame t;
+    const std::string vide(1 << 16, '\n');
+    ASSERT_EQ(t.LirePoints(vide), 0);
+    EXPECT_EQ(t.fPoints.GetNbElem(), 0u);
+    EXPECT_LT(t.fPoints.GetCapacite(), 1000u);
+    ASSERT_EQ(t.LirePoints(vide + "1 2\n" + vide + "x\n3 4"), 0);
+    EXPECT_EQ(t.fPoints.GetNbElem(), 2u);
+    EXPECT_LT(t.fPoints.GetCapacite(), 1000u);
 }
 
 TEST(Trame, AnUnreadablePointFileKeepsTheList) {
