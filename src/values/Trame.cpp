@@ -118,7 +118,11 @@ void Trame::Caler(XPoint3& p, const PlanProj& plan, double rayon) const {
             ds = x;
             dt = y;
         }
-        st = XPoint2(ou + ds, ov + dt);
+        // Settings that give no number (a step too small to divide by,
+        // an infinite one) leave the point where it was.
+        const XPoint2 cale(ou + ds, ov + dt);
+        if (std::isfinite(cale.x) && std::isfinite(cale.y))
+            st = cale;
     }
     p = plan.Converti(st);
 }
@@ -215,29 +219,39 @@ bool EntierSuivant(std::string_view ligne, size_t& i, int32_t& out) {
 }  // namespace
 
 int16_t Trame::LirePoints(std::string_view texte) {
-    auto fin = [](char c) { return c == '\n' || c == '\r'; };
-    uint32_t lignes = 1;
-    for (char c : texte)
-        lignes += fin(c) ? 1 : 0;
-    Table nouvelle;
-    if (nouvelle.ITable(kTaillePoint) != 0 || nouvelle.AgrandirTable(lignes) != 0)
-        return -1;
-    size_t debut = 0;
-    while (debut <= texte.size()) {
-        size_t bout = debut;
-        while (bout < texte.size() && !fin(texte[bout]))
-            ++bout;
-        const std::string_view ligne = texte.substr(debut, bout - debut);
-        size_t i = 0;
-        int32_t x = 0, y = 0, z = 0;
-        if (EntierSuivant(ligne, i, x) && EntierSuivant(ligne, i, y)) {
-            EntierSuivant(ligne, i, z);  // read and dropped
-            const double point[3] = {10.0 * x, 10.0 * y, 0.0};
-            if (nouvelle.Ajouter(point) == 0)
-                return -1;
+    // Calls `f` with each line's point (x, y), in order.
+    auto parcourir = [texte](auto&& f) {
+        auto fin = [](char c) { return c == '\n' || c == '\r'; };
+        size_t debut = 0;
+        while (debut <= texte.size()) {
+            size_t bout = debut;
+            while (bout < texte.size() && !fin(texte[bout]))
+                ++bout;
+            const std::string_view ligne = texte.substr(debut, bout - debut);
+            size_t i = 0;
+            int32_t x = 0, y = 0, z = 0;
+            if (EntierSuivant(ligne, i, x) && EntierSuivant(ligne, i, y)) {
+                EntierSuivant(ligne, i, z);  // read and dropped
+                if (!f(x, y))
+                    return false;
+            }
+            debut = bout + 1;
         }
-        debut = bout + 1;
-    }
+        return true;
+    };
+    // Room for the points the file holds, not for every line: a file of
+    // blank lines asks for none.
+    uint32_t n = 0;
+    parcourir([&n](int32_t, int32_t) { return ++n != 0; });
+    Table nouvelle;
+    if (nouvelle.ITable(kTaillePoint) != 0 || (n > 0 && nouvelle.AgrandirTable(n) != 0))
+        return -1;
+    const bool lu = parcourir([&nouvelle](int32_t x, int32_t y) {
+        const double point[3] = {10.0 * x, 10.0 * y, 0.0};
+        return nouvelle.Ajouter(point) != 0;
+    });
+    if (!lu)
+        return -1;
     fPoints.Swap(nouvelle);
     return 0;
 }

@@ -5,6 +5,7 @@
 // document is closed.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -109,7 +110,12 @@ void Trame::ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f, uint32
     const double a = fAngle.Get();
     const double ca = a == 0.0 ? 1.0 : std::cos(a), sa = a == 0.0 ? 0.0 : std::sin(a);
     const double ou = fOrigineU.Get(), ov = fOrigineV.Get();
-    auto point = [&](double s, double t) { f(plan.Converti(ou + s * ca - t * sa, ov + s * sa + t * ca)); };
+    // Settings that give no number (an infinite step, say) draw nothing there.
+    auto point = [&](double s, double t) {
+        const double u = ou + s * ca - t * sa, v = ov + s * sa + t * ca;
+        if (std::isfinite(u) && std::isfinite(v))
+            f(plan.Converti(u, v));
+    };
     switch (fGenre) {
         case kRectangulaire:
         case kTriangulaire: {
@@ -133,6 +139,14 @@ void Trame::ParcourirPoints(const PlanProj& plan, uint64_t limite, F&& f, uint32
             const uint32_t m = RayonsParAnneau();
             const uint64_t total = anneaux * m;
             uint64_t k = pasMin > 1 ? pasMin : 1;
+            if (limite > 0 && total > limite) {
+                // No stride below these keeps within the limit: the rings
+                // alone need anneaux / limite, both together sqrt(total / limite).
+                const uint64_t parAnneaux = (anneaux + limite - 1) / limite;
+                const auto racine =
+                    static_cast<uint64_t>(std::sqrt(static_cast<double>(total) / static_cast<double>(limite)));
+                k = std::max({k, parAnneaux, racine > 1 ? racine - 1 : 1});
+            }
             while (limite > 0 && total > 0 && ((anneaux + k - 1) / k) * ((m + k - 1) / k) > limite)
                 ++k;
             const double r = fPasRadial.Get(), da = fPasAngulaire.Get();

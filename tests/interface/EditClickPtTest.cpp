@@ -12,6 +12,7 @@
 #include "interface/EditClickPt.h"
 #include "interface/InterfaceAtLaunch.h"
 #include "platform/FourCharCode.h"
+#include "platform/qt/TApplication.h"
 #include "platform/qt/TWindow.h"
 #include "tools/FonctionT.h"
 #include "tools/OutilHarness.h"
@@ -115,6 +116,27 @@ TEST_F(EditClickPtTest, TypedValuesReplaceTheClick) {
     });
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(*p, XPoint3(0, 0, 0));
+}
+
+// The remembered entry type's first field takes the typing at opening:
+// the radius for the polar form, though it is not the first field shown.
+TEST_F(EditClickPtTest, TheRememberedFormsFirstFieldTakesTheTyping) {
+    auto choisir = [](const char (&id)[5]) {
+        return [&id](kiv::qt::TWindow& w) {
+            auto* rb = dynamic_cast<BRadio*>(w.FindSubView(FourCharCode(id)));
+            ASSERT_NE(rb, nullptr);
+            rb->SetChecked(true);
+            rb->DoEvent(kiv::qt::kRadioHit);
+        };
+    };
+    Taper(QPoint(300, 200), FourCharCode("ignr"), choisir("rbra"));
+    Taper(QPoint(320, 230), FourCharCode("ignr"), [](kiv::qt::TWindow& w) {
+        kiv::qt::TApplication* application = kiv::qt::TApplication::Get();
+        ASSERT_NE(application, nullptr);
+        auto* rayon = dynamic_cast<kiv::qt::TEventHandler*>(w.FindSubView(FourCharCode("rayo")));
+        EXPECT_EQ(application->GetTarget(), rayon);
+    });
+    Taper(QPoint(300, 200), FourCharCode("ignr"), choisir("rb3d"));
 }
 
 // 'rvrt' brings back the values and the mode the dialog opened with; a

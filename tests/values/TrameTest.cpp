@@ -2,11 +2,14 @@
 // point file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/PosixPath.h"
@@ -211,6 +214,19 @@ TEST(Trame, PointFileLines) {
     EXPECT_EQ(point(3), XPoint3(70, 80, 0));
 }
 
+TEST(Trame, PointFileRoomFollowsItsPointsNotItsLines) {
+    // A file of blank lines (or of lines that hold no point) asks for no
+    // room at all: one entry a line would be twenty-four times its size.
+    Trame t;
+    const std::string vide(1 << 16, '\n');
+    ASSERT_EQ(t.LirePoints(vide), 0);
+    EXPECT_EQ(t.fPoints.GetNbElem(), 0u);
+    EXPECT_LT(t.fPoints.GetCapacite(), 1000u);
+    ASSERT_EQ(t.LirePoints(vide + "1 2\n" + vide + "x\n3 4"), 0);
+    EXPECT_EQ(t.fPoints.GetNbElem(), 2u);
+    EXPECT_LT(t.fPoints.GetCapacite(), 1000u);
+}
+
 TEST(Trame, AnUnreadablePointFileKeepsTheList) {
     Trame t;
     ASSERT_EQ(t.LirePoints("1 2 3\n4 5 6\n"), 0);
@@ -224,4 +240,46 @@ TEST(Trame, AnUnreadablePointFileKeepsTheList) {
     EXPECT_EQ(t.LoadPointFile(), 0);
     EXPECT_EQ(t.fPoints.GetNbElem(), 1u);
     std::filesystem::remove(chemin);
+}
+
+TEST(Trame, APolarGridOfManyRingsThinsAtOnceForATinyView) {
+    // A view of no size allows one point; four billion rings must not be
+    // stepped through one stride at a time.
+    Trame t;
+    t.fGenre = Trame::kPolaire;
+    t.fNombre.Set(4000000000u);
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_EQ(t.NombrePoints(1), 1u);
+    EXPECT_LE(t.NombrePoints(100), 100u);
+    EXPECT_GT(t.NombrePoints(100), 10u);
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    EXPECT_LT(duree, std::chrono::seconds(2));
+}
+
+TEST(Trame, SettingsThatGiveNoNumberNeitherMoveTheClickNorDrawThere) {
+    // Steps too small to divide by and angles that are no number (as a
+    // damaged document may hold).
+    struct Cas {
+        int32_t genre;
+        double pas;
+        double angle;
+    };
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const Cas cas[] = {
+        {Trame::kRectangulaire, 1e-320, 0}, {Trame::kTriangulaire, 1e-320, 0}, {Trame::kPolaire, 1e-320, 0},
+        {Trame::kRectangulaire, 100000, nan}, {Trame::kTriangulaire, 100000, inf}, {Trame::kPolaire, 100000, nan},
+    };
+    for (const Cas& c : cas) {
+        Trame t;
+        t.fGenre = c.genre;
+        t.fCalage = 1;
+        for (EULBDD* pas : {&t.fPasU, &t.fPasV, &t.fPasTriangle, &t.fPasRadial})
+            pas->Set(c.pas);
+        if (c.genre == Trame::kPolaire)
+            t.fPasAngulaire.Set(c.pas);
+        t.fAngle.Set(c.angle);
+        EXPECT_EQ(Cale(t, XPoint3(12345, 678, 0)), XPoint3(12345, 678, 0)) << c.genre << " " << c.pas;
+        for (const XPoint3& p : Points(t, 10000))
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.genre << " " << c.pas;
+    }
 }
