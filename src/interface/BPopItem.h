@@ -167,6 +167,8 @@ protected:
     void FermerGrille();
     // The face again, now.
     void RedessinerFace();
+    // Puts the value and the automatic flag back as they were at the press.
+    void RemettrePresse();
 
     BItemProc fProc = nullptr;
     EValue* fValue = nullptr;
@@ -180,6 +182,10 @@ protected:
     uint8_t fSuivi = 0;
     uint8_t fCadre = 0;
     QPoint fDernierCadre;
+    // The value and the automatic flag at the press, put back when the
+    // mouse leaves the grid.
+    uint32_t fValeurPresse = 0;
+    unsigned char fAutoPresse = 1;
     BPopupView* fGrille = nullptr;
     std::unique_ptr<kiv::qt::TWindow> fFenetre;
     bool fPresse = false;

@@ -164,6 +164,38 @@ TEST_F(Pickers, AWeightPickerWithAnAutomaticFlagHasItsBand) {
     EXPECT_EQ(gRappels.size(), 2u);
 }
 
+// Leaving the grid puts back the value and the automatic flag as they were
+// at the press, whatever was previewed, and even for a value past the grid.
+TEST_F(Pickers, LeavingTheGridRestoresTheValueAndTheFlagAtPress) {
+    EShort poids(4);
+    unsigned char automatiquePoids = 0;
+    ASSERT_EQ(ISelEp(w.get(), FourCharCode("epai"), &poids, &Rappel, &automatiquePoids), 0);
+    auto* p = Picker<BSelEp>("epai");
+    driver->Press(p, QPoint(5, 5));
+    driver->Move(p, DansGrille(p, QPoint(60, 2 * 16 + 8)));
+    EXPECT_EQ(poids.Get(), 2);
+    EXPECT_EQ(automatiquePoids, 1);
+    driver->Move(p, QPoint(-40, 5));
+    EXPECT_EQ(poids.Get(), 4);
+    EXPECT_EQ(automatiquePoids, 0);
+    driver->Release(p, QPoint(-40, 5));
+    EXPECT_EQ(poids.Get(), 4);
+    EXPECT_EQ(automatiquePoids, 0);
+
+    // A pattern number beyond the grid's 256, chosen by hand: a press and a
+    // release away from the grid leave it chosen.
+    EULong motif(300);
+    unsigned char automatiqueMotif = 1;
+    ASSERT_EQ(ISelBr(w.get(), FourCharCode("brus"), &motif, &Rappel, &automatiqueMotif), 0);
+    auto* b = Picker<BSelBr>("brus");
+    driver->Press(b, QPoint(5, 5));
+    driver->Move(b, QPoint(-30, 5));
+    driver->Release(b, QPoint(-30, 5));
+    EXPECT_EQ(motif.Get(), 300u);
+    EXPECT_EQ(automatiqueMotif, 1);
+    EXPECT_TRUE(gRappels.empty());
+}
+
 TEST_F(Pickers, AFillPickerMapsGridPointsToPatterns) {
     EULong motif(0);
     ASSERT_EQ(ISelBr(w.get(), FourCharCode("brus"), &motif, nullptr, nullptr), 0);
