@@ -414,6 +414,35 @@ TEST_F(Pickers, TheInsertionPointGridShowsTheBoxPoints) {
     EXPECT_EQ(gRappels.size(), 1u);
 }
 
+// Numbers past every table (a corrupt or foreign value) draw on the face
+// and in the grid without reading outside the tables, and a release away
+// from the grid leaves them as they were.
+TEST_F(Pickers, NumbersPastTheTablesDrawAndSurviveAPress) {
+    EShort style(-1), poids(-1), marque(-1), point(-1);
+    EULong motif(0xFFFFFFFFu);
+    ASSERT_EQ(ISelTx(w.get(), FourCharCode("styl"), &style, nullptr, nullptr), 0);
+    ASSERT_EQ(ISelEp(w.get(), FourCharCode("epai"), &poids, nullptr, nullptr), 0);
+    ASSERT_EQ(ISelBr(w.get(), FourCharCode("brus"), &motif, nullptr, nullptr), 0);
+    ASSERT_EQ(IBExtCot(w.get(), FourCharCode("ext1"), &marque, -1, nullptr, nullptr), 0);
+    ASSERT_EQ(IInsertPt(w.get(), FourCharCode("insp"), &point, nullptr, nullptr), 0);
+    for (const uint32_t id : {FourCharCode("styl"), FourCharCode("epai"), FourCharCode("brus"), FourCharCode("ext1"),
+                              FourCharCode("insp")}) {
+        SCOPED_TRACE(id);
+        auto* p = dynamic_cast<BPopItem*>(w->FindSubView(id));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->grab().toImage().isNull());
+        driver->Press(p, QPoint(3, 3));
+        ASSERT_NE(p->GetPopupView(), nullptr);
+        driver->Move(p, QPoint(-30, 3));
+        driver->Release(p, QPoint(-30, 3));
+    }
+    EXPECT_EQ(style.Get(), -1);
+    EXPECT_EQ(poids.Get(), -1);
+    EXPECT_EQ(marque.Get(), -1);
+    EXPECT_EQ(point.Get(), -1);
+    EXPECT_EQ(motif.Get(), 0xFFFFFFFFu);
+}
+
 // Values of another kind read 0 and are never written.
 TEST_F(Pickers, AValueOfAnotherKindIsNeverWritten) {
     EReel reel(3.5);
