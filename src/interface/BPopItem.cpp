@@ -365,6 +365,16 @@ void BPopItem::RemettrePresse() {
         *fAuto = fAutoPresse;
 }
 
+void BPopItem::hideEvent(QHideEvent* event) {
+    if (fGrille != nullptr) {
+        FermerGrille();
+        RemettrePresse();
+        fSuivi = 0;
+        fPresse = false;
+    }
+    kiv::qt::TControl::hideEvent(event);
+}
+
 void BPopItem::TrackMouse(TrackPhase phase, QPoint point) {
     switch (phase) {
         case TrackPhase::Begin: TrackBegin(point); break;

@@ -167,6 +167,10 @@ protected:
     void FermerGrille();
     // The face again, now.
     void RedessinerFace();
+    // A picker hidden while its grid is open (its window closed under the
+    // mouse) gets no release: the grid closes and the choice at press comes
+    // back, without a call.
+    void hideEvent(QHideEvent* event) override;
     // Puts the value and the automatic flag back as they were at the press.
     void RemettrePresse();
 

@@ -443,6 +443,22 @@ TEST_F(Pickers, NumbersPastTheTablesDrawAndSurviveAPress) {
     EXPECT_EQ(motif.Get(), 0xFFFFFFFFu);
 }
 
+// The picker's window hidden under the mouse: no release comes, the grid
+// closes and the style at press comes back.
+TEST_F(Pickers, HidingThePickerClosesItsGridAndRestoresTheValue) {
+    EShort style(3);
+    ASSERT_EQ(ISelTx(w.get(), FourCharCode("styl"), &style, &Rappel, nullptr), 0);
+    auto* p = Picker<BSelTx>("styl");
+    driver->Press(p, QPoint(5, 5));
+    driver->Move(p, DansGrille(p, QPoint(60, 5 * 16 + 8)));
+    EXPECT_EQ(style.Get(), 5);
+    w->hide();
+    EXPECT_EQ(p->GetFenetreGrille(), nullptr);
+    EXPECT_EQ(style.Get(), 3);
+    EXPECT_FALSE(p->Presse());
+    EXPECT_TRUE(gRappels.empty());
+}
+
 // Values of another kind read 0 and are never written.
 TEST_F(Pickers, AValueOfAnotherKindIsNeverWritten) {
     EReel reel(3.5);
