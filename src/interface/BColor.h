@@ -57,7 +57,6 @@ private:
 
     uint32_t fCouleur = 0;
     uint32_t fCouleurPresse = 0;
-    unsigned char fAutoPresse = 1;
     uint8_t fModeGrille = 1;
 };
 

@@ -303,6 +303,8 @@ void BPopItem::TrackBegin(QPoint) {
     w->setFixedSize(taille);
     w->Locate(mapToGlobal(QPoint(width(), 0)));
     RestoreValue();
+    fValeurPresse = LitValeur();
+    fAutoPresse = fAuto != nullptr ? *fAuto : 1;
     fSurvole = fCourant;
     fSuivi = 0;
     fGrille->Rafraichir();
@@ -325,7 +327,13 @@ void BPopItem::TrackContinue(QPoint point) {
     }
     if (item != fSurvole) {
         fSurvole = item;
-        StoreValue(item);
+        // Away from the grid the choice at press comes back whole: storing
+        // the current item would leave a previewed value under a restored
+        // automatic flag, or switch the flag for a value past the grid.
+        if (fSuivi != 0)
+            StoreValue(item);
+        else
+            RemettrePresse();
         fGrille->Rafraichir();
         RedessinerFace();
     }
@@ -338,12 +346,33 @@ void BPopItem::TrackEnd(QPoint) {
         return;
     }
     FermerGrille();
-    StoreValue(fSurvole);
+    if (fSuivi != 0)
+        StoreValue(fSurvole);
+    else
+        RemettrePresse();
     fPresse = false;
     RedessinerFace();
     if (fSuivi != 0 && fProc != nullptr)
         fProc(this);
     fSuivi = 0;
+}
+
+void BPopItem::RemettrePresse() {
+    if (fValue == nullptr)
+        return;
+    EcritNumero(fValue, fValeurPresse);
+    if (fAuto != nullptr)
+        *fAuto = fAutoPresse;
+}
+
+void BPopItem::hideEvent(QHideEvent* event) {
+    if (fGrille != nullptr) {
+        FermerGrille();
+        RemettrePresse();
+        fSuivi = 0;
+        fPresse = false;
+    }
+    kiv::qt::TControl::hideEvent(event);
 }
 
 void BPopItem::TrackMouse(TrackPhase phase, QPoint point) {

@@ -167,6 +167,12 @@ protected:
     void FermerGrille();
     // The face again, now.
     void RedessinerFace();
+    // A picker hidden while its grid is open (its window closed under the
+    // mouse) gets no release: the grid closes and the choice at press comes
+    // back, without a call.
+    void hideEvent(QHideEvent* event) override;
+    // Puts the value and the automatic flag back as they were at the press.
+    void RemettrePresse();
 
     BItemProc fProc = nullptr;
     EValue* fValue = nullptr;
@@ -180,6 +186,10 @@ protected:
     uint8_t fSuivi = 0;
     uint8_t fCadre = 0;
     QPoint fDernierCadre;
+    // The value and the automatic flag at the press, put back when the
+    // mouse leaves the grid.
+    uint32_t fValeurPresse = 0;
+    unsigned char fAutoPresse = 1;
     BPopupView* fGrille = nullptr;
     std::unique_ptr<kiv::qt::TWindow> fFenetre;
     bool fPresse = false;

@@ -164,6 +164,38 @@ TEST_F(Pickers, AWeightPickerWithAnAutomaticFlagHasItsBand) {
     EXPECT_EQ(gRappels.size(), 2u);
 }
 
+// Leaving the grid puts back the value and the automatic flag as they were
+// at the press, whatever was previewed, and even for a value past the grid.
+TEST_F(Pickers, LeavingTheGridRestoresTheValueAndTheFlagAtPress) {
+    EShort poids(4);
+    unsigned char automatiquePoids = 0;
+    ASSERT_EQ(ISelEp(w.get(), FourCharCode("epai"), &poids, &Rappel, &automatiquePoids), 0);
+    auto* p = Picker<BSelEp>("epai");
+    driver->Press(p, QPoint(5, 5));
+    driver->Move(p, DansGrille(p, QPoint(60, 2 * 16 + 8)));
+    EXPECT_EQ(poids.Get(), 2);
+    EXPECT_EQ(automatiquePoids, 1);
+    driver->Move(p, QPoint(-40, 5));
+    EXPECT_EQ(poids.Get(), 4);
+    EXPECT_EQ(automatiquePoids, 0);
+    driver->Release(p, QPoint(-40, 5));
+    EXPECT_EQ(poids.Get(), 4);
+    EXPECT_EQ(automatiquePoids, 0);
+
+    // A pattern number beyond the grid's 256, chosen by hand: a press and a
+    // release away from the grid leave it chosen.
+    EULong motif(300);
+    unsigned char automatiqueMotif = 1;
+    ASSERT_EQ(ISelBr(w.get(), FourCharCode("brus"), &motif, &Rappel, &automatiqueMotif), 0);
+    auto* b = Picker<BSelBr>("brus");
+    driver->Press(b, QPoint(5, 5));
+    driver->Move(b, QPoint(-30, 5));
+    driver->Release(b, QPoint(-30, 5));
+    EXPECT_EQ(motif.Get(), 300u);
+    EXPECT_EQ(automatiqueMotif, 1);
+    EXPECT_TRUE(gRappels.empty());
+}
+
 TEST_F(Pickers, AFillPickerMapsGridPointsToPatterns) {
     EULong motif(0);
     ASSERT_EQ(ISelBr(w.get(), FourCharCode("brus"), &motif, nullptr, nullptr), 0);
@@ -380,6 +412,51 @@ TEST_F(Pickers, TheInsertionPointGridShowsTheBoxPoints) {
     driver->Release(p, DansGrille(p, vide));
     EXPECT_EQ(point.Get(), 5);
     EXPECT_EQ(gRappels.size(), 1u);
+}
+
+// Numbers past every table (a corrupt or foreign value) draw on the face
+// and in the grid without reading outside the tables, and a release away
+// from the grid leaves them as they were.
+TEST_F(Pickers, NumbersPastTheTablesDrawAndSurviveAPress) {
+    EShort style(-1), poids(-1), marque(-1), point(-1);
+    EULong motif(0xFFFFFFFFu);
+    ASSERT_EQ(ISelTx(w.get(), FourCharCode("styl"), &style, nullptr, nullptr), 0);
+    ASSERT_EQ(ISelEp(w.get(), FourCharCode("epai"), &poids, nullptr, nullptr), 0);
+    ASSERT_EQ(ISelBr(w.get(), FourCharCode("brus"), &motif, nullptr, nullptr), 0);
+    ASSERT_EQ(IBExtCot(w.get(), FourCharCode("ext1"), &marque, -1, nullptr, nullptr), 0);
+    ASSERT_EQ(IInsertPt(w.get(), FourCharCode("insp"), &point, nullptr, nullptr), 0);
+    for (const uint32_t id : {FourCharCode("styl"), FourCharCode("epai"), FourCharCode("brus"), FourCharCode("ext1"),
+                              FourCharCode("insp")}) {
+        SCOPED_TRACE(id);
+        auto* p = dynamic_cast<BPopItem*>(w->FindSubView(id));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->grab().toImage().isNull());
+        driver->Press(p, QPoint(3, 3));
+        ASSERT_NE(p->GetPopupView(), nullptr);
+        driver->Move(p, QPoint(-30, 3));
+        driver->Release(p, QPoint(-30, 3));
+    }
+    EXPECT_EQ(style.Get(), -1);
+    EXPECT_EQ(poids.Get(), -1);
+    EXPECT_EQ(marque.Get(), -1);
+    EXPECT_EQ(point.Get(), -1);
+    EXPECT_EQ(motif.Get(), 0xFFFFFFFFu);
+}
+
+// The picker's window hidden under the mouse: no release comes, the grid
+// closes and the style at press comes back.
+TEST_F(Pickers, HidingThePickerClosesItsGridAndRestoresTheValue) {
+    EShort style(3);
+    ASSERT_EQ(ISelTx(w.get(), FourCharCode("styl"), &style, &Rappel, nullptr), 0);
+    auto* p = Picker<BSelTx>("styl");
+    driver->Press(p, QPoint(5, 5));
+    driver->Move(p, DansGrille(p, QPoint(60, 5 * 16 + 8)));
+    EXPECT_EQ(style.Get(), 5);
+    w->hide();
+    EXPECT_EQ(p->GetFenetreGrille(), nullptr);
+    EXPECT_EQ(style.Get(), 3);
+    EXPECT_FALSE(p->Presse());
+    EXPECT_TRUE(gRappels.empty());
 }
 
 // Values of another kind read 0 and are never written.
