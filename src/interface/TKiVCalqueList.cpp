@@ -81,7 +81,7 @@ void TKiVCalqueList::DoEvent(int16_t eventNumber) {
     l->Unlock();
     if (eventNumber != kSelectionFaite) return;
     TKivDoc* doc = GetDocument();
-    const int32_t row = LastSelectedCell();
+    const int32_t row = ClickedRow();
     const kiv::qt::Modifiers m = LastModifiers();
     if (const int16_t etat = EtatAuPoint(LastPress().x()); etat != 0) {
         InvalidateSelection();

@@ -343,6 +343,17 @@ TEST_F(ListesDocument, StateClicksFollowTheBoxesAndShiftOrOptionWidenThem) {
         EXPECT_EQ(l->CalqueAt(r)->GetState(), ECalque::kVisible) << r;
         Calques()->Unlock();
     }
+    // A plain click in a box of the first of three selected rows keeps the
+    // selection and sets that row's layer alone, not the last selected one.
+    (*driver)->Click(l, Rang(1, 20));
+    (*driver)->Click(l, Rang(3, 20), Modifiers{.shift = true});
+    (*driver)->Click(l, Rang(1, right - 35));
+    EXPECT_EQ(l->NbSelected(), 3);
+    const int16_t attendus[] = {ECalque::kActif, ECalque::kVisible, ECalque::kVisible};
+    for (int32_t r = 1; r <= 3; ++r) {
+        EXPECT_EQ(l->CalqueAt(r)->GetState(), attendus[r - 1]) << r;
+        Calques()->Unlock();
+    }
 }
 
 TEST_F(ListesDocument, FiltersDeletionAndHidingAdjustTheRows) {
@@ -486,6 +497,12 @@ TEST_F(ListesDocument, DrawingBoxesSetEverySelectedRowAndTheTriStateCycles) {
     // clicked row.
     EXPECT_TRUE(a.IsOn(l->DessinAt(2)));
     (*driver)->Click(l, Rang(2, 5));
+    EXPECT_EQ(l->NbSelected(), 3);
+    for (int32_t r = 1; r <= 3; ++r) EXPECT_FALSE(a.IsOn(l->DessinAt(r))) << r;
+    // The clicked box decides, not the last selected row: the first row on,
+    // the third off, a click in the first box turns the three off.
+    a.SetON(l->DessinAt(1));
+    (*driver)->Click(l, Rang(1, 5));
     EXPECT_EQ(l->NbSelected(), 3);
     for (int32_t r = 1; r <= 3; ++r) EXPECT_FALSE(a.IsOn(l->DessinAt(r))) << r;
 
