@@ -260,6 +260,9 @@ void TKiVCalqueList::Cache(const char* pattern, bool prefix) {
     }
     l->Unlock();
     DelItemLast(static_cast<int32_t>(retires));
+    // The rows now show other layers: a selection kept by row number would
+    // name layers the user never chose.
+    SetEmptySelection();
     l->Trier(1);
     InvalidateAll();
 }
@@ -273,6 +276,7 @@ void TKiVCalqueList::MAJAffichable() {
         DelRowLast(GetNbRows() - n);
     else if (GetNbRows() < n)
         InsRowFirst(n - GetNbRows());
+    SetEmptySelection();
     InvalidateAll();
 }
 

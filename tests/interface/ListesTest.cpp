@@ -374,8 +374,11 @@ TEST_F(ListesDocument, FiltersDeletionAndHidingAdjustTheRows) {
         return v;
     };
     const size_t tous = noms().size();
+    // Selected rows do not stay on row numbers that now show other layers.
+    l->SelectCell(1, false, false, true);
     l->Cache("a*c", false);
     EXPECT_EQ(noms(), (std::vector<std::string>{"ABC1", "abc", "axc", "xabc"}));
+    EXPECT_EQ(l->NbSelected(), 0);
     l->Cache("a*c", true);
     EXPECT_EQ(noms(), (std::vector<std::string>{"ABC1", "abc", "axc"}));
     l->Cache("abcd", false);
@@ -384,8 +387,10 @@ TEST_F(ListesDocument, FiltersDeletionAndHidingAdjustTheRows) {
     // Every layer listed again, then a selection holding layer 1 deleted.
     for (uint32_t id = 1; id <= Calques()->GetNbElem(); ++id) Calques()->GetCalque(id)->Affichable(1);
     Calques()->Unlock();
+    l->SelectCell(1, false, false, true);
     l->MAJAffichable();
     EXPECT_EQ(static_cast<size_t>(l->GetNbRows()), tous);
+    EXPECT_EQ(l->NbSelected(), 0);
     Segment(static_cast<uint16_t>(Calques()->GetNamedElementIndex("axc", 1)));
     for (int32_t r = 1; r <= l->GetNbRows(); ++r) l->SelectCell(r, true, false, true);
     l->Delete();
