@@ -66,8 +66,9 @@ public:
         Unlock();
         return id;
     }
-    uint32_t DialAdd(TKivDoc*) override { return Ajoute(prochain.c_str()); }
+    uint32_t DialAdd(TKivDoc*) override { return annule ? 0 : Ajoute(prochain.c_str()); }
     std::string prochain = "new";
+    bool annule = false;
 };
 
 constexpr const char* kFenetre = R"(template 9040 'TEST' 'wind' 0 0 320 420 text "Lists"
@@ -212,6 +213,23 @@ TEST(BListElemListe, AddingToASortedListSelectsTheRowShowingTheNewRecord) {
     EXPECT_EQ(l->GetNbRows(), 3);
     EXPECT_EQ(l->FirstSelectedCell(), 1);
     EXPECT_EQ(l->NbSelected(), 1);
+    EXPECT_EQ(valeur.Get(), 3u);
+}
+
+TEST(BListElemListe, BindingSelectsTheRowShowingTheValuesRecord) {
+    Noms noms;
+    for (const char* n : {"m", "z", "b"}) noms.Ajoute(n);
+    noms.Trier(1);
+    EULong valeur(3);
+    auto w = FenetreDe(kFenetre);
+    ASSERT_EQ(IListElemListe(w.get(), FourCharCode("LIST"), &valeur, &noms, nullptr), 0);
+    auto* l = Trouver<BListElemListe>(*w, "LIST");
+    EXPECT_EQ(l->GetItemText(1), "\xC3 b");
+    EXPECT_TRUE(l->IsCellSelected(1));
+    EXPECT_EQ(l->NbSelected(), 1);
+    // A cancelled add stores the selected record: still the current one.
+    noms.annule = true;
+    l->Add();
     EXPECT_EQ(valeur.Get(), 3u);
 }
 
