@@ -88,6 +88,11 @@ int32_t BTextListView::LastSelectedCell() const {
     return 0;
 }
 
+int32_t BTextListView::ClickedRow() const {
+    const int32_t row = PointToRow(fPress);
+    return IsCellSelected(row) ? row : LastSelectedCell();
+}
+
 int32_t BTextListView::NbSelected() const {
     return static_cast<int32_t>(std::count(fSelection.begin(), fSelection.end(), uint8_t(1)));
 }

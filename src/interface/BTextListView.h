@@ -86,6 +86,10 @@ public:
     QPoint LastPress() const { return fPress; }
     kiv::qt::Modifiers LastModifiers() const { return fModifiers; }
     int LastClickCount() const { return fClicks; }
+    // The row the last press fell on when it is selected, else the last
+    // selected row: a press that keeps a multiple selection still names the
+    // row it hit.
+    int32_t ClickedRow() const;
     // The document of the list's window; null when none.
     TKivDoc* GetDocument() const;
     // Gives the keyboard back to the document's drawing view.

@@ -81,7 +81,7 @@ void TKiVCalqueList::DoEvent(int16_t eventNumber) {
     l->Unlock();
     if (eventNumber != kSelectionFaite) return;
     TKivDoc* doc = GetDocument();
-    const int32_t row = LastSelectedCell();
+    const int32_t row = ClickedRow();
     const kiv::qt::Modifiers m = LastModifiers();
     if (const int16_t etat = EtatAuPoint(LastPress().x()); etat != 0) {
         InvalidateSelection();
@@ -260,6 +260,9 @@ void TKiVCalqueList::Cache(const char* pattern, bool prefix) {
     }
     l->Unlock();
     DelItemLast(static_cast<int32_t>(retires));
+    // The rows now show other layers: a selection kept by row number would
+    // name layers the user never chose.
+    SetEmptySelection();
     l->Trier(1);
     InvalidateAll();
 }
@@ -273,6 +276,7 @@ void TKiVCalqueList::MAJAffichable() {
         DelRowLast(GetNbRows() - n);
     else if (GetNbRows() < n)
         InsRowFirst(n - GetNbRows());
+    SetEmptySelection();
     InvalidateAll();
 }
 

@@ -142,7 +142,7 @@ void TKiVDrawingFlagList::InvaliderBoite(int32_t row) {
 
 void TKiVDrawingFlagList::DoEvent(int16_t eventNumber) {
     if (eventNumber != kSelectionFaite || fListe == nullptr) return;
-    const int32_t row = LastSelectedCell();
+    const int32_t row = ClickedRow();
     if (GetProc() != nullptr) GetProc()(this);
     if (LastPress().x() > kColonneBoite - 1 || fFlags == nullptr) return;
     const uint32_t clique = DessinAt(row);
@@ -200,7 +200,7 @@ void TKiVDrawingFlagList0::Add() {
 
 void TKiVDrawingFlagList0::DoEvent(int16_t eventNumber) {
     if (eventNumber != kSelectionFaite || fListe == nullptr) return;
-    const int32_t row = LastSelectedCell();
+    const int32_t row = ClickedRow();
     if (GetProc() != nullptr) GetProc()(this);
     TKivDoc* doc = GetDocument();
     const uint32_t id = DessinAt(row);
@@ -347,7 +347,7 @@ void TKiVDrawingFlagList2::ResetDrawing(const unsigned char* elements, const uns
 
 void TKiVDrawingFlagList2::DoEvent(int16_t eventNumber) {
     if (eventNumber != kSelectionFaite || fListe == nullptr) return;
-    const int32_t row = LastSelectedCell();
+    const int32_t row = ClickedRow();
     if (GetProc() != nullptr) GetProc()(this);
     if (row < 1 || row > 128) return;
     int16_t etat = static_cast<int16_t>(fEtats[static_cast<size_t>(row)] - 1);

@@ -222,8 +222,10 @@ int IListElemListe(TView* root, uint32_t id, EValue* value, Liste* list, BItemPr
             row = c.FirstSelectedCell();
         c.DelAllRows();
         c.InsRowLast(static_cast<int32_t>(c.GetListe() != nullptr ? c.GetListe()->GetNbElemTrier() : 0));
+        // The value names a record; its row differs from its identifier when
+        // the list is sorted or holds erased records.
         uint32_t n = 0;
-        if (LitNumero(value, n)) row = static_cast<int32_t>(n);
+        if (LitNumero(value, n)) row = c.RowOf(n);
         if (row >= 1 && row <= c.GetNbRows()) c.SelectCell(row, false, true, true);
     });
 }

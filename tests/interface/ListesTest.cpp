@@ -66,8 +66,9 @@ public:
         Unlock();
         return id;
     }
-    uint32_t DialAdd(TKivDoc*) override { return Ajoute(prochain.c_str()); }
+    uint32_t DialAdd(TKivDoc*) override { return annule ? 0 : Ajoute(prochain.c_str()); }
     std::string prochain = "new";
+    bool annule = false;
 };
 
 constexpr const char* kFenetre = R"(template 9040 'TEST' 'wind' 0 0 320 420 text "Lists"
@@ -215,6 +216,23 @@ TEST(BListElemListe, AddingToASortedListSelectsTheRowShowingTheNewRecord) {
     EXPECT_EQ(valeur.Get(), 3u);
 }
 
+TEST(BListElemListe, BindingSelectsTheRowShowingTheValuesRecord) {
+    Noms noms;
+    for (const char* n : {"m", "z", "b"}) noms.Ajoute(n);
+    noms.Trier(1);
+    EULong valeur(3);
+    auto w = FenetreDe(kFenetre);
+    ASSERT_EQ(IListElemListe(w.get(), FourCharCode("LIST"), &valeur, &noms, nullptr), 0);
+    auto* l = Trouver<BListElemListe>(*w, "LIST");
+    EXPECT_EQ(l->GetItemText(1), "\xC3 b");
+    EXPECT_TRUE(l->IsCellSelected(1));
+    EXPECT_EQ(l->NbSelected(), 1);
+    // A cancelled add stores the selected record: still the current one.
+    noms.annule = true;
+    l->Add();
+    EXPECT_EQ(valeur.Get(), 3u);
+}
+
 // The page list showing the units page (test access to the page shown).
 class PagesMontrees : public TKiVListPrefView {
 public:
@@ -343,6 +361,17 @@ TEST_F(ListesDocument, StateClicksFollowTheBoxesAndShiftOrOptionWidenThem) {
         EXPECT_EQ(l->CalqueAt(r)->GetState(), ECalque::kVisible) << r;
         Calques()->Unlock();
     }
+    // A plain click in a box of the first of three selected rows keeps the
+    // selection and sets that row's layer alone, not the last selected one.
+    (*driver)->Click(l, Rang(1, 20));
+    (*driver)->Click(l, Rang(3, 20), Modifiers{.shift = true});
+    (*driver)->Click(l, Rang(1, right - 35));
+    EXPECT_EQ(l->NbSelected(), 3);
+    const int16_t attendus[] = {ECalque::kActif, ECalque::kVisible, ECalque::kVisible};
+    for (int32_t r = 1; r <= 3; ++r) {
+        EXPECT_EQ(l->CalqueAt(r)->GetState(), attendus[r - 1]) << r;
+        Calques()->Unlock();
+    }
 }
 
 TEST_F(ListesDocument, FiltersDeletionAndHidingAdjustTheRows) {
@@ -363,8 +392,11 @@ TEST_F(ListesDocument, FiltersDeletionAndHidingAdjustTheRows) {
         return v;
     };
     const size_t tous = noms().size();
+    // Selected rows do not stay on row numbers that now show other layers.
+    l->SelectCell(1, false, false, true);
     l->Cache("a*c", false);
     EXPECT_EQ(noms(), (std::vector<std::string>{"ABC1", "abc", "axc", "xabc"}));
+    EXPECT_EQ(l->NbSelected(), 0);
     l->Cache("a*c", true);
     EXPECT_EQ(noms(), (std::vector<std::string>{"ABC1", "abc", "axc"}));
     l->Cache("abcd", false);
@@ -373,8 +405,10 @@ TEST_F(ListesDocument, FiltersDeletionAndHidingAdjustTheRows) {
     // Every layer listed again, then a selection holding layer 1 deleted.
     for (uint32_t id = 1; id <= Calques()->GetNbElem(); ++id) Calques()->GetCalque(id)->Affichable(1);
     Calques()->Unlock();
+    l->SelectCell(1, false, false, true);
     l->MAJAffichable();
     EXPECT_EQ(static_cast<size_t>(l->GetNbRows()), tous);
+    EXPECT_EQ(l->NbSelected(), 0);
     Segment(static_cast<uint16_t>(Calques()->GetNamedElementIndex("axc", 1)));
     for (int32_t r = 1; r <= l->GetNbRows(); ++r) l->SelectCell(r, true, false, true);
     l->Delete();
@@ -486,6 +520,12 @@ TEST_F(ListesDocument, DrawingBoxesSetEverySelectedRowAndTheTriStateCycles) {
     // clicked row.
     EXPECT_TRUE(a.IsOn(l->DessinAt(2)));
     (*driver)->Click(l, Rang(2, 5));
+    EXPECT_EQ(l->NbSelected(), 3);
+    for (int32_t r = 1; r <= 3; ++r) EXPECT_FALSE(a.IsOn(l->DessinAt(r))) << r;
+    // The clicked box decides, not the last selected row: the first row on,
+    // the third off, a click in the first box turns the three off.
+    a.SetON(l->DessinAt(1));
+    (*driver)->Click(l, Rang(1, 5));
     EXPECT_EQ(l->NbSelected(), 3);
     for (int32_t r = 1; r <= 3; ++r) EXPECT_FALSE(a.IsOn(l->DessinAt(r))) << r;
 
