@@ -36,6 +36,17 @@ uint32_t CotationSous(TKivDoc* doc, BaseDD* base, TDessin* dessin, XPoint3 p, ui
     return id;
 }
 
+// `id` while it still names a live element the filter keeps, else 0: a
+// target remembered under the cursor may have been deleted since, or its
+// identifier handed to another element by an undo.
+uint32_t CibleVivante(BaseDD* base, uint32_t id, FiltreElem filtre) {
+    if (base == nullptr || id == 0) return 0;
+    ElemBase* e = base->GetElem(id);
+    const bool vivante = e != nullptr && !e->Is(ElemFlag::kMort) && !filtre(e);
+    base->Unlock();
+    return vivante ? id : 0;
+}
+
 // Dimension `id` made ready for an edit by hand: a dimension built from a
 // history is refused (message 157 is asked first); otherwise an undo
 // snapshot is taken and the dimension is erased from the tool's view. Null
@@ -126,6 +137,7 @@ void FoncDepTextCot::Reticule(XPoint3& curseur) {
             fCible = id;
         return;
     }
+    fCible = CibleVivante(fBase, fCible, UneCotation);
     if (fCible == 0 || fBase == nullptr || dessin == nullptr) return;
     XPoint3 prise;
     GetPnt3(&prise, 1);
@@ -145,9 +157,10 @@ int16_t FoncDepTextCot::Do() {
     XPoint3 prise, nouveau;
     GetPnt3(&prise, 1);
     GetPnt3(&nouveau, 2);
-    const uint32_t id = fCible != 0 ? fCible
-                                    : CotationSous(fDoc, fBase, GetDessin(), prise, ElemFlag::kVisiblesPrincipaux,
-                                                   UneCotation);
+    const uint32_t cible = CibleVivante(fBase, fCible, UneCotation);
+    const uint32_t id = cible != 0 ? cible
+                                   : CotationSous(fDoc, fBase, GetDessin(), prise, ElemFlag::kVisiblesPrincipaux,
+                                                  UneCotation);
     fCible = 0;
     ElemBase* e = id != 0 && fBase != nullptr ? PreparerEdition(*this, fBase, id) : nullptr;
     if (e == nullptr) return -1;
@@ -323,8 +336,9 @@ void FoncRetournerCot::Reticule(XPoint3& curseur) {
 int16_t FoncRetournerCot::Do() {
     XPoint3 p;
     GetPnt3(&p, 1);
+    const uint32_t cible = CibleVivante(fBase, fCible, CotationLSeul);
     const uint32_t id =
-        fCible != 0 ? fCible : CotationSous(fDoc, fBase, GetDessin(), p, ElemFlag::kAffichageEcran, CotationLSeul);
+        cible != 0 ? cible : CotationSous(fDoc, fBase, GetDessin(), p, ElemFlag::kAffichageEcran, CotationLSeul);
     fCible = 0;
     fNbClics = 0;
     if (id == 0 || fBase == nullptr) return 0;

@@ -467,4 +467,43 @@ TEST_F(OutilsCotation, TurningADimensionOver) {
     EXPECT_EQ(Clic(XPoint3(9e6, 9e6, 0)), 0);
 }
 
+// A dimension remembered under the cursor and deleted since is left alone:
+// moving a text and turning over act on the dimension at the click instead.
+TEST_F(OutilsCotation, ADeletedTargetIsNotEdited) {
+    // Two-point chains, each on a line of its own, at y - 3000.
+    auto chaine = [&](double y) {
+        Garder(false, false);
+        Outil<FoncCrCotChaine>(1502);
+        Clic(XPoint3(0, y, 0));
+        Clic(XPoint3(4000, y, 0));
+        Clic(XPoint3(4000, y, 0), true);
+        Clic(XPoint3(4000, y - 3000, 0));
+        return Lineaires().back();
+    };
+    auto survoler = [&](XPoint3 p) { doc->FonctionActive()->Reticule(p); };
+    auto tuer = [&](uint32_t id) {
+        base->GetElem(id)->Tuer(0);
+        base->Unlock();
+    };
+    const uint32_t a = chaine(0);
+    const uint32_t b = chaine(20000);
+    const uint32_t c = chaine(40000);
+    ASSERT_EQ(Lineaires().size(), 3u);
+
+    Outil<FoncDepTextCot>(1509);
+    survoler(XPoint3(2000, -3000, 0));
+    tuer(a);
+    EXPECT_EQ(Clic(XPoint3(2000, 17000, 0)), 0);
+    EXPECT_EQ(Clic(XPoint3(2500, 17000, 0)), 0);
+    EXPECT_NEAR(Decalage(a, 1).x, 0, 1e-9);
+    EXPECT_NEAR(Decalage(b, 1).x, 500, 1e-6);
+
+    Outil<FoncRetournerCot>(1519);
+    survoler(XPoint3(2000, 17000, 0));
+    tuer(b);
+    EXPECT_EQ(Clic(XPoint3(2000, 37000, 0)), 0);
+    EXPECT_EQ(Flags(b) & CotationL::kRetourne, 0u);
+    EXPECT_NE(Flags(c) & CotationL::kRetourne, 0u);
+}
+
 }  // namespace
