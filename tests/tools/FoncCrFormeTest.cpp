@@ -92,7 +92,9 @@ TEST_F(OutilsForme, RoundedCornersKeepTheirRadius) {
         ExpectPt(s[21], XPoint3(260000, 0, 0));
         const uint32_t id = Contours()[0];
         EXPECT_EQ(TailleFichier(id), h ? 1180u : 888u);
-        if (h) EXPECT_EQ(Hist(id).valeurs, 1u);
+        if (h) {
+            EXPECT_EQ(Hist(id).valeurs, 1u);
+        }
         Annuler();
     }
 }

@@ -102,44 +102,37 @@ TEST_F(OutilsPntB, PointsSpreadOverAnElement) {
     EXPECT_EQ(Message(), GetKivMessage(5));
 }
 
-// On a half circle of radius 1 m, by 1 m: the arc's length (pi m) makes 4
-// parts and 5 points where its 2 m chord would make 3; beyond the cap of
-// parts, none.
+// Radius 1 m, by 1 m: a half circle's length (pi m) makes 4 parts and 5
+// points where its 2 m chord would make 3; a full circle is measured all
+// round (2 pi m): 7 parts, 8 points, the last on the first. Beyond the cap
+// of parts, none.
 TEST_F(OutilsPntB, AnArcIsMeasuredAlongItself) {
     prefs->fCercleParam->fRayon.Set(100000u);
     prefs->fCercleParam->fAngleDebut.Set(-90.0);
     prefs->fCercleParam->fAngleFin.Set(90.0);
-    Outil<FonctionT>(1308);
-    Clic(XPoint3(0, 0, 0));
-    const auto cercles = Vivants(ElemType::kCercle);
-    ASSERT_EQ(cercles.size(), 1u);
-    Pp().fPosition.Set(100000);
-    Outil<FoncCrNCerPntB>(1909);
-    Clic(Sur(XPoint3(100000, 0, 0), cercles[0]));
-    const auto p = Positions();
+    uint32_t cercle = 0;
+    const auto repartir = [&](int16_t commande) {
+        Outil<FonctionT>(commande);
+        Clic(XPoint3(0, 0, 0));
+        cercle = Vivants(ElemType::kCercle).back();
+        Pp().fPosition.Set(100000);
+        Outil<FoncCrNCerPntB>(1909);
+        Clic(Sur(XPoint3(100000, 0, 0), cercle));
+        return Positions();
+    };
+    auto p = repartir(1308);
     ASSERT_EQ(p.size(), 5u);
     ExpectPt(p[0], XPoint3(0, -100000, 0), 1e-3);
     ExpectPt(p[2], XPoint3(100000, 0, 0), 1e-3);
     ExpectPt(p[4], XPoint3(0, 100000, 0), 1e-3);
     // A distance that would make more parts than the cap: nothing more.
     Pp().fPosition.Set(10);
-    Clic(Sur(XPoint3(100000, 0, 0), cercles[0]));
+    Clic(Sur(XPoint3(100000, 0, 0), cercle));
     EXPECT_EQ(Points().size(), 5u);
     EXPECT_EQ(Message(), GetKivMessage(5));
-}
+    Annuler();
 
-// A full circle of radius 1 m by 1 m is measured all round (2 pi m): 7
-// parts, 8 points, the last on the first.
-TEST_F(OutilsPntB, AFullCircleIsMeasuredAllRound) {
-    prefs->fCercleParam->fRayon.Set(100000u);
-    Outil<FonctionT>(1300);
-    Clic(XPoint3(0, 0, 0));
-    const auto cercles = Vivants(ElemType::kCercle);
-    ASSERT_EQ(cercles.size(), 1u);
-    Pp().fPosition.Set(100000);
-    Outil<FoncCrNCerPntB>(1909);
-    Clic(Sur(XPoint3(100000, 0, 0), cercles[0]));
-    const auto p = Positions();
+    p = repartir(1300);
     ASSERT_EQ(p.size(), 8u);
     ExpectPt(p[7], p[0], 1e-3);
     EXPECT_NEAR((p[1] - p[0]).Norme(), 2 * 100000 * std::sin(3.14159265358979323846 / 7), 1e-3);
@@ -162,13 +155,19 @@ TEST_F(OutilsPntB, CountsOutsideTheirBoundsAreRefused) {
         Bouger(QPoint(420, 330));
         Clic(XPoint3(400000, 0, 900000));
         EXPECT_EQ(Points().size(), k.division) << k.n;
-        if (k.division == 0) EXPECT_EQ(Message(), GetKivMessage(5)) << k.n;
-        else Annuler();
+        if (k.division == 0) {
+            EXPECT_EQ(Message(), GetKivMessage(5)) << k.n;
+        } else {
+            Annuler();
+        }
         Outil<FoncCrNCerPntB>(1907);
         Clic(Sur(XPoint3(100000, 0, 0), s));
         EXPECT_EQ(Points().size(), k.division == 0 ? 0u : k.division + 2) << k.n;
-        if (k.division == 0) EXPECT_EQ(Message(), GetKivMessage(5)) << k.n;
-        else Annuler();
+        if (k.division == 0) {
+            EXPECT_EQ(Message(), GetKivMessage(5)) << k.n;
+        } else {
+            Annuler();
+        }
         EXPECT_TRUE(Points().empty());
     }
     Pp().fNombre.Set(4u);
