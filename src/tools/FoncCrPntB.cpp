@@ -100,6 +100,11 @@ uint32_t FoncCrPntB::PartiesPourLongueur(double longueur) const {
     return n >= 1.0 && n <= double(kNbPartiesMax) ? uint32_t(n) : 0;
 }
 
+uint32_t FoncCrPntB::PartiesDuNombre() const {
+    const uint32_t n = Params(fDoc).fNombre.Get();
+    return n >= 2 && n <= kNbPartiesMax ? n : 0;
+}
+
 int16_t FoncCrPntB::Repartir(const PntC& c, uint32_t parties, uint32_t premier, uint32_t dernier,
                              uint32_t fonction) {
     TDessin* dessin = GetDessin();
@@ -133,7 +138,7 @@ int16_t FoncCrPntB::Repartir(const PntC& c, uint32_t parties, uint32_t premier, 
 
 void FoncCrPntB::TracerDivision(const XPoint3& p, uint32_t parties) {
     TDessin* dessin = GetDessin();
-    if (dessin == nullptr || fBase == nullptr || parties < 2) return;
+    if (dessin == nullptr || fBase == nullptr || parties < 2 || parties > kNbPartiesMax) return;
     XPoint3 a;
     GetPnt3(&a, 1);
     const double force = double(Params(fDoc).fForce.Get());
@@ -153,7 +158,7 @@ void FoncCrNPntB::Reticule(XPoint3& curseur) {
     if (GetNbClics() >= 1 && fBase != nullptr) {
         XPoint3 p = curseur;
         GetLastPntC().GetPt(&p, fBase);
-        TracerDivision(p, Params(fDoc).fNombre.Get());
+        TracerDivision(p, PartiesDuNombre());
     }
     Fonction::Reticule(curseur);
 }
@@ -161,8 +166,8 @@ void FoncCrNPntB::Reticule(XPoint3& curseur) {
 int16_t FoncCrNPntB::Do() {
     fNbClics = 0;
     if (fBase == nullptr || fDoc == nullptr) return -1;
-    const uint32_t n = Params(fDoc).fNombre.Get();
-    if (n < 2) return 0;
+    const uint32_t n = PartiesDuNombre();
+    if (n == 0) return -1;
     return Repartir(GetPntC(2), n, 1, n - 1, PntB::kPourcentage) == 0 ? 0 : -1;
 }
 
@@ -209,7 +214,7 @@ int16_t FoncCrNCerPntB::Do() {
     fNbClics = 0;
     if (fBase == nullptr || fDoc == nullptr) return -1;
     const PntC c = GetPntC(1);
-    uint32_t parties = Params(fDoc).fNombre.Get();
+    uint32_t parties = PartiesDuNombre();
     if (fCommande == 1909) {
         ElemBase* e = c.GetId1() != 0 && c.GetId1() <= fBase->GetNbElem() ? fBase->GetElem(c.GetId1()) : nullptr;
         double longueur = -1.0;

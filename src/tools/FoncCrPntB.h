@@ -39,6 +39,9 @@ protected:
     void TracerDivision(const XPoint3& p, uint32_t parties);
     // The number of parts no longer than the settings' distance for a length.
     uint32_t PartiesPourLongueur(double longueur) const;
+    // The settings' count of parts, or 0 outside 2 to kNbPartiesMax: a
+    // document may hold any count, whatever the palette allows.
+    uint32_t PartiesDuNombre() const;
 };
 
 // 1904: the span divided into the settings' count of parts.

@@ -91,6 +91,26 @@ TEST_F(OutilsCercle, ConcentricCirclesEndOnTheSamePointTwice) {
     ExpectPt(Lire(c[3]).centre, E);
 }
 
+// 1301: a second click on the last circle's second point makes nothing and
+// starts again from click 1; the diameter joins the clicks otherwise.
+TEST_F(OutilsCercle, TheSameSecondPointTwiceStartsAgain) {
+    const XPoint3 A(0, 0, 0), B(200000, 0, 0), A2(0, 400000, 0), C(500000, 0, 0);
+    auto* outil = Outil<FoncCrCercle2Pt>(1301);
+    Clic(A);
+    Clic(B);
+    ASSERT_EQ(Cercles().size(), 1u);
+    ExpectPt(Lire(Cercles()[0]).centre, XPoint3(100000, 0, 0));
+    EXPECT_NEAR(Lire(Cercles()[0]).rayon, 100000, 1e-6);
+    Clic(A2);
+    Clic(B);
+    EXPECT_EQ(Cercles().size(), 1u);
+    EXPECT_EQ(outil->GetNbClics(), 0);
+    Clic(A);
+    Clic(C);
+    ASSERT_EQ(Cercles().size(), 2u);
+    ExpectPt(Lire(Cercles()[1]).centre, XPoint3(250000, 0, 0));
+}
+
 // 1308 from -90 to 270 is a full circle; from 90 to -90 the arc passes
 // through 0 degrees. 1312 with click 2 at 3 m and a radius of 1 m starts
 // 1 m out towards click 2.

@@ -72,6 +72,33 @@ TEST_F(OutilsForme, ASmallRoundedRectangleIsACircle) {
     EXPECT_EQ(Flags(Contours()[0]) & Contour::kRempli, 0u);
 }
 
+// Corners of radius R: the outline starts on the corner centred at
+// M + A' + B', runs counter-clockwise in 28 points, 1180 bytes with its
+// history (four points, the radius) and 888 without.
+TEST_F(OutilsForme, RoundedCornersKeepTheirRadius) {
+    prefs->fContourParam->fRayon.Set(40000);
+    for (const bool h : {true, false}) {
+        Historiques(h);
+        Outil<FoncCrContourRect>(1602);
+        Clic(XPoint3(0, 0, 0));
+        Clic(XPoint3(300000, 200000, 0));
+        const auto s = Nouveau(0);
+        ASSERT_EQ(s.size(), 28u);
+        ExpectPt(s[0], XPoint3(300000, 160000, 0));
+        ExpectPt(s[3], XPoint3(260000 + 40000 * std::cos(45 * kDeg), 160000 + 40000 * std::sin(45 * kDeg), 0));
+        ExpectPt(s[6], XPoint3(260000, 200000, 0));
+        ExpectPt(s[7], XPoint3(40000, 200000, 0));
+        ExpectPt(s[14], XPoint3(0, 40000, 0));
+        ExpectPt(s[21], XPoint3(260000, 0, 0));
+        const uint32_t id = Contours()[0];
+        EXPECT_EQ(TailleFichier(id), h ? 1180u : 888u);
+        if (h) {
+            EXPECT_EQ(Hist(id).valeurs, 1u);
+        }
+        Annuler();
+    }
+}
+
 // 'plgn' 6: a hexagon from the second click, counter-clockwise, 584 bytes
 // with its history (three points, value 6) and 360 without.
 TEST_F(OutilsForme, AHexagonAndItsRecord) {

@@ -3,6 +3,8 @@
 // arcs, their records, one undo for a whole division, and refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "elements/PntB.h"
 #include "tools/ContourHarness.h"
 #include "tools/FoncCrPntB.h"
@@ -100,30 +102,75 @@ TEST_F(OutilsPntB, PointsSpreadOverAnElement) {
     EXPECT_EQ(Message(), GetKivMessage(5));
 }
 
-// On a half circle of radius 1 m, by 1 m: the arc's length (pi m) makes 4
-// parts and 5 points where its 2 m chord would make 3; beyond the cap of
-// parts, none.
+// Radius 1 m, by 1 m: a half circle's length (pi m) makes 4 parts and 5
+// points where its 2 m chord would make 3; a full circle is measured all
+// round (2 pi m): 7 parts, 8 points, the last on the first. Beyond the cap
+// of parts, none.
 TEST_F(OutilsPntB, AnArcIsMeasuredAlongItself) {
     prefs->fCercleParam->fRayon.Set(100000u);
     prefs->fCercleParam->fAngleDebut.Set(-90.0);
     prefs->fCercleParam->fAngleFin.Set(90.0);
-    Outil<FonctionT>(1308);
-    Clic(XPoint3(0, 0, 0));
-    const auto cercles = Vivants(ElemType::kCercle);
-    ASSERT_EQ(cercles.size(), 1u);
-    Pp().fPosition.Set(100000);
-    Outil<FoncCrNCerPntB>(1909);
-    Clic(Sur(XPoint3(100000, 0, 0), cercles[0]));
-    const auto p = Positions();
+    uint32_t cercle = 0;
+    const auto repartir = [&](int16_t commande) {
+        Outil<FonctionT>(commande);
+        Clic(XPoint3(0, 0, 0));
+        cercle = Vivants(ElemType::kCercle).back();
+        Pp().fPosition.Set(100000);
+        Outil<FoncCrNCerPntB>(1909);
+        Clic(Sur(XPoint3(100000, 0, 0), cercle));
+        return Positions();
+    };
+    auto p = repartir(1308);
     ASSERT_EQ(p.size(), 5u);
     ExpectPt(p[0], XPoint3(0, -100000, 0), 1e-3);
     ExpectPt(p[2], XPoint3(100000, 0, 0), 1e-3);
     ExpectPt(p[4], XPoint3(0, 100000, 0), 1e-3);
     // A distance that would make more parts than the cap: nothing more.
     Pp().fPosition.Set(10);
-    Clic(Sur(XPoint3(100000, 0, 0), cercles[0]));
+    Clic(Sur(XPoint3(100000, 0, 0), cercle));
     EXPECT_EQ(Points().size(), 5u);
     EXPECT_EQ(Message(), GetKivMessage(5));
+    Annuler();
+
+    p = repartir(1300);
+    ASSERT_EQ(p.size(), 8u);
+    ExpectPt(p[7], p[0], 1e-3);
+    EXPECT_NEAR((p[1] - p[0]).Norme(), 2 * 100000 * std::sin(3.14159265358979323846 / 7), 1e-3);
+}
+
+// A count the palette cannot give, read from a document, divides nothing:
+// no points, message 5, and the rubber band draws none rather than
+// billions.
+TEST_F(OutilsPntB, CountsOutsideTheirBoundsAreRefused) {
+    const uint32_t s = Segment(XPoint3(0, 0, 0), XPoint3(400000, 0, 0));
+    struct Cas {
+        uint32_t n;
+        size_t division;  // points of 1904; 1907 makes one more
+    };
+    for (const Cas& k : {Cas{0, 0}, Cas{1, 0}, Cas{FoncCrPntB::kNbPartiesMax + 1, 0}, Cas{4000000000u, 0},
+                         Cas{100, 99}}) {
+        Pp().fNombre.SetHorsBornes(k.n);
+        Outil<FoncCrNPntB>(1904);
+        Clic(XPoint3(0, 0, 900000));
+        Bouger(QPoint(420, 330));
+        Clic(XPoint3(400000, 0, 900000));
+        EXPECT_EQ(Points().size(), k.division) << k.n;
+        if (k.division == 0) {
+            EXPECT_EQ(Message(), GetKivMessage(5)) << k.n;
+        } else {
+            Annuler();
+        }
+        Outil<FoncCrNCerPntB>(1907);
+        Clic(Sur(XPoint3(100000, 0, 0), s));
+        EXPECT_EQ(Points().size(), k.division == 0 ? 0u : k.division + 2) << k.n;
+        if (k.division == 0) {
+            EXPECT_EQ(Message(), GetKivMessage(5)) << k.n;
+        } else {
+            Annuler();
+        }
+        EXPECT_TRUE(Points().empty());
+    }
+    Pp().fNombre.Set(4u);
 }
 
 // A single point at a click: 220 bytes with its history.
