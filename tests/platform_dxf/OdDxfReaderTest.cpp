@@ -163,6 +163,41 @@ TEST(OdDxfReader, UnmodelledClassKeepsItsNameAndReachesEntity) {
     odrxDeleteClass("KivTestProtocol");
 }
 
+TEST(OdDxfReader, InterleavedSpacesKeepTheirOrderAndHandlesFindTheFirst) {
+    // Model and paper space entities alternate in the file; each space keeps
+    // its own in the file's order. Handles given out of order are found, and
+    // of two objects with one handle the first read answers.
+    Pairs entities;
+    const char* handles[] = {"30", "2B", "1F", "2B", "40", "3"};
+    for (int i = 0; i < 6; ++i) {
+        Pairs line = kLine;
+        line.insert(line.begin() + 1, {5, handles[i]});
+        line[3].second = std::to_string(i);  // the start's x
+        line.push_back({67, i % 2 == 1 ? "1" : "0"});
+        entities.insert(entities.end(), line.begin(), line.end());
+    }
+    auto db = ReadBytes(Drawing("AC1015", {}, kLayerTable, entities));
+    auto ms = ModelSpace(*db);
+    const auto* paper = Open<OdDbBlockTableRecord>(db->getPaperSpaceId());
+    ASSERT_EQ(ms.size(), 3u);
+    ASSERT_NE(paper, nullptr);
+    ASSERT_EQ(paper->entities().size(), 3u);
+    for (int i = 0; i < 6; ++i) {
+        const OdDbEntity* e = i % 2 == 0 ? ms[size_t(i / 2)]
+                                         : Open<OdDbLine>(paper->entities()[size_t(i / 2)]);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(OdDbLine::cast(e)->startPoint().x, double(i)) << i;
+        EXPECT_EQ(e->getDbHandle().ascii(), handles[i]) << i;
+        if (i != 3) {
+            EXPECT_EQ(db->getOdDbObjectId(e->getDbHandle()).openObject(), e) << i;
+        }
+    }
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0x2B)).openObject(),
+              Open<OdDbLine>(paper->entities()[0]));
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0x2C)).isNull());
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0x100)).isNull());
+}
+
 TEST(OdDxfReader, ManyUnmodelledClassesReadInLinearTime) {
     // Every entity of its own unmodelled kind: finding a kind's class must not
     // walk all the classes made before it, or a large drawing never opens.

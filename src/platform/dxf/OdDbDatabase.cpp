@@ -63,10 +63,10 @@ OdDbObjectId OdDbDatabase::getTextStyleStandardId() const {
 
 OdDbObjectId OdDbDatabase::getOdDbObjectId(OdDbHandle h) const {
     auto it = std::lower_bound(byHandle_.begin(), byHandle_.end(), h.value(),
-                               [](const auto& e, uint64_t v) { return e.first < v; });
-    if (it == byHandle_.end() || it->first != h.value() || h.isNull())
+                               [](const OdDbObject* o, uint64_t v) { return o->getDbHandle().value() < v; });
+    if (it == byHandle_.end() || (*it)->getDbHandle() != h || h.isNull())
         return {};
-    return OdDbObjectId(it->second);
+    return OdDbObjectId(*it);
 }
 
 std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in,

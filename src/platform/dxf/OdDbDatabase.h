@@ -105,7 +105,7 @@ private:
     OdDbSymbolTable *layers_, *linetypes_, *textStyles_, *dimStyles_, *blocks_;
     OdDbSymbolTable *viewports_, *views_, *ucss_, *regApps_;
     OdDbObjectId namedObjects_;
-    std::vector<std::pair<uint64_t, OdDbObject*>> byHandle_;  // sorted once read
+    std::vector<OdDbObject*> byHandle_;  // the objects with a handle, sorted by it once read
 
     OdDb::DwgVersion version_ = OdDb::vAC09;
     std::string_view acadVer_, codePage_ = "ANSI_1252", currentLayer_ = "0";

@@ -143,6 +143,7 @@ private:
     int16_t blockFlags_ = 0;
     std::string_view path_, comments_;
     bool defined_ = false;  // a BLOCK of the BLOCKS section filled it
+    uint32_t placing_ = 0;  // while reading: its list of entities in the reader
 };
 
 #define OD_KIT_RECORD(Cls)                                  \

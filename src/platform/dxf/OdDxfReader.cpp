@@ -147,7 +147,7 @@ uint64_t OdDxfReader::handleOf(std::string_view hex) {
 OdDbObject* OdDxfReader::registered(OdDbObject* o, uint64_t handle) {
     if (handle) {
         o->setDbHandle(OdDbHandle(handle));
-        db_->byHandle_.emplace_back(handle, o);
+        db_->byHandle_.push_back(o);
     }
     return o;
 }
@@ -476,6 +476,8 @@ OdDbBlockTableRecord* OdDxfReader::blockNamed(std::string_view name, bool create
     auto* b = db_->create<OdDbBlockTableRecord>(&db_->arena_);
     b->name_ = db_->keep(name);
     b->setOwnerId(db_->blocks_->objectId());
+    b->placing_ = uint32_t(placed_.size());
+    placed_.emplace_back();
     db_->blocks_->records_.push_back(b->objectId());
     blocks_.emplace(b->name_, b);
     if (odNamesEqual(name, "*Model_Space") || odNamesEqual(name, "$MODEL_SPACE"))
@@ -593,7 +595,7 @@ void OdDxfReader::place(OdDbEntity* e, OdDbBlockTableRecord* owner) {
     if (e->layerId().isNull())
         e->setLayer(layerNamed("0")->objectId());
     e->setOwnerId(owner->objectId());
-    owner->entities_.push_back(e->objectId());
+    placed_[owner->placing_].push_back(e->objectId());
 }
 
 void OdDxfReader::closeOpenSequences() {
@@ -1553,7 +1555,9 @@ void OdDxfReader::finish() {
     closeOpenSequences();
     auto& byHandle = db_->byHandle_;
     std::stable_sort(byHandle.begin(), byHandle.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const OdDbObject* a, const OdDbObject* b) {
+                         return a->getDbHandle().value() < b->getDbHandle().value();
+                     });
     if (!modelSpace_)
         modelSpace_ = blockNamed("*Model_Space", true);
     if (!paperSpace_)
@@ -1658,6 +1662,13 @@ void OdDxfReader::resolveDictionaries() {
 }
 
 void OdDxfReader::resolveBlocks() {
+    for (OdDbObjectId id : db_->blocks_->records_) {
+        auto* b = static_cast<OdDbBlockTableRecord*>(id.openObject());
+        std::vector<OdDbObjectId>& list = placed_[b->placing_];
+        b->entities_.reserve(list.size());
+        b->entities_.assign(list.begin(), list.end());
+        std::vector<OdDbObjectId>().swap(list);
+    }
     bool dropped = false;
     for (OdDbBlockReference* r : references_) {
         OdDbBlockTableRecord* b = blockNamed(r->blockName_, false);

@@ -118,6 +118,10 @@ private:
     std::vector<OdDbLeader*> leaders_;
     std::vector<std::pair<OdDbHatch*, std::span<const uint64_t>>> hatchSources_;
     std::vector<OdDbDictionary*> dictionaries_;
+    // Each block's entities while reading, moved into the block at the end
+    // at their exact count: a list growing in the database's arena would
+    // leave every smaller copy behind in it.
+    std::vector<std::vector<OdDbObjectId>> placed_;
     OdDbBlockTableRecord* modelSpace_ = nullptr;
     OdDbBlockTableRecord* paperSpace_ = nullptr;
 
