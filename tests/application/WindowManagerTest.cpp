@@ -153,7 +153,9 @@ protected:
 
     std::string Sortie(const std::string& commande) const {
         std::string out;
-        FILE* f = popen(("DISPLAY=" + fDisplay + " " + commande + " 2>/dev/null").c_str(), "r");
+        // Every X tool is bounded in time: a window that never activates
+        // (windowactivate --sync) must fail the test, not hang it.
+        FILE* f = popen(("DISPLAY=" + fDisplay + " timeout 20 " + commande + " 2>/dev/null").c_str(), "r");
         if (f == nullptr)
             return out;
         char buf[4096];
@@ -198,6 +200,9 @@ protected:
         return out;
     }
     Cadre CadreDe(unsigned long id) const {
+        // No window: xwininfo without a window waits for a click.
+        if (id == 0)
+            return Cadre{};
         const std::string info = Sortie("xwininfo -id " + std::to_string(id));
         const std::vector<long> bords = Nombres(Sortie("xprop -id " + std::to_string(id) + " _NET_FRAME_EXTENTS"));
         Cadre c;
@@ -215,6 +220,8 @@ protected:
         return c;
     }
     bool DansLEcran(unsigned long id) const {
+        if (id == 0)
+            return false;
         const std::vector<long> zone = Nombres(Sortie("xprop -root _NET_WORKAREA"));
         if (zone.size() < 4)
             return false;
@@ -247,8 +254,9 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
     // A file that cannot be opened: its alerts come first, then a new drawing.
     Lancer({"/nonexistent/missing.kiv"});
     int alertes = 0;
+    unsigned long un = 0;
     ASSERT_TRUE(Attendre([&] {
-        if (Fenetre("Untitled") != 0)
+        if ((un = Fenetre("Untitled")) != 0)
             return true;
         if (!Fenetres("KiV").empty() && alertes < 4) {
             ++alertes;
@@ -258,7 +266,6 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
         return false;
     }, 40s)) << "no document window";
     EXPECT_GE(alertes, 1) << "the file that cannot be opened is told";
-    const unsigned long un = Fenetre("Untitled");
     ASSERT_TRUE(Attendre([&] { return Fenetre("Tools") != 0 && Fenetre("Coordinates") != 0; }))
         << "the palettes of the new drawing";
 
@@ -288,8 +295,9 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
     // A second document: a title of its own, a step down and right, the
     // palettes of the active document only, above its window.
     Faire("xdotool windowactivate --sync " + std::to_string(un) + " key ctrl+n");
-    ASSERT_TRUE(Attendre([&] { return Fenetre("Untitled 2") != 0; })) << "no second document under its own title";
-    const unsigned long deux = Fenetre("Untitled 2");
+    unsigned long deux = 0;
+    ASSERT_TRUE(Attendre([&] { return (deux = Fenetre("Untitled 2")) != 0; }))
+        << "no second document under its own title";
     ASSERT_TRUE(Attendre([&] { return Fenetres("Tools").size() == 1 && Fenetres("Coordinates").size() == 1; }, 5s))
         << "the first document's palettes still show";
     EXPECT_TRUE(Attendre([&] { return DansLEcran(deux); }, 5s));
