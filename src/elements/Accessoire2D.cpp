@@ -548,7 +548,7 @@ void Accessoire2D::MakeCln(ElemBase* dest) {
         return;
     ElemBase::MakeCln(dest);
     // The copy gets a content of its own: handing this element's over would
-    // leave the original empty, and lose what it showed when its library is
+    // leave the copied insert empty, and lose what it showed when its library is
     // missing.
     auto* copie = static_cast<Accessoire2D*>(dest);
     copie->fAccBase = nullptr;

@@ -1094,7 +1094,7 @@ int16_t BZone::PtrToXHand(const void* src, BZHandle dst, int32_t n) {
     return Done(0);
 }
 
-// The copy replaces *h only on success; on failure *h keeps the original.
+// The copy replaces *h only on success; on failure *h keeps the handle it was given.
 int16_t BZone::HandToHand(BZHandle* h) {
     if (h == nullptr)
         return Done(kMemWZErr);

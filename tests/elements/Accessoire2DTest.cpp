@@ -532,7 +532,7 @@ TEST_F(Inserts, CopiesAndUndoSnapshotsGetTheirOwnContent) {
     EXPECT_NE(copie->GetAccBaseCourante(), contenu);
     EXPECT_EQ(copie->GetAccBaseCourante()->GetNbElem(), 1u);
 
-    // A copy gets its own content and the original keeps its: with the
+    // A copy gets its own content and the copied insert keeps its: with the
     // library gone, both still show it.
     Bibliotheque() = nullptr;
     Accessoire2D* dest = Accessoire2D::Nouveau(*base, false);

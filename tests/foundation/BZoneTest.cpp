@@ -791,7 +791,7 @@ TEST(BZone, CopiesBetweenPointersAndHandles) {
     EXPECT_EQ(z->GetHandleSize(copy), 3);
     EXPECT_EQ(std::memcmp(z->Deref(copy), "abc", 3), 0);
 
-    // A copy that does not fit leaves the original in place.
+    // A copy that does not fit leaves the copied handle in place.
     BZHandle big = z->NewHandle(1000);
     ASSERT_NE(big, nullptr);
     BZHandle same = big;

@@ -265,7 +265,7 @@ TEST_F(LightTest, ACopyOwnsItsClipList) {
     EXPECT_NE(original->GetClip()->ExactVoirP(dedans), kCA);
     const int32_t reponse = original->GetClip()->ExactVoirP(dedans);
     delete original;
-    // The copies answer as the original did, after it is gone.
+    // The copies answer as the copied light did, after it is gone.
     for (const Light* l : {&copie, &affectee}) {
         EXPECT_EQ(l->GetClip()->ExactVoirP(dehors), kCA);
         EXPECT_EQ(l->GetClip()->ExactVoirP(dedans), reponse);

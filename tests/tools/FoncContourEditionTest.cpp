@@ -9,7 +9,7 @@
 #include "tools/FoncContourMovePt.h"
 #include "tools/FoncCoupeContour1.h"
 #include "tools/FoncCrContour.h"
-#include "tools/FoncCreaPiece.h"
+#include "tools/FoncCreaSalle.h"
 #include "tools/FabriqueFonctionsKiv.h"
 
 namespace {

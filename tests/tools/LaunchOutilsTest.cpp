@@ -13,7 +13,7 @@
 #include "tools/FoncCrContourRect.h"
 #include "tools/FoncCrMultiFace.h"
 #include "tools/FoncCrPntB.h"
-#include "tools/FoncCreaPiece.h"
+#include "tools/FoncCreaSalle.h"
 #include "tools/FoncCrTexte.h"
 #include "tools/FoncDepTextCot.h"
 #include "values/ElemParam.h"

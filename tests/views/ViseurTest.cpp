@@ -352,7 +352,7 @@ TEST(Viseur, SegmentsAndBoxesAgainstAPrism) {
 // Copies
 
 TEST(Viseur, CopiesBringTheMaskOnlyFromAReadyVolume) {
-    // A ready volume copied: the copy answers alone, after the original has
+    // A ready volume copied: the copy answers alone, after the copied volume has
     // been changed and recomputed.
     Viseur a = Construit(Viseur::kAxoFinie);
     Viseur b;

@@ -1,4 +1,4 @@
-#include "tools/FoncCreaPiece.h"
+#include "tools/FoncCreaSalle.h"
 
 #include <cstddef>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "platform/qt/Clipboard.h"
 #include "tools/ContourHarness.h"
 #include "tools/FoncCrBloc.h"
-#include "tools/FoncCreaPiece.h"
+#include "tools/FoncCreaSalle.h"
 
 namespace {
 
