@@ -365,15 +365,17 @@ protected:
         liste->Unlock();
         return s;
     }
-    size_t Nb(int32_t type) {
-        size_t n = 0;
+    // The elements of one kind, in the database's order.
+    std::vector<ElemBase*> DuType(int32_t type) {
+        std::vector<ElemBase*> r;
         BaseDD* base = doc->GetBase();
         for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
             if (ElemBase* e = base->GetElem(i); e != nullptr && e->GetType() == type)
-                ++n;
+                r.push_back(e);
         base->Unlock();
-        return n;
+        return r;
     }
+    size_t Nb(int32_t type) { return DuType(type).size(); }
     TKivDoc* doc = nullptr;
 };
 
@@ -501,18 +503,7 @@ doc.saveas(sys.argv[1])
     if (!Ezdxf(dir, script, fichier))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(ODRead(*doc, fichier), 0);
-    std::vector<ElemBase*> e;
-    BaseDD* base = doc->GetBase();
-    for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
-        e.push_back(base->GetElem(i));
-    base->Unlock();
-    const auto de = [&](int32_t type) {
-        std::vector<ElemBase*> r;
-        for (ElemBase* x : e)
-            if (x->GetType() == type)
-                r.push_back(x);
-        return r;
-    };
+    const auto de = [&](int32_t type) { return DuType(type); };
     const auto cercles = de(ElemType::kCercle), contours = de(ElemType::kContour), segments = de(ElemType::kSegment3),
                textes = de(ElemType::kTexte), cotes = de(ElemType::kCotationL), groupes = de(ElemType::kGroupe);
     ASSERT_EQ(cercles.size(), 4u);
@@ -595,18 +586,7 @@ doc.saveas(sys.argv[1])
     if (!Ezdxf(dir, script, fichier))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(ODRead(*doc, fichier), 0);
-    std::vector<ElemBase*> e;
-    BaseDD* base = doc->GetBase();
-    for (uint32_t i = 1; i <= base->GetNbElem(); ++i)
-        e.push_back(base->GetElem(i));
-    base->Unlock();
-    const auto de = [&](int32_t type) {
-        std::vector<ElemBase*> r;
-        for (ElemBase* x : e)
-            if (x->GetType() == type)
-                r.push_back(x);
-        return r;
-    };
+    const auto de = [&](int32_t type) { return DuType(type); };
     const auto faces = de(ElemType::kMultiFace), cercles = de(ElemType::kCercle), textes = de(ElemType::kTexte);
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(static_cast<MultiFace*>(faces[0])->GetNbPoint(), 12u);
