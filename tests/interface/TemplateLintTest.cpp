@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Fenetres.h"
+#include "platform/FourCharCode.h"
 #include "platform/ViewTemplate.h"
 #include "platform/qt/ClassRegistry.h"
 
@@ -30,6 +31,11 @@ TEST(TemplateLint, EveryTemplateReadsCarriesItsNumberAndNamesRegisteredClasses) 
         ASSERT_TRUE(lu.ok()) << kiv::platform::TemplateErrorText(lu.error) << " line " << lu.line;
         EXPECT_EQ(std::to_string(t.number), f.stem().string());
         EXPECT_TRUE(registre.Has(t.window.signature));
+        // Dialogs open centred by the one rule; the picker's grid (1005)
+        // is placed beside its control instead.
+        if (t.window.signature == kiv::platform::FourCharCode("wind") && t.number != 1005) {
+            EXPECT_TRUE(t.window.centreH && t.window.centreV) << "a dialog that does not open centred";
+        }
         for (const auto& v : t.views)
             EXPECT_TRUE(registre.Has(v.signature)) << "class of view " << v.id;
         kiv::platform::TemplateResult fait;
