@@ -330,22 +330,8 @@ void FoncBloc3Pt::SwapParam1() {
 
 void FoncBloc3Pt::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    TDessin* d = GetDessin();
-    if (fBase == nullptr || d == nullptr || GetNbClics() < 1)
-        return;
-    XPoint3 k = curseur, a = curseur, b = curseur;
-    GetPntC(1).GetPt(&a, fBase);
-    if (GetNbClics() >= 2)
-        GetPntC(2).GetPt(&b, fBase);
-    GetLastPntC().GetPt(&k, fBase);
-    fBase->Unlock();
-    d->StartPath();
-    d->MoveTo(a);
-    if (GetNbClics() >= 2)
-        d->LineTo(b);
-    d->LineTo(k);
-    d->EndPath();
-    if (GetNbClics() >= 2)
+    CheminDepuisClics(curseur, 2);
+    if (fBase != nullptr && GetNbClics() >= 2)
         Apercu();
 }
 
@@ -367,21 +353,10 @@ int16_t FoncBloc4Pt::Do() {
 }
 
 void FoncBloc4Pt::Reticule(XPoint3& curseur) {
-    TDessin* d = GetDessin();
-    if (fBase == nullptr || d == nullptr || GetNbClics() < 1 || GetNbClics() >= 3) {
+    if (GetNbClics() >= 3) {
         FoncBlocPoints::Reticule(curseur);
         return;
     }
     Fonction::Reticule(curseur);
-    XPoint3 k = curseur, a = curseur, b = curseur;
-    GetPnt3(&a, 1);
-    GetPnt3(&b, 2);
-    GetLastPntC().GetPt(&k, fBase);
-    fBase->Unlock();
-    d->StartPath();
-    d->MoveTo(a);
-    if (GetNbClics() >= 2)
-        d->LineTo(b);
-    d->LineTo(k);
-    d->EndPath();
+    CheminDepuisClics(curseur, 2);
 }

@@ -25,14 +25,21 @@ namespace {
 constexpr int32_t kSonErreur = 0x40000;
 constexpr int16_t kMessageAucunBloc = 158;
 
-// The block under p within the snap radius: its identifier (0 when none),
-// the database unlocked.
-uint32_t BlocSousClic(TKivDoc* doc, BaseDD* base, TDessin* dessin, XPoint3 p) {
-    const double rayon = doc->GetPreferences()->fSelectParam->GetRayonCalage(dessin);
-    ElemBase* e = ChercherUn(base, &p, rayon, ElemFlag::kVisiblesPrincipaux, BlocSeul);
-    const uint32_t id = e != nullptr ? e->GetID() : 0;
-    base->Unlock();
-    return id;
+// The block under click 1 within the snap radius becomes the tool's picked
+// element; without one, message 158 and the tool waits for a new first
+// click. False when none.
+bool ChoisirBloc(FoncDeformer& t) {
+    XPoint3 p;
+    t.GetPnt3(&p, 1);
+    const double rayon = t.fDoc->GetPreferences()->fSelectParam->GetRayonCalage(t.GetDessin());
+    ElemBase* e = ChercherUn(t.fBase, &p, rayon, ElemFlag::kVisiblesPrincipaux, BlocSeul);
+    t.fElemID = e != nullptr ? e->GetID() : 0;
+    t.fBase->Unlock();
+    if (t.fElemID != 0)
+        return true;
+    t.fNbClics = 0;
+    t.fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageAucunBloc));
+    return false;
 }
 
 // The block of identifier id while it lives, one lock taken.
@@ -142,19 +149,11 @@ int16_t FoncDeformerBloc::Do() {
     if (fBase == nullptr || fDoc == nullptr)
         return -1;
     if (fNbClicsVoulus == 1) {
-        TDessin* dessin = GetDessin();
-        XPoint3 p1;
-        GetPnt3(&p1, 1);
-        const uint32_t id = BlocSousClic(fDoc, fBase, dessin, p1);
-        if (id == 0) {
-            fNbClics = 0;
-            fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageAucunBloc));
+        if (!ChoisirBloc(*this))
             return 0;
-        }
-        fElemID = id;
-        if (dessin != nullptr) {
+        if (TDessin* dessin = GetDessin()) {
             dessin->BeginDrawing(0);
-            if (ElemBase* e = fBase->GetElem(id))
+            if (ElemBase* e = fBase->GetElem(fElemID))
                 kiv::database::EffaceFamille(*e, dessin);
             fBase->Unlock();
             dessin->EndDrawing(fBase);
@@ -296,20 +295,7 @@ int16_t FoncEdit3Z::AreteVerticale(const Bloc& b, const XPoint3& p) {
 
 void FoncEdit3Z::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    TDessin* d = GetDessin();
-    if (fBase == nullptr || d == nullptr || GetNbClics() < 1)
-        return;
-    XPoint3 a = curseur, b = curseur, k = curseur;
-    GetPnt3(&a, 1);
-    GetPnt3(&b, 2);
-    GetLastPntC().GetPt(&k, fBase);
-    fBase->Unlock();
-    d->StartPath();
-    d->MoveTo(a);
-    if (GetNbClics() >= 2)
-        d->LineTo(b);
-    d->LineTo(k);
-    d->EndPath();
+    CheminDepuisClics(curseur, 2);
 }
 
 int16_t FoncEdit3Z::Do() {
@@ -317,16 +303,8 @@ int16_t FoncEdit3Z::Do() {
         return -1;
     TDessin* dessin = GetDessin();
     if (fNbClicsVoulus == 1) {
-        XPoint3 p1;
-        GetPnt3(&p1, 1);
-        const uint32_t id = BlocSousClic(fDoc, fBase, dessin, p1);
-        if (id == 0) {
-            fNbClics = 0;
-            fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageAucunBloc));
-            return 0;
-        }
-        fElemID = id;
-        fNbClicsVoulus = 3;
+        if (ChoisirBloc(*this))
+            fNbClicsVoulus = 3;
         return 0;
     }
     const uint32_t id = fElemID;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "database/ElemFabrique.h"
 #include "tools/FoncBloc2Pt.h"
 #include "tools/MurHarness.h"
 
@@ -22,15 +21,6 @@ protected:
         Params().fBase = ELBDD(0);
         Params().fHauteur = EULBDD(250000);
         Params().fVert = 1;
-    }
-    // The record's size word on file.
-    uint32_t Taille(uint32_t id) {
-        ElemBase* e = base->GetElem(id);
-        Historique* h = nullptr;
-        const uint32_t t = ElemFabrique::TailleOrigine(e) +
-                           (e->GetHistorique(&h) == 0 ? Historique::TailleDisque(h->GetNbPntC(), h->GetNbParam()) : 0);
-        base->Unlock();
-        return t;
     }
     XPoint3 Pt(uint32_t id, uint32_t n) {
         XPoint3 p;
@@ -66,7 +56,7 @@ TEST_F(OutilsBloc, TwoPointBlocksTakeTheSettingsLength) {
         ASSERT_EQ(b.size(), 1u);
         EXPECT_NEAR(XMin(b[0]), c.x0, 1e-6);
         EXPECT_NEAR(XMax(b[0]), c.x1, 1e-6);
-        EXPECT_EQ(Taille(b[0]), 624u);
+        EXPECT_EQ(TailleFichier(b[0]), 624u);
         Annuler();
         EXPECT_TRUE(Blocs().empty());
     }
@@ -84,7 +74,7 @@ TEST_F(OutilsBloc, TheInsertionPointGoesRoundWithA) {
     auto b = Blocs();
     ASSERT_EQ(b.size(), 1u);
     ExpectPt(Pt(b[0], 20), clic, 1e-6);
-    EXPECT_EQ(Taille(b[0]), 564u);
+    EXPECT_EQ(TailleFichier(b[0]), 564u);
 
     Touche(Qt::Key_A, "A");
     EXPECT_EQ(Params().fCourt20.Get(), 8);
@@ -115,7 +105,7 @@ TEST_F(OutilsBloc, TheFourthCornerIsProjectedOntoThePlaneOfTheFirstThree) {
     ASSERT_EQ(b.size(), 1u);
     EXPECT_TRUE(ACoin(b[0], XPoint3(0, 100000, 0)));
     EXPECT_TRUE(ACoin(b[0], XPoint3(100000, 100000, 0)));
-    EXPECT_EQ(Taille(b[0]), 728u);
+    EXPECT_EQ(TailleFichier(b[0]), 728u);
 
     Clic(XPoint3(0, 300000, 0));
     Clic(XPoint3(100000, 300000, 0));
@@ -143,7 +133,7 @@ TEST_F(OutilsBloc, ATriangleIsThreeBlocksMeetingAtItsCentre) {
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_TRUE(ACoin(b[i], XPoint3(100000, 100000, 0))) << i;
             EXPECT_TRUE(ACoin(b[i], sommets[i])) << i;
-            EXPECT_EQ(Taille(b[i]), c.taille);
+            EXPECT_EQ(TailleFichier(b[i]), c.taille);
         }
         Annuler();
         EXPECT_TRUE(Blocs().empty());
@@ -188,7 +178,7 @@ TEST_F(OutilsBloc, WithoutHistoriesTheBlocksArePlainRecords) {
     ASSERT_EQ(b.size(), 4u);
     for (uint32_t id : b) {
         EXPECT_FALSE(B(id)->HasHistorique());
-        EXPECT_EQ(Taille(id), 352u);
+        EXPECT_EQ(TailleFichier(id), 352u);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "database/ElemFabrique.h"
 #include "database/Regeneration.h"
 #include "foundation/Alerte.h"
 #include "platform/FourCharCode.h"
@@ -45,15 +44,6 @@ protected:
         }
         return {a, b};
     }
-    // The record's size word on file.
-    uint32_t Taille(uint32_t id) {
-        ElemBase* e = base->GetElem(id);
-        Historique* h = nullptr;
-        const uint32_t t = ElemFabrique::TailleOrigine(e) +
-                           (e->GetHistorique(&h) == 0 ? Historique::TailleDisque(h->GetNbPntC(), h->GetNbParam()) : 0);
-        base->Unlock();
-        return t;
-    }
     uint32_t mur = 0;
 };
 
@@ -89,7 +79,7 @@ TEST_F(DeformerBloc, FaceEditsFollowTheSettings) {
                 EXPECT_EQ(e->GetIDPere(), mur);
                 EXPECT_FALSE(e->Is(ElemFlag::kIndependant));
                 base->Unlock();
-                EXPECT_EQ(Taille(a[0]), c.taille);
+                EXPECT_EQ(TailleFichier(a[0]), c.taille);
                 // The wall rebuilt from its history takes the edit again.
                 Regeneration::ExecuteAllHistorique(*base, 1);
                 base->Unlock();
@@ -118,7 +108,7 @@ TEST_F(DeformerBloc, TheFaceTurnsByTheAngle) {
     const double angle = std::acos(std::clamp((avant * apres) / (avant.Norme() * apres.Norme()), -1.0, 1.0));
     EXPECT_NEAR(angle * 180.0 / EAngle::kPi, 15.0, 1e-6);
     ASSERT_EQ(Actions().size(), 1u);
-    EXPECT_EQ(Taille(Actions()[0]), 132u);
+    EXPECT_EQ(TailleFichier(Actions()[0]), 132u);
 }
 
 // A click with no block under it: message 158 and the tool waits; a
@@ -137,7 +127,7 @@ TEST_F(DeformerBloc, APickOffTheBlocksSaysSoAndTwoClickEditsTakeTheSecond) {
     EXPECT_NEAR(Y().second, 50000, 1e-6);
     EXPECT_EQ(c->GetNbClics(), 0);
     ASSERT_EQ(Actions().size(), 1u);
-    EXPECT_EQ(Taille(Actions()[0]), 184u);
+    EXPECT_EQ(TailleFichier(Actions()[0]), 184u);
 }
 
 // Three clicks near vertical edges 0, 1 and 2 open the height dialog with
