@@ -18,6 +18,7 @@
 #include "elements/BlocGeo.h"
 
 class BlocParam;
+class TKivDoc;
 class EqListe;
 class XPlan;
 
@@ -150,6 +151,17 @@ public:
     int16_t RotFace(const XPoint3* p, int16_t e, int16_t f);
     // Moves edge e so that it passes through p.
     int16_t ChangeCoin(const XPoint3* p, int16_t e);
+    // Gives vertical edges a, b and c (0 to 3, distinct) the lengths ha,
+    // hb and hc along themselves; the fourth top corner slides along its
+    // edge onto the plane of the three new ones. 0, or -1 with the corners
+    // as they were (edges not distinct, a length not positive, an edge
+    // parallel to that plane, or a result that is not coherent).
+    int16_t Hauteurs3Z(int16_t a, int16_t b, int16_t c, double ha, double hb, double hc);
+    // The height dialog of the three vertical edges (template 1072, the
+    // lengths in 'zzz1', 'zzz2', 'zzz3'): on OK the heights are applied
+    // after an undo snapshot when the block takes them. True when the block
+    // changed.
+    bool Edit3Z(TKivDoc* document, int16_t a, int16_t b, int16_t c);
     // The side of the block nearest to p in the view: 1 when a section
     // piece of the work plane was chosen (*face written), else 0.
     unsigned char CoteSelectionner(XPoint3* p, TDessin* dessin, int16_t* face);

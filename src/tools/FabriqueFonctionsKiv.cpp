@@ -32,6 +32,9 @@
 #include "tools/FoncPipette.h"
 #include "tools/FoncTrimT.h"
 #include "tools/FoncZoom.h"
+#include "tools/FoncBloc2Pt.h"
+#include "tools/FoncDeformerBloc.h"
+#include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FonctionT.h"
 
 namespace {
@@ -44,6 +47,17 @@ constexpr int16_t kCmdOutilRepos = 9998;
 bool EstCommandeSegment(int16_t c) { return c >= 1200 && c <= 1215 && c != 1209; }
 
 bool EstCommandeMur(int16_t c) { return c == 1000 || c == 1001; }
+
+bool EstCommandeBloc(int16_t c) {
+    switch (c) {
+        case 1003: case 1004: case 1005: case 1006: case 1007: case 1008: case 1009: case 1010:
+        case 1012: case 1013: case 1014: case 1015: case 1016: case 1017: case 1018: case 1019:
+        case 1020: case 1021: case 1022: case 1023: case 1024:
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool EstCommandeOuverture(int16_t c) {
     switch (c) {
@@ -85,7 +99,8 @@ bool EstOutilVue(int16_t c) {
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
     return c == kCmdOutilRepos || c == 1002 || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
            EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c) || EstCommandeCotation(c) ||
-           EstCommandeCercle(c) || EstCommandePntB(c) || c == 1800;
+           EstCommandeCercle(c) || EstCommandePntB(c) || c == 1800 ||
+           EstCommandeBloc(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -100,6 +115,34 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncCrBloc(c);
         case 1002:
             return new (std::nothrow) FoncReprendBloc;
+        case 1004:
+        case 1012:
+            return new (std::nothrow) FoncBloc2Pt(c);
+        case 1005:
+            return new (std::nothrow) FoncBlocCentre(c);
+        case 1020:
+        case 1021:
+        case 1022:
+        case 1023:
+            return new (std::nothrow) FoncBloc3Pt(c);
+        case 1003:
+        case 1024:
+            return new (std::nothrow) FoncBloc4Pt(c);
+        case 1006:
+        case 1007:
+        case 1008:
+        case 1009:
+        case 1010:
+        case 1013:
+        case 1015:
+        case 1016:
+        case 1017:
+        case 1019:
+            return new (std::nothrow) FoncDeformerBloc(c);
+        case 1018:
+            return new (std::nothrow) FoncEdit3Z;
+        case 1014:
+            return new (std::nothrow) FoncDeformerBlocLasso(c);
         case 31054:
         case 31055:
             return new (std::nothrow) FoncPipette(c);

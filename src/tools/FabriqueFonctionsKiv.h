@@ -17,6 +17,9 @@ FabriqueFonctionsKiv& GetFabriqueFonctionsKiv();
 // The wall commands (1000 one wall, 1001 a chain), made by the document's
 // block command handler through the factory.
 bool EstCommandeMur(int16_t commande);
+// The block construction and deformation tools and the lasso move (1003
+// to 1024 but 1011), made by the document's block command handler.
+bool EstCommandeBloc(int16_t commande);
 // The viewpoint, zoom, work-plane, section and print-frame tools.
 bool EstOutilVue(int16_t commande);
 // The segment commands (1200 to 1215 but 1209).

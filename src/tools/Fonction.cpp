@@ -183,6 +183,24 @@ void Fonction::TraitDepuisClic1(const XPoint3& curseur) {
     d->EndPath();
 }
 
+void Fonction::CheminDepuisClics(const XPoint3& curseur, int32_t clics) {
+    TDessin* d = GetDessin();
+    if (d == nullptr || fBase == nullptr || GetNbClics() < 1) return;
+    XPoint3 k = curseur;
+    GetLastPntC().GetPt(&k, fBase);
+    fBase->Unlock();
+    const int32_t n = GetNbClics() < clics ? GetNbClics() : clics;
+    d->StartPath();
+    for (int32_t i = 1; i <= n; ++i) {
+        XPoint3 p = curseur;
+        GetPnt3(&p, uint32_t(i));
+        if (i == 1) d->MoveTo(p);
+        else d->LineTo(p);
+    }
+    d->LineTo(k);
+    d->EndPath();
+}
+
 void Fonction::DessinerSurlignage(ElemBase& e, TDessin& dessin) { e.Trace(&dessin); }
 
 void Fonction::Reticule(XPoint3& curseur) {

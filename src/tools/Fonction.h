@@ -104,6 +104,9 @@ public:
     // A line from click 1 to the cursor's snapped point (`curseur` when it
     // resolves to nothing).
     void TraitDepuisClic1(const XPoint3& curseur);
+    // The path through the first clicks taken (at most `clics` of them) to
+    // the cursor's snapped point.
+    void CheminDepuisClics(const XPoint3& curseur, int32_t clics);
     // The live element the cursor's snapped point names, drawn alone as a
     // highlight; 0 when none. The database is unlocked.
     uint32_t SurligneSousCurseur();

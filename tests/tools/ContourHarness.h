@@ -76,16 +76,6 @@ protected:
         base->Unlock();
         return out;
     }
-    // The bytes the record takes in a document file (its size word).
-    uint32_t TailleFichier(uint32_t id) {
-        ElemBase* e = base->GetElem(id);
-        uint32_t t = ElemFabrique::TailleOrigine(e);
-        ::Historique* h = nullptr;
-        if (e->HasHistorique() && e->GetHistorique(&h) == 0)
-            t += ::Historique::TailleDisque(h->GetNbPntC(), h->GetNbParam());
-        base->Unlock();
-        return t;
-    }
     std::u16string Chaine(uint32_t id) {
         auto* t = static_cast<Texte*>(base->GetElem(id));
         std::u16string s = t->GetTexte();

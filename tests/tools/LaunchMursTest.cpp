@@ -7,7 +7,10 @@
 #include "application/InterfaceFonction.h"
 #include "application/LaunchFixture.h"
 #include "tools/FabriqueFonctionsKiv.h"
+#include "tools/FoncBloc2Pt.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncDeformerBloc.h"
+#include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FoncPipette.h"
 #include "tools/OutilsAtLaunch.h"
 
@@ -41,6 +44,49 @@ TEST_F(LaunchMurs, TheToolFactoryMakesTheWallTools) {
     std::unique_ptr<InterfaceFonction> reprise(f->Creer(1002));
     ASSERT_NE(dynamic_cast<FoncReprendBloc*>(reprise.get()), nullptr);
     EXPECT_FALSE(reprise->EstRepetitive());
+}
+
+// The block construction and deformation tools and the lasso move: each
+// command makes its own repetitive tool with a prompt.
+TEST_F(LaunchMurs, TheToolFactoryMakesTheBlockTools) {
+    FabriqueFonctions* f = GetFabriqueFonctions();
+    ASSERT_EQ(f, &GetFabriqueFonctionsKiv());
+    const struct {
+        int16_t commande;
+        bool (*genre)(InterfaceFonction*);
+    } cas[] = {
+        {1003, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc4Pt*>(o) != nullptr; }},
+        {1024, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc4Pt*>(o) != nullptr; }},
+        {1004, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc2Pt*>(o) != nullptr; }},
+        {1012, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc2Pt*>(o) != nullptr; }},
+        {1005, [](InterfaceFonction* o) { return dynamic_cast<FoncBlocCentre*>(o) != nullptr; }},
+        {1020, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc3Pt*>(o) != nullptr; }},
+        {1021, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc3Pt*>(o) != nullptr; }},
+        {1022, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc3Pt*>(o) != nullptr; }},
+        {1023, [](InterfaceFonction* o) { return dynamic_cast<FoncBloc3Pt*>(o) != nullptr; }},
+        {1006, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1007, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1008, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1009, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1010, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1013, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1015, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1016, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1017, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1019, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
+        {1018, [](InterfaceFonction* o) { return dynamic_cast<FoncEdit3Z*>(o) != nullptr; }},
+        {1014, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBlocLasso*>(o) != nullptr; }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.commande);
+        ASSERT_TRUE(f->Connait(c.commande));
+        std::unique_ptr<InterfaceFonction> outil(f->Creer(c.commande));
+        ASSERT_TRUE(c.genre(outil.get()));
+        EXPECT_EQ(outil->fCommande, c.commande);
+        EXPECT_TRUE(outil->EstRepetitive());
+        EXPECT_STRNE(f->GetTexte(c.commande, 0), "?");
+    }
+    EXPECT_FALSE(f->Connait(1011));
 }
 
 }  // namespace

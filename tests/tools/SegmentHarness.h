@@ -9,6 +9,7 @@
 #include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ElemFabrique.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "elements/Cercle.h"
@@ -133,6 +134,16 @@ protected:
         }
         base->Unlock();
         return out;
+    }
+    // The bytes the record takes in a document file (its size word).
+    uint32_t TailleFichier(uint32_t id) {
+        ElemBase* e = base->GetElem(id);
+        uint32_t t = ElemFabrique::TailleOrigine(e);
+        ::Historique* h = nullptr;
+        if (e->HasHistorique() && e->GetHistorique(&h) == 0)
+            t += ::Historique::TailleDisque(h->GetNbPntC(), h->GetNbParam());
+        base->Unlock();
+        return t;
     }
     void Annuler() {
         EXPECT_TRUE((*driver)->Command(10101));
