@@ -1,5 +1,7 @@
 #include "exchange/ConversionACAD.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "platform/dxf/OdDwgReader.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdError.h"
+#include "platform/dxf/OdStreamBuf.h"
 #include "platform/dxf/OdTrace.h"
 #include "values/PersParam.h"
 #include "values/PreferenceApp.h"
@@ -459,6 +462,13 @@ bool AfficheProgression(int16_t mode, const int32_t* fichier, const int32_t*, in
     return suivi != nullptr && !suivi(fichier[3], fichier[1], titre);
 }
 
+bool EstDWG(const std::filesystem::path& file) {
+    std::string e = file.extension().string();
+    for (char& c : e)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return e == ".dwg";
+}
+
 OdDwgReader& LecteurDWG() {
     static OdDwgReader lecteur;
     return lecteur;
@@ -484,7 +494,7 @@ std::string MotifEchecDWG(int code, int number, const std::filesystem::path& fil
             break;
         case eDwgTimeLimit:
             std::snprintf(texte, sizeof texte, GetKivMessage(kMessageDWGTropLong),
-                          int(LecteurDWG().limits().time.count() / 1000), nom.c_str());
+                          int(std::max<int64_t>(1, (LecteurDWG().limits().time.count() + 999) / 1000)), nom.c_str());
             break;
         case eDwgOutputCap:
             std::snprintf(texte, sizeof texte, GetKivMessage(kMessageDWGTropGrand), nom.c_str());
@@ -509,7 +519,15 @@ int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file) {
         extension.initialize();
         std::unique_ptr<OdDbDatabase> db;
         try {
-            db = services.readFile(file.string(), true, false, Oda::kShareDenyNo);
+            if (EstDWG(file)) {
+                // Whatever it holds, a DWG is the converter's to read, and
+                // its error says what went wrong.
+                std::unique_ptr<OdStreamBuf> in =
+                    services.createFile(file.string(), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+                db = OdDbDatabase::readFile(*in, nullptr, &LecteurDWG());
+            } else {
+                db = services.readFile(file.string(), true, false, Oda::kShareDenyNo);
+            }
             if (db != nullptr) {
                 odPrintConsoleString(L"\nFile Version: %d\n", int(db->originalFileVersion()));
                 ODFixeUnites(*db, gPref != nullptr && gPref->fDWGDXF != nullptr ? gPref->fDWGDXF->fIprm.Get() : 1.0);
@@ -517,7 +535,11 @@ int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file) {
         } catch (const OdError& e) {
             // The read routine says the open failed, with the reason when
             // the DWG converter gave one.
-            if (std::string motif = MotifEchecDWG(e.code(), e.value(), file); !motif.empty())
+            // An empty DWG stops before the converter sees it.
+            const bool vide = EstDWG(file) && e.code() == eEndOfFile;
+            if (std::string motif = vide ? MotifEchecDWG(eDwgUnreadable, eEndOfFile, file)
+                                         : MotifEchecDWG(e.code(), e.value(), file);
+                !motif.empty())
                 doc.SignalerEchecLecture(std::move(motif));
             resultat = 1;
         }

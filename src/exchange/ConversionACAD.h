@@ -73,6 +73,8 @@ int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file);
 // The program's reader of DWG drawings (the launch installs it), and its stop
 // hook: the document read's progress, which Escape or its Stop button ends.
 OdDwgReader& LecteurDWG();
+// Whether the file is named as a DWG (".dwg" in any case).
+bool EstDWG(const std::filesystem::path& file);
 bool ArretDWG();
 // The reason told to the user for a DWG converter error of that code and
 // number; empty for an error of another kind.

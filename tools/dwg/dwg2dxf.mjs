@@ -38,12 +38,21 @@ const here = dirname(fileURLToPath(import.meta.url));
 const { Dwg_File_Type, LibreDwg } = await import('@mlightcad/libredwg-web');
 const lib = await LibreDwg.create(join(here, 'node_modules/@mlightcad/libredwg-web/wasm/'));
 
-// A single-line text or attribute keeps its elevation apart from its 2D
-// points: give it back to them.
+// A single-line text, an attribute or a solid keeps its elevation apart from
+// its 2D points: give it back to them.
 const entityData = lib.dwg_dynapi_entity_data.bind(lib);
 lib.dwg_dynapi_entity_data = (obj, field) => {
   const v = entityData(obj, field);
-  if ((field === 'ins_pt' || field === 'alignment_pt') && v && typeof v === 'object' && v.z === undefined) {
+  // An attribute definition keeps its default text apart.
+  if (field === 'text_value' && (v === undefined || v === null)) {
+    try {
+      const d = lib.dwg_dynapi_entity_value(obj, 'default_value');
+      if (d && d.success) return d.data;
+    } catch {
+      // no default text
+    }
+  }
+  if ((field === 'ins_pt' || field === 'alignment_pt' || /^corner[1-4]$/.test(field)) && v && typeof v === 'object' && v.z === undefined) {
     try {
       const e = lib.dwg_dynapi_entity_value(obj, 'elevation');
       if (e && e.success) return { ...v, z: num(e.data) };
@@ -105,7 +114,7 @@ function text(v) {
   for (const ch of s) {
     const c = ch.codePointAt(0);
     if (c === 10) out += '\\P';
-    else if (c === 13) continue;
+    else if (c === 13 || c === 0) continue;
     else if (c >= 32 && c < 127) out += ch;
     else if (c < 32) out += ' ';
     else if (c <= 0xffff) out += '\\U+' + c.toString(16).toUpperCase().padStart(4, '0');
@@ -354,8 +363,13 @@ function writeDimension(d, owner) {
   common(d, 'DIMENSION', owner, 'AcDbDimension');
   if (d.name) str(2, d.name);
   point(10, d.definitionPoint);
-  point(11, { ...(d.textPoint || {}), z: (d.textPoint && d.textPoint.z) ?? 0 });
+  // The text's point is in the plane of the definition point.
+  const z = num(d.definitionPoint && d.definitionPoint.z);
+  point(11, { ...(d.textPoint || {}), z: (d.textPoint && d.textPoint.z) ?? z });
   int(70, d.dimensionType);
+  // The library gives no attachment: the text sits centred on its point, as
+  // dimensions place it.
+  int(71, d.attachmentPoint ?? 5);
   str(1, d.text);
   if (d.textLineSpacingStyle !== undefined) int(72, d.textLineSpacingStyle);
   if (d.textLineSpacingFactor !== undefined) dbl(41, d.textLineSpacingFactor);
@@ -631,10 +645,12 @@ function writeEntities(list, owner) {
     // Attributes come with their reference; the library lists them a
     // second time among the block's entities.
     if (!e || e.type === 'ATTRIB' || e.type === 'SEQEND' || e.type === 'VERTEX') continue;
+    const start = lines.length;
     try {
       writeEntity(e, owner);
     } catch {
-      // An entity the library gave incomplete is left out.
+      // An entity the library gave incomplete is left out whole.
+      lines.length = start;
     }
   }
 }

@@ -78,7 +78,7 @@ void OdDbDatabase::setDwgReader(OdDbFileReader* reader) { gDwgReader = reader; }
 OdDbFileReader* OdDbDatabase::dwgReader() { return gDwgReader; }
 
 std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in,
-                                                     OdDbHostAppProgressMeter* meter) {
+                                                     OdDbHostAppProgressMeter* meter, OdDbFileReader* only) {
     try {
         std::vector<char> data;
         uint64_t announced = in.length() - std::min(in.length(), in.tell());
@@ -98,7 +98,9 @@ std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in,
         auto db = std::make_unique<OdDbDatabase>();
         OdDxfReader dxf;
         const std::span<const char> head{data.data(), std::min<size_t>(data.size(), 4096)};
-        if (dxf.recognizes(head))
+        if (only != nullptr)
+            only->read(data, *db);
+        else if (dxf.recognizes(head))
             dxf.read(data, *db);
         else if (gDwgReader != nullptr && gDwgReader->recognizes(head))
             gDwgReader->read(data, *db);

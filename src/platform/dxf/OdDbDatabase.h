@@ -79,8 +79,10 @@ public:
     // installed DWG reader). Throws OdError when the
     // data is not a drawing the kit reads, and leaves nothing behind then.
     // A meter, when given, steps once per 64 KiB taken from the stream.
+    // With `only`, that reader alone reads the data, whatever it looks like.
     static std::unique_ptr<OdDbDatabase> readFile(OdStreamBuf& in,
-                                                  OdDbHostAppProgressMeter* meter = nullptr);
+                                                  OdDbHostAppProgressMeter* meter = nullptr,
+                                                  OdDbFileReader* only = nullptr);
 
 private:
     friend class OdDxfReader;

@@ -274,7 +274,8 @@ int OdDwgReader::nodeMajorVersion(const fs::path& node) {
 
 void OdDwgReader::read(std::span<const char> data, OdDbDatabase& db) {
     const fs::path script = script_.empty() ? converterScript() : script_;
-    if (script.empty())
+    std::error_code ec;
+    if (script.empty() || !fs::is_regular_file(script, ec))
         throw OdError(eDwgNoConverter);
     const fs::path node = nodeProgram();
     if (nodeMajorVersion(node) < 20)
