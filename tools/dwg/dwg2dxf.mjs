@@ -231,6 +231,7 @@ function writeTables() {
   table('STYLE', entriesOf('STYLE'), (s, owner) => {
     const h = record('STYLE', owner, 'AcDbTextStyleTableRecord', s.name, num(s.standardFlag) & ~64);
     styleHandles.set(String(s.name).toLowerCase(), h);
+    if (s.handle !== undefined) styleHandles.set(parseInt(String(s.handle), 16), h);
     dbl(40, s.fixedTextHeight);
     dbl(41, s.widthFactor || 1);
     dbl(50, deg(s.obliqueAngle));
@@ -277,6 +278,9 @@ function writeDimStyle(d, owner) {
     else if (kind === 'i') int(code, v);
     else dbl(code, v);
   }
+  // The text style, by the handle the drawing gave it.
+  const style = styleHandles.get(num(d.DIMTXSTY)) ?? styleHandles.get('standard');
+  if (style) pair(340, style);
 }
 
 // ---------------------------------------------------------------- entities
