@@ -15,6 +15,7 @@
 #include "application/DocumentFixture.h"
 #include "application/TApplicationKiV.h"
 #include "database/BaseDD.h"
+#include "database/DocumentBDD.h"
 #include "database/ElemBase.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/EchangeAtLaunch.h"
@@ -316,6 +317,13 @@ TEST_F(ImportDWG, LimitsAndStopAreTold) {
         ASSERT_EQ(User().questions.size(), questions + 1);
         EXPECT_EQ(User().questions.back().text, c.texte);
     }
+    // The program's stop asks the read's progress, which Escape ends.
+    const DocumentBDD::SuiviLecture suivi = DocumentBDD::GetSuiviLecture();
+    DocumentBDD::SetSuiviLecture(nullptr);
+    EXPECT_FALSE(ArretDWG());
+    DocumentBDD::SetSuiviLecture([](int32_t, int32_t, const char*) { return false; });
+    EXPECT_TRUE(ArretDWG());
+    DocumentBDD::SetSuiviLecture(suivi);
     const OdDwgReader::StopHook arret = lecteur.stopHook();
     lecteur.setStopHook([] { return true; });
     const size_t questions = User().questions.size();
