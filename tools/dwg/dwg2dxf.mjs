@@ -73,8 +73,14 @@ function codeOf(texts) {
 
 let dwg;
 let db;
+// Drawings before R13 (AC1009 and older): the library reads none of their
+// entities' colours, line weights or line type scales (it gives 0 for all),
+// and cannot name the blocks their references insert.
+let beforeR13 = false;
 try {
   const bytes = readFileSync(input);
+  const version = bytes.subarray(0, 6).toString('latin1');
+  beforeR13 = /^AC10(0[0-9]|1[01])$/.test(version);
   dwg = lib.dwg_read_data(bytes, Dwg_File_Type.DWG);
   const code = codeOf(reported);
   // Codes from 128 on are the library's critical errors.
@@ -293,13 +299,16 @@ function common(e, type, owner, subclass) {
   str(8, e.layer || '0');
   const lt = e.lineType ? String(e.lineType) : '';
   if (lt && lt.toLowerCase() !== 'bylayer') str(6, lt);
-  const c = num(e.colorIndex);
-  if (e.colorIndex !== undefined && c !== 256) int(62, c);
-  if (e.color !== undefined && num(e.color) >= 0 && num(e.color) <= 0xffffff && e.colorIndex === undefined)
-    int(420, e.color);
-  const lw = lineWeight(e.lineweight);
-  if (lw !== -1) int(370, lw);
-  if (e.lineTypeScale !== undefined && num(e.lineTypeScale) !== 1) dbl(48, e.lineTypeScale);
+  if (!beforeR13) {
+    const c = num(e.colorIndex);
+    if (e.colorIndex !== undefined && c !== 256) int(62, c);
+    if (e.color !== undefined && num(e.color) >= 0 && num(e.color) <= 0xffffff && e.colorIndex === undefined)
+      int(420, e.color);
+    const lw = lineWeight(e.lineweight);
+    if (lw !== -1) int(370, lw);
+  }
+  const scale = num(e.lineTypeScale);
+  if (scale > 0 && scale !== 1) dbl(48, scale);
   if (e.isVisible === false) int(60, 1);
   if (subclass) pair(100, subclass);
 }
@@ -537,6 +546,8 @@ function writeEntity(e, owner) {
       return;
     }
     case 'INSERT': {
+      // A reference whose block the library could not name is left out.
+      if (!e.name) return;
       const attribs = Array.isArray(e.attribs) ? e.attribs : [];
       common(e, 'INSERT', owner, 'AcDbBlockReference');
       if (attribs.length > 0) int(66, 1);
