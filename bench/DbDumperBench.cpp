@@ -21,6 +21,7 @@
 #include <new>
 #include <string>
 
+#include "ConversionSansDocument.h"
 #include "DxfBenchDrawing.h"
 #include "database/BaseDD.h"
 #include "elements/BddListeGenre.h"
@@ -36,46 +37,6 @@
 #include "platform/dxf/OdStreamBuf.h"
 
 namespace {
-
-void Installer() {
-    static const bool installe = [] {
-        EnregistrerBddListes();
-        kiv::elements::InstallerElements();
-        return true;
-    }();
-    (void)installe;
-}
-
-// A conversion into a fresh database, without document: the scratch tables
-// of the face meshes and the import's handlers, for as long as it lives.
-struct Conversion {
-    std::unique_ptr<BaseDD> base = std::make_unique<BaseDD>();
-    Table tables[4];
-    ExProtocolExtension extension;
-
-    explicit Conversion(const OdDbDatabase& db) {
-        base->IBaseDD(nullptr, 0, 1);
-        gNewKivBDD = base.get();
-        Table** const scratch[4] = {&gMFacPts, &gMFacSseg, &gMFacSfac3, &gMFacSfac4};
-        const int32_t tailles[4] = {int32_t(sizeof(XPoint3)), 8, 12, 16};
-        for (int i = 0; i < 4; ++i)
-            *scratch[i] = tables[i].ITable(tailles[i]) == 0 ? &tables[i] : nullptr;
-        gInitCalques = gInitStyleTexte = gInitStyleCotation = 0;
-        kiv::exchange::ReinitialiserParcours();
-        kiv::exchange::ODFixeUnites(db, 1.0);
-        extension.initialize();
-    }
-    void Importer(OdDbDatabase& db) {
-        kiv::exchange::ODReadLayers(db);
-        kiv::exchange::ODReadTextStyles(db);
-        DbDumper::dumpBlocks(db, kiv::exchange::ContexteEspaceObjet(), 0);
-    }
-    ~Conversion() {
-        extension.uninitialize();
-        gMFacPts = gMFacSseg = gMFacSfac3 = gMFacSfac4 = nullptr;
-        gNewKivBDD = nullptr;
-    }
-};
 
 void BM_ImportDxf(benchmark::State& state) {
     Installer();

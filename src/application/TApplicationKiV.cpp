@@ -137,9 +137,9 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
 }
 
 bool TApplicationKiV::Importer() {
-    // DWG joins the list when its reader comes.
     static const std::pair<int16_t, kiv::platform::FileFormatChoice> kFormats[] = {
         {TKivDoc::kFormatDXF, {"DXF drawing", ".dxf"}},
+        {TKivDoc::kFormatDWG, {"DWG drawing", ".dwg"}},
         // Files of earlier generations carry no extension of their own.
         {TKivDoc::kFormatAncien, {"earlier KiV drawing", ""}},
         {TKivDoc::kFormatPointsTexte, {"points from a text file", ".txt"}},

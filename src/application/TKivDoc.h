@@ -83,6 +83,9 @@ public:
     // Import…): kFormatDWG or kFormatDXF go to the bridge alone;
     // kFormatNatif (the default) reads as above.
     void LireCommeFormat(int16_t format) { fFormatLu = format; }
+    // Why the read going on fails, told by a reader that knows better than
+    // question 176; DoRead shows it instead, once.
+    void SignalerEchecLecture(std::string texte) { fEchecLecture = std::move(texte); }
     void DoMakeViews(bool forPrinting) override;
     void DoPostMakeViews(bool forPrinting) override;
     bool DoMenuCommand(int32_t command) override;
@@ -467,6 +470,7 @@ public:
     // Read from a native file: the views open on the view it was saved with.
     bool fVueStockee = false;
     int16_t fFormatLu = kFormatNatif;
+    std::string fEchecLecture;
     int32_t fLibraryDepth = 0;
     uint32_t fDessinCourant = 0;
 

@@ -181,6 +181,7 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         manquants[0] = manquants[1] = 0;
 
     fBase->Vider();
+    fEchecLecture.clear();
     int16_t err = 0;
     Lu lu = Lu::Echec;
     // The libraries this document names cannot read the document again.
@@ -233,8 +234,13 @@ bool TKivDoc::DoRead(const std::filesystem::path& file) {
         if (err == 0)
             err = -1;
         fBase->Vider();
-        if (gNiveau == 0 && err != DocumentBDD::kLectureArretee)
-            Question1(kQuestionIlisible);
+        if (gNiveau == 0 && err != DocumentBDD::kLectureArretee) {
+            if (!fEchecLecture.empty())
+                Question1("%s", fEchecLecture.c_str());
+            else
+                Question1(kQuestionIlisible);
+        }
+        fEchecLecture.clear();
         return false;
     }
     FinLecture(file, lu == Lu::Natif);

@@ -1,6 +1,9 @@
 #include "exchange/ConversionACAD.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -23,8 +26,10 @@
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDbDictionary.h"
+#include "platform/dxf/OdDwgReader.h"
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdError.h"
+#include "platform/dxf/OdStreamBuf.h"
 #include "platform/dxf/OdTrace.h"
 #include "values/PersParam.h"
 #include "values/PreferenceApp.h"
@@ -154,6 +159,17 @@ void ODReadObject(const OdDbObjectId& racine) {
 }  // namespace
 
 namespace kiv::exchange {
+
+namespace {
+// The messages of the DWG converter's failures and its progress label.
+constexpr int16_t kMessageDWGIlisible = 1080;
+constexpr int16_t kMessageDWGNode = 1081;
+constexpr int16_t kMessageDWGSansConvertisseur = 1082;
+constexpr int16_t kMessageDWGTropLong = 1083;
+constexpr int16_t kMessageDWGTropGrand = 1084;
+constexpr int16_t kMessageConversionDWG = 1085;
+}  // namespace
+
 
 BlockContext ContexteEspaceObjet() { return BlockContext{kMagenta, 0, 2}; }
 
@@ -446,6 +462,50 @@ bool AfficheProgression(int16_t mode, const int32_t* fichier, const int32_t*, in
     return suivi != nullptr && !suivi(fichier[3], fichier[1], titre);
 }
 
+bool EstDWG(const std::filesystem::path& file) {
+    std::string e = file.extension().string();
+    for (char& c : e)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return e == ".dwg";
+}
+
+OdDwgReader& LecteurDWG() {
+    static OdDwgReader lecteur;
+    return lecteur;
+}
+
+bool ArretDWG() {
+    const DocumentBDD::SuiviLecture suivi = DocumentBDD::GetSuiviLecture();
+    return suivi != nullptr && !suivi(0, 0, GetKivMessage(kMessageConversionDWG));
+}
+
+std::string MotifEchecDWG(int code, int number, const std::filesystem::path& file) {
+    char texte[kQuestionBufferSize];
+    const std::string nom = file.filename().string();
+    switch (code) {
+        case eDwgUnreadable:
+            std::snprintf(texte, sizeof texte, GetKivMessage(kMessageDWGIlisible), nom.c_str(), number);
+            break;
+        case eDwgNeedsNode:
+            std::snprintf(texte, sizeof texte, "%s", GetKivMessage(kMessageDWGNode));
+            break;
+        case eDwgNoConverter:
+            std::snprintf(texte, sizeof texte, "%s", GetKivMessage(kMessageDWGSansConvertisseur));
+            break;
+        case eDwgTimeLimit:
+            std::snprintf(texte, sizeof texte, GetKivMessage(kMessageDWGTropLong),
+                          int(std::max<int64_t>(1, (LecteurDWG().limits().time.count() + 999) / 1000)), nom.c_str());
+            break;
+        case eDwgOutputCap:
+            std::snprintf(texte, sizeof texte, GetKivMessage(kMessageDWGTropGrand), nom.c_str());
+            break;
+        default:
+            // Stopped by the user (the read says nothing), or no DWG error.
+            return {};
+    }
+    return texte;
+}
+
 int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file) {
     if (const int16_t r = DebutConversionACAD(doc); r != 0)
         return r;
@@ -459,13 +519,28 @@ int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file) {
         extension.initialize();
         std::unique_ptr<OdDbDatabase> db;
         try {
-            db = services.readFile(file.string(), true, false, Oda::kShareDenyNo);
+            if (EstDWG(file)) {
+                // Whatever it holds, a DWG is the converter's to read, and
+                // its error says what went wrong.
+                std::unique_ptr<OdStreamBuf> in =
+                    services.createFile(file.string(), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+                db = OdDbDatabase::readFile(*in, nullptr, &LecteurDWG());
+            } else {
+                db = services.readFile(file.string(), true, false, Oda::kShareDenyNo);
+            }
             if (db != nullptr) {
                 odPrintConsoleString(L"\nFile Version: %d\n", int(db->originalFileVersion()));
                 ODFixeUnites(*db, gPref != nullptr && gPref->fDWGDXF != nullptr ? gPref->fDWGDXF->fIprm.Get() : 1.0);
             }
-        } catch (const OdError&) {
-            // The read routine says the open failed.
+        } catch (const OdError& e) {
+            // The read routine says the open failed, with the reason when
+            // the DWG converter gave one.
+            // An empty DWG stops before the converter sees it.
+            const bool vide = EstDWG(file) && e.code() == eEndOfFile;
+            if (std::string motif = vide ? MotifEchecDWG(eDwgUnreadable, eEndOfFile, file)
+                                         : MotifEchecDWG(e.code(), e.value(), file);
+                !motif.empty())
+                doc.SignalerEchecLecture(std::move(motif));
             resultat = 1;
         }
         if (db != nullptr && resultat == 0) {

@@ -53,6 +53,8 @@ extern uint8_t gInitStyleCotation;
 extern int32_t gNbRead[12];
 extern int32_t gDatafileACAD[4];
 
+class OdDwgReader;
+
 namespace kiv::exchange {
 
 // The context of the entities of model space: magenta, pen 0, style 2.
@@ -63,8 +65,20 @@ int16_t DebutConversionACAD(TKivDoc& doc);
 void FinConversionACAD();
 
 // Reads a DWG or DXF drawing into the document: 0 when the import ran (even
-// if the file gave nothing), 1 when it failed.
+// if the file gave nothing), 1 when it failed. A DWG the converter could not
+// turn into a drawing fails with the reason given to the document (a damaged
+// drawing, Node.js missing, the converter's limits), shown by its read.
 int16_t ODRead(TKivDoc& doc, const std::filesystem::path& file);
+
+// The program's reader of DWG drawings (the launch installs it), and its stop
+// hook: the document read's progress, which Escape or its Stop button ends.
+OdDwgReader& LecteurDWG();
+// Whether the file is named as a DWG (".dwg" in any case).
+bool EstDWG(const std::filesystem::path& file);
+bool ArretDWG();
+// The reason told to the user for a DWG converter error of that code and
+// number; empty for an error of another kind.
+std::string MotifEchecDWG(int code, int number, const std::filesystem::path& file);
 
 // The unit conversion of a drawing, with the import unit factor (a factor
 // that is not a positive number counts as 1.0).

@@ -9,6 +9,8 @@
 #include "exchange/ImportAnciens.h"
 #include "exchange/KnowLoader.h"
 #include "exchange/Old3DMacLoader.h"
+#include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdDwgReader.h"
 #include "application/InterfaceFonction.h"
 #include "exchange/ProcExport.h"
 #include "exchange/ProcExportHPGL2.h"
@@ -82,6 +84,8 @@ int16_t TEchange_AtLaunch() {
         TKivDoc::SetExporteur(i.format, i.writer);
     TKivDoc::SetFichierStylesTexte(&kiv::exchange::TextStylesImportExportText);
     TKivDoc::SetPontDWG(&kiv::exchange::ODRead);
+    kiv::exchange::LecteurDWG().setStopHook(&kiv::exchange::ArretDWG);
+    OdDbDatabase::setDwgReader(&kiv::exchange::LecteurDWG());
     KnowLoader::SetFormat(1, &Old3DMacLoader::Fabriquer);
     TKivDoc::SetImportateurAnciens(&kiv::exchange::LireAnciens);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, &kiv::exchange::ImporterAncien);
@@ -98,6 +102,8 @@ void TEchange_AtExit() {
         TKivDoc::SetFichierStylesTexte(nullptr);
     if (TKivDoc::GetPontDWG() == &kiv::exchange::ODRead)
         TKivDoc::SetPontDWG(nullptr);
+    if (OdDbDatabase::dwgReader() == &kiv::exchange::LecteurDWG())
+        OdDbDatabase::setDwgReader(nullptr);
     if (KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer)
         KnowLoader::SetFormat(1, nullptr);
     if (TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens)

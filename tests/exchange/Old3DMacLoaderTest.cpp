@@ -208,7 +208,7 @@ TEST_F(Old3DMac, RecognisedByItsContents) {
 }
 
 // File > Import… offers the earlier drawings and the point files beside
-// DXF; each is read into a new untitled document, the front one left alone.
+// DXF and DWG; each is read into a new untitled document, the front one left alone.
 TEST_F(Old3DMac, ImportReadsEarlierDrawingsAndPointFiles) {
     TKivDoc* devant = New();
     Ecrire(path, anciens::Fichier3D(1, 1, {Bloc(2, 1), Bloc(2)}));
@@ -219,7 +219,7 @@ TEST_F(Old3DMac, ImportReadsEarlierDrawingsAndPointFiles) {
         size_t format;
         int32_t type;
         uint32_t nombre;
-    } cas[] = {{path, 1, ElemType::kBloc, 1}, {points, 2, ElemType::kPntB, 2}};
+    } cas[] = {{path, 2, ElemType::kBloc, 1}, {points, 3, ElemType::kPntB, 2}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier.filename().string());
         const size_t avant = app->Documents().size();
@@ -227,9 +227,10 @@ TEST_F(Old3DMac, ImportReadsEarlierDrawingsAndPointFiles) {
         EXPECT_TRUE((*driver)->Command(kCmdImporter));
         (*driver)->Drain();
         const auto& offerts = User().formatsOffered.back();
-        ASSERT_EQ(offerts.size(), 3u);
-        EXPECT_EQ(offerts[1].label, "earlier KiV drawing");
-        EXPECT_EQ(offerts[2].label, "points from a text file");
+        ASSERT_EQ(offerts.size(), 4u);
+        EXPECT_EQ(offerts[1].label, "DWG drawing");
+        EXPECT_EQ(offerts[2].label, "earlier KiV drawing");
+        EXPECT_EQ(offerts[3].label, "points from a text file");
         ASSERT_EQ(app->Documents().size(), avant + 1);
         auto* importe = dynamic_cast<TKivDoc*>(app->Documents().back());
         ASSERT_NE(importe, nullptr);
@@ -239,7 +240,7 @@ TEST_F(Old3DMac, ImportReadsEarlierDrawingsAndPointFiles) {
     }
     // A file no format recognises is said so, and opens nothing.
     const size_t avant = app->Documents().size();
-    User().ScriptOpenInFormat(points, 1);
+    User().ScriptOpenInFormat(points, 2);
     User().ScriptQuestion(kiv::platform::kCommandOK);
     EXPECT_TRUE((*driver)->Command(kCmdImporter));
     (*driver)->Drain();

@@ -94,6 +94,8 @@
 #include "platform/Clock.h"
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdRxSystemServices.h"
+#include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdDwgReader.h"
 #include "platform/qt/ClassRegistry.h"
 #include "platform/Folders.h"
 #include "platform/ImagesExternes.h"
@@ -339,6 +341,11 @@ std::vector<Crochet> Installes() {
         {"FichierStylesTexte",
          [] { return TKivDoc::GetFichierStylesTexte() == &exchange::TextStylesImportExportText; }},
         {"PontDWG (the DWG and DXF import)", [] { return TKivDoc::GetPontDWG() == &exchange::ODRead; }},
+        {"OdDbDatabase::setDwgReader (the DWG converter, stopped by the read's Escape)",
+         [] {
+             return OdDbDatabase::dwgReader() == &exchange::LecteurDWG() &&
+                    exchange::LecteurDWG().stopHook() == &exchange::ArretDWG;
+         }},
     };
 }
 
@@ -431,6 +438,14 @@ TEST_F(ProgramLaunch, EveryInstalledHookIsTheProgramsOwn) {
         EXPECT_TRUE(c.juste()) << c.nom << " is not the program's own after the launch";
 }
 
+// The DWG bridge finds its converter and a Node.js that runs it.
+TEST_F(ProgramLaunch, TheDwgBridgeFindsItsConverter) {
+    EXPECT_FALSE(OdDwgReader::converterScript().empty())
+        << "the DWG converter is not installed: run tools/install-deps (npm ci in tools/dwg)";
+    EXPECT_GE(OdDwgReader::nodeMajorVersion(OdDwgReader::nodeProgram()), 20)
+        << "the DWG converter needs Node.js 20 or later on PATH";
+}
+
 // Templates name the dialog controls by their signatures: the classes are
 // registered before the launch makes any window.
 TEST_F(ProgramLaunch, TheDialogControlClassesAreRegistered) {
@@ -468,6 +483,7 @@ TEST(ProgramExit, TheExitRemovesTheInstalledHooks) {
     ASSERT_EQ(TKivDoc_AtExit(), 0);
     EXPECT_NE(&kiv::database::GetServicesBDD(), &GetServicesBDDKiv());
     EXPECT_EQ(GetFabriqueFonctions(), nullptr);
+    EXPECT_EQ(OdDbDatabase::dwgReader(), nullptr);
     EXPECT_EQ(GetCalageTrame(), nullptr);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatVRML), nullptr);
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), nullptr);

@@ -69,8 +69,16 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(OdDbHandle h) const {
     return OdDbObjectId(*it);
 }
 
+namespace {
+OdDbFileReader* gDwgReader = nullptr;
+}
+
+void OdDbDatabase::setDwgReader(OdDbFileReader* reader) { gDwgReader = reader; }
+
+OdDbFileReader* OdDbDatabase::dwgReader() { return gDwgReader; }
+
 std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in,
-                                                     OdDbHostAppProgressMeter* meter) {
+                                                     OdDbHostAppProgressMeter* meter, OdDbFileReader* only) {
     try {
         std::vector<char> data;
         uint64_t announced = in.length() - std::min(in.length(), in.tell());
@@ -89,9 +97,15 @@ std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in,
         }
         auto db = std::make_unique<OdDbDatabase>();
         OdDxfReader dxf;
-        if (!dxf.recognizes({data.data(), std::min<size_t>(data.size(), 4096)}))
+        const std::span<const char> head{data.data(), std::min<size_t>(data.size(), 4096)};
+        if (only != nullptr)
+            only->read(data, *db);
+        else if (dxf.recognizes(head))
+            dxf.read(data, *db);
+        else if (gDwgReader != nullptr && gDwgReader->recognizes(head))
+            gDwgReader->read(data, *db);
+        else
             throw OdError(eNotADrawing);
-        dxf.read(data, *db);
         return db;
     } catch (const std::bad_alloc&) {
         throw OdError(eOutOfMemory);

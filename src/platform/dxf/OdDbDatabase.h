@@ -15,6 +15,7 @@
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 
 class OdDbHostAppProgressMeter;
+class OdDbFileReader;
 class OdDxfReader;
 class OdStreamBuf;
 
@@ -68,14 +69,24 @@ public:
     // Every object read, in the order read.
     std::span<OdDbObject* const> objects() const { return objects_; }
 
-    // A drawing from a stream (ASCII or binary DXF). Throws OdError when the
+    // The reader of DWG drawings that readFile hands a DWG to; none (the
+    // default): a DWG is not a drawing the kit reads. The launch installs
+    // the converter's reader; the reader stays owned by the caller.
+    static void setDwgReader(OdDbFileReader* reader);
+    static OdDbFileReader* dwgReader();
+
+    // A drawing from a stream (ASCII or binary DXF, or a DWG through the
+    // installed DWG reader). Throws OdError when the
     // data is not a drawing the kit reads, and leaves nothing behind then.
     // A meter, when given, steps once per 64 KiB taken from the stream.
+    // With `only`, that reader alone reads the data, whatever it looks like.
     static std::unique_ptr<OdDbDatabase> readFile(OdStreamBuf& in,
-                                                  OdDbHostAppProgressMeter* meter = nullptr);
+                                                  OdDbHostAppProgressMeter* meter = nullptr,
+                                                  OdDbFileReader* only = nullptr);
 
 private:
     friend class OdDxfReader;
+    friend class OdDwgReader;
 
     template <class T, class... Args>
     T* create(Args&&... args) {

@@ -65,6 +65,13 @@ const Version kVersions[] = {
 
 }  // namespace
 
+OdDb::DwgVersion odVersionNamed(std::string_view name) {
+    for (const Version& v : kVersions)
+        if (v.name == name)
+            return v.version;
+    return OdDb::kDHL_Unknown;
+}
+
 size_t OdDxfReader::CiHash::operator()(std::string_view s) const {
     size_t h = 1469598103934665603ull;
     for (char c : s) {

@@ -30,6 +30,10 @@ struct OdDbHatchEdge;
 struct OdDbHatchLoop;
 struct OdDbPolylineVertex;
 
+// The version that a $ACADVER value or a DWG's first six bytes name
+// ("AC1015"...); kDHL_Unknown for none the kit knows.
+OdDb::DwgVersion odVersionNamed(std::string_view name);
+
 class OdDxfReader : public OdDbFileReader {
 public:
     OdDxfReader();

@@ -1,6 +1,7 @@
 #include "platform/dxf/OdError.h"
 
-OdError::OdError(OdResult code, std::string detail) : code_(code), description_(message(code)) {
+OdError::OdError(OdResult code, std::string detail, int value)
+    : code_(code), description_(message(code)), value_(value) {
     if (!detail.empty()) {
         description_ += ": ";
         description_ += detail;
@@ -28,6 +29,12 @@ const char* OdError::message(OdResult code) {
     case eSelfReference: return "Object refers to itself";
     case eNullObjectId: return "Null object id";
     case eFileWriteError: return "File write error";
+    case eDwgUnreadable: return "DWG drawing damaged or of an unreadable version";
+    case eDwgNeedsNode: return "Reading DWG needs Node.js 20 or later";
+    case eDwgNoConverter: return "DWG converter not installed";
+    case eDwgTimeLimit: return "DWG converter past its time limit";
+    case eDwgOutputCap: return "DWG converter output past its cap";
+    case eDwgStopped: return "DWG conversion stopped";
     case eModelerError: return "Modeling operation error:\n%ls";
     }
     return "Unknown error";

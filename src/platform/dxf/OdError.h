@@ -26,17 +26,26 @@ enum OdResult : int {
     eSelfReference = 706,        // a dictionary or block that holds itself
     eNullObjectId = 707,         // opening an identifier that refers to nothing
     eFileWriteError = 708,       // a file took fewer bytes than written to it
+    // The DWG converter.
+    eDwgUnreadable = 709,        // the converter could not read the drawing; value() its error number
+    eDwgNeedsNode = 710,         // Node.js is missing or older than 20
+    eDwgNoConverter = 711,       // the converter script or its library is not installed
+    eDwgTimeLimit = 712,         // the converter ran past its time limit and was stopped
+    eDwgOutputCap = 713,         // the converter's output passed its cap and was refused
+    eDwgStopped = 714,           // the user stopped the converter
     eModelerError = 836,         // the kit's last result code
 };
 
 class OdError {
 public:
-    explicit OdError(OdResult code, std::string detail = {});
+    explicit OdError(OdResult code, std::string detail = {}, int value = 0);
 
     OdResult code() const { return code_; }
     // The message of the code, followed by the detail (where in the file) when
     // there is one.
     const std::string& description() const { return description_; }
+    // A number the error carries (the DWG converter's error number).
+    int value() const { return value_; }
 
     // The message of a result code alone.
     static const char* message(OdResult code);
@@ -44,4 +53,5 @@ public:
 private:
     OdResult code_;
     std::string description_;
+    int value_ = 0;
 };
