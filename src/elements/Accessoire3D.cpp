@@ -578,10 +578,11 @@ bool Accessoire3D::HuiEdit(TKivDoc* document) {
     champ(FourCharCode("lmnu"), GetCalquePropre());
     champ(FourCharCode("keep"), 1, {}, HasHistorique());
     champ(FourCharCode("popd"), int32_t(GetBibID()));
+    std::string montres[3];
     for (int k = 0; k < 3; ++k) {
         DialogField f;
         f.id = kEchelles[k];
-        f.text = TexteReel(axes[k]->Norme() / 1000.0);
+        f.text = montres[k] = TexteReel(axes[k]->Norme() / 1000.0);
         f.shown = !Is(kAuto[k]);
         champs.push_back(f);
     }
@@ -636,9 +637,12 @@ bool Accessoire3D::HuiEdit(TKivDoc* document) {
         if (existe)
             SetBibID(uint32_t(entree));
     }
-    for (int k = 0; k < 3; ++k)
-        if (double e = 0.0; !Is(kAuto[k]) && reel(kEchelles[k], e) && e != 0.0)
+    // A scale left as shown keeps the exact length (the text is rounded).
+    for (int k = 0; k < 3; ++k) {
+        DialogField* f = kiv::platform::FindField(champs, kEchelles[k]);
+        if (double e = 0.0; !Is(kAuto[k]) && f != nullptr && f->text != montres[k] && LireReel(f->text, e) && e != 0.0)
             axes[k]->Normer(e * 1000.0);
+    }
     CalculVecteurDirAuto();
     // A replay keeps the orientation and the insertion point.
     Historique* h = nullptr;

@@ -42,6 +42,14 @@ void OuvrirEntree(ListeTrier* liste, uint32_t id) {
     bdd->Unlock();
 }
 
+// The folder that holds an entry's library file: its path up to the last
+// ':'.
+void Dossier(ElemBddListe& e, char* out) {
+    e.GetPathName(out);
+    if (char* fin = std::strrchr(out, ':'))
+        *fin = 0;
+}
+
 }  // namespace
 
 uint32_t EntreeVoisine(BddListe& liste, uint32_t id, bool arriere, bool memeDossier) {
@@ -52,7 +60,7 @@ uint32_t EntreeVoisine(BddListe& liste, uint32_t id, bool arriere, bool memeDoss
         auto* e = static_cast<ElemBddListe*>(liste.GetElementTrier(k));
         if (e != nullptr && e->GetID() == id) {
             n = k;
-            e->GetPathName(reference);
+            Dossier(*e, reference);
         }
     }
     uint32_t trouve = 0;
@@ -67,7 +75,7 @@ uint32_t EntreeVoisine(BddListe& liste, uint32_t id, bool arriere, bool memeDoss
             break;
         }
         char dossier[kTailleNomElem] = {};
-        e->GetPathName(dossier);
+        Dossier(*e, dossier);
         if (std::strcmp(dossier, reference) == 0) {
             trouve = e->GetID();
             break;
