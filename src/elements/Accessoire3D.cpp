@@ -575,9 +575,12 @@ bool Accessoire3D::HuiEdit(TKivDoc* document) {
         champs.push_back(f);
     };
     champ(FourCharCode("refe"), 0, std::to_string(GetReference()));
-    champ(FourCharCode("lmnu"), GetCalquePropre());
+    // The numbers are shown as text and as value, for an edit field or a
+    // pop-up alike.
+    const int32_t calque0 = GetCalquePropre(), entree0 = int32_t(GetBibID()), point0 = fInsertType;
+    champ(FourCharCode("lmnu"), calque0, std::to_string(calque0));
     champ(FourCharCode("keep"), 1, {}, HasHistorique());
-    champ(FourCharCode("popd"), int32_t(GetBibID()));
+    champ(FourCharCode("popd"), entree0, std::to_string(entree0));
     std::string montres[3];
     for (int k = 0; k < 3; ++k) {
         DialogField f;
@@ -587,7 +590,7 @@ bool Accessoire3D::HuiEdit(TKivDoc* document) {
         champs.push_back(f);
     }
     champ(FourCharCode("angl"), 0, TexteReel(fOrientation));
-    champ(FourCharCode("inpt"), fInsertType);
+    champ(FourCharCode("inpt"), point0, std::to_string(point0));
     for (int k = 0; k < 3; ++k) {
         DialogField f;
         f.id = kAutos[k];
@@ -602,6 +605,19 @@ bool Accessoire3D::HuiEdit(TKivDoc* document) {
         DialogField* f = kiv::platform::FindField(champs, code);
         return f != nullptr ? f->value : 0;
     };
+    // A number typed in its text, else the value a pop-up left; the old
+    // number when neither reads as a whole number.
+    auto entier = [&](uint32_t code, int32_t ancien) {
+        DialogField* f = kiv::platform::FindField(champs, code);
+        if (f == nullptr)
+            return ancien;
+        if (f->text == std::to_string(ancien))
+            return f->value;
+        double v = 0.0;
+        if (!LireReel(f->text, v) || v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0)
+            return ancien;
+        return int32_t(v);
+    };
     auto reel = [&](uint32_t code, double& v) {
         DialogField* f = kiv::platform::FindField(champs, code);
         return f != nullptr && LireReel(f->text, v);
@@ -610,12 +626,12 @@ bool Accessoire3D::HuiEdit(TKivDoc* document) {
         fBase->ReserveData();
     if (double r = 0.0; reel(FourCharCode("refe"), r) && r >= -2147483648.0 && r <= 2147483647.0)
         SetReference(int32_t(r));
-    const int32_t calque = valeur(FourCharCode("lmnu"));
+    const int32_t calque = entier(FourCharCode("lmnu"), calque0);
     if (calque >= 0 && calque <= 0xFFFF)
         SetCalque(uint16_t(calque));
     if (HasHistorique() && valeur(FourCharCode("keep")) == 0 && fBase != nullptr)
         EffaceHist(fBase->GetNOFonc());
-    const int32_t point = valeur(FourCharCode("inpt"));
+    const int32_t point = entier(FourCharCode("inpt"), point0);
     if (point >= -1 && point <= 26)
         fInsertType = int16_t(point);
     for (int k = 0; k < 3; ++k) {
@@ -630,7 +646,7 @@ bool Accessoire3D::HuiEdit(TKivDoc* document) {
         FlagOFF(kCouleurPropre);
     if (double a = 0.0; reel(FourCharCode("angl"), a))
         fOrientation = a;
-    const int32_t entree = valeur(FourCharCode("popd"));
+    const int32_t entree = entier(FourCharCode("popd"), entree0);
     if (entree > 0 && fBase != nullptr) {
         const bool existe = fBase->GetHuiBase(uint32_t(entree)) != nullptr;
         fBase->Unlock();

@@ -250,6 +250,8 @@ TEST_F(PoseHui, EditingTheFrame) {
         };
         set("angl", "90");
         set("refe", "7");
+        set("inpt", "3");
+        set("lmnu", "x");  // not a number: the layer stays
         auto* x = dynamic_cast<kiv::qt::TCheckBox*>(w.FindSubView(FourCharCode("xaut")));
         ASSERT_NE(x, nullptr);
         x->SetChecked(false);
@@ -264,6 +266,8 @@ TEST_F(PoseHui, EditingTheFrame) {
     Accessoire3D& f = Acc(c);
     EXPECT_NEAR(f.GetOrientation(), 90.0, 1e-9);
     EXPECT_EQ(f.GetReference(), 7);
+    EXPECT_EQ(f.GetInsertPtType(), 3);
+    EXPECT_EQ(f.GetCalquePropre(), 0);
     EXPECT_FALSE(f.Is(Accessoire3D::kAjusteX));
     EXPECT_TRUE(f.Is(Accessoire3D::kCouleurPropre));
     EXPECT_NEAR(f.GetDirZ().Norme(), z0, 1e-6);
