@@ -26,6 +26,14 @@ constexpr int16_t kCycle[] = {-1, 0,  8,  1,  9, 2,  10, 3,  11, 20, 12, 21, 13,
                               14, 23, 15, 24, 26, 4, 16, 5,  17, 6,  18, 7,  19, 25};
 constexpr int kNbCycle = int(std::size(kCycle));
 
+// The first three values of the placing histories: the angle x 1000, the
+// insertion point and the vertical option.
+void ValeursPlacement(Historique& h, const Acc3Param& p) {
+    h.SetParam(p.fAngle.Get() * 1000.0, 1);
+    h.SetParam(double(p.fPointInsertion.Get()), 2);
+    h.SetParam(p.fVert != 0 ? 1.0 : 0.0, 3);
+}
+
 PntC Vecteur(const XVecteur3& v) {
     PntC c;
     c.Init(&v);
@@ -145,9 +153,7 @@ Accessoire3D* FoncPoseAcc::CalculNewAcc(const PntC& dernier, bool demander) {
         h.SetPntC(Vecteur(x), 2);
         h.SetPntC(Vecteur(y), 3);
         h.SetPntC(Vecteur(z), 4);
-        h.SetParam(p->fAngle.Get() * 1000.0, 1);
-        h.SetParam(double(p->fPointInsertion.Get()), 2);
-        h.SetParam(p->fVert != 0 ? 1.0 : 0.0, 3);
+        ValeursPlacement(h, *p);
     });
 }
 
@@ -164,9 +170,7 @@ Accessoire3D* FoncPoseAcc::CalculLigne(const PntC& dernier, bool demander, uint3
         h.SetPntC(Vecteur(x), 3);
         h.SetPntC(Vecteur(y), 4);
         h.SetPntC(Vecteur(z), 5);
-        h.SetParam(p->fAngle.Get() * 1000.0, 1);
-        h.SetParam(double(p->fPointInsertion.Get()), 2);
-        h.SetParam(p->fVert != 0 ? 1.0 : 0.0, 3);
+        ValeursPlacement(h, *p);
         h.SetParam(p->fPasX.Get(), 4);
     });
 }
@@ -239,9 +243,7 @@ Accessoire3D* FoncPoseAccPlan::CalculNewAcc(const PntC& dernier, bool demander) 
         h.SetPntC(Vecteur(x), 4);
         h.SetPntC(Vecteur(y), 5);
         h.SetPntC(Vecteur(z), 6);
-        h.SetParam(p->fAngle.Get() * 1000.0, 1);
-        h.SetParam(double(p->fPointInsertion.Get()), 2);
-        h.SetParam(p->fVert != 0 ? 1.0 : 0.0, 3);
+        ValeursPlacement(h, *p);
         h.SetParam(p->fPasX.Get(), 4);
         h.SetParam(p->fPasY.Get(), 5);
     });
@@ -275,9 +277,7 @@ Accessoire3D* FoncPoseAcc2Pt::CalculNewAcc(const PntC& dernier, bool demander) {
         h.SetPntC(c1, 1);
         h.SetPntC(dernier, 2);
         h.SetPntC(Vecteur(normale), 3);
-        h.SetParam(p->fAngle.Get() * 1000.0, 1);
-        h.SetParam(double(p->fPointInsertion.Get()), 2);
-        h.SetParam(p->fVert != 0 ? 1.0 : 0.0, 3);
+        ValeursPlacement(h, *p);
         h.SetParam(p->fDilX.Get() * 1000.0, 4);
         h.SetParam(p->fDilY.Get() * 1000.0, 5);
         h.SetParam(p->fDilZ.Get() * 1000.0, 6);

@@ -1,13 +1,11 @@
 // The 3D object and frame tools as the program has them: libraries saved as
 // documents of their own (a box of a given size standing at the origin),
-// entered in the document's library lists, walls and openings built by the
-// opening tools, clicks given as snapped points.
+// entered in the document's library lists.
 #pragma once
 
 #include <filesystem>
 
 #include "database/DocumentBDD.h"
-#include "tools/FoncCrOuv.h"
 #include "tools/OuvertureHarness.h"
 
 class AccessoireHarness : public OuvertureHarness {
@@ -51,20 +49,6 @@ protected:
         const uint32_t id = Entree(BddListe::kHui3, dir / nom, taille);
         prefs->fHuiParam->fHuisserie.Set(id);
         return id;
-    }
-    // An opening cut by 1100 at x along the wall; its identifier.
-    uint32_t Ouverture(double x) {
-        Outil<FoncCrOuv>(1100);
-        EXPECT_EQ(Clic(XPoint3(x, 5000, 0)), 0);
-        const auto o = Ouvertures();
-        return o.empty() ? 0 : o.back();
-    }
-    // The active opening tool picks opening id under the cursor, then the
-    // click.
-    int16_t Choisir(uint32_t id) {
-        const PntC c = Sur(id, 21);
-        Survoler(c);
-        return Clic(c);
     }
     Accessoire3D& Acc(uint32_t id) {
         auto* a = static_cast<Accessoire3D*>(base->GetElem(id));
