@@ -77,6 +77,32 @@ TEST_F(PoseHui, AFrameIsFittedIntoTheOpeningClicked) {
     EXPECT_EQ(Ouvertures().size(), 1u);
 }
 
+// A frame library that no longer loads: the previews of 1750 and of the
+// opening with frame (1121) show nothing and never open a file dialog (an
+// unscripted one fails the test); the click lets the user choose one, and
+// cancelling places nothing.
+TEST_F(PoseHui, AMissingFrameLibraryAsksOnlyAtTheClick) {
+    (*driver)->User().fileDialogs = true;
+    Outil<FoncPoseHui>(1750);
+    ReglagesCadre().fHuisserie.Set(9u);
+    Survoler(Sur(ouv, 1));
+    (*driver)->User().ScriptOpen(std::nullopt);
+    EXPECT_EQ(Clic(Sur(ouv, 1)), 0);
+    EXPECT_TRUE(Cadres().empty());
+    EXPECT_EQ(ReglagesCadre().fHuisserie.Get(), 0u);
+
+    ReglagesCadre().fHuisserie.Set(1u);
+    Outil<FoncCrOuvHui>(1121);
+    EXPECT_EQ(Clic(XPoint3(80000, 5000, 0)), 0);
+    const auto o = Ouvertures();
+    ASSERT_EQ(o.size(), 2u);
+    ReglagesCadre().fHuisserie.Set(9u);
+    Survoler(Sur(o.back(), 1));
+    (*driver)->User().ScriptOpen(std::nullopt);
+    EXPECT_EQ(Relacher(Sur(o.back(), 1)), 0);
+    EXPECT_TRUE(Cadres().empty());
+}
+
 // The keys during 1750 step the object settings' insertion point, not the
 // frame settings'.
 TEST_F(PoseHui, TheKeysStepTheObjectSettings) {
