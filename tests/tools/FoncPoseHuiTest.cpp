@@ -255,6 +255,45 @@ TEST_F(PoseHui, RemovingKeepsTheOpeningsEdits) {
     EXPECT_EQ(Cadres().size(), 1u);
 }
 
+// Without an undo snapshot the removal could not be taken back: 1751 then
+// removes nothing and hands the failure to the framework.
+TEST_F(PoseHui, RemovingStopsWhenTheSnapshotFails) {
+    // A database that keeps no undo, holding a wall, an opening and a frame.
+    BaseDD sans;
+    ASSERT_EQ(sans.IBaseDD(nullptr, 0, 1), 0);
+    BaseDD* document = base;
+    base = &sans;
+    const uint32_t m = Mur({0, 0, -100000}, {500000, 0, -100000});
+    Cadre(XVecteur3(90000, 5000, 210000), "sans.kiv");
+    const XPoint3 bas[4] = {
+        {180000, -10000, -50000}, {320000, -10000, -50000}, {320000, 10000, -50000}, {180000, 10000, -50000}};
+    const XPoint3 haut[4] = {
+        {180000, -10000, 50000}, {320000, -10000, 50000}, {320000, 10000, 50000}, {180000, 10000, 50000}};
+    Ouv* o = sans.Nouveau<Ouv>();
+    ASSERT_NE(o, nullptr);
+    o->IOuv(bas, haut, &sans, nullptr, 0, m);
+    ASSERT_GE(sans.AjouterElement(o, 0, 0), 0);
+    const uint32_t ouverture = o->GetID();
+    sans.GetElem(m)->MiseAJourFamille(1);
+    sans.Unlock();
+    Accessoire3D* f = FoncPoseHui::NouveauCadre(sans, ReglagesCadre(), ouverture, Sur(ouverture, 1), false);
+    ASSERT_NE(f, nullptr);
+    ASSERT_GE(sans.AjouterElement(f, 0, 0), 0);
+    sans.GetElem(ouverture)->MiseAJourFamille(1);
+    sans.Unlock();
+    ASSERT_EQ(Cadres().size(), 1u);
+
+    FoncEffaceHui t;
+    t.fDoc = doc;
+    t.fBase = &sans;
+    t.fOuvID = ouverture;
+    EXPECT_NE(t.Do(), 0);
+    EXPECT_EQ(Cadres().size(), 1u);
+    EXPECT_EQ(t.GetNbClics(), 0);
+    EXPECT_FALSE(sans.IsLocked());
+    base = document;
+}
+
 // 1753 opens the frame's dialog: on OK its values are applied (a scale
 // only where the fit is off) in one undo step; cancelled, nothing changes.
 TEST_F(PoseHui, EditingTheFrame) {
