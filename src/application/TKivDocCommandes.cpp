@@ -15,6 +15,7 @@
 #include "database/ProcCourbeNiveau.h"
 #include "database/SelectionBDD.h"
 #include "database/UndoBDD.h"
+#include "elements/BddListe.h"
 #include "elements/MultiFace.h"
 #include "elements/Texte.h"
 #include "foundation/Alerte.h"
@@ -23,6 +24,7 @@
 #include "platform/FourCharCode.h"
 #include "platform/ListDialogs.h"
 #include "platform/MacRoman.h"
+#include "platform/qt/TCommand.h"
 #include "platform/qt/TWindow.h"
 #include "values/ElemParam.h"
 #include "values/PreferenceDoc.h"
@@ -34,6 +36,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -44,6 +48,7 @@ constexpr int16_t kMessageFinOutil = 175;
 constexpr int16_t kMessageTexteVide = 163;
 constexpr int32_t kSonErreur = 0x40000;
 constexpr int16_t kCmdSelection = 9997;
+constexpr int32_t kCmdOuvrirPalette = 32236;
 
 struct Plage {
     int16_t premier;
@@ -335,6 +340,11 @@ int16_t TKivDoc::BibliothequeManquante(int16_t command) {
     if (bibliotheque != nullptr)
         return kPasPourMoi;
     AfficheMessageSon(kSonErreur, "%s", GetKivMessage(message));
+    // The palette of the library list, to choose another one.
+    const int16_t palette = genre == 1 ? BddListe::kPaletteAcc3 : genre == 2 ? BddListe::kPaletteHui3 : 0;
+    if (palette != 0)
+        kiv::qt::CommandQueue::Get().Post(
+            std::make_unique<TCmdOpenPalette>(kCmdOuvrirPalette, this, palette, std::nullopt, false));
     return kFaitSansMessage;
 }
 

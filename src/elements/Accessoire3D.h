@@ -168,6 +168,13 @@ public:
     void RotHui(int32_t etape);
     // Turns a frame and its opening a quarter turn in the wall plane.
     void Rot2Hui(int32_t etape);
+    // The frame's dialog (template 1052): reference, layer, keeping the
+    // history, library entry, the scale of each axis not fitted to the
+    // opening, orientation, insertion point, the fit and wall-colour
+    // switches. On OK an undo snapshot, then the values: true. A number
+    // that does not read, or an entry the frame library does not have,
+    // keeps the frame's own.
+    virtual bool HuiEdit(TKivDoc* document);
 
     // The count rule: q clamped into [0, 4294967295] (NaN as 0), truncated,
     // plus one in 32-bit arithmetic, at most 100.

@@ -29,6 +29,9 @@
 #include "tools/FoncEffaceOuv.h"
 #include "tools/FoncRaccordSeg.h"
 #include "tools/FoncPers.h"
+#include "tools/FoncPermuteAcc.h"
+#include "tools/FoncPoseAcc.h"
+#include "tools/FoncPoseHui.h"
 #include "tools/FoncPipette.h"
 #include "tools/FoncTrimT.h"
 #include "tools/FoncZoom.h"
@@ -69,6 +72,8 @@ bool EstCommandeOuverture(int16_t c) {
     }
 }
 
+bool EstCommandeAccessoire(int16_t c) { return (c >= 1700 && c <= 1709) || (c >= 1750 && c <= 1758) || c == 2106; }
+
 bool EstCommandeTexte(int16_t c) { return c == 1400 || c == 1402 || c == 1404 || c == 1405; }
 
 bool EstCommandeContour(int16_t c) {
@@ -100,7 +105,7 @@ bool FabriqueFonctionsKiv::Connait(int16_t c) const {
     return c == kCmdOutilRepos || c == 1002 || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
            EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c) || EstCommandeCotation(c) ||
            EstCommandeCercle(c) || EstCommandePntB(c) || c == 1800 ||
-           EstCommandeBloc(c);
+           EstCommandeBloc(c) || EstCommandeAccessoire(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -292,6 +297,42 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
         case 1102:
         case 1122:
             return new (std::nothrow) FoncDeformerOuv(c);
+        case 1700:
+            return new (std::nothrow) FoncPoseAcc;
+        case 1701:
+        case 1709:
+            return new (std::nothrow) FoncPoseAccLigne(c);
+        case 1702:
+            return new (std::nothrow) FoncPoseAccPlan;
+        case 1703:
+            return new (std::nothrow) FoncPoseAcc2Pt;
+        case 1704:
+        case 1705:
+            return new (std::nothrow) FoncPose1Acc3Pt(c);
+        case 1706:
+        case 1707:
+            return new (std::nothrow) FoncPermuteAcc(c);
+        case 1708:
+            return new (std::nothrow) FoncOpenAcc;
+        case 1750:
+            return new (std::nothrow) FoncPoseHui;
+        case 1751:
+            return new (std::nothrow) FoncEffaceHui;
+        case 1752:
+            return new (std::nothrow) FoncReprendHui;
+        case 1753:
+            return new (std::nothrow) FoncEditHui;
+        case 1754:
+            return new (std::nothrow) FoncRotHui;
+        case 1755:
+        case 1756:
+            return new (std::nothrow) FoncPermuteHui(c);
+        case 1757:
+            return new (std::nothrow) FoncOpenHui;
+        case 1758:
+            return new (std::nothrow) FoncRot2Hui;
+        case 2106:
+            return new (std::nothrow) FoncOpenAcc2D;
         case 27000:
         case 27012:
             return new (std::nothrow) FoncPers(uint32_t(c));

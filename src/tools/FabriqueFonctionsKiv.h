@@ -33,6 +33,9 @@ bool EstCommandeContour(int16_t commande);
 // The opening tools and the opening editing tools (1100 to 1122), which the
 // document's block command handler builds.
 bool EstCommandeOuverture(int16_t commande);
+// The 3D object, frame and library tools (1700 to 1709, 1750 to 1758, and
+// 2106 of page layouts), which the document's accessory handlers build.
+bool EstCommandeAccessoire(int16_t commande);
 // The document's segment command handler: builds, initialises and activates
 // the tool of a segment command; 2 for any other number.
 int16_t DoCmdSegment(TKivDoc& doc, int16_t commande);

@@ -1,4 +1,5 @@
 #include "tools/FoncCrOuv.h"
+#include "tools/FoncPoseHui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -719,61 +720,11 @@ Ouv* FoncCrOuvHui::CalculOuv(const PntC& point, uint32_t* bloc) {
     return Executer(o);
 }
 
-Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& point) {
+Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& point, bool demander) {
     HuiParam* hui = GetHuiParam();
     if (fBase == nullptr || hui == nullptr)
         return nullptr;
-    uint32_t entree = hui->fHuisserie.Get();
-    if (fBase->GetHuiBase(entree) == nullptr) {
-        const int32_t n = fBase->SetHuiBase();
-        entree = n > 0 ? uint32_t(n) : 0;
-        hui->fHuisserie.Set(entree);
-    }
-    fBase->Unlock();
-    if (entree == 0)
-        return nullptr;
-    ElemParam params;
-    ElemBase* ouv = fBase->GetElem(fOuvID);
-    if (ouv == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    ouv->GetElemParam(&params);
-    fBase->Unlock();
-    Accessoire3D* a = fBase->Nouveau<Accessoire3D>(1, 3);
-    if (a == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    a->IAccessoire(fBase, &params, entree);
-    a->SetInsertPtType(hui->fPointInsertion.Get());
-    a->FlagOFF(ElemFlag::kIndependant);
-    auto drapeau = [a](uint32_t f, uint8_t oui) {
-        if (oui != 0)
-            a->FlagON(f);
-        else
-            a->FlagOFF(f);
-    };
-    drapeau(Accessoire3D::kCouleurPropre, hui->fOptionsHui[3]);
-    a->SetIDPere(fOuvID);
-    drapeau(Accessoire3D::kAjusteX, hui->fOptionsHui[0]);
-    drapeau(Accessoire3D::kAjusteY, hui->fOptionsHui[1]);
-    drapeau(Accessoire3D::kAjusteZ, hui->fOptionsHui[2]);
-    a->FlagOFF(Accessoire3D::kMiroir);
-    Historique* h = nullptr;
-    if (a->GetNewHistorique(&h, Accessoire3D::kHuisserie, 1, 3) != 0 || h == nullptr) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    h->SetPntC(point, 1);
-    h->SetParam(hui->fAngle.Get() * 1000.0, 1);
-    h->SetParam(double(hui->fPointInsertion.Get()), 2);
-    h->SetParam(hui->fDilatation.Get() * 1000.0, 3);
-    if (a->ExecuteHistos() != 0) {
-        fBase->Unlock();
-        return nullptr;
-    }
-    return a;
+    return FoncPoseHui::NouveauCadre(*fBase, *hui, fOuvID, point, demander);
 }
 
 void FoncCrOuvHui::Reticule(XPoint3& curseur) {
@@ -782,7 +733,7 @@ void FoncCrOuvHui::Reticule(XPoint3& curseur) {
         return;
     }
     if (fBase != nullptr && fOuvID != 0) {
-        if (Accessoire3D* a = CalculNewHui(GetLastPntC())) {
+        if (Accessoire3D* a = CalculNewHui(GetLastPntC(), false)) {
             a->FlagON(ElemFlag::kSimplifie);
             if (TDessin* dessin = GetDessin())
                 a->Trace(dessin);
@@ -819,7 +770,7 @@ int16_t FoncCrOuvHui::Do() {
         const bool vivante =
             ouv != nullptr && !ouv->Is(ElemFlag::kMort) && ouv->GetType() == ElemType::kOuv;
         fBase->Unlock();
-        Accessoire3D* a = vivante ? CalculNewHui(GetPntC(2)) : nullptr;
+        Accessoire3D* a = vivante ? CalculNewHui(GetPntC(2), true) : nullptr;
         if (a != nullptr && fBase->AjouterElement(a, 0, 0) >= 0) {
             const uint32_t cadre = a->GetID();
             if (ElemBase* o = fBase->GetElem(fOuvID))

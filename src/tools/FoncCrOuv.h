@@ -142,8 +142,9 @@ public:
     int16_t Do() override;
     Ouv* CalculOuv(const PntC& point, uint32_t* bloc) override;
     // Builds (not adds) the frame of the kept opening for a point; null
-    // (unlocked) when it cannot be built.
-    Accessoire3D* CalculNewHui(const PntC& point);
+    // (unlocked) when it cannot be built. Only with `demander` may a frame
+    // library that does not load be chosen by the user.
+    Accessoire3D* CalculNewHui(const PntC& point, bool demander);
 
     uint32_t fOuvID = 0;  // the opening the press made, 0 when none
 

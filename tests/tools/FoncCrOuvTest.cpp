@@ -366,14 +366,16 @@ TEST_F(OuverturesCadre, FrameOpeningOutsideItsWall) {
     EXPECT_EQ(t->GetNbClics(), 0);
 }
 
-// Without a usable frame library the command shows message 171 and makes no
-// tool.
+// Without a usable frame library the command shows message 171, makes no
+// tool and asks for the frame palette (which the program has no template
+// for yet).
 TEST_F(CreationOuv, FrameOpeningNeedsALibrary) {
     prefs->fHuiParam->fHuisserie.Set(5u);
     const int32_t avant = doc->ActiveToolCommand();
     doc->DoMenuChoice(1121);
-    (*driver)->Drain();
     EXPECT_EQ((*driver)->MessageLine(doc), GetKivMessage(171));
+    (*driver)->Drain();
+    EXPECT_EQ((*driver)->MessageLine(doc), "Command 32236 is not available yet.");
     EXPECT_EQ(doc->ActiveToolCommand(), avant);
 }
 

@@ -23,20 +23,6 @@ protected:
         // of the editing tools cuts.
         Reglages().fAllege.Set(50000.0);
     }
-    // An opening cut by 1100 at x along the wall; its identifier.
-    uint32_t Ouverture(double x) {
-        Outil<FoncCrOuv>(1100);
-        EXPECT_EQ(Clic(XPoint3(x, 5000, 0)), 0);
-        const auto o = Ouvertures();
-        return o.empty() ? 0 : o.back();
-    }
-    // The active editing tool picks opening id under the cursor, then the
-    // click.
-    int16_t Choisir(uint32_t id) {
-        const PntC c = Sur(id, 21);
-        Survoler(c);
-        return Clic(c);
-    }
     uint32_t mur = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "elements/Ouv.h"
 #include "platform/PosixPath.h"
 #include "platform/UserInteraction.h"
+#include "tools/FoncCrOuv.h"
 #include "tools/SegmentHarness.h"
 #include "values/ElemParam.h"
 #include "views/TDessin.h"
@@ -132,6 +133,21 @@ protected:
         InterfaceFonction* t = doc->FonctionActive();
         t->SetLastPntS(XPoint2(fPixel, fPixel), c, base, nullptr);
         return t->DoMouseUp();
+    }
+
+    // An opening cut by 1100 at x along the wall; its identifier.
+    uint32_t Ouverture(double x) {
+        Outil<FoncCrOuv>(1100);
+        EXPECT_EQ(Clic(XPoint3(x, 5000, 0)), 0);
+        const auto o = Ouvertures();
+        return o.empty() ? 0 : o.back();
+    }
+    // The active opening tool picks opening id under the cursor, then the
+    // click.
+    int16_t Choisir(uint32_t id) {
+        const PntC c = Sur(id, 21);
+        Survoler(c);
+        return Clic(c);
     }
 
     // The work plane: horizontal at height z.
