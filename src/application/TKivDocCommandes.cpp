@@ -383,7 +383,8 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
             break;
         case 110:
             kiv::database::SelectAll(base, this);
-            CreerFonction(kCmdSelection, fRepetitive ? fRepetitive->fCommande : 110);
+            // The tool keeps the rotate mode of the repetitive tool, else moves.
+            CreerFonction(kCmdSelection, fRepetitive && fRepetitive->fCommande == 9996 ? 9996 : kCmdSelection);
             return kFait;
         case 318:
             base->ReserveData();
