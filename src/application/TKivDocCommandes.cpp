@@ -294,6 +294,9 @@ bool TKivDoc::CommandeDisponible(int16_t c) const {
     if (OutilEdit(c) || OutilAcc(c) || OutilManip(c) || OutilTexte(c) || OutilCota(c) || OutilBloc(c) ||
         OutilPropre(c) || OutilEtat(c) || c == 32305)
         return outil;
+    // The displacement of the selection by the settings' values.
+    if (c >= 11021 && c <= 11023)
+        return true;
     if (!IsLayout() && OutilGreen(c))
         return outil;
     if (!IsLayout() && CommandePers(c))

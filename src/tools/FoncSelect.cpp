@@ -89,12 +89,15 @@ FoncSelect::FoncSelect(int16_t commande) {
     fNbClicsVoulus = 2;
     fSurRelache = 1;
     fMemePoint = 1;
+    // Every kind can be picked.
+    fFiltre = nullptr;
 }
 
 FoncSelect::FoncSelect() {
     fCommande = 9997;
     fNbClicsVoulus = 2;
     fSurRelache = 1;
+    fFiltre = nullptr;
 }
 
 int16_t FoncSelect::IFonction(TKivDoc* doc, uint32_t argument) {
