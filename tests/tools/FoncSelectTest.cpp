@@ -224,3 +224,31 @@ TEST_F(OutilSelection, ADoubleClickEditsTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the drawing view: a press and release that stay within 10 pixels
+// of each other select the element under the press alone; a drag further
+// away draws a lasso.
+TEST_F(OutilSelection, TenPixelsMakeAClickFartherALasso) {
+    TKiVView* vue = DocumentFixture::Vue(doc);
+    XPoint2 o, d;
+    vue->ViewToUserCoord(QPoint(400, 300), o);
+    vue->ViewToUserCoord(QPoint(500, 300), d);
+    const uint32_t a = Segment(XPoint3(o.x, o.y, 0), XPoint3(d.x, d.y, 0));
+    XPoint2 h;
+    vue->ViewToUserCoord(QPoint(400, 200), h);
+    const uint32_t b = Segment(XPoint3(h.x, h.y, 0), XPoint3(h.x + (d.x - o.x), h.y, 0));
+    Outil<FoncSelect>(9997);
+    // The cursor comes to the press point before the press, as a hand moves it.
+    (*driver)->Move(vue, QPoint(450, 300), {}, false);
+    (*driver)->Drag(vue, QPoint(450, 300), QPoint(457, 306), 4);
+    (*driver)->Drain();
+    EXPECT_EQ(Selection(), std::vector<uint32_t>{a});
+    (*driver)->Move(vue, QPoint(380, 150), {}, false);
+    (*driver)->Drag(vue, QPoint(380, 150), QPoint(560, 250), 6);
+    (*driver)->Drain();
+    EXPECT_EQ(Selection(), std::vector<uint32_t>{b});
+}
+
+}  // namespace
