@@ -77,7 +77,7 @@ void BM_LassoUnMillion(benchmark::State& state) {
         redessin += plan.Redessin();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        plan.Curseur(XPoint3(-10000, -10000, 0), 10);
+        plan.Curseur(XPoint3(-100000, -100000, 0), 10);
         plan.outil->DoMouseDown();
         plan.Curseur(XPoint3(1100000, 1100000, 0), 600);
         plan.outil->DoMouseUp();
@@ -105,7 +105,7 @@ void BM_GlisserUnMillion(benchmark::State& state) {
     for (auto _ : state) {
         ++pas;
         const auto t0 = std::chrono::steady_clock::now();
-        XPoint3 p(350.0 + 100.0 * (pas % 50), 150.0, 0.0);
+        XPoint3 p(350.0 + 100.0 * (1 + pas % 50), 150.0, 0.0);
         plan.Curseur(p, 100 + pas % 50);
         plan.outil->Reticule(p);
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
