@@ -210,3 +210,37 @@ TEST_F(Manipulation, TheDisplacementCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before the last click the cursor previews what it would do: the move
+// from click 1 to the cursor; along an arc, one step only.
+TEST_F(Manipulation, TheLastClickIsPreviewed) {
+    const uint32_t a = Segment(XPoint3(100000, 0, 0), XPoint3(200000, 0, 0));
+    Selectionner({a});
+    auto* t = Outil<FoncManipulation>(11010);
+    XPoint3 curseur(0, 0, 0);
+    t->Reticule(curseur);
+    EXPECT_FALSE(t->EnGlisse());
+    Clic(XPoint3(0, 0, 0));
+    curseur = XPoint3(30000, 40000, 0);
+    t->Reticule(curseur);
+    EXPECT_TRUE(t->EnGlisse());
+    EXPECT_EQ(t->GetApercu(), std::vector<uint32_t>{a});
+    XPoint3 p(0, 0, 0);
+    t->GetTransformation().Transforme(&p, 1);
+    ExpectPt(p, curseur);
+    ExpectPt(Bouts(a).first, XPoint3(100000, 0, 0));
+
+    auto* arc = Outil<FoncManipulation3>(11013);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(100000, 0, 0));
+    curseur = XPoint3(0, 5000, 0);
+    arc->Reticule(curseur);
+    XPoint3 s(100000, 0, 0);
+    arc->GetTransformation().Transforme(&s, 1);
+    ExpectPt(s, XPoint3(0, 100000, 0), 1e-3);
+    EXPECT_EQ(Segments().size(), 1u);
+}
+
+}  // namespace
