@@ -54,6 +54,10 @@ TEST_F(OutilSelection, AClickOnAGroupedElementPicksTheGroup) {
     Outil<FoncSelect>(9997);
     Pointer(XPoint3(100000, 0, 0), {}, a);
     EXPECT_EQ(Selection(), std::vector<uint32_t>{groupe});
+    // Dragged, the group previews as its box and moves with its members.
+    Glisser(XPoint3(50000, 0, 0), XPoint3(50000, -20000, 0));
+    ExpectPt(Bouts(a).first, XPoint3(0, -20000, 0));
+    ExpectPt(Bouts(b).second, XPoint3(100000, 30000, 0));
 }
 
 // A lasso drawn rightward takes a block with four of its eight corners
