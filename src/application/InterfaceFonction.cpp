@@ -40,3 +40,4 @@ void SetEditeurClic(EditeurClic editeur) { gEditeur = editeur; }
 EditeurClic GetEditeurClic() { return gEditeur; }
 
 bool IsControlKeyDown() { return kiv::qt::InputState::Get().CurrentModifiers().control; }
+bool DoubleClick() { return kiv::qt::InputState::Get().DoubleClick(); }

@@ -160,3 +160,6 @@ EditeurClic GetEditeurClic();
 // The Control key at a press (the platform's Meta key); replaceable for
 // tests through the input state.
 bool IsControlKeyDown();
+// The last mouse press in a view was the second of a double click (the
+// platform's double-click time).
+bool DoubleClick();

@@ -299,6 +299,9 @@ bool TKivDoc::CommandeDisponible(int16_t c) const {
     if (OutilEdit(c) || OutilAcc(c) || OutilManip(c) || OutilTexte(c) || OutilCota(c) || OutilBloc(c) ||
         OutilPropre(c) || OutilEtat(c) || c == 32305)
         return outil;
+    // The displacement of the selection by the settings' values.
+    if (c >= 11021 && c <= 11023)
+        return true;
     if (!IsLayout() && OutilGreen(c))
         return outil;
     if (!IsLayout() && CommandePers(c))
@@ -393,7 +396,8 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
             break;
         case 110:
             kiv::database::SelectAll(base, this);
-            CreerFonction(kCmdSelection, fRepetitive ? fRepetitive->fCommande : 110);
+            // The tool keeps the rotate mode of the repetitive tool, else moves.
+            CreerFonction(kCmdSelection, fRepetitive && fRepetitive->fCommande == 9996 ? 9996 : kCmdSelection);
             return kFait;
         case 318:
             base->ReserveData();

@@ -48,6 +48,7 @@ struct PhotoBDD {
 };
 
 class EqListe;
+class TKivDoc;
 class TDessin;
 
 // Counts of the last walk that recomputed the in-window marks: top-level
@@ -105,6 +106,15 @@ public:
     using EnvironnementFonction = void (*)();
     static void SetEcritureEnvironnement(EnvironnementFonction fonction);
     static EnvironnementFonction GetEcritureEnvironnement();
+    // The property dialogs of a selection of several elements (EditAll;
+    // EditAllPntB when every selected element is a reference point): true
+    // when something changed. Nothing changes until the dialogs are
+    // installed.
+    using EditeurSelection = bool (*)(BaseDD& base, TKivDoc* document, bool pointsReference);
+    static void SetEditeurSelection(EditeurSelection editeur);
+    static EditeurSelection GetEditeurSelection();
+    bool EditAll(TKivDoc* document);
+    bool EditAllPntB(TKivDoc* document);
 
     int16_t DoPostCreate();
     void Vider();

@@ -555,3 +555,16 @@ void MAJListeElemD(BaseDD* base) {
 }
 
 }  // namespace kiv::database
+
+namespace {
+BaseDD::EditeurSelection gEditeurSelection = nullptr;
+}  // namespace
+
+void BaseDD::SetEditeurSelection(EditeurSelection editeur) { gEditeurSelection = editeur; }
+BaseDD::EditeurSelection BaseDD::GetEditeurSelection() { return gEditeurSelection; }
+bool BaseDD::EditAll(TKivDoc* document) {
+    return gEditeurSelection != nullptr && gEditeurSelection(*this, document, false);
+}
+bool BaseDD::EditAllPntB(TKivDoc* document) {
+    return gEditeurSelection != nullptr && gEditeurSelection(*this, document, true);
+}

@@ -39,6 +39,9 @@
 #include "tools/FoncDeformerBloc.h"
 #include "tools/FoncDeformerBlocLasso.h"
 #include "tools/FonctionT.h"
+#include "tools/FoncManipulation.h"
+#include "tools/FoncRotationChaine.h"
+#include "tools/FoncSelect.h"
 
 namespace {
 
@@ -101,11 +104,18 @@ bool EstOutilVue(int16_t c) {
     }
 }
 
+bool EstCommandeSelection(int16_t c) { return c == 316 || c == 9996 || c == 9997; }
+
+bool EstCommandeManipulation(int16_t c) {
+    return c >= 11000 && c <= 11020 && c != 11006 && c != 11009 && c != 11011;
+}
+
 bool FabriqueFonctionsKiv::Connait(int16_t c) const {
     return c == kCmdOutilRepos || c == 1002 || EstCommandeSegment(c) || EstCommandeMur(c) || EstCommandeOuverture(c) ||
            EstOutilVue(c) || EstCommandeTexte(c) || EstCommandeContour(c) || EstCommandeCotation(c) ||
            EstCommandeCercle(c) || EstCommandePntB(c) || c == 1800 ||
-           EstCommandeBloc(c) || EstCommandeAccessoire(c);
+           EstCommandeBloc(c) || EstCommandeAccessoire(c) || EstCommandeSelection(c) ||
+           EstCommandeManipulation(c);
 }
 
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
@@ -115,6 +125,32 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             if (outil != nullptr) outil->fCommande = kCmdOutilRepos;
             return outil;
         }
+        case 316:
+        case 9996:
+        case 9997:
+            return new (std::nothrow) FoncSelect(c);
+        case 11000:
+        case 11003:
+        case 11005:
+        case 11010:
+        case 11016:
+        case 11017:
+        case 11019:
+        case 11020:
+            return new (std::nothrow) FoncManipulation(c);
+        case 11002:
+        case 11007:
+        case 11008:
+        case 11015:
+            return new (std::nothrow) FoncManipulation1(c);
+        case 11001:
+        case 11004:
+        case 11012:
+        case 11013:
+            return new (std::nothrow) FoncManipulation3(c);
+        case 11014:
+        case 11018:
+            return new (std::nothrow) FoncRotationChaine(c);
         case 1000:
         case 1001:
             return new (std::nothrow) FoncCrBloc(c);

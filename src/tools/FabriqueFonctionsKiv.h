@@ -36,6 +36,11 @@ bool EstCommandeOuverture(int16_t commande);
 // The 3D object, frame and library tools (1700 to 1709, 1750 to 1758, and
 // 2106 of page layouts), which the document's accessory handlers build.
 bool EstCommandeAccessoire(int16_t commande);
+// The selection tool (316, 9996, 9997), the manipulation tools (11000 to
+// 11020 but 11006, 11009, 11011) and the block chain rotation (11014,
+// 11018).
+bool EstCommandeSelection(int16_t commande);
+bool EstCommandeManipulation(int16_t commande);
 // The document's segment command handler: builds, initialises and activates
 // the tool of a segment command; 2 for any other number.
 int16_t DoCmdSegment(TKivDoc& doc, int16_t commande);

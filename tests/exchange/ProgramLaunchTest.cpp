@@ -298,6 +298,13 @@ std::vector<Crochet> Installes() {
         {"PlanEnvTravail", [] { return PrmPers::GetPlanEnvTravail() == &EnvListe::PlanDeTravail; }},
         // The tools and the exchange.
         {"FabriqueFonctions", [] { return GetFabriqueFonctions() == &GetFabriqueFonctionsKiv(); }},
+        {"FabriqueFonctions: the selection, manipulation and chain rotation tools",
+         [] {
+             for (int16_t c : {316, 9996, 9997, 11000, 11001, 11002, 11003, 11004, 11005, 11007, 11008, 11010,
+                               11012, 11013, 11014, 11015, 11016, 11017, 11018, 11019, 11020})
+                 if (!GetFabriqueFonctions()->Connait(c)) return false;
+             return true;
+         }},
         {"CalageTrame (the drawing grid's snap)", [] { return GetCalageTrame() == &CalerTrame; }},
         {"EditeurClic (the typed-point dialog)", [] { return GetEditeurClic() == &EditClickPtDialogue; }},
         {"GestionnaireCommandes",
@@ -392,6 +399,8 @@ std::vector<CrochetEnAttente> EnAttente() {
     return {
         {"ServicesBDD::EditCalque, EditReglageCalque", "the layer and layer-setting dialogs", nullptr},
         {"ServicesBDD::EditElement", "the property dialogs of elements", nullptr},
+        {"BaseDD::EditeurSelection", "the property dialogs of a selection of several elements",
+         [] { return BaseDD::GetEditeurSelection() == nullptr; }},
         {"UniteServices", "the unit dialog",
          [] { return Est<values::HeadlessUniteServices>(values::GetUniteServices()); }},
         {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},

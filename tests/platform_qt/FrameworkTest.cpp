@@ -4,10 +4,15 @@
 #include "platform/qt/InputState.h"
 #include "platform/qt/TCommand.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleHints>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -253,3 +258,31 @@ TEST_F(Framework, TheDriverTypesKeysAndTurnsTheWheel) {
     bar->SetValues(0, -40000, 40000);
     EXPECT_EQ(bar->Minimum(), -32767) << "a 16-bit control";
 }
+
+namespace {
+
+// A press within the platform's double-click time and distance of the one
+// before is a double click; the press after it starts again, and so does a
+// press too far away or too late.
+TEST_F(Framework, DoubleClicksFollowTheDoubleClickTime) {
+    auto* view = test_shell::DrawingViewOf(driver->NewDocument());
+    ASSERT_NE(view, nullptr);
+    InputState::Get().Reset();
+    driver->Click(view, {10, 10});
+    EXPECT_FALSE(InputState::Get().DoubleClick());
+    driver->Click(view, {11, 10});
+    EXPECT_TRUE(InputState::Get().DoubleClick());
+    driver->Click(view, {11, 10});
+    EXPECT_FALSE(InputState::Get().DoubleClick()) << "a third press";
+    driver->Click(view, {200, 200});
+    EXPECT_FALSE(InputState::Get().DoubleClick()) << "too far";
+    std::this_thread::sleep_for(std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50));
+    driver->Click(view, {200, 200});
+    EXPECT_FALSE(InputState::Get().DoubleClick()) << "too late";
+    InputState::Get().SetDoubleClick(true);
+    EXPECT_TRUE(InputState::Get().DoubleClick());
+    InputState::Get().Reset();
+    EXPECT_FALSE(InputState::Get().DoubleClick());
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "platform/qt/InputState.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QMouseEvent>
 #include <QSinglePointEvent>
 
@@ -41,6 +44,20 @@ void InputState::Note(const QInputEvent& event) {
         fNotedButton = pointer->buttons() != Qt::NoButton;
         fNotedCursor = pointer->globalPosition().toPoint();
         fHasNotedCursor = true;
+        if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) {
+            static QElapsedTimer horloge;
+            if (!horloge.isValid()) horloge.start();
+            const qint64 maintenant = horloge.elapsed();
+            const QStyleHints* h = QGuiApplication::styleHints();
+            const int intervalle = h != nullptr ? h->mouseDoubleClickInterval() : 400;
+            const int distance = h != nullptr ? h->mouseDoubleClickDistance() : 5;
+            const QPoint d = fNotedCursor - fPointPression;
+            fNotedDouble = event.type() == QEvent::MouseButtonDblClick ||
+                           (fDernierePression >= 0 && maintenant - fDernierePression <= intervalle &&
+                            d.manhattanLength() <= distance && !fNotedDouble);
+            fDernierePression = maintenant;
+            fPointPression = fNotedCursor;
+        }
     }
 }
 
@@ -48,6 +65,9 @@ void InputState::Reset() {
     fForcedModifiers.reset();
     fForcedButton.reset();
     fForcedCursor.reset();
+    fForcedDouble.reset();
+    fNotedDouble = false;
+    fDernierePression = -1;
     fNoted = {};
     fNotedButton = false;
     fHasNotedCursor = false;

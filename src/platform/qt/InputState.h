@@ -35,6 +35,9 @@ public:
     bool CommandDown() const { return CurrentModifiers().command; }
     bool OptionDown() const { return CurrentModifiers().option; }
     bool ShiftDown() const { return CurrentModifiers().shift; }
+    // The last mouse press was the second of a double click: within the
+    // platform's double-click time and distance of the press before it.
+    bool DoubleClick() const { return fForcedDouble.value_or(fNotedDouble); }
 
     // From an input event the framework received.
     void Note(const QInputEvent& event);
@@ -45,6 +48,7 @@ public:
     void SetModifiers(Modifiers m) { fForcedModifiers = m; }
     void SetButtonDown(bool down) { fForcedButton = down; }
     void SetCursorPosition(QPoint p) { fForcedCursor = p; }
+    void SetDoubleClick(bool on) { fForcedDouble = on; }
     void Reset();
 
     static Modifiers FromQt(Qt::KeyboardModifiers modifiers);
@@ -58,6 +62,10 @@ private:
     std::optional<Modifiers> fForcedModifiers;
     std::optional<bool> fForcedButton;
     std::optional<QPoint> fForcedCursor;
+    bool fNotedDouble = false;
+    qint64 fDernierePression = -1;  // milliseconds of the steady clock
+    QPoint fPointPression;
+    std::optional<bool> fForcedDouble;
 };
 
 }  // namespace kiv::qt

@@ -1,0 +1,246 @@
+// The manipulation tools: moving, turning, mirroring and scaling the
+// selection by clicks, their copies, the element taken for one operation
+// when nothing is selected, and the commands without a tool.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "database/SelectionBDD.h"
+#include "foundation/Alerte.h"
+#include "tools/SelectionHarness.h"
+
+namespace {
+
+class Manipulation : public SelectionHarness {
+protected:
+    // The live segments' first ends, in identifier order.
+    std::vector<XPoint3> Debuts() {
+        std::vector<XPoint3> out;
+        for (const auto& s : Segments()) out.push_back(s.a);
+        return out;
+    }
+    static XPoint3 Tourne(const XPoint3& p, double degres) {
+        const double r = degres * TAngle::kPi / 180.0;
+        return XPoint3(p.x * std::cos(r) - p.y * std::sin(r), p.x * std::sin(r) + p.y * std::cos(r), p.z);
+    }
+};
+
+// With nothing selected, 11000 moves the wall under click 1 alone and
+// leaves nothing selected.
+TEST_F(Manipulation, AMoveWithoutSelectionTakesTheWallUnderTheClick) {
+    const uint32_t mur = Mur(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    const uint32_t autre = Mur(XPoint3(0, 300000, 0), XPoint3(100000, 300000, 0));
+    ASSERT_NE(mur, 0u);
+    const XPoint3 avant = Bas(autre)[0];
+    const auto coins = Bas(mur);
+    Outil<FoncManipulation>(11000);
+    Clic(XPoint3(50000, 0, 0));
+    Clic(XPoint3(50000, 100000, 0));
+    for (size_t i = 0; i < 4; ++i) ExpectPt(Bas(mur)[i], coins[i] + XVecteur3(0, 100000, 0), 1e-6);
+    ExpectPt(Bas(autre)[0], avant);
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_EQ(doc->ActiveToolCommand(), 11000);
+}
+
+// The copies of each command: n - 1 of them, each transformed again from
+// the one before; one undo removes every copy.
+TEST_F(Manipulation, CopiesFollowOneAnother) {
+    const uint32_t a = Segment(XPoint3(100000, 0, 0), XPoint3(200000, 0, 0));
+    Selectionner({a});
+    Sel().fRepetition.Set(3u);
+    Outil<FoncManipulation>(11010);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(0, 50000, 0));
+    auto d = Debuts();
+    ASSERT_EQ(d.size(), 3u);
+    ExpectPt(d[0], XPoint3(100000, 0, 0));
+    ExpectPt(d[1], XPoint3(100000, 50000, 0));
+    ExpectPt(d[2], XPoint3(100000, 100000, 0));
+    EXPECT_EQ(Selection(), std::vector<uint32_t>{Segments().back().id});
+    Annuler();
+    EXPECT_EQ(Segments().size(), 1u);
+
+    // 11008 with 12: eleven copies turned by 30 degrees each, the last at 330.
+    kiv::database::DeselectAll(base, nullptr, false);
+    Selectionner({a});
+    Sel().fRepetition.Set(12u);
+    Outil<FoncManipulation1>(11008);
+    Clic(XPoint3(0, 0, 0));
+    d = Debuts();
+    ASSERT_EQ(d.size(), 12u);
+    for (size_t i = 0; i < d.size(); ++i) ExpectPt(d[i], Tourne(XPoint3(100000, 0, 0), 30.0 * double(i)), 1e-3);
+    Annuler();
+    EXPECT_EQ(Segments().size(), 1u);
+
+    // 11007 turns in place by the default 30 degrees.
+    Outil<FoncManipulation1>(11007);
+    Clic(XPoint3(0, 0, 0));
+    d = Debuts();
+    ASSERT_EQ(d.size(), 1u);
+    ExpectPt(d[0], Tourne(XPoint3(100000, 0, 0), 30.0), 1e-3);
+}
+
+// 11013 with a quarter turn and 4: three copies at 90, 180 and 270
+// degrees round the centre, each translated, not turned; 1 makes none.
+TEST_F(Manipulation, CopiesAlongAnArcAreTranslated) {
+    const uint32_t a = Segment(XPoint3(100000, 0, 0), XPoint3(120000, 0, 0));
+    Selectionner({a});
+    Sel().fRepetition.Set(4u);
+    Outil<FoncManipulation3>(11013);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(100000, 0, 0));
+    Clic(XPoint3(0, 70000, 0));
+    const auto s = Segments();
+    ASSERT_EQ(s.size(), 4u);
+    const XPoint3 voulus[] = {{100000, 0, 0}, {0, 100000, 0}, {-100000, 0, 0}, {0, -100000, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        ExpectPt(s[i].a, voulus[i], 1e-3);
+        ExpectPt(s[i].b, voulus[i] + XVecteur3(20000, 0, 0), 1e-3);
+    }
+    Annuler();
+    Sel().fRepetition.Set(1u);
+    kiv::database::DeselectAll(base, nullptr, false);
+    Selectionner({a});
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(100000, 0, 0));
+    Clic(XPoint3(0, 70000, 0));
+    EXPECT_EQ(Segments().size(), 1u);
+}
+
+// Scaling about a point and scaling back by the inverse about the same
+// point give the selection back; a zero factor refuses the inverse with
+// message 5 and changes nothing.
+TEST_F(Manipulation, ScaleAndItsInverse) {
+    const uint32_t a = Segment(XPoint3(100000, 0, 0), XPoint3(200000, 50000, 0));
+    Selectionner({a});
+    const XPoint3 p(10000, 20000, 0);
+    Outil<FoncManipulation>(11005);
+    Clic(p);
+    Clic(p, true);
+    ExpectPt(Bouts(a).second, XPoint3(390000, 80000, 0));
+    Outil<FoncManipulation>(11019);
+    Clic(p);
+    Clic(p, true);
+    ExpectPt(Bouts(a).first, XPoint3(100000, 0, 0), 1e-6);
+    ExpectPt(Bouts(a).second, XPoint3(200000, 50000, 0), 1e-6);
+
+    Sel().fHomY.Set(0.0);
+    const int32_t undo = base->GetNbUndo();
+    Clic(p);
+    EXPECT_EQ(Clic(p, true), -1);
+    EXPECT_EQ(Message(), GetKivMessage(5));
+    EXPECT_EQ(base->GetNbUndo(), undo);
+    ExpectPt(Bouts(a).second, XPoint3(200000, 50000, 0), 1e-6);
+}
+
+// Mirror and half-turn, each with one copy: the original stays.
+TEST_F(Manipulation, MirrorAndHalfTurnCopies) {
+    const uint32_t a = Segment(XPoint3(100000, 10000, 0), XPoint3(200000, 10000, 0));
+    Selectionner({a});
+    Outil<FoncManipulation>(11016);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(0, 100000, 0));
+    auto d = Debuts();
+    ASSERT_EQ(d.size(), 2u);
+    ExpectPt(d[0], XPoint3(100000, 10000, 0));
+    ExpectPt(d[1], XPoint3(-100000, 10000, 0));
+    Outil<FoncManipulation1>(11015);
+    Clic(XPoint3(0, 0, 0));
+    d = Debuts();
+    ASSERT_EQ(d.size(), 3u);
+    ExpectPt(d[2], XPoint3(100000, -10000, 0));
+}
+
+// The turn by three clicks takes the angle from click 2 to click 3 about
+// click 1; with 'mvwp' the last click lies in the plane through click 1.
+TEST_F(Manipulation, TurnByThreeClicks) {
+    const uint32_t a = Segment(XPoint3(100000, 0, 0), XPoint3(200000, 0, 0));
+    Selectionner({a});
+    auto* t = Outil<FoncManipulation3>(11001);
+    XPoint3 o;
+    XVecteur3 n;
+    EXPECT_FALSE(t->UseAutreGreen(o, n));
+    Clic(XPoint3(0, 0, 500));
+    Clic(XPoint3(100000, 0, 0));
+    ASSERT_TRUE(t->UseAutreGreen(o, n));
+    ExpectPt(o, XPoint3(0, 0, 500));
+    EXPECT_NEAR(n.x, 0, 1e-9);
+    EXPECT_NEAR(n.y, 0, 1e-9);
+    Sel().fMvwp = 0;
+    EXPECT_FALSE(t->UseAutreGreen(o, n));
+    Sel().fMvwp = 1;
+    Clic(XPoint3(0, 100000, 0));
+    ExpectPt(Bouts(a).first, XPoint3(0, 100000, 0), 1e-3);
+}
+
+// Option-click clears the selection and starts the clicks again.
+TEST_F(Manipulation, OptionClickClearsTheSelection) {
+    const uint32_t a = Segment(XPoint3(100000, 0, 0), XPoint3(200000, 0, 0));
+    Selectionner({a});
+    auto* t = Outil<FoncManipulation>(11003);
+    Clic(XPoint3(0, 0, 0));
+    ASSERT_EQ(t->GetNbClics(), 1);
+    kiv::qt::InputState::Get().SetModifiers({false, false, true, false});
+    Clic(XPoint3(0, 100000, 0));
+    kiv::qt::InputState::Get().Reset();
+    EXPECT_EQ(t->GetNbClics(), 0);
+    EXPECT_TRUE(Selection().empty());
+    ExpectPt(Bouts(a).first, XPoint3(100000, 0, 0));
+}
+
+// The displacement commands: 11023 after 11021 gives the selection back,
+// 11022 makes copies in a row.
+TEST_F(Manipulation, TheDisplacementCommands) {
+    const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(1000, 0, 0));
+    Selectionner({a});
+    DepParam& dep = *prefs->fDepParam;
+    dep.fDepX.Set(5000);
+    dep.fDepY.Set(-2000);
+    for (int16_t c : {11021, 11023}) {
+        EXPECT_TRUE((*driver)->Command(c));
+        (*driver)->Drain();
+    }
+    ExpectPt(Bouts(a).first, XPoint3(0, 0, 0));
+    Sel().fRepetition.Set(3u);
+    EXPECT_TRUE((*driver)->Command(11022));
+    (*driver)->Drain();
+    const auto d = Debuts();
+    ASSERT_EQ(d.size(), 3u);
+    ExpectPt(d[2], XPoint3(10000, -4000, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Before the last click the cursor previews what it would do: the move
+// from click 1 to the cursor; along an arc, one step only.
+TEST_F(Manipulation, TheLastClickIsPreviewed) {
+    const uint32_t a = Segment(XPoint3(100000, 0, 0), XPoint3(200000, 0, 0));
+    Selectionner({a});
+    auto* t = Outil<FoncManipulation>(11010);
+    XPoint3 curseur(0, 0, 0);
+    t->Reticule(curseur);
+    EXPECT_FALSE(t->EnGlisse());
+    Clic(XPoint3(0, 0, 0));
+    curseur = XPoint3(30000, 40000, 0);
+    t->Reticule(curseur);
+    EXPECT_TRUE(t->EnGlisse());
+    EXPECT_EQ(t->GetApercu(), std::vector<uint32_t>{a});
+    XPoint3 p(0, 0, 0);
+    t->GetTransformation().Transforme(&p, 1);
+    ExpectPt(p, curseur);
+    ExpectPt(Bouts(a).first, XPoint3(100000, 0, 0));
+
+    auto* arc = Outil<FoncManipulation3>(11013);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(100000, 0, 0));
+    curseur = XPoint3(0, 5000, 0);
+    arc->Reticule(curseur);
+    XPoint3 s(100000, 0, 0);
+    arc->GetTransformation().Transforme(&s, 1);
+    ExpectPt(s, XPoint3(0, 100000, 0), 1e-3);
+    EXPECT_EQ(Segments().size(), 1u);
+}
+
+}  // namespace
