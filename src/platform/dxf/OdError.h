@@ -26,6 +26,7 @@ enum OdResult : int {
     eSelfReference = 706,        // a dictionary or block that holds itself
     eNullObjectId = 707,         // opening an identifier that refers to nothing
     eFileWriteError = 708,       // a file took fewer bytes than written to it
+    eDuplicateRecordName = 709,  // a table already holds a record of that name
     eModelerError = 836,         // the kit's last result code
 };
 
