@@ -413,8 +413,9 @@ int16_t OdWriteContour(Contour& contour, ProcSaveOd& writer) {
             } catch (...) {
             }
         }
-    } else {
-        // The hatching, without the outline, in a block of its own.
+    } else if (contour.Is(Contour::kRempli)) {
+        // The hatching, without the outline, in a block of its own (a
+        // contour without fill makes none).
         contour.FlagOFF(Contour::kTrace);
         try {
             ProcSaveOd h(g, true);
