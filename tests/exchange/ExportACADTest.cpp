@@ -15,6 +15,7 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/Groupe.h"
+#include "elements/Cercle.h"
 #include "elements/Contour.h"
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
@@ -350,6 +351,59 @@ TEST_F(ExportDXF, ArcsAreWrittenCounterclockwiseAboutAnUpwardNormal) {
     EXPECT_EQ(corde->endPoint(), (OdGePoint3d{2, 0, 0}));
     for (OdDbEntity* e : ms)
         EXPECT_EQ(e->layer(), "0") << e->isA()->name();
+}
+
+}  // namespace
+
+namespace {
+
+// What KiV writes it reads back: segments, circles and arcs in every
+// version, ASCII and binary, within 1e-9 of a millimetre's hundredth.
+TEST_F(ExportDXF, TheImportReadsBackWhatTheExportWrote) {
+    Segment({120, -340, 50}, {98765.4321, 12345.678, -5});
+    auto cercle = [&](const XPoint3& a, const XPoint3& b, const XPoint3& c, bool plein) {
+        auto* e = Base()->Nouveau<::Cercle>();
+        e->ICercle(a, b, c, Base(), nullptr);
+        e->SetFlag(ElemFlag::kPleinCercle, plein);
+        return Ajouter(e);
+    };
+    cercle({1000, 0, 0}, {0, 1000, 0}, {-1000, 0, 0}, true);
+    cercle({5000, 0, 0}, {3000, 2000, 0}, {3000 + 2000 * std::sqrt(0.5), 2000 * std::sqrt(0.5), 0}, false);
+    TKivDoc* relu = New();
+    ASSERT_NE(relu, nullptr);
+    for (int16_t preference : {8, 5, 4, 3, 2, 1}) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << preference << " " << format);
+            gOdExportVersion.Set(preference);
+            fichier = dir / "aller-retour.dxf";
+            ASSERT_EQ(ODWrite(*doc, fichier, format), 0);
+            relu->GetBase()->Vider();
+            ASSERT_EQ(ODRead(*relu, fichier), 0);
+            BaseDD* base = relu->GetBase();
+            std::vector<Segment3*> segments;
+            std::vector<::Cercle*> cercles;
+            for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+                ElemBase* e = base->GetElem(i);
+                if (e != nullptr && e->GetType() == ElemType::kSegment3)
+                    segments.push_back(static_cast<Segment3*>(e));
+                if (e != nullptr && e->GetType() == ElemType::kCercle)
+                    cercles.push_back(static_cast<::Cercle*>(e));
+            }
+            base->Unlock();
+            ASSERT_EQ(segments.size(), 1u);
+            EXPECT_NEAR(segments[0]->GetPt2Stocke().x, 98765.4321, 1e-9);
+            EXPECT_NEAR(segments[0]->GetPt2Stocke().y, 12345.678, 1e-9);
+            EXPECT_NEAR(segments[0]->GetPt1Stocke().z, 50, 1e-9);
+            ASSERT_EQ(cercles.size(), 2u);
+            XPoint3 c;
+            cercles[0]->GetCentre(c);
+            EXPECT_NEAR(c.x, 0, 1e-9);
+            EXPECT_NEAR(cercles[0]->GetRayon(), 1000, 1e-9);
+            cercles[1]->GetCentre(c);
+            EXPECT_NEAR(c.x, 3000, 1e-9);
+            EXPECT_NEAR(cercles[1]->GetRayon(), 2000, 1e-9);
+        }
+    }
 }
 
 }  // namespace

@@ -257,9 +257,11 @@ void OdDxfWriter::header(OdDbDatabase& db) {
     i16(70, db.lUnits_);
     str(9, "$CLAYER");
     str(8, "0");
+    // R12 has no measurement of its own: it is written all the same, so
+    // that a metric drawing reads back metric.
+    str(9, "$MEASUREMENT");
+    i16(70, db.measurement_);
     if (!r12()) {
-        str(9, "$MEASUREMENT");
-        i16(70, db.measurement_);
         str(9, "$INSUNITS");
         i16(70, db.insUnits_);
         str(9, "$TDUCREATE");
