@@ -1,5 +1,6 @@
 #include "exchange/ProcSaveOd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -9,6 +10,7 @@
 #include "database/Element3D.h"
 #include "database/ElemBase.h"
 #include "database/Groupe.h"
+#include "elements/Accessoire2D.h"
 #include "elements/Bloc.h"
 #include "elements/Contour.h"
 #include "elements/Cotation.h"
@@ -323,16 +325,68 @@ int16_t ProcSaveOd::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, 
 
 // --- the 2D insert's writer ---
 
-ProcSaveOdGClip::ProcSaveOdGClip(const ProcSaveOd& other, EqListe* masques)
-    : ProcSaveOd(other, true), fMasques(masques) {}
+ProcSaveOdGClip::ProcSaveOdGClip(const ProcSaveOd& other, const XPoint3* contour, int n) : ProcSaveOd(other, true) {
+    fNb = contour != nullptr && n >= 3 ? std::min(n, 4) : 0;
+    for (int i = 0; i < fNb; ++i)
+        fContour[i] = contour[i];
+}
+
+bool ProcSaveOdGClip::Dedans(double x, double y) const {
+    bool dedans = false;
+    for (int i = 0, j = fNb - 1; i < fNb; j = i++) {
+        const XPoint3& a = fContour[i];
+        const XPoint3& b = fContour[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            dedans = !dedans;
+    }
+    return dedans;
+}
 
 int16_t ProcSaveOdGClip::ActionSeg(const XPoint3& p1, const XPoint3& p2) {
-    // Without masks (an insert without clip outline) the segment is whole.
-    return ProcSaveOd::ActionSeg(p1, p2);
+    if (fNb == 0)
+        return ProcSaveOd::ActionSeg(p1, p2);
+    // The parameters where the segment crosses the outline's sides, in plan.
+    double t[6] = {0.0};
+    int nt = 1;
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+    for (int i = 0, j = fNb - 1; i < fNb; j = i++) {
+        const XPoint3& a = fContour[j];
+        const XPoint3& b = fContour[i];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double d = dx * ey - dy * ex;
+        if (d == 0)
+            continue;
+        const double u = ((a.x - p1.x) * ey - (a.y - p1.y) * ex) / d;
+        const double v = ((a.x - p1.x) * dy - (a.y - p1.y) * dx) / d;
+        if (u > 0 && u < 1 && v >= 0 && v <= 1)
+            t[nt++] = u;
+    }
+    t[nt++] = 1.0;
+    std::sort(t, t + nt);
+    auto at = [&](double u) { return XPoint3(p1.x + u * dx, p1.y + u * dy, p1.z + u * (p2.z - p1.z)); };
+    // Consecutive inside pieces are written as one line.
+    double debut = -1;
+    for (int k = 0; k + 1 < nt; ++k) {
+        if (t[k + 1] <= t[k])
+            continue;
+        const XPoint3 milieu = at((t[k] + t[k + 1]) / 2);
+        if (Dedans(milieu.x, milieu.y)) {
+            if (debut < 0)
+                debut = t[k];
+        } else if (debut >= 0) {
+            ProcSaveOd::ActionSeg(at(debut), at(t[k]));
+            debut = -1;
+        }
+    }
+    if (debut >= 0)
+        ProcSaveOd::ActionSeg(debut == 0 ? p1 : at(debut), p2);
+    return 0;
 }
 
 int16_t ProcSaveOdGClip::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
                                    double taille1, double taille2, const char* texte) {
+    if (fNb != 0 && !Dedans(origine.x, origine.y))
+        return 0;
     return ProcSaveOd::ActionTxt(origine, hauteur, largeur, taille1, taille2, texte);
 }
 
@@ -351,6 +405,22 @@ int16_t CreateOdMText(OdDbDatabase* db, Texte& texte) {
     const OdDbObjectId style = KivToOdTextStyle(db, texte.GetStyleIndex());
     MText(db, coins[0], hauteur, largeur, Contenu(Utf16VersUtf8(texte.GetTexte())), style,
           texte.GetLargeurParagraphe());
+    return 0;
+}
+
+int16_t OdWriteAccessoire2D(Accessoire2D& insert, ProcSaveOd& writer) {
+    XPoint3 contour[4];
+    int n = 0;
+    if (const ClipAccessoire2D* clip = insert.GetClipAccessoire2D()) {
+        n = int(std::min<uint32_t>(clip->GetNbPt(), ClipAccessoire2D::kNbPoints));
+        for (int i = 0; i < n; ++i)
+            contour[i] = clip->GetPt(uint32_t(i));
+    }
+    ProcSaveOdGClip g(writer, contour, n);
+    g.StartGroup(("AccDra" + std::to_string(insert.GetID())).c_str());
+    insert.DoExplosion(g);
+    insert.DoExplosionClip(g);
+    g.FinishGroup();
     return 0;
 }
 
@@ -453,6 +523,8 @@ int16_t OdWrite(ElemBase& element, ProcSaveOd& writer) {
         return OdWriteContour(*c, writer);
     if (auto* b = dynamic_cast<Bloc*>(&element))
         return b->OdWrite(&writer);
+    if (auto* a = dynamic_cast<Accessoire2D*>(&element))
+        return OdWriteAccessoire2D(*a, writer);
     return element.DoExplosion(writer);
 }
 

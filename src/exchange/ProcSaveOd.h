@@ -17,7 +17,7 @@
 
 class Bloc;
 class ElemBase;
-class EqListe;
+class Accessoire2D;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
 class Texte;
@@ -66,17 +66,22 @@ protected:
     int16_t fTexture = 0;
 };
 
-// The writer of a 2D insert: segments cut by the clip masks, texts only
-// when their origin is visible; circles, arcs and faces whole.
+// The writer of a 2D insert, seen from above (looking along +Z): segments
+// cut by its clip outline (the parts inside written), texts only when their
+// origin is inside; circles, arcs and faces whole. An insert without clip
+// outline (fewer than three points) is written whole.
 class ProcSaveOdGClip : public ProcSaveOd {
 public:
-    ProcSaveOdGClip(const ProcSaveOd& other, EqListe* masques);
+    ProcSaveOdGClip(const ProcSaveOd& other, const XPoint3* contour, int n);
     int16_t ActionSeg(const XPoint3& p1, const XPoint3& p2) override;
     int16_t ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur, double taille1,
                       double taille2, const char* texte) override;
+    // Whether a point lies inside the outline, in plan.
+    bool Dedans(double x, double y) const;
 
 private:
-    EqListe* fMasques;
+    XPoint3 fContour[4];
+    int fNb = 0;
 };
 
 namespace kiv::exchange {
@@ -96,6 +101,9 @@ int16_t CreateOdMText(OdDbDatabase* db, Texte& texte);
 // The block of a wall, slab or volume: its edges and faces (the hook the
 // launch installs for Bloc::OdWrite); 0.
 int16_t OdWriteBloc(Bloc& bloc, void* writer);
+// The block "AccDra<id>" of a 2D insert: its content and its clip outline
+// through the clipping writer; 0.
+int16_t OdWriteAccessoire2D(Accessoire2D& insert, ProcSaveOd& writer);
 // Writes an element and, unless its flag 0x2000 is set, its children.
 int16_t OdWriteFamille(ElemBase& element, ProcSaveOd& writer);
 int16_t OdWrite(ElemBase& element, ProcSaveOd& writer);

@@ -407,3 +407,55 @@ TEST_F(ExportDXF, TheImportReadsBackWhatTheExportWrote) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 2D insert's writer keeps what its outline leaves visible from above:
+// the inside parts of segments (a concave outline may cut one in two),
+// texts whose origin is inside; without an outline everything.
+TEST_F(ExportDXF, TheInsertsOutlineClipsItsSegmentsAndTexts) {
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    gKivToAcadUnits = 1.0;
+    auto db = OdDbDatabase::createDatabase();
+    // A dart: concave at (5, 4).
+    const XPoint3 dard[4] = {{0, 0, 0}, {5, 4, 0}, {10, 0, 0}, {5, 10, 0}};
+    {
+        ProcSaveOd base(Base(), db.get());
+        ProcSaveOdGClip w(base, dard, 4);
+        w.ActionSeg({3, 5, 1}, {7, 5, 1});      // inside whole
+        w.ActionSeg({-5, 5, 0}, {5, 5, 0});     // enters through the left side
+        w.ActionSeg({0, 2, 0}, {10, 2, 0});     // out, in, out, in, out: two pieces
+        w.ActionSeg({20, 20, 0}, {30, 30, 0});  // outside
+        w.ActionTxt({5, 6, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, "in");
+        w.ActionTxt({50, 6, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, "out");
+        ProcSaveOdGClip tout(base, nullptr, 0);
+        tout.ActionSeg({20, 20, 0}, {30, 30, 0});
+    }
+    FinConversionACAD(false);
+    const auto ms = Entites(*db);
+    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lignes;
+    int textes = 0;
+    for (OdDbEntity* e : ms) {
+        if (auto* l = OdDbLine::cast(e))
+            lignes.emplace_back(l->startPoint(), l->endPoint());
+        else if (auto* t = OdDbMText::cast(e)) {
+            ++textes;
+            EXPECT_EQ(t->contents(), "in");
+        }
+    }
+    EXPECT_EQ(textes, 1);
+    ASSERT_EQ(lignes.size(), 5u);
+    EXPECT_EQ(lignes[0].first, (OdGePoint3d{3, 5, 1}));
+    EXPECT_EQ(lignes[0].second, (OdGePoint3d{7, 5, 1}));
+    // The left side runs from (0, 0) to (5, 10): y = 5 at x = 2.5.
+    EXPECT_NEAR(lignes[1].first.x, 2.5, 1e-12);
+    EXPECT_NEAR(lignes[1].second.x, 5, 1e-12);
+    // y = 2 meets the sides at x = 1, 2.5, 7.5 and 9.
+    EXPECT_NEAR(lignes[2].first.x, 1, 1e-12);
+    EXPECT_NEAR(lignes[2].second.x, 2.5, 1e-12);
+    EXPECT_NEAR(lignes[3].first.x, 7.5, 1e-12);
+    EXPECT_NEAR(lignes[3].second.x, 9, 1e-12);
+    EXPECT_EQ(lignes[4].first, (OdGePoint3d{20, 20, 0}));
+}
+
+}  // namespace
