@@ -24,8 +24,6 @@
 #include "values/PreferenceApp.h"
 #include "values/Unite.h"
 
-EShort gOdExportVersion(1);
-
 namespace kiv::exchange {
 
 namespace {

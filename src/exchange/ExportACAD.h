@@ -18,14 +18,9 @@
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDbObject.h"
 
-class EShort;
 class OdStreamBuf;
 class TKivDoc;
 class TKivFile;
-
-// The export version chosen in the application's DWG/DXF preferences
-// (1 at start: the newest the kit writes).
-extern EShort gOdExportVersion;
 
 namespace kiv::exchange {
 
