@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -113,6 +114,8 @@ struct KitOuvert {
 
 }  // namespace
 
+OdDbObjectId KivToOdLayerFait(OdDbDatabase* db, uint32_t index);
+
 OdDb::DwgVersion OdExportVersion(int16_t preference) {
     switch (preference) {
         case 2: return OdDb::vAC24;
@@ -175,7 +178,32 @@ void addLinetype(OdDbDatabase* db, const char* name, const char* description, do
     }
 }
 
+namespace {
+
+// The kit layer of each document layer already made, for the drawing being
+// written: an element's layer is found without its name.
+const OdDbDatabase* gDessinCalques = nullptr;
+std::vector<OdDbObjectId> gCalquesFaits;
+
+}  // namespace
+
 OdDbObjectId KivToOdLayer(OdDbDatabase* db, uint32_t index) {
+    if (gDessinCalques != db) {
+        gDessinCalques = db;
+        gCalquesFaits.clear();
+    }
+    if (index < gCalquesFaits.size() && !gCalquesFaits[index].isNull())
+        return gCalquesFaits[index];
+    const OdDbObjectId id = KivToOdLayerFait(db, index);
+    if (!id.isNull() && index < 65536) {
+        if (gCalquesFaits.size() <= index)
+            gCalquesFaits.resize(index + 1);
+        gCalquesFaits[index] = id;
+    }
+    return id;
+}
+
+OdDbObjectId KivToOdLayerFait(OdDbDatabase* db, uint32_t index) {
     LCalque* liste = gNewKivBDD != nullptr ? gNewKivBDD->GetListeCalque() : nullptr;
     ECalque* calque = liste != nullptr ? liste->GetCalque(index) : nullptr;
     if (calque == nullptr)
@@ -297,6 +325,8 @@ int16_t ODWriteStream(TKivDoc& doc, OdStreamBuf& out, const std::filesystem::pat
     try {
         KitOuvert kit(services);
         std::filesystem::path dossier = cible.parent_path();
+        gDessinCalques = nullptr;
+        gCalquesFaits.clear();
         auto db = OdDbDatabase::createDatabase(true, 0);
         db->setSummaryComments("File was created by KiV");
         const double maintenant = MaintenantJulien();
@@ -316,6 +346,8 @@ int16_t ODWriteStream(TKivDoc& doc, OdStreamBuf& out, const std::filesystem::pat
             for (uint32_t i = 1; i <= calques->GetNbElem(); ++i)
                 KivToOdLayer(db.get(), i);
         KivToOdBase(db.get());
+        gDessinCalques = nullptr;
+        gCalquesFaits.clear();
         {
             AuditInfo audit(dossier / "AuditReport.txt");
             audit.setFixErrors(true);

@@ -194,7 +194,14 @@ void OdDxfWriter::boolean(int c, bool v) {
 }
 
 void OdDxfWriter::handle(int c, uint64_t h) {
-    str(c, OdDbHandle(h).ascii());
+    // Upper-case hexadecimal, as OdDbHandle::ascii gives it, without a
+    // string of its own.
+    char text[20];
+    char* end = std::to_chars(text, text + sizeof text, h, 16).ptr;
+    for (char* p = text; p < end; ++p)
+        if (*p >= 'a')
+            *p = char(*p - 'a' + 'A');
+    str(c, std::string_view(text, size_t(end - text)));
 }
 
 void OdDxfWriter::point(int c, double x, double y, double z) {
