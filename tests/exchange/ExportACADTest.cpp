@@ -258,6 +258,12 @@ TEST_F(ExportDXF, DwgAndAFullDeviceAreRefusedWithAMessage) {
     ASSERT_FALSE(User().questions.empty());
     EXPECT_NE(User().questions.back().text.find("DWG"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "plan.dwg"));
+    // The kit's text is shown as it is: the per cent signs of a file name
+    // are no format.
+    User().ScriptQuestion(kiv::platform::kCommandOK);
+    EXPECT_EQ(ODWrite(*doc, dir / "no such folder" / "100%s%n.dxf", kOdFormatDXF), -1);
+    ASSERT_FALSE(User().questions.empty());
+    EXPECT_NE(User().questions.back().text.find("100%s%n.dxf"), std::string::npos) << User().questions.back().text;
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     KitConsole console;
@@ -265,7 +271,6 @@ TEST_F(ExportDXF, DwgAndAFullDeviceAreRefusedWithAMessage) {
     EXPECT_EQ(ODWrite(*doc, "/dev/full", kOdFormatDXF), -1);
     for (const std::string& l : KitConsole::lines())
         EXPECT_EQ(l.find("has been saved"), std::string::npos) << l;
-    // The kit's text is shown as it is: a per cent sign in it is no format.
     ASSERT_FALSE(User().questions.empty());
 }
 
