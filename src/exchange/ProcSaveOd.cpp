@@ -20,6 +20,7 @@
 #include "foundation/Alerte.h"
 #include "geometry/Intersection.h"
 #include "platform/MacRoman.h"
+#include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbCurve.h"
 #include "platform/dxf/OdDbDatabase.h"
@@ -67,35 +68,6 @@ std::string Contenu(std::string utf8) {
                 ++i;
         } else {
             out += utf8[i];
-        }
-    }
-    return out;
-}
-
-std::string Utf16VersUtf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
         }
     }
     return out;
@@ -168,6 +140,15 @@ ProcSaveOd::ProcSaveOd(const ProcSaveOd& other, bool inBlock) : ProcExplose(othe
     fInBlock = inBlock;
 }
 
+void ProcSaveOd::Trait(OdDbEntity& e) const {
+    e.setColor(gCurOdColor);
+    e.setLineWeight(OdDb::LineWeight(fLineWeight));
+    // Without a current layer the entity stays on layer "0".
+    if (!gCurOdLayer.isNull())
+        e.setLayer(gCurOdLayer);
+    e.setLinetype(GetLineName());
+}
+
 OdDbObjectId ProcSaveOd::Owner() const {
     return fInBlock && !fCurrentBlock.isNull() ? fCurrentBlock : fDb->getModelSpaceId();
 }
@@ -199,12 +180,8 @@ int16_t ProcSaveOd::ActionSeg(const XPoint3& p1, const XPoint3& p2) {
         auto* l = fDb->appendEntity<OdDbLine>(Owner());
         l->setStartPoint(Od(p1));
         l->setEndPoint(Od(p2));
-        l->setColor(gCurOdColor);
         l->setThickness(0);
-        l->setLineWeight(OdDb::LineWeight(fLineWeight));
-        if (!gCurOdLayer.isNull())
-            l->setLayer(gCurOdLayer);
-        l->setLinetype(GetLineName());
+        Trait(*l);
     } catch (...) {
         // A primitive the kit refuses is dropped.
     }
@@ -222,13 +199,8 @@ int16_t ProcSaveOd::ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3&
         e->setCenter(Od(centre));
         e->setRadius((b - centre).Norme() * gKivToAcadUnits);
         e->setNormal(OdV(n));
-        e->setColor(gCurOdColor);
         e->setThickness(0);
-        e->setLineWeight(OdDb::LineWeight(fLineWeight));
-        // Without a current layer the circle stays on layer "0".
-        if (!gCurOdLayer.isNull())
-            e->setLayer(gCurOdLayer);
-        e->setLinetype(GetLineName());
+        Trait(*e);
     } catch (...) {
     }
     return 0;
@@ -270,40 +242,31 @@ int16_t ProcSaveOd::ActionArc(const XPoint3& depart, const XPoint3& fin, const X
         e->setNormal(OdV(n));
         e->setStartAngle(direct ? ta : tb);
         e->setEndAngle(direct ? tb : ta);
-        e->setColor(gCurOdColor);
         e->setThickness(0);
-        e->setLineWeight(OdDb::LineWeight(fLineWeight));
-        if (!gCurOdLayer.isNull())
-            e->setLayer(gCurOdLayer);
-        e->setLinetype(GetLineName());
+        Trait(*e);
     } catch (...) {
     }
     return 0;
 }
 
 int16_t ProcSaveOd::ActionFac3(const XPoint3& a, const XPoint3& b, const XPoint3& c) {
-    try {
-        auto* f = fDb->appendEntity<OdDbFace>(Owner());
-        f->setVertexAt(0, Od(a));
-        f->setVertexAt(1, Od(b));
-        f->setVertexAt(2, Od(c));
-        f->setVertexAt(3, Od(c));
-        f->makeEdgeInvisibleAt(3);
-        f->setColor(gCurOdColor);
-        if (!gCurOdLayer.isNull())
-            f->setLayer(gCurOdLayer);
-    } catch (...) {
-    }
-    return 0;
+    return Face(a, b, c, c, true);
 }
 
 int16_t ProcSaveOd::ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d) {
+    return Face(a, b, c, d, false);
+}
+
+int16_t ProcSaveOd::Face(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d, bool triangle) {
     try {
         auto* f = fDb->appendEntity<OdDbFace>(Owner());
         f->setVertexAt(0, Od(a));
         f->setVertexAt(1, Od(b));
         f->setVertexAt(2, Od(c));
         f->setVertexAt(3, Od(d));
+        if (triangle)
+            f->makeEdgeInvisibleAt(3);
+        // Faces take no line weight or line type.
         f->setColor(gCurOdColor);
         if (!gCurOdLayer.isNull())
             f->setLayer(gCurOdLayer);
@@ -403,7 +366,7 @@ int16_t CreateOdMText(OdDbDatabase* db, Texte& texte) {
     texte.Get4Pt(coins);
     texte.SetEncadrement(cadre);
     const OdDbObjectId style = KivToOdTextStyle(db, texte.GetStyleIndex());
-    MText(db, coins[0], hauteur, largeur, Contenu(Utf16VersUtf8(texte.GetTexte())), style,
+    MText(db, coins[0], hauteur, largeur, Contenu(odWideToUtf8(OdUS2W(texte.GetTexte().c_str()).str())), style,
           texte.GetLargeurParagraphe());
     return 0;
 }

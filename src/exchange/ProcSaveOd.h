@@ -20,6 +20,7 @@ class ElemBase;
 class Accessoire2D;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
+class OdDbEntity;
 class Texte;
 
 // The current colour and layer of the entities written (a kit colour, and
@@ -57,6 +58,9 @@ public:
 protected:
     // The block the entities go into: the current block, or model space.
     OdDbObjectId Owner() const;
+    // The current colour, line weight, layer and line type.
+    void Trait(OdDbEntity& e) const;
+    int16_t Face(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d, bool triangle);
 
     OdDbDatabase* fDb;
     bool fInBlock = false;

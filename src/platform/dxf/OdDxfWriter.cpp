@@ -443,17 +443,21 @@ void OdDxfWriter::blocks(OdDbDatabase& db) {
         auto* b = static_cast<const OdDbBlockTableRecord*>(id.openObject());
         const uint64_t hb = b->getDbHandle().value();
         const bool paper = odNamesEqual(b->getName(), "*Paper_Space");
-        str(0, "BLOCK");
-        if (!r12()) {
-            handle(5, next());
-            handle(330, hb);
-            str(100, "AcDbEntity");
-            if (paper)
-                i16(67, 1);
-        }
-        str(8, "0");
-        if (!r12())
-            str(100, "AcDbBlockBegin");
+        // The head of BLOCK and ENDBLK.
+        auto tete = [&](std::string_view type, std::string_view sousClasse) {
+            str(0, type);
+            if (!r12()) {
+                handle(5, next());
+                handle(330, hb);
+                str(100, "AcDbEntity");
+                if (paper)
+                    i16(67, 1);
+            }
+            str(8, "0");
+            if (!r12())
+                str(100, sousClasse);
+        };
+        tete("BLOCK", "AcDbBlockBegin");
         str(2, encode(b->getName()));
         i16(70, b->isAnonymous() ? 1 : 0);
         point(10, b->origin().x, b->origin().y, b->origin().z);
@@ -463,17 +467,7 @@ void OdDxfWriter::blocks(OdDbDatabase& db) {
         if (!isLayoutName(b->getName()))
             for (OdDbObjectId e : b->entities())
                 entity(OdDbEntity::cast(e.openObject()), hb);
-        str(0, "ENDBLK");
-        if (!r12()) {
-            handle(5, next());
-            handle(330, hb);
-            str(100, "AcDbEntity");
-            if (paper)
-                i16(67, 1);
-        }
-        str(8, "0");
-        if (!r12())
-            str(100, "AcDbBlockEnd");
+        tete("ENDBLK", "AcDbBlockEnd");
     }
     str(0, "ENDSEC");
 }
@@ -531,30 +525,29 @@ void OdDxfWriter::entity(const OdDbEntity* e, uint64_t owner) {
         point(10, l->startPoint().x, l->startPoint().y, l->startPoint().z);
         point(11, l->endPoint().x, l->endPoint().y, l->endPoint().z);
         normal(l->normal());
-    } else if (auto* a = OdDbArc::cast(e)) {
-        entityHead("ARC", e, h, owner);
+    } else if (OdDbArc::cast(e) != nullptr || OdDbCircle::cast(e) != nullptr) {
+        // Arcs are circles with their angles; the centre is in the object
+        // coordinates of the normal.
+        auto* a = OdDbArc::cast(e);
+        auto* ci = OdDbCircle::cast(e);
+        const OdGeVector3d n = a != nullptr ? a->normal() : ci->normal();
+        const OdGePoint3d centre = a != nullptr ? a->center() : ci->center();
+        const double epaisseur = a != nullptr ? a->thickness() : ci->thickness();
+        entityHead(a != nullptr ? "ARC" : "CIRCLE", e, h, owner);
         if (!r12())
             str(100, "AcDbCircle");
-        const OdGePoint3d c = OdGeOcs(a->normal()).toOcs(a->center());
-        if (a->thickness() != 0)
-            real(39, a->thickness());
+        const OdGePoint3d c = OdGeOcs(n).toOcs(centre);
+        if (epaisseur != 0)
+            real(39, epaisseur);
         point(10, c.x, c.y, c.z);
-        real(40, a->radius());
-        normal(a->normal());
-        if (!r12())
-            str(100, "AcDbArc");
-        real(50, a->startAngle() * kDegrees);
-        real(51, a->endAngle() * kDegrees);
-    } else if (auto* ci = OdDbCircle::cast(e)) {
-        entityHead("CIRCLE", e, h, owner);
-        if (!r12())
-            str(100, "AcDbCircle");
-        const OdGePoint3d c = OdGeOcs(ci->normal()).toOcs(ci->center());
-        if (ci->thickness() != 0)
-            real(39, ci->thickness());
-        point(10, c.x, c.y, c.z);
-        real(40, ci->radius());
-        normal(ci->normal());
+        real(40, a != nullptr ? a->radius() : ci->radius());
+        normal(n);
+        if (a != nullptr) {
+            if (!r12())
+                str(100, "AcDbArc");
+            real(50, a->startAngle() * kDegrees);
+            real(51, a->endAngle() * kDegrees);
+        }
     } else if (auto* f = OdDbFace::cast(e)) {
         entityHead("3DFACE", e, h, owner);
         if (!r12())
