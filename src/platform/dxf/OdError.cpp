@@ -28,6 +28,7 @@ const char* OdError::message(OdResult code) {
     case eSelfReference: return "Object refers to itself";
     case eNullObjectId: return "Null object id";
     case eFileWriteError: return "File write error";
+    case eDuplicateRecordName: return "Duplicate record name";
     case eModelerError: return "Modeling operation error:\n%ls";
     }
     return "Unknown error";
