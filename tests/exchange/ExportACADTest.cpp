@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,21 @@ TEST_F(ExportDXF, ElementsBecomeEntitiesAndNamedBlocks) {
     EXPECT_TRUE(h->isSolidFill());
     EXPECT_EQ(h->color().green(), 255);
     EXPECT_EQ(h->color().red(), 0);
+
+    // Another CAD program's reader finds nothing to mend, in every version
+    // and both encodings.
+    SKIP_WITHOUT_FIXTURES();
+    for (int16_t preference : {8, 5, 4, 3, 2, 1}) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << preference << " " << format);
+            gOdExportVersion.Set(preference);
+            ASSERT_EQ(ODWrite(*doc, dir / "ezdxf.dxf", format), 0);
+            const fs::path juge = fs::path(KIV_DXF_FIXTURE_SCRIPT).parent_path() / "audit_written.py";
+            const std::string commande = "/usr/bin/python3 '" + juge.string() + "' '" + (dir / "ezdxf.dxf").string() +
+                                         "' > '" + (dir / "ezdxf.txt").string() + "'";
+            EXPECT_EQ(std::system(commande.c_str()), 0) << dxftest::Slurp(dir / "ezdxf.txt");
+        }
+    }
 }
 
 // Arcs given both ways round are the same arc; an arc whose ends meet is
