@@ -441,7 +441,7 @@ void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
     for (int32_t c : {kCmdPaletteOutils, kCmdPaletteCoordonnees, kCmdEnregistrerPreferences, kCmdFermer,
                       kCmdEnregistrerSous, kCmdEnregistrerCopie})
         enabler.Enable(c);
-    for (int16_t f = kFormatDWG; f <= kFormatVRML; ++f)
+    for (int16_t f = kFormatDWG; f <= kFormatDernier; ++f)
         if (GetExporteur(f) != nullptr) {
             enabler.Enable(kCmdExporter);
             break;

@@ -96,7 +96,9 @@ public:
     enum FormatSauvegarde : int16_t {
         kFormatNatif = 1, kFormatDWG = 2, kFormatDXF = 3, kFormatPICTbmp = 4, kFormatJPEG = 5,
         kFormatPICTvec = 6, kFormatMetre = 7, kFormatHPGL2 = 8, kFormatQ3DB = 9, kFormatQ3DT = 10,
-        kFormatVRML = 11
+        kFormatVRML = 11, kFormatDXFBinaire = 12,
+        // The last export format.
+        kFormatDernier = kFormatDXFBinaire
     };
     // The answer of a write in a format without a writer.
     static constexpr int16_t kFormatIndisponible = -4;

@@ -47,7 +47,7 @@ namespace {
 TKivDoc::Importateur gImportateurAnciens = nullptr;
 TKivDoc::Importateur gPontDWG = nullptr;
 TKivDoc::Importateur gLecteursImport[2] = {};
-TKivDoc::Exporteur gExporteurs[TKivDoc::kFormatVRML + 1] = {};
+TKivDoc::Exporteur gExporteurs[TKivDoc::kFormatDernier + 1] = {};
 TKivDoc::FichierStylesTexte gFichierStylesTexte = nullptr;
 // The tick of the last automatic-save check, for every document.
 int64_t gDernierAutoSave = 0;
@@ -159,12 +159,12 @@ TKivDoc::Importateur TKivDoc::GetLecteurImport(int16_t format) {
 }
 
 void TKivDoc::SetExporteur(int16_t format, Exporteur writer) {
-    if (format > kFormatNatif && format <= kFormatVRML)
+    if (format > kFormatNatif && format <= kFormatDernier)
         gExporteurs[format] = writer;
 }
 
 TKivDoc::Exporteur TKivDoc::GetExporteur(int16_t format) {
-    return format > kFormatNatif && format <= kFormatVRML ? gExporteurs[format] : nullptr;
+    return format > kFormatNatif && format <= kFormatDernier ? gExporteurs[format] : nullptr;
 }
 
 void TKivDoc::SetFichierStylesTexte(FichierStylesTexte file) { gFichierStylesTexte = file; }
@@ -310,9 +310,9 @@ void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
 
 std::string TKivDoc::NomPropose(int16_t format) const {
     static const char* const kExtensions[] = {"", "", ".DWG", ".DXF", ".PICT", ".jpg", ".PICT",
-                                              ".TXT", ".HPGL2", ".Q3DB", ".Q3DT", ".WRL"};
+                                              ".TXT", ".HPGL2", ".Q3DB", ".Q3DT", ".WRL", ".DXF"};
     std::string nom = Title();
-    if (format >= kFormatDWG && format <= kFormatVRML)
+    if (format >= kFormatDWG && format <= kFormatDernier)
         nom += kExtensions[format];
     return nom;
 }
@@ -470,6 +470,7 @@ int16_t MessageFormat(int16_t format) {
         case TKivDoc::kFormatQ3DT: return 196;
         case TKivDoc::kFormatPICTvec: return 197;
         case TKivDoc::kFormatVRML: return 198;
+        case TKivDoc::kFormatDXFBinaire: return 1120;
         default: return 199;
     }
 }
@@ -488,7 +489,14 @@ bool TKivDoc::SaveCopy(int16_t format) {
 bool TKivDoc::Exporter() {
     std::vector<int16_t> formats;
     std::vector<pf::FileFormatChoice> choix;
-    for (int16_t f = kFormatDWG; f <= kFormatVRML; ++f) {
+    // The drawings for other CAD programs come after the pictures and texts.
+    std::vector<int16_t> ordre;
+    for (int16_t f = kFormatDWG; f <= kFormatDernier; ++f)
+        if (f != kFormatDWG && f != kFormatDXF && f != kFormatDXFBinaire)
+            ordre.push_back(f);
+    for (int16_t f : {kFormatDXF, kFormatDXFBinaire, kFormatDWG})
+        ordre.push_back(f);
+    for (int16_t f : ordre) {
         // The 3D scenes have no writer to offer.
         if (GetExporteur(f) == nullptr || f == kFormatQ3DB || f == kFormatQ3DT)
             continue;

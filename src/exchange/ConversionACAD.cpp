@@ -201,7 +201,7 @@ int16_t DebutConversionACAD(TKivDoc& doc) {
     return 0;
 }
 
-void FinConversionACAD() {
+void FinConversionACAD(bool import) {
     AfficheProgression(2, nullptr, nullptr, 0, nullptr, nullptr);
     LibererTable(gMFacPts);
     LibererTable(gMFacSseg);
@@ -209,8 +209,8 @@ void FinConversionACAD() {
     LibererTable(gMFacSfac4);
     gMatAcadActive = 0;
     gCalquesOd.clear();
-    TKivDoc* doc = gNewKivDoc;
-    if (gNewKivBDD != nullptr)
+    TKivDoc* doc = import ? gNewKivDoc : nullptr;
+    if (gNewKivBDD != nullptr && import)
         kiv::database::DeselectAll(gNewKivBDD, doc, true);
     gNewKivBDD = nullptr;
     gNewKivDoc = nullptr;

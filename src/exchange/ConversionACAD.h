@@ -60,9 +60,11 @@ namespace kiv::exchange {
 // The context of the entities of model space: magenta, pen 0, style 2.
 BlockContext ContexteEspaceObjet();
 
-// Opens a conversion on the document (0), closes it.
+// Opens a conversion on the document (0), closes it. An import's close
+// deselects what the import made and posts the zoom that fits the drawing;
+// an export's (`import` false) changes nothing of the document's view.
 int16_t DebutConversionACAD(TKivDoc& doc);
-void FinConversionACAD();
+void FinConversionACAD(bool import = true);
 
 // Reads a DWG or DXF drawing into the document: 0 when the import ran (even
 // if the file gave nothing), 1 when it failed. A DWG the converter could not

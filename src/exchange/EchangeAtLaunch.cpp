@@ -3,6 +3,9 @@
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "exchange/ConversionACAD.h"
+#include "exchange/ExportACAD.h"
+#include "exchange/ProcSaveOd.h"
+#include "elements/Bloc.h"
 #include "exchange/ExportMetre.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
@@ -75,6 +78,8 @@ const Installe kExporteurs[] = {
     {TKivDoc::kFormatPICTvec, &kiv::exchange::WritePICTvecFile},
     {TKivDoc::kFormatQ3DB, &kiv::exchange::WriteQd3dFile},
     {TKivDoc::kFormatQ3DT, &kiv::exchange::WriteQd3dFile},
+    {TKivDoc::kFormatDXF, &kiv::exchange::ExporterDXF},
+    {TKivDoc::kFormatDXFBinaire, &kiv::exchange::ExporterDXFBinaire},
 };
 
 }  // namespace
@@ -86,6 +91,7 @@ int16_t TEchange_AtLaunch() {
     TKivDoc::SetPontDWG(&kiv::exchange::ODRead);
     kiv::exchange::LecteurDWG().setStopHook(&kiv::exchange::ArretDWG);
     OdDbDatabase::setDwgReader(&kiv::exchange::LecteurDWG());
+    SetExportBlocOd(&kiv::exchange::OdWriteBloc);
     KnowLoader::SetFormat(1, &Old3DMacLoader::Fabriquer);
     TKivDoc::SetImportateurAnciens(&kiv::exchange::LireAnciens);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, &kiv::exchange::ImporterAncien);
@@ -104,6 +110,8 @@ void TEchange_AtExit() {
         TKivDoc::SetPontDWG(nullptr);
     if (OdDbDatabase::dwgReader() == &kiv::exchange::LecteurDWG())
         OdDbDatabase::setDwgReader(nullptr);
+    if (GetExportBlocOd() == &kiv::exchange::OdWriteBloc)
+        SetExportBlocOd(nullptr);
     if (KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer)
         KnowLoader::SetFormat(1, nullptr);
     if (TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens)

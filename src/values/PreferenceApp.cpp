@@ -18,6 +18,7 @@ namespace pf = kiv::platform;
 using kiv::values::CouleurPalette;
 
 PreferenceApp* gPref = nullptr;
+EShort gOdExportVersion(1);
 
 const FileHead gPrefUserAppHead(FourCC("pref"), FourCC("KIV1"), FourCC("USRA"), FourCC("0001"), FourCC("2005"),
                                 FourCC("0012"), FourCC("0003"), 0);

@@ -133,3 +133,8 @@ private:
 
 // The application preferences from launch to exit; null otherwise.
 extern PreferenceApp* gPref;
+
+// The version of the DWG/DXF export (2 AC1024, 3 AC1021, 4 AC1018, 5
+// AC1015, 6 AC1014, 7 AC1012, 8 AC1009; any other value the newest the kit
+// writes), 1 at start. Not stored with the preferences.
+extern EShort gOdExportVersion;

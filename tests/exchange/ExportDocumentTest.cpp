@@ -15,6 +15,7 @@
 #include "elements/StyleTexte.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/EchangeAtLaunch.h"
+#include "exchange/ExportACAD.h"
 #include "exchange/EchangeFixture.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
@@ -54,13 +55,16 @@ TEST_F(Echange, TheLaunchInstallsTheWritersAndTheStyleFile) {
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatPICTvec), &kiv::exchange::WritePICTvecFile);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatQ3DB), &kiv::exchange::WriteQd3dFile);
     EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatQ3DT), &kiv::exchange::WriteQd3dFile);
-    for (int16_t f : {TKivDoc::kFormatNatif, TKivDoc::kFormatDWG, TKivDoc::kFormatDXF})
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatDXF), &kiv::exchange::ExporterDXF);
+    EXPECT_EQ(TKivDoc::GetExporteur(TKivDoc::kFormatDXFBinaire), &kiv::exchange::ExporterDXFBinaire);
+    // No DWG writer: the kit writes DXF only.
+    for (int16_t f : {TKivDoc::kFormatNatif, TKivDoc::kFormatDWG})
         EXPECT_EQ(TKivDoc::GetExporteur(f), nullptr) << f;
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), &kiv::exchange::TextStylesImportExportText);
     EXPECT_EQ(TKivDoc::GetPontDWG(), &kiv::exchange::ODRead);
     TEchange_AtExit();
     EXPECT_EQ(TKivDoc::GetPontDWG(), nullptr);
-    for (int16_t f = TKivDoc::kFormatNatif; f <= TKivDoc::kFormatVRML; ++f)
+    for (int16_t f = TKivDoc::kFormatNatif; f <= TKivDoc::kFormatDernier; ++f)
         EXPECT_EQ(TKivDoc::GetExporteur(f), nullptr) << f;
     EXPECT_EQ(TKivDoc::GetFichierStylesTexte(), nullptr);
     ASSERT_EQ(TEchange_AtLaunch(), 0);
@@ -83,8 +87,9 @@ TEST_F(Echange, TheMenusOfferExportAndTheStyleItemsWithTheirHooks) {
     ASSERT_EQ(TEchange_AtLaunch(), 0);
 }
 
-// Export… proposes the document's title and offers the six exports with
-// their messages and extensions (the pictures first, never the 3D scenes); the chosen format is written, the document
+// Export… proposes the document's title and offers the eight exports with
+// their messages and extensions (the pictures first, the DXF drawings last,
+// never the 3D scenes or DWG); the chosen format is written, the document
 // keeps its file, title and changes.
 TEST_F(Echange, ExportWritesTheChosenFormat) {
     TKivDoc* doc = New();
@@ -93,7 +98,11 @@ TEST_F(Echange, ExportWritesTheChosenFormat) {
         size_t choix;
         const char* nom;
         const char* debut;
-    } cas[] = {{3, "plan.TXT", "\r"}, {4, "plan.HPGL2", "BP\n"}, {5, "plan.WRL", "#VRML V2.0 utf8\n"}};
+    } cas[] = {{3, "plan.TXT", "\r"},
+               {4, "plan.HPGL2", "BP\n"},
+               {5, "plan.WRL", "#VRML V2.0 utf8\n"},
+               {6, "plan.DXF", "  0\nSECTION\n"},
+               {7, "plan-binaire.DXF", "AutoCAD Binary DXF\r\n"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         const auto fichier = dir / c.nom;
@@ -102,14 +111,16 @@ TEST_F(Echange, ExportWritesTheChosenFormat) {
         (*driver)->Drain();
         ASSERT_FALSE(User().formatsOffered.empty());
         const auto& offerts = User().formatsOffered.back();
-        ASSERT_EQ(offerts.size(), 6u);
-        const char* const extensions[] = {".PICT", ".jpg", ".PICT", ".TXT", ".HPGL2", ".WRL"};
-        for (size_t i = 0; i < 6; ++i)
+        ASSERT_EQ(offerts.size(), 8u);
+        const char* const extensions[] = {".PICT", ".jpg", ".PICT", ".TXT", ".HPGL2", ".WRL", ".DXF", ".DXF"};
+        for (size_t i = 0; i < 8; ++i)
             EXPECT_EQ(offerts[i].extension, extensions[i]) << i;
         EXPECT_EQ(offerts[0].label, "Save the view as a bitmap picture (PICT)");
         EXPECT_EQ(offerts[1].label, "Save the view as a JPEG picture");
         EXPECT_EQ(offerts[2].label, "Save the drawing as a vector picture (PICT)");
         EXPECT_EQ(offerts[5].label, "Save the drawing as a VRML world");
+        EXPECT_EQ(offerts[6].label, "Export the drawing as a DXF file");
+        EXPECT_EQ(offerts[7].label, "Export the drawing as a binary DXF file");
         EXPECT_EQ(User().proposedNames.back(), doc->Title());
         EXPECT_EQ(Texte(fichier).rfind(c.debut, 0), 0u);
         EXPECT_FALSE(std::filesystem::exists(fichier.string() + ".kivsave"));

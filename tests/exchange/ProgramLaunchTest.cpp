@@ -58,6 +58,8 @@
 #include "exchange/EchangeAtLaunch.h"
 #include "exchange/ExportPICT.h"
 #include "exchange/FichierStylesTexte.h"
+#include "exchange/ExportACAD.h"
+#include "exchange/ProcSaveOd.h"
 #include "fakes/QtTestApplication.h"
 #include "interface/InterfaceAtLaunch.h"
 #include "interface/BButton.h"
@@ -339,6 +341,8 @@ std::vector<Crochet> Installes() {
                  {TKivDoc::kFormatQ3DB, &exchange::WriteQd3dFile},
                  {TKivDoc::kFormatQ3DT, &exchange::WriteQd3dFile},
                  {TKivDoc::kFormatVRML, &exchange::ExporterVRML},
+                 {TKivDoc::kFormatDXF, &exchange::ExporterDXF},
+                 {TKivDoc::kFormatDXFBinaire, &exchange::ExporterDXFBinaire},
              };
              for (const auto& [format, ecrivain] : ecrivains)
                  if (TKivDoc::GetExporteur(format) != ecrivain)
@@ -353,6 +357,7 @@ std::vector<Crochet> Installes() {
              return OdDbDatabase::dwgReader() == &exchange::LecteurDWG() &&
                     exchange::LecteurDWG().stopHook() == &exchange::ArretDWG;
          }},
+        {"ExportBlocOd (the DXF export of blocks)", [] { return GetExportBlocOd() == &exchange::OdWriteBloc; }},
     };
 }
 
@@ -406,12 +411,8 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},
         {"EditeurStyleCotation", "the dimension-style dialog",
          [] { return elements::GetEditeurStyleCotation() == nullptr; }},
-        {"Exporteur (DWG, DXF)", "the DWG and DXF export",
-         [] {
-             return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr &&
-                    TKivDoc::GetExporteur(TKivDoc::kFormatDXF) == nullptr;
-         }},
-        {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
+        {"Exporteur (DWG)", "a DWG writer (the drawing kit writes DXF only)",
+         [] { return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr; }},
         {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
         {"ImportercAccessory", "the accessories of earlier drawings and their old libraries",
          [] { return kiv::exchange::GetImportercAccessory() == nullptr; }},

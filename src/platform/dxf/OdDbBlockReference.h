@@ -24,6 +24,8 @@ public:
     // The attributes (OdDbAttribute) in the file's order.
     std::span<const OdDbObjectId> attributes() const { return attributes_; }
     bool isPlanar() const override { return true; }
+    void setBlockTableRecord(OdDbObjectId id) { block_ = id; }
+    void setPosition(const OdGePoint3d& p) { position_ = p; }
 
 protected:
     friend class OdDxfReader;

@@ -1,7 +1,10 @@
 #include "platform/dxf/OdDbCurve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdError.h"
 
 ODRX_DEFINE_MEMBERS(OdDbCurve, OdDbEntity, "AcDbCurve", "")
@@ -140,4 +143,17 @@ bool OdDbPolyline::getConstantWidth(double& w) const {
         if (startWidths_[i] != constantWidth_ || endWidths_[i] != constantWidth_)
             return false;
     return true;
+}
+
+void OdDb3dPolyline::setVertices(std::span<const OdGePoint3d> points) {
+    if (database() == nullptr)
+        throw OdError(eNotApplicable, "a polyline outside a drawing");
+    std::vector<OdDbPolylineVertex> list(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        list[i].position = points[i];
+        list[i].flags = OdDbPolylineVertex::k3dPolylineVertex;
+    }
+    vertices_ = database()->keepArray<OdDbPolylineVertex>(list);
+    flags_ = int16_t(flags_ | 8);
+    mCount_ = int16_t(std::min<size_t>(points.size(), 32767));
 }

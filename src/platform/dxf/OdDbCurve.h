@@ -27,6 +27,10 @@ public:
     bool isPlanar() const override { return true; }
     // The plane through the line whose u × v is the line's normal.
     bool getPlane(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const override;
+    void setStartPoint(const OdGePoint3d& p) { start_ = p; }
+    void setEndPoint(const OdGePoint3d& p) { end_ = p; }
+    void setThickness(double t) { thickness_ = t; }
+    void setNormal(const OdGeVector3d& n) { normal_ = n; }
 
 private:
     friend class OdDxfReader;
@@ -44,6 +48,10 @@ public:
     double thickness() const { return thickness_; }
     bool isClosed() const override { return true; }
     bool isPlanar() const override { return true; }
+    void setCenter(const OdGePoint3d& c) { center_ = c; }
+    void setRadius(double r) { radius_ = r; }
+    void setNormal(const OdGeVector3d& n) { normal_ = n; }
+    void setThickness(double t) { thickness_ = t; }
 
 protected:
     friend class OdDxfReader;
@@ -71,6 +79,12 @@ public:
     OdGePoint3d getPointAtParam(double param) const;
     OdGePoint3d getStartPoint() const { return getPointAtParam(startAngle_); }
     OdGePoint3d getEndPoint() const { return getPointAtParam(endAngle_); }
+    void setCenter(const OdGePoint3d& c) { center_ = c; }
+    void setRadius(double r) { radius_ = r; }
+    void setNormal(const OdGeVector3d& n) { normal_ = n; }
+    void setThickness(double t) { thickness_ = t; }
+    void setStartAngle(double a) { startAngle_ = a; }
+    void setEndAngle(double a) { endAngle_ = a; }
 
 private:
     friend class OdDxfReader;
@@ -261,6 +275,11 @@ class OdDb3dPolyline : public OdDbPolylineBase {
 public:
     ODRX_DECLARE_MEMBERS(OdDb3dPolyline)
     bool isClosed() const override { return flags_ & 1; }
+    // The vertices, kept in the database of the polyline (which must have
+    // been appended to a block first).
+    void setVertices(std::span<const OdGePoint3d> points);
+    void makeClosed() { flags_ = int16_t(flags_ | 1); }
+    void makeOpen() { flags_ = int16_t(flags_ & ~1); }
 };
 
 // Faces by vertex numbers: vertices() holds the mesh vertices followed by the

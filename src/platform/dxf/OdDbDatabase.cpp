@@ -5,7 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include <string>
+#include <type_traits>
+
+#include "platform/dxf/OdDbBlockReference.h"
 #include "platform/dxf/OdDbDictionary.h"
+#include "platform/dxf/OdDbText.h"
 #include "platform/dxf/OdDbHostAppServices.h"
 #include "platform/dxf/OdDxfReader.h"
 #include "platform/dxf/OdError.h"
@@ -112,4 +117,156 @@ std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(OdStreamBuf& in,
     } catch (const std::length_error&) {
         throw OdError(eOutOfMemory);
     }
+}
+
+std::unique_ptr<OdDbDatabase> OdDbDatabase::createDatabase(bool defaults, int16_t measurement) {
+    auto db = std::make_unique<OdDbDatabase>();
+    db->measurement_ = measurement;
+    db->version_ = OdDb::vAC27;
+    if (!defaults)
+        return db;
+    db->addBlock("*Model_Space");
+    db->addBlock("*Paper_Space");
+    db->addLinetype("ByBlock");
+    db->addLinetype("ByLayer");
+    OdDbLinetypeTableRecord* continuous = db->addLinetype("Continuous");
+    continuous->setComments("Solid line");
+    OdDbLayerTableRecord* zero = db->addLayer("0");
+    zero->setColorIndex(7);
+    zero->setLinetypeObjectId(continuous->objectId());
+    OdDbTextStyleTableRecord* standard = db->addTextStyle("Standard");
+    standard->setFileName("txt");
+    standard->setTextSize(0);
+    standard->setPriorSize(0.2);
+    return db;
+}
+
+template <class T>
+T* OdDbDatabase::addRecord(OdDbSymbolTable& table, std::string_view name) {
+    if (!OdDbSymbolTableRecord::isValidName(name))
+        throw OdError(eInvalidInput, "the name \"" + std::string(name) + "\"");
+    // Names compare without regard to case.
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+    auto& names = recordNames_[&table];
+    if (names.size() != table.records_.size()) {
+        names.clear();
+        for (OdDbObjectId id : table.records_) {
+            std::string k(static_cast<OdDbSymbolTableRecord*>(id.openObject())->getName());
+            for (char& c : k)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 32);
+            names.insert(std::move(k));
+        }
+    }
+    if (!names.insert(key).second)
+        throw OdError(eDuplicateRecordName, "the name \"" + std::string(name) + "\"");
+    T* r;
+    if constexpr (std::is_same_v<T, OdDbBlockTableRecord>)
+        r = create<T>(&arena_);
+    else
+        r = create<T>();
+    r->name_ = keep(name);
+    r->setOwnerId(table.objectId());
+    table.records_.push_back(r->objectId());
+    return r;
+}
+
+OdDbLayerTableRecord* OdDbDatabase::addLayer(std::string_view name) {
+    return addRecord<OdDbLayerTableRecord>(*layers_, name);
+}
+
+OdDbLinetypeTableRecord* OdDbDatabase::addLinetype(std::string_view name) {
+    return addRecord<OdDbLinetypeTableRecord>(*linetypes_, name);
+}
+
+OdDbTextStyleTableRecord* OdDbDatabase::addTextStyle(std::string_view name) {
+    return addRecord<OdDbTextStyleTableRecord>(*textStyles_, name);
+}
+
+OdDbBlockTableRecord* OdDbDatabase::addBlock(std::string_view name) {
+    OdDbBlockTableRecord* b = addRecord<OdDbBlockTableRecord>(*blocks_, name);
+    b->defined_ = true;
+    return b;
+}
+
+void OdDbDatabase::place(OdDbEntity* e, OdDbObjectId block) {
+    if (block.isNull())
+        block = getModelSpaceId();
+    auto* b = OdDbBlockTableRecord::cast(block.openObject());
+    if (b == nullptr)
+        throw OdError(eNullObjectId, "no block to append to");
+    e->setOwnerId(block);
+    e->setLayer(getLayerZeroId());
+    b->entities_.push_back(e->objectId());
+}
+
+namespace {
+
+std::string objectName(const OdDbObject* o) {
+    return o->isA()->name() + "(" + o->getDbHandle().ascii() + ")";
+}
+
+}  // namespace
+
+void OdDbDatabase::auditDatabase(OdDbAuditInfo* info) {
+    auto report = [&](const OdDbObject* o, std::string_view what, std::string_view value, std::string_view fix) {
+        ++info->errors_;
+        if (info->fix_)
+            ++info->fixes_;
+        info->printError(objectName(o), what, value, info->fix_ ? fix : std::string_view("Not fixed"));
+    };
+    if (info == nullptr)
+        return;
+    const OdDbObjectId zero = getLayerZeroId();
+    for (OdDbObjectId lid : layers_->records_) {
+        auto* l = static_cast<OdDbLayerTableRecord*>(lid.openObject());
+        if (!linetypes_->has(l->linetypeName())) {
+            report(l, "Linetype", l->linetypeName(), "Set to Continuous");
+            if (info->fix_ && linetypes_->has("Continuous"))
+                l->setLinetypeObjectId(linetypes_->getAt("Continuous"));
+        }
+    }
+    for (OdDbObjectId bid : blocks_->records_) {
+        auto* b = static_cast<OdDbBlockTableRecord*>(bid.openObject());
+        std::pmr::vector<OdDbObjectId>& list = b->entities_;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto* e = OdDbEntity::cast(list[i].openObject());
+            if (e == nullptr)
+                continue;
+            if (auto* r = OdDbBlockReference::cast(e);
+                r != nullptr && !OdDbBlockTableRecord::cast(r->blockTableRecord().openObject())) {
+                report(e, "Block", "Null", "Removed");
+                if (info->fix_)
+                    continue;
+            }
+            const OdDbObject* layer = e->layerId().openObject();
+            if (OdDbLayerTableRecord::cast(layer) == nullptr || layer->database() != this) {
+                report(e, "Layer", "Null", "Set to 0");
+                if (info->fix_ && !zero.isNull())
+                    e->setLayer(zero);
+            }
+            std::string_view lt = e->linetype();
+            if (!odNamesEqual(lt, "ByLayer") && !odNamesEqual(lt, "ByBlock") && !linetypes_->has(lt)) {
+                report(e, "Linetype", lt, "Set to ByLayer");
+                if (info->fix_)
+                    e->setLinetype("ByLayer");
+            }
+            if (auto* t = OdDbMText::cast(e); t != nullptr && !t->textStyle().isNull() &&
+                                               !OdDbTextStyleTableRecord::cast(t->textStyle().openObject())) {
+                report(e, "Text style", "Invalid", "Set to Standard");
+                if (info->fix_)
+                    t->setTextStyle(getTextStyleStandardId());
+            }
+            list[kept++] = list[i];
+        }
+        list.resize(kept);
+    }
+    if (info->errors_ == 0)
+        info->printInfo("No errors found.");
+    else
+        info->printInfo(std::to_string(info->errors_) + " errors found, " + std::to_string(info->fixes_) + " fixed.");
 }

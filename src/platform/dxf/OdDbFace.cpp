@@ -24,3 +24,15 @@ void OdDbSolid::getPointAt(int i, OdGePoint3d& p) const {
         throw OdError(eInvalidInput, "corner out of range");
     p = corners_[i];
 }
+
+void OdDbFace::setVertexAt(int i, const OdGePoint3d& p) {
+    if (i < 0 || i > 3)
+        throw OdError(eInvalidInput, "corner out of range");
+    corners_[i] = p;
+}
+
+void OdDbFace::makeEdgeInvisibleAt(int i) {
+    if (i < 0 || i > 3)
+        throw OdError(eInvalidInput, "edge out of range");
+    invisibleEdges_ = int16_t(invisibleEdges_ | (1 << i));
+}

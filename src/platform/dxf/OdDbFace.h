@@ -28,6 +28,9 @@ public:
     void getVertexAt(int i, OdGePoint3d& p) const;
     // Whether edge i (from corner i to corner i + 1) is drawn.
     bool isEdgeVisibleAt(int i) const;
+    // Out of range: OdError eInvalidInput.
+    void setVertexAt(int i, const OdGePoint3d& p);
+    void makeEdgeInvisibleAt(int i);
 
 private:
     friend class OdDxfReader;

@@ -67,6 +67,19 @@ public:
     // The boundary objects of an associative hatch.
     std::span<const OdDbObjectId> associatedObjectIds() const { return associated_; }
     bool isPlanar() const override { return true; }
+    // A predefined pattern ("SOLID" fills); the name is kept as given.
+    void setPattern(HatchPatternType type, std::string_view name) {
+        patternType_ = type;
+        pattern_ = name;
+        solid_ = name == "SOLID";
+    }
+    void setHatchStyle(int16_t style) { style_ = style; }
+    void setAssociative(bool a) { associative_ = a; }
+    void setNormal(const OdGeVector3d& n) { normal_ = n; }
+    void setElevation(double e) { elevation_ = e; }
+    // Adds a polyline loop without bulges, kept in the hatch's database
+    // (appended to a block first).
+    void appendLoop(int32_t type, std::span<const OdGePoint2d> vertices);
 
 private:
     friend class OdDxfReader;

@@ -100,6 +100,19 @@ public:
     // A palette index as the file gives it: 0 by block, 256 by layer, 257 none.
     void setColorIndex(int16_t index);
     void setRGB(uint8_t r, uint8_t g, uint8_t b);
+    // The palette index nearest to a true colour (the index itself for an
+    // indexed colour).
+    int16_t nearestColorIndex() const;
+
+    // The drawing palette: an index 0 to 255 as red, green and blue from 0
+    // to 1 (false for an index outside). Indices 10 to 249 run through six
+    // hue sectors, five brightnesses and two saturations; 250 to 255 are
+    // greys.
+    static bool indexToRgb(int index, double& r, double& g, double& b);
+    // The index of the palette colour nearest to r, g, b (0 to 1): greys
+    // only for equal components, else 1 to 255, the first on ties; 255 is
+    // answered as 7. -1 for a component outside 0 to 1.
+    static int rgbToIndex(double r, double g, double b);
 
 private:
     ColorMethod method_ = kByLayer;

@@ -1,5 +1,9 @@
 #include "platform/dxf/OdDbSymbolTableRecord.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdError.h"
 
 ODRX_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject, "AcDbSymbolTableRecord", "")
@@ -86,4 +90,59 @@ bool OdDbBlockTableRecord::isLayout() const {
     auto starts = [&](std::string_view p) { return n.size() >= p.size() && odNamesEqual(n.substr(0, p.size()), p); };
     return starts("*Model_Space") || starts("*Paper_Space") || odNamesEqual(n, "$MODEL_SPACE") ||
            odNamesEqual(n, "$PAPER_SPACE");
+}
+
+bool OdDbSymbolTableRecord::isValidName(std::string_view name) {
+    if (name.empty() || name.size() > 255)
+        return false;
+    // A leading '*' marks the anonymous and the layout blocks.
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (static_cast<unsigned char>(c) < 32 || (c == '*' && i > 0) ||
+            std::string_view("<>/\\\":;?|=`").find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+void OdDbSymbolTableRecord::setName(std::string_view name) {
+    if (!isValidName(name))
+        throw OdError(eInvalidInput, "the name \"" + std::string(name) + "\"");
+    name_ = database() != nullptr ? database()->keep(name) : name;
+}
+
+void OdDbLayerTableRecord::setLinetypeObjectId(OdDbObjectId id) {
+    auto* l = OdDbLinetypeTableRecord::cast(id.openObject());
+    if (l == nullptr)
+        throw OdError(eInvalidInput, "no line type");
+    linetypeId_ = id;
+    linetype_ = l->getName();
+}
+
+void OdDbLinetypeTableRecord::setComments(std::string_view text) {
+    comments_ = database() != nullptr ? database()->keep(text) : text;
+}
+
+void OdDbLinetypeTableRecord::setNumDashes(int n) {
+    if (n < 0 || n > 12 || database() == nullptr)
+        throw OdError(eInvalidInput, "dash count");
+    std::vector<double> zeros(size_t(n), 0.0);
+    dashes_ = database()->keepArray<double>(zeros);
+}
+
+void OdDbLinetypeTableRecord::setDashLengthAt(int i, double length) {
+    if (i < 0 || i >= numDashes())
+        throw OdError(eInvalidInput, "dash out of range");
+    const_cast<double&>(dashes_[size_t(i)]) = length;
+}
+
+void OdDbTextStyleTableRecord::setFileName(std::string_view name) {
+    fileName_ = database() != nullptr ? database()->keep(name) : name;
+}
+
+void OdDbTextStyleTableRecord::setFont(std::string_view typeface, bool bold, bool italic, int charset,
+                                       int pitchAndFamily) {
+    typeface_ = database() != nullptr ? database()->keep(typeface) : typeface;
+    fontFlags_ = (italic ? 0x2000000 : 0) | (bold ? 0x1000000 : 0) | ((charset & 0xFF) << 8) |
+                 (pitchAndFamily & 0xFF);
 }

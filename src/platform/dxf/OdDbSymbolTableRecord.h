@@ -21,6 +21,12 @@ public:
     bool isDependent() const { return flags_ & 16; }
     bool isResolved() const { return flags_ & 32; }
     int16_t flags() const { return flags_; }
+    // Kept in the record's database. A name the tables refuse (empty,
+    // longer than 255 bytes, or holding a control character, one of
+    // < > / \ " : ; ? | = ` or a '*' after the first character): OdError
+    // eInvalidInput, and the name stays.
+    void setName(std::string_view name);
+    static bool isValidName(std::string_view name);
 
 protected:
     friend class OdDxfReader;
@@ -41,6 +47,9 @@ public:
     std::string_view linetypeName() const { return linetype_; }
     OdDbObjectId linetypeObjectId() const { return linetypeId_; }
     OdDb::LineWeight lineWeight() const { return lineWeight_; }
+    void setColorIndex(int16_t index) { color_.setColorIndex(index); }
+    // The line type record (its name is taken from it).
+    void setLinetypeObjectId(OdDbObjectId id);
 
 private:
     friend class OdDxfReader;
@@ -59,6 +68,13 @@ public:
     double patternLength() const { return patternLength_; }
     int numDashes() const { return int(dashes_.size()); }
     double dashLengthAt(int i) const;
+    // Kept in the record's database.
+    void setComments(std::string_view text);
+    void setPatternLength(double l) { patternLength_ = l; }
+    // n dashes of length 0 (out of 0 to 12: OdError eInvalidInput).
+    void setNumDashes(int n);
+    // Out of range: OdError eInvalidInput. Negative lengths are spaces.
+    void setDashLengthAt(int i, double length);
 
 private:
     friend class OdDxfReader;
@@ -82,6 +98,14 @@ public:
     // The TrueType face the style names (empty for a font file alone).
     void font(std::string_view& typeface, bool& bold, bool& italic, int& charset,
               int& pitchAndFamily) const;
+    void setTextSize(double s) { size_ = s; }
+    void setPriorSize(double s) { priorSize_ = s; }
+    void setXScale(double s) { xScale_ = s; }
+    void setObliquingAngle(double a) { oblique_ = a; }
+    void setIsShapeFile(bool s) { flags_ = int16_t(s ? flags_ | 1 : flags_ & ~1); }
+    // Kept in the record's database.
+    void setFileName(std::string_view name);
+    void setFont(std::string_view typeface, bool bold, bool italic, int charset, int pitchAndFamily);
 
 private:
     friend class OdDxfReader;

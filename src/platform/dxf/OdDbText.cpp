@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/dxf/OdDbDatabase.h"
+#include "platform/dxf/OdError.h"
+
 ODRX_DEFINE_MEMBERS(OdDbText, OdDbEntity, "AcDbText", "TEXT")
 ODRX_DEFINE_MEMBERS(OdDbAttribute, OdDbText, "AcDbAttribute", "ATTRIB")
 ODRX_DEFINE_MEMBERS(OdDbAttributeDefinition, OdDbText, "AcDbAttributeDefinition", "ATTDEF")
@@ -19,4 +22,10 @@ double OdDbMText::rotation() const {
         return rotation_;
     OdGeOcs ocs(normal_);
     return std::atan2(xDirection_.dotProduct(ocs.yAxis), xDirection_.dotProduct(ocs.xAxis));
+}
+
+void OdDbMText::setContents(std::string_view text) {
+    if (database() == nullptr)
+        throw OdError(eNotApplicable, "a text outside a drawing");
+    contents_ = database()->keep(text);
 }

@@ -97,6 +97,17 @@ public:
     std::string_view contents() const { return contents_; }
     OdDbObjectId textStyle() const { return style_; }
     bool isPlanar() const override { return true; }
+    void setLocation(const OdGePoint3d& p) { location_ = p; }
+    void setNormal(const OdGeVector3d& n) { normal_ = n; }
+    // The angle of the text in its plane, from the X axis of the plane's
+    // object coordinates.
+    void setRotation(double a) { rotation_ = a; xDirection_ = {}; }
+    void setTextHeight(double h) { height_ = h; }
+    void setWidth(double w) { width_ = w; }
+    void setAttachment(AttachmentPoint a) { attachment_ = a; }
+    // Kept in the database of the text (appended to a block first).
+    void setContents(std::string_view text);
+    void setTextStyle(OdDbObjectId id) { style_ = id; }
 
 private:
     friend class OdDxfReader;

@@ -32,9 +32,11 @@ public:
     // Where the reader stands, for messages ("line 12", "byte 300").
     std::string where() const;
 
-private:
+    // The type of a group code's value, for readers and writers alike.
     enum class Type { String, Double, Int16, Int32, Int64, Bool, Binary, Invalid };
     static Type typeOf(int code);
+
+private:
     bool nextAscii(OdDxfPair& p);
     bool nextBinary(OdDxfPair& p);
     bool readLine(std::string_view& line);

@@ -35,6 +35,7 @@ const char* OdError::message(OdResult code) {
     case eDwgTimeLimit: return "DWG converter past its time limit";
     case eDwgOutputCap: return "DWG converter output past its cap";
     case eDwgStopped: return "DWG conversion stopped";
+    case eDuplicateRecordName: return "Duplicate record name";
     case eModelerError: return "Modeling operation error:\n%ls";
     }
     return "Unknown error";

@@ -33,6 +33,7 @@ enum OdResult : int {
     eDwgTimeLimit = 712,         // the converter ran past its time limit and was stopped
     eDwgOutputCap = 713,         // the converter's output passed its cap and was refused
     eDwgStopped = 714,           // the user stopped the converter
+    eDuplicateRecordName = 715,  // a table already holds a record of that name
     eModelerError = 836,         // the kit's last result code
 };
 

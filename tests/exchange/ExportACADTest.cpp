@@ -1,0 +1,482 @@
+// The DXF export: the drawing's set-up (version, encoding, units, line
+// types, layers, line weights), the log and the audit report, the element
+// writers (lines, groups, contours, texts, arcs, what is left out), and its
+// failures (DWG, a full device).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "application/DocumentFixture.h"
+#include "database/BaseDD.h"
+#include "database/ECalque.h"
+#include "database/Groupe.h"
+#include "elements/Cercle.h"
+#include "elements/Contour.h"
+#include "elements/Segment3.h"
+#include "elements/Texte.h"
+#include "exchange/ConversionACAD.h"
+#include "exchange/EchangeAtLaunch.h"
+#include "exchange/ExportACAD.h"
+#include "exchange/ProcSaveOd.h"
+#include "platform/dxf/OdDbBlockReference.h"
+#include "platform/dxf/OdDbCurve.h"
+#include "platform/dxf/OdDbFace.h"
+#include "platform/dxf/OdDbHatch.h"
+#include "platform/dxf/OdDbText.h"
+#include "platform/dxf/OdFileBuf.h"
+#include "platform_dxf/DxfFixtures.h"
+#include "platform_dxf/KitConsole.h"
+#include "values/EValue.h"
+#include "values/PreferenceApp.h"
+
+namespace {
+
+using namespace kiv::exchange;
+namespace fs = std::filesystem;
+
+class ExportDXF : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        ASSERT_EQ(TEchange_AtLaunch(), 0);
+        doc = New();
+        ASSERT_NE(doc, nullptr);
+        gOdExportVersion.Set(1);
+        ASSERT_NE(gPref, nullptr);
+        ASSERT_NE(gPref->fDWGDXF, nullptr);
+        gPref->fDWGDXF->fUnites = 1;
+    }
+    void TearDown() override {
+        gOdExportVersion.Set(1);
+        gPref->fDWGDXF->fUnites = 1;
+        TEchange_AtExit();
+        DocumentFixture::TearDown();
+    }
+    BaseDD* Base() { return doc->GetBase(); }
+    uint32_t Ajouter(ElemBase* e) {
+        EXPECT_EQ(Base()->AjouterElement(e, 0, 0), 0);
+        const uint32_t id = e->GetID();
+        Base()->Unlock();
+        return id;
+    }
+    ElemBase* Elem(uint32_t id) {
+        ElemBase* e = Base()->GetElem(id);
+        Base()->Unlock();
+        return e;
+    }
+    uint32_t Segment(const XPoint3& a, const XPoint3& b) {
+        Segment3* s = Base()->Nouveau<Segment3>();
+        s->IElemBase(Base(), nullptr);
+        s->SetPt1(a);
+        s->SetPt2(b);
+        return Ajouter(s);
+    }
+    uint32_t NouveauContour(const std::vector<XPoint3>& pts, uint32_t flags, uint32_t interieur) {
+        const uint32_t taille = uint32_t(sizeof(Contour)) + 4 + 24 * uint32_t(pts.size());
+        void* place = Base()->GetNouveau(taille);
+        auto* c = ::new (place) Contour();
+        c->SetTaille(taille);
+        c->SetTailleMax(taille);
+        c->IElemBase(Base(), nullptr);
+        c->FlagON(flags);
+        c->SetCouleurInt(interieur);
+        EXPECT_EQ(c->AddNewType(Contour::kPoints, int16_t(pts.size())), 0);
+        for (const XPoint3& p : pts)
+            EXPECT_EQ(c->AddPt(p), 0);
+        c->CalculEncombrement();
+        return Ajouter(c);
+    }
+    uint32_t NouveauTexte(const std::u16string& chaine, const XPoint3& o) {
+        Texte* t = Base()->Nouveau<Texte>();
+        t->IElemBase(Base(), nullptr);
+        t->SetTexte(chaine);
+        t->SetOrigine(o);
+        t->SetVecHauteur({0, 500, 0});
+        t->SetVecLargeur({500, 0, 0});
+        t->SetStyleIndex(1);
+        t->SetLargeurParagraphe(10000);
+        return Ajouter(t);
+    }
+    uint32_t NouveauGroupe(std::initializer_list<uint32_t> enfants) {
+        Groupe* g = Base()->Nouveau<Groupe>();
+        g->IElemBase(Base(), nullptr);
+        const uint32_t id = Ajouter(g);
+        uint32_t precedent = 0;
+        for (uint32_t e : enfants) {
+            Elem(e)->SetIDPere(id);
+            if (precedent == 0)
+                Elem(id)->SetIDFils(e);
+            else
+                Elem(precedent)->SetIDFrereP(e);
+            precedent = e;
+        }
+        return id;
+    }
+    // Exports, then reads the file back with the kit.
+    std::unique_ptr<OdDbDatabase> Exporter(int16_t format = kOdFormatDXF, const char* nom = "plan.dxf") {
+        fichier = dir / nom;
+        resultat = ODWrite(*doc, fichier, format);
+        if (resultat != 0)
+            return nullptr;
+        return dxftest::ReadPath(fichier);
+    }
+    static std::vector<OdDbEntity*> Entites(const OdDbDatabase& db, std::string_view bloc = "*Model_Space") {
+        std::vector<OdDbEntity*> out;
+        auto* b = OdDbBlockTableRecord::cast(db.blockTable().getAt(bloc).openObject());
+        if (b != nullptr)
+            for (OdDbObjectId id : b->entities())
+                out.push_back(OdDbEntity::cast(id.openObject()));
+        return out;
+    }
+    kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
+
+    TKivDoc* doc = nullptr;
+    fs::path fichier;
+    int16_t resultat = 0;
+};
+
+// The version preference, the format and the unit choice give the file's
+// signature, its encoding and its units.
+TEST_F(ExportDXF, VersionFormatAndUnitsSetUpTheDrawing) {
+    Segment({0, 0, 0}, {10000, 0, 0});
+    const struct {
+        int16_t preference;
+        int16_t format;
+        const char* signature;
+        bool binaire;
+    } cas[] = {{5, kOdFormatDXF, "AC1015", false}, {0, kOdFormatDXF, "AC1027", false},
+               {9, kOdFormatDXB, "AC1027", true},  {8, kOdFormatDXF, "AC1009", false},
+               {6, kOdFormatDXB, "AC1015", true},  {2, kOdFormatDXF, "AC1024", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.preference);
+        gOdExportVersion.Set(c.preference);
+        auto db = Exporter(c.format);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->acadVer(), c.signature);
+        std::ifstream in(fichier, std::ios::binary);
+        std::string debut(18, '\0');
+        in.read(debut.data(), 18);
+        EXPECT_EQ(debut == "AutoCAD Binary DXF", c.binaire);
+    }
+    gOdExportVersion.Set(1);
+    const struct {
+        int32_t choix;
+        int16_t measurement, lunits;
+        double x;  // the segment's end in drawing units
+    } unites[] = {{1, 1, 2, 100}, {2, 0, 4, 10000 / 2540.0}};
+    for (const auto& u : unites) {
+        gPref->fDWGDXF->fUnites = u.choix;
+        auto db = Exporter();
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->getMEASUREMENT(), u.measurement);
+        EXPECT_EQ(db->getLUNITS(), u.lunits);
+        auto* l = OdDbLine::cast(Entites(*db).at(0));
+        ASSERT_NE(l, nullptr);
+        EXPECT_NEAR(l->endPoint().x, u.x, 1e-9);
+    }
+    // Automatic: a unit without fractions gives the English set-up.
+    gPref->fDWGDXF->fUnites = 3;
+    ASSERT_TRUE(Base()->GetUniteLongeur() == nullptr || Base()->GetUniteLongeur()->IsMetric());
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->getMEASUREMENT(), Base()->GetUniteLongeur() != nullptr ? 0 : 1);
+}
+
+TEST_F(ExportDXF, LineTypesLayersAndWeightsAreMapped) {
+    LCalque* calques = Base()->GetListeCalque();
+    const uint32_t vide = calques->AddECalque("");
+    const uint32_t murs = calques->AddECalque(" [Walls]");
+    const uint32_t a = calques->AddECalque("x/y");
+    const uint32_t b = calques->AddECalque("xDy");
+    const uint32_t s = Segment({0, 0, 0}, {100, 0, 0});
+    Elem(s)->SetCalque(uint16_t(a));
+    const uint32_t t = Segment({0, 0, 0}, {0, 100, 0});
+    Elem(t)->SetCalque(uint16_t(b));
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+
+    auto* hidden = OdDbLinetypeTableRecord::cast(db->linetypeTable().getAt("HIDDEN").openObject());
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NEAR(hidden->dashLengthAt(0), -0.09375, 1e-12);
+    EXPECT_NEAR(hidden->dashLengthAt(1), 0.09375, 1e-12);
+    EXPECT_NEAR(hidden->patternLength(), 0.1875, 1e-12);
+    auto* iso07 = OdDbLinetypeTableRecord::cast(db->linetypeTable().getAt("ACAD_ISO07W100").openObject());
+    ASSERT_NE(iso07, nullptr);
+    EXPECT_NEAR(iso07->dashLengthAt(0), -0.05, 1e-12);
+    EXPECT_NEAR(iso07->dashLengthAt(1), 0.75, 1e-12);
+    EXPECT_EQ(hidden->comments(), "- - - - - - - - - - - - - - - - - - - - -");
+    EXPECT_EQ(db->linetypeTable().records().size(), 3u + 15u);
+
+    // The unnamed layer takes its number, in the document too.
+    const std::string numero = std::to_string(vide);
+    EXPECT_TRUE(db->layerTable().has(numero));
+    char nom[256] = {};
+    ECalque* c = calques->GetCalque(vide);
+    c->GetName(nom);
+    calques->Unlock();
+    EXPECT_EQ(std::string(nom), numero);
+    EXPECT_TRUE(db->layerTable().has("AWallsB"));
+    (void)murs;
+    // "x/y" and "xDy" are one layer once corrected.
+    auto ms = Entites(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_EQ(ms[0]->layer(), "xDy");
+    EXPECT_EQ(ms[1]->layer(), "xDy");
+
+    const struct {
+        double largeur;
+        int poids;
+    } poids[] = {{35, 35}, {36, 35}, {38, 40}, {250, 211}, {19, 20}, {0, 0}, {205.5, 211}, {205.4, 200}};
+    for (const auto& p : poids)
+        EXPECT_EQ(OdLineWeight(p.largeur), p.poids) << p.largeur;
+}
+
+TEST_F(ExportDXF, TheLogAndTheAuditReportFollowTheWrite) {
+    Segment({0, 0, 0}, {100, 0, 0});
+    KitConsole console;
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const auto& lignes = KitConsole::lines();
+    ASSERT_GE(lignes.size(), 2u);
+    std::string tout;
+    for (const std::string& l : lignes)
+        tout += l + "\n";
+    EXPECT_NE(tout.find("Database has been saved as " + fichier.string()), std::string::npos) << tout;
+    EXPECT_NE(lignes.back().find("Audit : ok."), std::string::npos) << tout;
+    EXPECT_TRUE(fs::exists(dir / "AuditReport.txt"));
+}
+
+TEST_F(ExportDXF, DwgAndAFullDeviceAreRefusedWithAMessage) {
+    Segment({0, 0, 0}, {100, 0, 0});
+    User().ScriptQuestion(kiv::platform::kCommandOK);
+    EXPECT_EQ(ODWrite(*doc, dir / "plan.dwg", kOdFormatDWG), -1);
+    ASSERT_FALSE(User().questions.empty());
+    EXPECT_NE(User().questions.back().text.find("DWG"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "plan.dwg"));
+    // The kit's text is shown as it is: the per cent signs of a file name
+    // are no format.
+    User().ScriptQuestion(kiv::platform::kCommandOK);
+    EXPECT_EQ(ODWrite(*doc, dir / "no such folder" / "100%s%n.dxf", kOdFormatDXF), -1);
+    ASSERT_FALSE(User().questions.empty());
+    EXPECT_NE(User().questions.back().text.find("100%s%n.dxf"), std::string::npos) << User().questions.back().text;
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    KitConsole console;
+    User().ScriptQuestion(kiv::platform::kCommandOK);
+    EXPECT_EQ(ODWrite(*doc, "/dev/full", kOdFormatDXF), -1);
+    for (const std::string& l : KitConsole::lines())
+        EXPECT_EQ(l.find("has been saved"), std::string::npos) << l;
+    ASSERT_FALSE(User().questions.empty());
+}
+
+TEST_F(ExportDXF, ElementsBecomeEntitiesAndNamedBlocks) {
+    const uint32_t seul = Segment({0, 0, 0}, {100, 0, 0});
+    const uint32_t enfant = Segment({0, 0, 0}, {0, 200, 0});
+    const uint32_t texte = NouveauTexte(u"Plan\rRez", {1000, 1000, 0});
+    const uint32_t groupe = NouveauGroupe({enfant, texte});
+    const std::vector<XPoint3> carre = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}};
+    const uint32_t plein = NouveauContour(carre, Contour::kFerme | Contour::kTrace | Contour::kCouleurPleine, 0x00FF00);
+    const uint32_t cache = Segment({0, 0, 0}, {5, 5, 5});
+    Elem(cache)->FlagOFF(ElemFlag::kNonCache);
+    const uint32_t genere = Segment({0, 0, 0}, {6, 6, 6});
+    Elem(genere)->FlagON(ElemFlag::kPartieGeneree);
+    (void)seul;
+
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    std::vector<std::string> kinds;
+    for (OdDbEntity* e : Entites(*db))
+        kinds.push_back(e->isA()->name());
+    // The lone segment, the group's insertion, the text (always in model
+    // space), the contour's insertion; nothing of the hidden or generated.
+    const std::vector<std::string> attendu = {"AcDbLine", "AcDbBlockReference", "AcDbMText", "AcDbBlockReference"};
+    EXPECT_EQ(kinds, attendu);
+
+    const auto g = Entites(*db, "Group" + std::to_string(groupe));
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_NE(OdDbLine::cast(g[0]), nullptr);
+    auto* ref = OdDbBlockReference::cast(Entites(*db)[1]);
+    EXPECT_EQ(ref->position(), (OdGePoint3d{0, 0, 0}));
+
+    auto* mt = OdDbMText::cast(Entites(*db)[2]);
+    ASSERT_NE(mt, nullptr);
+    EXPECT_EQ(mt->contents(), "Plan\\PRez");
+    EXPECT_NEAR(mt->textHeight(), 5 * 0.75, 1e-9);
+    EXPECT_NEAR(mt->width(), 100, 1e-9);  // 10000 hundredths of a millimetre
+
+    const auto c = Entites(*db, "Cont" + std::to_string(plein));
+    ASSERT_EQ(c.size(), 2u);
+    auto* pl = OdDb3dPolyline::cast(c[0]);
+    ASSERT_NE(pl, nullptr);
+    EXPECT_TRUE(pl->isClosed());
+    EXPECT_EQ(pl->vertices().size(), 4u);
+    EXPECT_NEAR(pl->vertices()[2].position.x, 10, 1e-9);
+    auto* h = OdDbHatch::cast(c[1]);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isSolidFill());
+    EXPECT_EQ(h->color().green(), 255);
+    EXPECT_EQ(h->color().red(), 0);
+
+    // Another CAD program's reader finds nothing to mend, in every version
+    // and both encodings.
+    SKIP_WITHOUT_FIXTURES();
+    for (int16_t preference : {8, 5, 4, 3, 2, 1}) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << preference << " " << format);
+            gOdExportVersion.Set(preference);
+            ASSERT_EQ(ODWrite(*doc, dir / "ezdxf.dxf", format), 0);
+            const fs::path juge = fs::path(KIV_DXF_FIXTURE_SCRIPT).parent_path() / "audit_written.py";
+            const std::string commande = "/usr/bin/python3 '" + juge.string() + "' '" + (dir / "ezdxf.dxf").string() +
+                                         "' > '" + (dir / "ezdxf.txt").string() + "'";
+            EXPECT_EQ(std::system(commande.c_str()), 0) << dxftest::Slurp(dir / "ezdxf.txt");
+        }
+    }
+}
+
+// Arcs given both ways round are the same arc; an arc whose ends meet is
+// nothing; an arc through aligned points is its chord. Circles, arcs and
+// faces without a current layer go on layer "0".
+TEST_F(ExportDXF, ArcsAreWrittenCounterclockwiseAboutAnUpwardNormal) {
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    gKivToAcadUnits = 1.0;
+    auto db = OdDbDatabase::createDatabase();
+    {
+        gCurOdLayer = {};
+        ProcSaveOd w(Base(), db.get());
+        w.ActionArc({1, 0, 0}, {-1, 0, 0}, {0, 1, 0});
+        w.ActionArc({-1, 0, 0}, {1, 0, 0}, {0, 1, 0});
+        w.ActionArc({2, 2, 0}, {2, 2, 0}, {3, 3, 0});
+        w.ActionArc({0, 0, 0}, {2, 0, 0}, {1, 0, 0});
+        w.ActionCer({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
+        w.ActionFac3({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    }
+    FinConversionACAD(false);
+    const auto ms = Entites(*db);
+    ASSERT_EQ(ms.size(), 5u);
+    for (int i = 0; i < 2; ++i) {
+        auto* a = OdDbArc::cast(ms[size_t(i)]);
+        ASSERT_NE(a, nullptr) << i;
+        EXPECT_EQ(a->normal(), (OdGeVector3d{0, 0, 1})) << i;
+        EXPECT_NEAR(a->startAngle(), 0, 1e-12) << i;
+        EXPECT_NEAR(a->endAngle(), std::numbers::pi, 1e-12) << i;
+        EXPECT_NEAR(a->radius(), 1, 1e-12) << i;
+    }
+    auto* corde = OdDbLine::cast(ms[2]);
+    ASSERT_NE(corde, nullptr);
+    EXPECT_EQ(corde->endPoint(), (OdGePoint3d{2, 0, 0}));
+    for (OdDbEntity* e : ms)
+        EXPECT_EQ(e->layer(), "0") << e->isA()->name();
+}
+
+}  // namespace
+
+namespace {
+
+// What KiV writes it reads back: segments, circles and arcs in every
+// version, ASCII and binary, within 1e-9 of a millimetre's hundredth.
+TEST_F(ExportDXF, TheImportReadsBackWhatTheExportWrote) {
+    Segment({120, -340, 50}, {98765.4321, 12345.678, -5});
+    auto cercle = [&](const XPoint3& a, const XPoint3& b, const XPoint3& c, bool plein) {
+        auto* e = Base()->Nouveau<::Cercle>();
+        e->ICercle(a, b, c, Base(), nullptr);
+        e->SetFlag(ElemFlag::kPleinCercle, plein);
+        return Ajouter(e);
+    };
+    cercle({1000, 0, 0}, {0, 1000, 0}, {-1000, 0, 0}, true);
+    cercle({5000, 0, 0}, {3000, 2000, 0}, {3000 + 2000 * std::sqrt(0.5), 2000 * std::sqrt(0.5), 0}, false);
+    TKivDoc* relu = New();
+    ASSERT_NE(relu, nullptr);
+    for (int16_t preference : {8, 5, 4, 3, 2, 1}) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << preference << " " << format);
+            gOdExportVersion.Set(preference);
+            fichier = dir / "aller-retour.dxf";
+            ASSERT_EQ(ODWrite(*doc, fichier, format), 0);
+            relu->GetBase()->Vider();
+            ASSERT_EQ(ODRead(*relu, fichier), 0);
+            BaseDD* base = relu->GetBase();
+            std::vector<Segment3*> segments;
+            std::vector<::Cercle*> cercles;
+            for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+                ElemBase* e = base->GetElem(i);
+                if (e != nullptr && e->GetType() == ElemType::kSegment3)
+                    segments.push_back(static_cast<Segment3*>(e));
+                if (e != nullptr && e->GetType() == ElemType::kCercle)
+                    cercles.push_back(static_cast<::Cercle*>(e));
+            }
+            base->Unlock();
+            ASSERT_EQ(segments.size(), 1u);
+            EXPECT_NEAR(segments[0]->GetPt2Stocke().x, 98765.4321, 1e-9);
+            EXPECT_NEAR(segments[0]->GetPt2Stocke().y, 12345.678, 1e-9);
+            EXPECT_NEAR(segments[0]->GetPt1Stocke().z, 50, 1e-9);
+            ASSERT_EQ(cercles.size(), 2u);
+            XPoint3 c;
+            cercles[0]->GetCentre(c);
+            EXPECT_NEAR(c.x, 0, 1e-9);
+            EXPECT_NEAR(cercles[0]->GetRayon(), 1000, 1e-9);
+            cercles[1]->GetCentre(c);
+            EXPECT_NEAR(c.x, 3000, 1e-9);
+            EXPECT_NEAR(cercles[1]->GetRayon(), 2000, 1e-9);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A 2D insert's writer keeps what its outline leaves visible from above:
+// the inside parts of segments (a concave outline may cut one in two),
+// texts whose origin is inside; without an outline everything.
+TEST_F(ExportDXF, TheInsertsOutlineClipsItsSegmentsAndTexts) {
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    gKivToAcadUnits = 1.0;
+    auto db = OdDbDatabase::createDatabase();
+    // A dart: concave at (5, 4).
+    const XPoint3 dard[4] = {{0, 0, 0}, {5, 4, 0}, {10, 0, 0}, {5, 10, 0}};
+    {
+        ProcSaveOd base(Base(), db.get());
+        ProcSaveOdGClip w(base, dard, 4);
+        w.ActionSeg({3, 5, 1}, {7, 5, 1});      // inside whole
+        w.ActionSeg({-5, 5, 0}, {5, 5, 0});     // enters through the left side
+        w.ActionSeg({0, 2, 0}, {10, 2, 0});     // out, in, out, in, out: two pieces
+        w.ActionSeg({20, 20, 0}, {30, 30, 0});  // outside
+        w.ActionTxt({5, 6, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, "in");
+        w.ActionTxt({50, 6, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, "out");
+        ProcSaveOdGClip tout(base, nullptr, 0);
+        tout.ActionSeg({20, 20, 0}, {30, 30, 0});
+    }
+    FinConversionACAD(false);
+    const auto ms = Entites(*db);
+    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lignes;
+    int textes = 0;
+    for (OdDbEntity* e : ms) {
+        if (auto* l = OdDbLine::cast(e))
+            lignes.emplace_back(l->startPoint(), l->endPoint());
+        else if (auto* t = OdDbMText::cast(e)) {
+            ++textes;
+            EXPECT_EQ(t->contents(), "in");
+        }
+    }
+    EXPECT_EQ(textes, 1);
+    ASSERT_EQ(lignes.size(), 5u);
+    EXPECT_EQ(lignes[0].first, (OdGePoint3d{3, 5, 1}));
+    EXPECT_EQ(lignes[0].second, (OdGePoint3d{7, 5, 1}));
+    // The left side runs from (0, 0) to (5, 10): y = 5 at x = 2.5.
+    EXPECT_NEAR(lignes[1].first.x, 2.5, 1e-12);
+    EXPECT_NEAR(lignes[1].second.x, 5, 1e-12);
+    // y = 2 meets the sides at x = 1, 2.5, 7.5 and 9.
+    EXPECT_NEAR(lignes[2].first.x, 1, 1e-12);
+    EXPECT_NEAR(lignes[2].second.x, 2.5, 1e-12);
+    EXPECT_NEAR(lignes[3].first.x, 7.5, 1e-12);
+    EXPECT_NEAR(lignes[3].second.x, 9, 1e-12);
+    EXPECT_EQ(lignes[4].first, (OdGePoint3d{20, 20, 0}));
+}
+
+}  // namespace
