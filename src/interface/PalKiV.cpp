@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ constexpr uint32_t kPictButton = FourCharCode("pctb");
 constexpr uint32_t kPictButtonState = FourCharCode("ptbs");
 // The application preference 'pafo': the full size starts the first field.
 constexpr int kSwitchPremierChamp = 0;
+// How long after a zoom the window system's echoes of it are ignored (ms).
+constexpr qint64 kEchoZoom = 300;
 // A view the palette disabled because its size hides it.
 constexpr const char* kHorsVue = "kivHorsVue";
 
@@ -125,6 +128,7 @@ void PalKiV::IPalKiV(bool minimal) {
 
 void PalKiV::Redimensionner(int largeur, int hauteur) {
     resize(largeur, hauteur);
+    fTaillePosee = QSize(largeur, hauteur);
     if (ContentView() != this)
         ContentView()->resize(std::max(ContentView()->width(), fMaxW), std::max(ContentView()->height(), fMaxH));
 }
@@ -254,9 +258,22 @@ void PalKiV::changeEvent(QEvent* event) {
         return;
     // The zoom box swaps the two sizes instead of filling the screen.
     if (windowState() & Qt::WindowMaximized) {
+        // The window system gave the window its largest size already: the
+        // swap goes by the size the palette had set itself.
+        const bool petite = fTaillePosee == QSize(fMinW, fMinH);
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        SwapSize();
-        RendreClavier();
+        // The window system may report the same zoom more than once: one
+        // swap.
+        if (fDernierZoom.isValid() && fDernierZoom.elapsed() < kEchoZoom)
+            return;
+        fDernierZoom.start();
+        QTimer::singleShot(0, this, [this, petite] {
+            if (petite)
+                MaxSize();
+            else
+                MinSize();
+            RendreClavier();
+        });
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "application/TFloatWindowKiV.h"
 
+#include <QElapsedTimer>
 #include <QRect>
 
 #include <cstdint>
@@ -71,6 +72,8 @@ private:
 
     int32_t fMinH = 0, fMinW = 0, fMaxH = 0, fMaxW = 0;
     bool fContrainte = false;
+    QSize fTaillePosee;  // the size the palette last gave itself
+    QElapsedTimer fDernierZoom;
 };
 
 // Registers PalKiV under 'pkiv'; a second call does nothing.

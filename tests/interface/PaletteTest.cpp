@@ -299,6 +299,26 @@ TEST(FenetrePalette, TheMinimalSizeShowsThePictureButtonsAndTheFullSizeEveryCont
     EXPECT_EQ(p->size(), QSize(120, 50));
 }
 
+// The zoom box swaps the sizes instead of filling the screen; a
+// preference window's zoom box is the window system's.
+TEST(FenetrePalette, TheZoomBoxSwapsTheSizes) {
+    auto w = Mixte();
+    auto* p = dynamic_cast<PalKiV*>(w.get());
+    p->IPalKiV(true);
+    p->show();
+    p->setWindowState(Qt::WindowMaximized);
+    Attendre(400);
+    EXPECT_FALSE(p->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(p->size(), p->FullSize());
+    p->setWindowState(Qt::WindowMaximized);
+    Attendre(400);
+    EXPECT_EQ(p->size(), p->MinimalSize());
+    p->SetIdentifier(FourCharCode("PRFA"));
+    p->setWindowState(Qt::WindowMaximized);
+    Attendre(400);
+    EXPECT_TRUE(p->windowState() & Qt::WindowMaximized);
+}
+
 TEST(FenetrePalette, AControlDisabledByItsOwnerStaysDisabledAtFullSize) {
     auto w = Mixte();
     auto* p = dynamic_cast<PalKiV*>(w.get());
