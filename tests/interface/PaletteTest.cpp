@@ -588,4 +588,29 @@ TEST_F(Palettes, TheFullSizeStartsTheFirstFieldWhenThePreferenceAsks) {
     gPref->fSwitches[0] = 0;
 }
 
+// A click on the drawing where a palette lies over it never reaches the
+// tool, not even at the point the cross showed last.
+TEST_F(Palettes, AClickUnderAPaletteNeverReachesTheTool) {
+    ASSERT_EQ(doc->DoMenuChoice(1200), TKivDoc::kFait);
+    D().Drain();
+    TKiVView* vue = Vue(doc);
+    ASSERT_NE(vue, nullptr);
+    const std::string attente = D().MessageLine(doc);
+    D().Move(vue, QPoint(200, 150), {}, false);
+    const QPoint sous = vue->mapToGlobal(QPoint(300, 200));
+    Ouvrir(kCmdOuvrirPalette, 1048, sous - QPoint(20, 10), TCmdOpenPalette::kPleineTaille);
+    ASSERT_FALSE(vue->PointUtilisable(QPoint(300, 200)));
+    for (bool tenu : {false, true}) {
+        InputState::Get().SetButtonDown(tenu);
+        D().Click(vue, QPoint(300, 200));
+        InputState::Get().SetButtonDown(false);
+        D().Drain();
+        EXPECT_EQ(D().MessageLine(doc), attente) << (tenu ? "held" : "quick click");
+    }
+    // Beside the palette the click is the tool's.
+    D().Click(vue, QPoint(100, 100));
+    D().Drain();
+    EXPECT_NE(D().MessageLine(doc), attente);
+}
+
 }  // namespace
