@@ -54,7 +54,12 @@ protected:
             auto* k = static_cast<QKeyEvent*>(event);
             if (!k->isAutoRepeat() && (k->key() == Qt::Key_Alt || k->key() == Qt::Key_Meta) &&
                 watched->isWidgetType()) {
+                // The window system reports a modifier key's own event with
+                // the modifiers as they were before it: the key says.
                 kiv::qt::InputState::Get().Note(*k);
+                kiv::qt::Modifiers m = kiv::qt::InputState::Get().CurrentModifiers();
+                (k->key() == Qt::Key_Alt ? m.option : m.control) = event->type() == QEvent::KeyPress;
+                kiv::qt::InputState::Get().NoteModifiers(m);
                 for (kiv::qt::TDocument* d : fApp->Documents())
                     if (auto* doc = dynamic_cast<TKivDoc*>(d))
                         doc->DoSetupPictButton();

@@ -587,17 +587,21 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
         throw std::bad_alloc();
     if (auto* pal = dynamic_cast<TFloatWindowKiV*>(w))
         pal->InitPalKiV(number);
-    // A palette is seldom the active window: its buttons' names show all
-    // the same.
-    w->setAttribute(Qt::WA_AlwaysShowToolTips);
     if (place)
         Placer(w, *frame, keepSize);
-    if (!propre)
-        w->installEventFilter(new FermeturePalette(this, w));
-    TenirAuDessus(w);
+    AdopterPalette(w, !propre);
     w->show();
     MAJPictButton();
     return w;
+}
+
+void TKivDoc::AdopterPalette(TWindow* palette, bool closeFrees) {
+    // A palette is seldom the active window: its buttons' names show all
+    // the same.
+    palette->setAttribute(Qt::WA_AlwaysShowToolTips);
+    if (closeFrees)
+        palette->installEventFilter(new FermeturePalette(this, palette));
+    TenirAuDessus(palette);
 }
 
 void TKivDoc::FermerPalette(TWindow* palette) {

@@ -247,6 +247,9 @@ public:
     // their pictures for the modifier keys held now: Option the buttons'
     // alternates, Control the icons'.
     void DoSetupPictButton(kiv::qt::TWindow* window = nullptr);
+    // A palette of the document floats above its main window and shows its
+    // buttons' names; with `closeFrees` closing it frees it.
+    void AdopterPalette(kiv::qt::TWindow* palette, bool closeFrees);
     // The document lets go of `palette`, which closes and goes.
     void FermerPalette(kiv::qt::TWindow* palette);
     kiv::qt::TWindow* CreatePalTool();

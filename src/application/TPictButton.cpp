@@ -355,14 +355,14 @@ TPictButtonTracker::~TPictButtonTracker() {
     if (!fDejaOuverte.isNull() && fDejaOuverte.data() != fPalette.data())
         delete fDejaOuverte.data();
     fPalette->move(fProchain);
-    fPalette->Open();
+    TKivDoc* doc = dynamic_cast<TKivDoc*>(fPalette->GetDocument());
+    if (doc != nullptr)
+        doc->AdopterPalette(fPalette.data(), true);
     fPalette->show();
-    if (fButton)
-        if (TKivDoc* doc = dynamic_cast<TKivDoc*>(fPalette->GetDocument())) {
-            doc->TenirAuDessus(fPalette.data());
-            doc->UpdatePalKiV(fNumero, 0);
-            doc->MAJPictButton();
-        }
+    if (doc != nullptr) {
+        doc->UpdatePalKiV(fNumero, 0);
+        doc->MAJPictButton();
+    }
 }
 
 void TPictButtonTracker::TrackMouse(TrackPhase phase, QPoint, QPoint, QPoint next, bool) {

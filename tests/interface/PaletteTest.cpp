@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <memory>
 #include <string>
@@ -611,6 +612,32 @@ TEST_F(Palettes, AClickUnderAPaletteNeverReachesTheTool) {
     D().Click(vue, QPoint(100, 100));
     D().Drain();
     EXPECT_NE(D().MessageLine(doc), attente);
+}
+
+// Option pressed shows the alternates of the document's buttons, Control
+// those of the small icons; letting go brings the normal ones back, though
+// the window system reports a key's release with the key still held.
+TEST_F(Palettes, ModifierKeysSwitchTheButtonsAndIconsOfTheDocument) {
+    TKiVView* vue = Vue(doc);
+    auto* pipette = dynamic_cast<TPictButton*>(doc->GetKiVWin()->FindSubView(FourCharCode("PIPE")));
+    auto* icone = dynamic_cast<BSmallIcon*>(doc->GetKiVWin()->FindSubView(FourCharCode("SIC1")));
+    ASSERT_NE(pipette, nullptr);
+    ASSERT_NE(icone, nullptr);
+    struct Cas {
+        int touche;
+        Qt::KeyboardModifier modificateur;
+    };
+    for (const Cas& c : {Cas{Qt::Key_Alt, Qt::AltModifier}, Cas{Qt::Key_Meta, Qt::MetaModifier}}) {
+        QKeyEvent presse(QEvent::KeyPress, c.touche, Qt::NoModifier);
+        QCoreApplication::sendEvent(vue, &presse);
+        const bool option = c.touche == Qt::Key_Alt;
+        EXPECT_EQ(pipette->PictureId(), option ? 31055 : 31054);
+        EXPECT_EQ(icone->PictureId(), option ? 2001 : 2007);
+        QKeyEvent lache(QEvent::KeyRelease, c.touche, c.modificateur);
+        QCoreApplication::sendEvent(vue, &lache);
+        EXPECT_EQ(pipette->PictureId(), 31054);
+        EXPECT_EQ(icone->PictureId(), 2001);
+    }
 }
 
 }  // namespace
