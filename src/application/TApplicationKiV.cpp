@@ -1,5 +1,6 @@
 #include "application/TApplicationKiV.h"
 
+#include "application/BSmallIcon.h"
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVView.h"
 #include "application/TKiVViewPrint.h"
@@ -11,12 +12,14 @@
 #include "platform/UserInteraction.h"
 #include "platform/qt/ClassRegistry.h"
 #include "platform/qt/CommandMenus.h"
+#include "platform/qt/InputState.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
@@ -39,6 +42,36 @@ public:
     kiv::qt::CommandMenus menus;
 };
 
+// Option or Control pressed or let go: the documents' picture buttons and
+// small icons show their pictures for the keys held.
+class ToucheModificatrice : public QObject {
+public:
+    explicit ToucheModificatrice(TApplicationKiV* app) : fApp(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (!k->isAutoRepeat() && (k->key() == Qt::Key_Alt || k->key() == Qt::Key_Meta) &&
+                watched->isWidgetType()) {
+                // The window system reports a modifier key's own event with
+                // the modifiers as they were before it: the key says.
+                kiv::qt::InputState::Get().Note(*k);
+                kiv::qt::Modifiers m = kiv::qt::InputState::Get().CurrentModifiers();
+                (k->key() == Qt::Key_Alt ? m.option : m.control) = event->type() == QEvent::KeyPress;
+                kiv::qt::InputState::Get().NoteModifiers(m);
+                for (kiv::qt::TDocument* d : fApp->Documents())
+                    if (auto* doc = dynamic_cast<TKivDoc*>(d))
+                        doc->DoSetupPictButton();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TApplicationKiV* fApp;
+};
+
 }  // namespace
 
 void InitUClassesKiV() {
@@ -47,18 +80,25 @@ void InitUClassesKiV() {
     r.Register(TKiVView::kSignature, [] { return new TKiVView(); });
     r.Register(TKiVViewPrint::kSignature, [] { return new TKiVViewPrint(); });
     r.Register(TKiVScrollBar::kSignature, [] { return new TKiVScrollBar(); });
-    r.Register(FourCharCode("pbut"), [] { return new TPictButton(); });
-    r.Register(FourCharCode("pctb"), [] { return new TPictButton(); });
-    r.Register(FourCharCode("pkiv"), [] {
-        auto* w = new TWindow();
-        w->setWindowFlag(Qt::Tool, true);
-        return w;
-    });
+    InitUPictButton();
+    InitUIconKiV();
+    // Until the interface library registers its palette class, a palette is
+    // a plain tool window.
+    if (!r.Has(FourCharCode("pkiv")))
+        r.Register(FourCharCode("pkiv"), [] {
+            auto* w = new TWindow();
+            w->setWindowFlag(Qt::Tool, true);
+            return w;
+        });
 }
 
 TApplicationKiV::TApplicationKiV() {
     gApplicationKiV = this;
     fMenus = ChargerMenusKiV();
+    if (QCoreApplication::instance() != nullptr) {
+        fModificatrices = std::make_unique<ToucheModificatrice>(this);
+        QCoreApplication::instance()->installEventFilter(fModificatrices.get());
+    }
     // Logging out or shutting down: the desktop asks before it ends the
     // program, and the user says what becomes of the unsaved changes.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -127,6 +127,7 @@ private:
     bool DemanderPourTous();
 
     QMetaObject::Connection fFinDeSession;
+    std::unique_ptr<QObject> fModificatrices;
     std::vector<MenuKiV> fMenus;
     std::vector<EntreeFenetre> fListe;
     int32_t fDernierePage = 32119;
@@ -139,5 +140,6 @@ extern TApplicationKiV* gApplicationKiV;
 
 // Registers the shell's view classes under their signatures: the main
 // window 'bwin', the drawing view 'bvie', the scroll bars 'kscr', the
-// picture buttons 'pbut' and 'pctb', the palettes 'pkiv'.
+// picture buttons and small icons, the palettes 'pkiv' (plain tool
+// windows until the interface library registers its own).
 void InitUClassesKiV();

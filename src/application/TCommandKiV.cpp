@@ -1,8 +1,10 @@
 #include "application/TCommandKiV.h"
 
 #include "application/TApplicationKiV.h"
+#include "application/TFloatWindowKiV.h"
 #include "application/TKivDoc.h"
 #include "foundation/Alerte.h"
+#include "platform/qt/InputState.h"
 #include "platform/qt/TWindow.h"
 
 #include <cstring>
@@ -39,17 +41,34 @@ void TCommandMessageKiV::DoIt() {
 }
 
 TCmdOpenPalette::TCmdOpenPalette(int32_t command, TKivDoc* document, int16_t palette, std::optional<QPoint> position,
-                                 bool petite)
-    : TCommand(command, document), fPalette(palette), fPosition(position), fPetite(petite) {}
+                                 uint8_t taille)
+    : TCommand(command, document), fPalette(palette), fPosition(position), fTaille(taille) {}
 
 void TCmdOpenPalette::DoIt() {
     auto* doc = dynamic_cast<TKivDoc*>(Context());
-    if (doc == nullptr)
+    if (doc == nullptr || fPalette == 0)
         return;
-    const int16_t command = static_cast<int16_t>(Number());
-    if (kiv::qt::TWindow* w = doc->CreatePalWinSiModele(command, fPalette, nullptr)) {
-        if (fPosition)
-            w->move(*fPosition);
-        w->setProperty("kivPetite", fPetite);
+    kiv::qt::TWindow* w = doc->GetPal(fPalette);
+    if (w != nullptr) {
+        w->show();
+        w->update();
+        w->Select();
+    } else {
+        w = doc->CreatePalWinSiModele(static_cast<int16_t>(Number()), fPalette, nullptr, fPosition);
+        if (w == nullptr)
+            return;
+    }
+    auto* pal = dynamic_cast<TFloatWindowKiV*>(w);
+    if (pal == nullptr)
+        return;
+    switch (fTaille) {
+        case kPleineTaille: pal->MaxSize(); break;
+        case kPetiteTaille: pal->MinSize(); break;
+        case kPleineSiOption:
+            if (kiv::qt::InputState::Get().OptionDown())
+                pal->MaxSize();
+            break;
+        case kPermuter: pal->SwapSize(); break;
+        default: break;
     }
 }

@@ -55,18 +55,30 @@ private:
     uint32_t fMessage;
 };
 
+// The palette commands: open (or show) a palette, change its size.
+inline constexpr int32_t kCmdOuvrirPalette = 32236;
+inline constexpr int32_t kCmdTaillePalette = 32237;
+
 // Opens a tool-option palette of the document once the current command is
-// over (32236): at `position` (global, its top-left corner) when one is
-// given, else where it was last left; `petite` asks for its small size. A
-// palette the program has no template for is not opened.
+// over: the document's palette of that number is shown and brought to the
+// front, else made from its template at `position` (global, its top-left
+// corner) or, without one, where its template places it. Then the size:
+// full, minimal, full only while Option is down, or swapped. Palette 0
+// opens nothing; a palette the program has no template for neither, and
+// the message line says so.
 class TCmdOpenPalette : public kiv::qt::TCommand {
 public:
-    TCmdOpenPalette(int32_t command, TKivDoc* document, int16_t palette, std::optional<QPoint> position, bool petite);
+    enum Taille : uint8_t { kPleineTaille = 0, kPetiteTaille = 1, kPleineSiOption = 2, kPermuter = 3 };
+
+    TCmdOpenPalette(int32_t command, TKivDoc* document, int16_t palette, std::optional<QPoint> position,
+                    uint8_t taille);
     void DoIt() override;
     int16_t Palette() const { return fPalette; }
+    uint8_t Taille() const { return fTaille; }
+    std::optional<QPoint> Position() const { return fPosition; }
 
 private:
     int16_t fPalette;
     std::optional<QPoint> fPosition;
-    bool fPetite;
+    uint8_t fTaille;
 };

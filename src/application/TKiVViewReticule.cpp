@@ -211,6 +211,10 @@ void TKiVView::DoMouseCommand(QPoint where, Qt::MouseButton, Qt::KeyboardModifie
     TKivDoc* doc = GetKivDoc();
     if (doc == nullptr)
         return;
+    // A press under a floating palette is the palette's: the tool never
+    // hears of it, not even at the point last under the cross.
+    if (!PointUtilisable(where))
+        return;
     fPointPresse = fDernierPointReticule;
     fPresseEnAttente = true;
     if (kiv::qt::InputState::Get().ButtonDown()) {

@@ -23,7 +23,10 @@ namespace {
 
 constexpr uint32_t kBoutonsBas[] = {FourCharCode("HIST"), FourCharCode("SNAP"), FourCharCode("GRID"),
                                     FourCharCode("GRDO"), FourCharCode("LAYR"), FourCharCode("DRWG"),
-                                    FourCharCode("PERS"), FourCharCode("PIPE")};
+                                    FourCharCode("PERS"), FourCharCode("PIPE"),
+                                    // The small icons that turn and move the observer.
+                                    FourCharCode("SIC0"), FourCharCode("SIC1"), FourCharCode("SIC2"),
+                                    FourCharCode("SIC3"), FourCharCode("SIC4"), FourCharCode("SIC5")};
 
 // A quotient term held within a positive 32-bit long.
 int32_t Terme(double v) {

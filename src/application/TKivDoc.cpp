@@ -1,7 +1,9 @@
 #include "application/TKivDoc.h"
 
+#include "application/BSmallIcon.h"
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
+#include "application/TFloatWindowKiV.h"
 #include "application/TKiVPrintHandler.h"
 #include "application/TKiVView.h"
 #include "application/TKiVWin.h"
@@ -17,6 +19,7 @@
 #include "foundation/Alerte.h"
 #include "platform/Folders.h"
 #include "platform/MacRoman.h"
+#include "platform/qt/InputState.h"
 #include "platform/qt/TApplication.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TWindow.h"
@@ -73,6 +76,9 @@ constexpr BoutonEtat kBoutonsSnap[] = {
     {FourCharCode("SNPV"), PrefSnap::kVSnap},
 };
 
+// The application preference 'palo': reopen the remembered palettes.
+constexpr int kSwitchRouvrirPalettes = 3;
+
 bool CadreVide(const CLongRect_AC& r) { return r == CLongRect_AC{}; }
 bool CadreComplet(const CLongRect_AC& r) { return r.top != 0 && r.left != 0 && r.bottom != 0 && r.right != 0; }
 
@@ -115,6 +121,26 @@ protected:
                 fDoc->PostCommand(kCmdFermer);
             return true;
         }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TKivDoc* fDoc;
+};
+
+// A tool-option palette closed by its close box (or by a command chosen
+// with Control) goes: the next opening makes it again from its template.
+class FermeturePalette : public QObject {
+public:
+    FermeturePalette(TKivDoc* doc, QObject* parent) : QObject(parent), fDoc(doc) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && !kiv::qt::TWindow::InModalState())
+            if (auto* w = dynamic_cast<TWindow*>(watched)) {
+                fDoc->FermerPalette(w);
+                return true;
+            }
         return QObject::eventFilter(watched, event);
     }
 
@@ -305,6 +331,16 @@ void TKivDoc::DoPostMakeViews(bool forPrinting) {
     queue.Post(std::make_unique<TCommandKiV>(kCmdPaletteCoordonnees, this));
     if (!IsLayout())
         queue.Post(std::make_unique<TCommandKiV>(kCmdPalette1015, this));
+    // The palettes open when the preferences were last saved, at their
+    // places and sizes.
+    if (gPref != nullptr && gPref->fSwitches9[kSwitchRouvrirPalettes] != 0) {
+        const WindowParam& wp = *fPrefs->fWindowParam;
+        for (int i = 0; i < kNbPalID; ++i)
+            if (!CadreVide(wp.fPalettes[i]))
+                queue.Post(std::make_unique<TCmdOpenPalette>(
+                    kCmdOuvrirPalette, this, gPalID[i], QPoint(wp.fPalettes[i].left, wp.fPalettes[i].top),
+                    wp.fEtats[i] != 0 ? TCmdOpenPalette::kPetiteTaille : TCmdOpenPalette::kPleineTaille));
+    }
     queue.Post(std::make_unique<TCommandKiV>(kCmdFocusDessin, this));
     // Last, so that no command's message hides it.
     queue.Post(std::make_unique<TCommandMessageKiV>(this, kMessageBienvenue));
@@ -511,8 +547,8 @@ void TKivDoc::SetPalPrefsKiv() {
     for (int i = 0; i < kNbPalID; ++i)
         if (TWindow* w = GetPal(gPalID[i])) {
             wp.fPalettes[i] = CadreDe(w);
-            // A palette at its small size is narrower than its template.
-            wp.fEtats[i] = w->property("kivPetite").toBool() ? 1 : 0;
+            auto* pal = dynamic_cast<TFloatWindowKiV*>(w);
+            wp.fEtats[i] = pal != nullptr && pal->IsMinimal() ? 1 : 0;
         }
 }
 
@@ -535,24 +571,59 @@ void TKivDoc::RestoreGlobalsPrefsKiv() {
         UpdatePictButtonState(b.code, snap.fSwitch[b.snap] != 0);
 }
 
-TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize) {
+TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize, std::optional<QPoint> position) {
     if (TWindow* w = GetPal(number)) {
         w->raise();
         return w;
     }
-    TWindow* w = MakeWindow(number);
+    const bool place = frame != nullptr && CadreComplet(*frame);
+    // The document's own palettes (tools, read-out, work plane) keep the
+    // place of their templates; the tool-option palettes keep their distance
+    // from the right edge of the screen.
+    const bool propre = number == kPalOutils || number == kPalOutilsLayout || number == kPalCoordonnees ||
+                        number == kPal1015;
+    TWindow* w = CreatePal(kTemplatePalette, number, this, place ? std::nullopt : position, !propre);
     if (w == nullptr)
         throw std::bad_alloc();
-    w->SetIdentifier(static_cast<uint32_t>(number));
-    // A palette is seldom the active window: its buttons' names show all
-    // the same.
-    w->setAttribute(Qt::WA_AlwaysShowToolTips);
-    if (frame != nullptr && CadreComplet(*frame))
+    if (auto* pal = dynamic_cast<TFloatWindowKiV*>(w))
+        pal->InitPalKiV(number);
+    if (place)
         Placer(w, *frame, keepSize);
-    TenirAuDessus(w);
+    AdopterPalette(w, !propre);
     w->show();
     MAJPictButton();
     return w;
+}
+
+void TKivDoc::AdopterPalette(TWindow* palette, bool closeFrees) {
+    // A palette is seldom the active window: its buttons' names show all
+    // the same.
+    palette->setAttribute(Qt::WA_AlwaysShowToolTips);
+    if (closeFrees)
+        palette->installEventFilter(new FermeturePalette(this, palette));
+    TenirAuDessus(palette);
+}
+
+void TKivDoc::FermerPalette(TWindow* palette) {
+    if (palette == nullptr)
+        return;
+    ForgetWindow(palette);
+    palette->SetDocument(nullptr);
+    kiv::qt::CommandQueue::Get().ForgetContext(palette);
+    palette->hide();
+    palette->deleteLater();
+}
+
+void TKivDoc::DoSetupPictButton(TWindow* window) {
+    const kiv::qt::Modifiers m = kiv::qt::InputState::Get().CurrentModifiers();
+    PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow* w) {
+        if (window != nullptr && w != window)
+            return;
+        if (auto* icone = dynamic_cast<BSmallIcon*>(b))
+            icone->SetUpIcon(m.control);
+        else
+            b->SetUpPict(m.option);
+    });
 }
 
 TWindow* TKivDoc::CreatePalTool() {
@@ -582,9 +653,11 @@ void TKivDoc::UpdatePictButtonState(uint32_t code, bool pressed) {
     });
 }
 
-void TKivDoc::MAJPictButton() {
+void TKivDoc::MAJPictButton(TWindow* window) {
     const int32_t c = ActiveToolCommand();
-    PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow*) {
+    PourChaqueVue<TPictButton>(*this, [&](TPictButton* b, TWindow* w) {
+        if (window != nullptr && w != window)
+            return;
         // Every button names its command; one whose command the program
         // does not have yet cannot be pressed.
         const auto commande = static_cast<int16_t>(b->CommandNumber());

@@ -53,7 +53,7 @@ extern const int16_t gPalID[kNbPalID];
 // Class signature of palettes; their picture buttons.
 inline constexpr uint32_t kSignaturePalette = 0x706B6976;       // 'pkiv'
 inline constexpr uint32_t kSignaturePictButton = 0x70637462;    // 'pctb'
-inline constexpr uint32_t kSignaturePictButtonSt = 0x70627574;  // 'pbut' (state buttons of the window)
+inline constexpr uint32_t kSignaturePictButtonSt = 0x70746273;  // 'ptbs' (state buttons of the window)
 
 class TKivDoc : public kiv::qt::TDocument {
 public:
@@ -237,17 +237,34 @@ public:
     // from its template and placed at `frame` when none of its values is 0
     // (with `keepSize`, only its top-left corner). Throws std::bad_alloc when
     // its template cannot be made.
-    kiv::qt::TWindow* CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize);
+    // Without a frame, at `position` (global) when one is given, else where
+    // its template places it.
+    kiv::qt::TWindow* CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize,
+                                   std::optional<QPoint> position = {});
     // The palette `number` when the program has its template; else message
     // 161 for `command`.
-    kiv::qt::TWindow* CreatePalWinSiModele(int16_t command, int16_t number, const CLongRect_AC* frame);
+    kiv::qt::TWindow* CreatePalWinSiModele(int16_t command, int16_t number, const CLongRect_AC* frame,
+                                           std::optional<QPoint> position = {});
+    // Where a picture button last asked the next palette to open (global).
+    void SetPositionPalette(QPoint where) { fPositionPalette = where; }
+    std::optional<QPoint> PositionPalette() const { return fPositionPalette; }
+    // The picture buttons and small icons of the document's windows show
+    // their pictures for the modifier keys held now: Option the buttons'
+    // alternates, Control the icons'.
+    void DoSetupPictButton(kiv::qt::TWindow* window = nullptr);
+    // A palette of the document floats above its main window and shows its
+    // buttons' names; with `closeFrees` closing it frees it.
+    void AdopterPalette(kiv::qt::TWindow* palette, bool closeFrees);
+    // The document lets go of `palette`, which closes and goes.
+    void FermerPalette(kiv::qt::TWindow* palette);
     kiv::qt::TWindow* CreatePalTool();
     // The coordinate read-out palette, at its stored top-left corner.
     kiv::qt::TWindow* CreatePalCoord();
     // Every state button `code` of the document shown pressed or released.
     void UpdatePictButtonState(uint32_t code, bool pressed);
-    // Tool buttons of the active tool's command pressed, every other released.
-    void MAJPictButton();
+    // Tool buttons of the active tool's command pressed, every other released
+    // (only those of `window` when one is given).
+    void MAJPictButton(kiv::qt::TWindow* window = nullptr);
     // The command number of the active tool (0 without tools).
     int32_t ActiveToolCommand() const override;
 
@@ -499,6 +516,7 @@ private:
     std::unique_ptr<BaseDD> fBase;
     PreferenceDoc* fPrefs = nullptr;
     kiv::qt::TWindow* fMainWindow = nullptr;
+    std::optional<QPoint> fPositionPalette;
     std::unique_ptr<InterfaceFonction> fRepetitive;
     std::unique_ptr<InterfaceFonction> fUnique;
     InterfaceFonction* fActive = nullptr;

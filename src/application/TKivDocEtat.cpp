@@ -441,9 +441,10 @@ void TKivDoc::MajBoutonPers() {
 // ---------------------------------------------------------------------------
 // Palettes and windows
 
-kiv::qt::TWindow* TKivDoc::CreatePalWinSiModele(int16_t command, int16_t number, const CLongRect_AC* frame) {
+kiv::qt::TWindow* TKivDoc::CreatePalWinSiModele(int16_t command, int16_t number, const CLongRect_AC* frame,
+                                                 std::optional<QPoint> position) {
     try {
-        return CreatePalWin(number, frame, false);
+        return CreatePalWin(number, frame, false, position);
     } catch (const std::bad_alloc&) {
         // A palette the program has no template for yet.
         AfficheMessage(GetKivMessage(kMessageInconnu), static_cast<int>(command));
@@ -461,11 +462,7 @@ void TKivDoc::ToutesPalettes(bool fermer) {
     }
     for (TWindow* w : fenetres) {
         if (fermer) {
-            ForgetWindow(w);
-            w->SetDocument(nullptr);
-            kiv::qt::CommandQueue::Get().ForgetContext(w);
-            w->hide();
-            w->deleteLater();
+            FermerPalette(w);
         } else {
             w->setVisible(gMontrerPalettes);
         }

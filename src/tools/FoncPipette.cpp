@@ -73,7 +73,7 @@ void FoncPipette::OpenOrSelectPal(int16_t palette) {
     std::optional<QPoint> position;
     if (kiv::qt::TWindow* outils = fDoc->GetPal(kPalOutils))
         position = outils->mapToGlobal(QPoint(outils->width() + 20, 0));
-    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCmdOpenPalette>(32236, fDoc, palette, position, false));
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCmdOpenPalette>(32236, fDoc, palette, position, TCmdOpenPalette::kPleineTaille));
 }
 
 void FoncPipette::CopierTout(ElemBase& e) {

@@ -23,6 +23,10 @@
 #include "application/ServicesBddListeKiv.h"
 #include "application/ServicesTraceKiv.h"
 #include "application/TKivDoc.h"
+#include "application/BSmallIcon.h"
+#include "application/TCommandKiV.h"
+#include "application/TPictButton.h"
+#include "interface/PalKiV.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
 #include "database/CopieBDD.h"
@@ -205,6 +209,22 @@ std::vector<Crochet> Installes() {
                     Fabrique<TKiVDrawingFlagList2>(kSignatureTKiVDrawingFlagList2) &&
                     Fabrique<TKiVDrawingFlagList3>(kSignatureTKiVDrawingFlagList3) &&
                     Fabrique<TKiVDisclosureTriangle>(kSignatureTKiVDisclosureTriangle);
+         }},
+        // Picture buttons, small icons and the palette window: templates
+        // name them, and the palette commands reach a document from them.
+        {"ClassRegistry (InitUPictButton, InitUIconKiV, InitUPalKiV)",
+         [] {
+             return Fabrique<TPictButton>(kSignaturePictButton) &&
+                    Fabrique<TPictButtonState>(kSignaturePictButtonSt) &&
+                    Fabrique<TPictRadio>(platform::FourCharCode("ptbr")) &&
+                    Fabrique<TPictDiamond>(platform::FourCharCode("pctd")) &&
+                    Fabrique<TPictArrow>(platform::FourCharCode("pcta")) && Fabrique<BSmallIcon>(BSmallIcon::kClasse) &&
+                    Fabrique<PalKiV>(PalKiV::kSignature);
+         }},
+        {"Palette commands 32236, 32237 (named for the message line)",
+         [] {
+             return std::string(TexteCommande(kCmdOuvrirPalette, 0)) != "?" &&
+                    std::string(TexteCommande(kCmdTaillePalette, 0)) != "?";
          }},
         // Values and preferences: the shell's parameter services go on to the
         // drawing layer's colours.

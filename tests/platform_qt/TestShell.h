@@ -90,7 +90,8 @@ inline void RegisterClasses() {
     r.Register(FourCharCode("bwin"), [] { return new kiv::qt::TWindow(); });
     r.Register(FourCharCode("bvie"), [] { return new DrawingView(); });
     r.Register(FourCharCode("kscr"), [] { return new kiv::qt::TScrollBar(); });
-    r.Register(FourCharCode("pbut"), [] { return new kiv::qt::TButton(); });
+    r.Register(FourCharCode("ptbs"), [] { return new kiv::qt::TButton(); });
+    r.Register(FourCharCode("sicn"), [] { return new kiv::qt::TButton(); });
 }
 
 class Document : public kiv::qt::TDocument {

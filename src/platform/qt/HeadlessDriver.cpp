@@ -182,6 +182,13 @@ void HeadlessDriver::Click(QWidget* widget, QPoint where, Modifiers modifiers) {
     Release(widget, where, modifiers);
 }
 
+void HeadlessDriver::DoubleClick(QWidget* widget, QPoint where, Modifiers modifiers) {
+    Click(widget, where, modifiers);
+    fButtons = Qt::LeftButton;
+    SendMouse(widget, QEvent::MouseButtonDblClick, where, Qt::LeftButton, fButtons, modifiers);
+    Release(widget, where, modifiers);
+}
+
 void HeadlessDriver::Drag(QWidget* widget, QPoint from, QPoint to, int steps, Modifiers modifiers) {
     Press(widget, from, modifiers);
     steps = std::max(steps, 1);

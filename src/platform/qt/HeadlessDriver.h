@@ -108,6 +108,8 @@ public:
     void Move(QWidget* widget, QPoint where, Modifiers modifiers = {}, bool buttonDown = true);
     void Release(QWidget* widget, QPoint where, Modifiers modifiers = {});
     void Click(QWidget* widget, QPoint where, Modifiers modifiers = {});
+    // Two clicks in quick succession, the second one a double click.
+    void DoubleClick(QWidget* widget, QPoint where, Modifiers modifiers = {});
     void Drag(QWidget* widget, QPoint from, QPoint to, int steps = 4, Modifiers modifiers = {});
     // A key press and release with `modifiers` held, all let go after;
     // `text` is what the key types.

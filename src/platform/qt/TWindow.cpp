@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 namespace kiv::qt {
@@ -107,6 +108,16 @@ TWindow* TWindow::MakeFromTemplate(const platform::ViewTemplate& tmpl, TDocument
     window->resize(tmpl.window.width, tmpl.window.height);
     window->SetCentring(tmpl.window.centreH, tmpl.window.centreV);
 
+    if (!MakeSubViews(tmpl, window, document, result)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+bool TWindow::MakeSubViews(const platform::ViewTemplate& tmpl, TWindow* window, TDocument* document,
+                           platform::TemplateResult* result) {
+    ClassRegistry& registry = ClassRegistry::Get();
     std::vector<TView*> views;
     views.reserve(tmpl.views.size());
     for (size_t i = 0; i < tmpl.views.size(); ++i) {
@@ -114,8 +125,12 @@ TWindow* TWindow::MakeFromTemplate(const platform::ViewTemplate& tmpl, TDocument
         TView* view = registry.Make(spec.signature);
         if (view == nullptr || dynamic_cast<TWindow*>(view) != nullptr) {
             delete view;
-            delete window;
-            return fail(platform::TemplateError::UnknownClass, static_cast<int>(i) + 1);
+            for (auto it = views.rbegin(); it != views.rend(); ++it)
+                if (std::find(views.begin(), views.end(), (*it)->parentWidget()) == views.end())
+                    delete *it;
+            if (result != nullptr)
+                *result = {platform::TemplateError::UnknownClass, static_cast<int>(i) + 1};
+            return false;
         }
         // The parser only accepts enclosing views declared before.
         QWidget* parent = spec.parent >= 0 ? static_cast<QWidget*>(views[static_cast<size_t>(spec.parent)])
@@ -141,13 +156,13 @@ TWindow* TWindow::MakeFromTemplate(const platform::ViewTemplate& tmpl, TDocument
         }
         views.push_back(view);
     }
-    if (document != nullptr)
+    if (document != nullptr && window->GetDocument() != document)
         document->AddWindow(window);
     for (TView* view : views)
         view->DoPostCreate(document);
     if (result != nullptr)
         *result = {};
-    return window;
+    return true;
 }
 
 TEventHandler* TWindow::GetNextHandler() const {

@@ -52,6 +52,11 @@ public:
                                      platform::TemplateResult* result = nullptr);
     static TWindow* MakeFromTemplate(const platform::ViewTemplate& tmpl, TDocument* document,
                                      platform::TemplateResult* result = nullptr);
+    // Adds the sub-views of `tmpl` (its window statement aside) to `window`,
+    // which joins `document` when it has none; false (and the reason in
+    // `result`, the window left as it was) when a class is unknown.
+    static bool MakeSubViews(const platform::ViewTemplate& tmpl, TWindow* window, TDocument* document,
+                             platform::TemplateResult* result = nullptr);
 
     int16_t TemplateNumber() const { return fTemplate; }
     TDocument* GetDocument() const { return fDocument; }

@@ -1,0 +1,70 @@
+// The palettes as the window system shows them: the tool palettes of
+// drawings (1001) and of page layouts (1017) made as the document makes
+// them, and a palette of buttons and controls (data/9050.txt) at its
+// minimal and its full size, compared with their references.
+#include <gtest/gtest.h>
+
+#include <QScreen>
+
+#include <memory>
+#include <string>
+
+#include "Capture.h"
+#include "application/TApplicationKiV.h"
+#include "application/TPictButton.h"
+#include "fakes/ImageReference.h"
+#include "interface/BCheckBox.h"
+#include "interface/PalKiV.h"
+#include "interface/UBItem.h"
+#include "platform/FourCharCode.h"
+#include "platform/qt/TWindow.h"
+
+namespace {
+
+using kiv::platform::FourCharCode;
+
+QImage Capturer(kiv::qt::TWindow& w) {
+    w.Select();
+    Attendre(300);
+    EXPECT_TRUE(w.isVisible());
+    return w.screen()->grabWindow(w.winId()).toImage();
+}
+
+TEST(CapturePalettes, TheToolPalettesMatchTheirReferences) {
+    InitUClassesKiV();
+    ASSERT_TRUE(PreparerCapture());
+    for (int16_t numero : {int16_t{1001}, int16_t{1017}}) {
+        SCOPED_TRACE(numero);
+        std::unique_ptr<kiv::qt::TWindow> w(CreatePal(kTemplatePalette, numero, nullptr, QPoint(100, 100)));
+        ASSERT_NE(w, nullptr);
+        auto* p = dynamic_cast<PalKiV*>(w.get());
+        ASSERT_NE(p, nullptr);
+        p->InitPalKiV(numero);
+        p->MaxSize();
+        const QImage capture = Capturer(*w);
+        ASSERT_EQ(capture.size(), p->FullSize());
+        ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(numero), 0.01);
+    }
+}
+
+TEST(CapturePalettes, APaletteAtItsMinimalAndItsFullSize) {
+    InitUClassesKiV();
+    ASSERT_TRUE(PreparerCapture());
+    std::unique_ptr<kiv::qt::TWindow> w = FenetreDeTest(9050);
+    ASSERT_NE(w, nullptr);
+    auto* p = dynamic_cast<PalKiV*>(w.get());
+    ASSERT_NE(p, nullptr);
+    unsigned char automatique = 1;
+    ASSERT_EQ(IBCheckBox(w.get(), FourCharCode("auto"), &automatique, nullptr), 0);
+    p->IPalKiV(true);
+    QImage capture = Capturer(*w);
+    ASSERT_EQ(capture.size(), p->MinimalSize());
+    ComparerImageReference(capture, KIV_TEST_DATA_DIR, "9050-min", 0.01);
+    p->SwapSize();
+    Attendre(300);
+    capture = Capturer(*w);
+    ASSERT_EQ(capture.size(), p->FullSize());
+    ComparerImageReference(capture, KIV_TEST_DATA_DIR, "9050-full", 0.01);
+}
+
+}  // namespace
