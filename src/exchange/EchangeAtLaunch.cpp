@@ -8,6 +8,7 @@
 #include "exchange/FichierStylesTexte.h"
 #include "exchange/ImportAnciens.h"
 #include "exchange/KnowLoader.h"
+#include "exchange/Old2DMacLoader.h"
 #include "exchange/Old3DMacLoader.h"
 #include "application/InterfaceFonction.h"
 #include "exchange/ProcExport.h"
@@ -82,6 +83,7 @@ int16_t TEchange_AtLaunch() {
         TKivDoc::SetExporteur(i.format, i.writer);
     TKivDoc::SetFichierStylesTexte(&kiv::exchange::TextStylesImportExportText);
     TKivDoc::SetPontDWG(&kiv::exchange::ODRead);
+    KnowLoader::SetFormat(0, &Old2DMacLoader::Fabriquer);
     KnowLoader::SetFormat(1, &Old3DMacLoader::Fabriquer);
     TKivDoc::SetImportateurAnciens(&kiv::exchange::LireAnciens);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, &kiv::exchange::ImporterAncien);
@@ -98,6 +100,8 @@ void TEchange_AtExit() {
         TKivDoc::SetFichierStylesTexte(nullptr);
     if (TKivDoc::GetPontDWG() == &kiv::exchange::ODRead)
         TKivDoc::SetPontDWG(nullptr);
+    if (KnowLoader::GetFormat(0) == &Old2DMacLoader::Fabriquer)
+        KnowLoader::SetFormat(0, nullptr);
     if (KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer)
         KnowLoader::SetFormat(1, nullptr);
     if (TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens)
