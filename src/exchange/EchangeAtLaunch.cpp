@@ -8,6 +8,7 @@
 #include "exchange/FichierStylesTexte.h"
 #include "exchange/ImportAnciens.h"
 #include "exchange/KnowLoader.h"
+#include "exchange/LoadBiblioAcc.h"
 #include "exchange/Old2DMacLoader.h"
 #include "exchange/Old3DMacLoader.h"
 #include "application/InterfaceFonction.h"
@@ -85,6 +86,7 @@ int16_t TEchange_AtLaunch() {
     TKivDoc::SetPontDWG(&kiv::exchange::ODRead);
     KnowLoader::SetFormat(0, &Old2DMacLoader::Fabriquer);
     KnowLoader::SetFormat(1, &Old3DMacLoader::Fabriquer);
+    kiv::exchange::SetImportercAccessory(&kiv::exchange::ImportercAccessory);
     TKivDoc::SetImportateurAnciens(&kiv::exchange::LireAnciens);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, &kiv::exchange::ImporterAncien);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatPointsTexte, &kiv::exchange::LirePointsImport);
@@ -104,6 +106,9 @@ void TEchange_AtExit() {
         KnowLoader::SetFormat(0, nullptr);
     if (KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer)
         KnowLoader::SetFormat(1, nullptr);
+    if (kiv::exchange::GetImportercAccessory() == &kiv::exchange::ImportercAccessory)
+        kiv::exchange::SetImportercAccessory(nullptr);
+    kiv::exchange::OublierBiblioAcc();
     if (TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens)
         TKivDoc::SetImportateurAnciens(nullptr);
     if (TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien) == &kiv::exchange::ImporterAncien)

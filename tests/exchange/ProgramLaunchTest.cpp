@@ -48,6 +48,8 @@
 #include "elements/MesurePolice.h"
 #include "elements/MultiFace.h"
 #include "exchange/ImportAnciens.h"
+#include "exchange/LoadBiblioAcc.h"
+#include "exchange/Old2DMacLoader.h"
 #include "exchange/KnowLoader.h"
 #include "exchange/Old3DMacLoader.h"
 #include "elements/ServicesContour.h"
@@ -312,8 +314,11 @@ std::vector<Crochet> Installes() {
         {"ImportateurAnciens (and the loaders it tries)",
          [] {
              return TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens &&
+                    KnowLoader::GetFormat(0) == &Old2DMacLoader::Fabriquer &&
                     KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer;
          }},
+        {"ImportercAccessory (and its old libraries)",
+         [] { return kiv::exchange::GetImportercAccessory() == &kiv::exchange::ImportercAccessory; }},
         {"LecteurImport (earlier drawings, point files)",
          [] {
              return TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien) == &kiv::exchange::ImporterAncien &&
@@ -397,13 +402,8 @@ std::vector<CrochetEnAttente> EnAttente() {
          }},
         {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
         {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
-        {"ImportercAccessory", "the accessories of earlier drawings and their old libraries",
-         [] { return kiv::exchange::GetImportercAccessory() == nullptr; }},
-        {"KnowLoader formats 0, 2 and 3", "the old Mac 2D and the old PC formats",
-         [] {
-             return KnowLoader::GetFormat(0) == nullptr && KnowLoader::GetFormat(2) == nullptr &&
-                    KnowLoader::GetFormat(3) == nullptr;
-         }},
+        {"KnowLoader formats 2 and 3", "the old PC formats",
+         [] { return KnowLoader::GetFormat(2) == nullptr && KnowLoader::GetFormat(3) == nullptr; }},
     };
 }
 
