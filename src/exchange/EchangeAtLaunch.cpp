@@ -11,6 +11,7 @@
 #include "exchange/LoadBiblioAcc.h"
 #include "exchange/Old2DMacLoader.h"
 #include "exchange/Old3DMacLoader.h"
+#include "exchange/Old3DPcLoader.h"
 #include "application/InterfaceFonction.h"
 #include "exchange/ProcExport.h"
 #include "exchange/ProcExportHPGL2.h"
@@ -86,6 +87,8 @@ int16_t TEchange_AtLaunch() {
     TKivDoc::SetPontDWG(&kiv::exchange::ODRead);
     KnowLoader::SetFormat(0, &Old2DMacLoader::Fabriquer);
     KnowLoader::SetFormat(1, &Old3DMacLoader::Fabriquer);
+    KnowLoader::SetFormat(2, &Old2DPcLoader::Fabriquer);
+    KnowLoader::SetFormat(3, &Old3DPcLoader::Fabriquer);
     kiv::exchange::SetImportercAccessory(&kiv::exchange::ImportercAccessory);
     TKivDoc::SetImportateurAnciens(&kiv::exchange::LireAnciens);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, &kiv::exchange::ImporterAncien);
@@ -106,6 +109,10 @@ void TEchange_AtExit() {
         KnowLoader::SetFormat(0, nullptr);
     if (KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer)
         KnowLoader::SetFormat(1, nullptr);
+    if (KnowLoader::GetFormat(2) == &Old2DPcLoader::Fabriquer)
+        KnowLoader::SetFormat(2, nullptr);
+    if (KnowLoader::GetFormat(3) == &Old3DPcLoader::Fabriquer)
+        KnowLoader::SetFormat(3, nullptr);
     if (kiv::exchange::GetImportercAccessory() == &kiv::exchange::ImportercAccessory)
         kiv::exchange::SetImportercAccessory(nullptr);
     kiv::exchange::OublierBiblioAcc();

@@ -52,6 +52,7 @@
 #include "exchange/Old2DMacLoader.h"
 #include "exchange/KnowLoader.h"
 #include "exchange/Old3DMacLoader.h"
+#include "exchange/Old3DPcLoader.h"
 #include "elements/ServicesContour.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StyleCotation.h"
@@ -317,6 +318,11 @@ std::vector<Crochet> Installes() {
                     KnowLoader::GetFormat(0) == &Old2DMacLoader::Fabriquer &&
                     KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer;
          }},
+        {"KnowLoader formats of File > Import… (old PC drawings)",
+         [] {
+             return KnowLoader::GetFormat(2) == &Old2DPcLoader::Fabriquer &&
+                    KnowLoader::GetFormat(3) == &Old3DPcLoader::Fabriquer;
+         }},
         {"ImportercAccessory (and its old libraries)",
          [] { return kiv::exchange::GetImportercAccessory() == &kiv::exchange::ImportercAccessory; }},
         {"LecteurImport (earlier drawings, point files)",
@@ -402,8 +408,6 @@ std::vector<CrochetEnAttente> EnAttente() {
          }},
         {"ExportBlocOd", "the DWG and DXF export of blocks", [] { return GetExportBlocOd() == nullptr; }},
         {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
-        {"KnowLoader formats 2 and 3", "the old PC formats",
-         [] { return KnowLoader::GetFormat(2) == nullptr && KnowLoader::GetFormat(3) == nullptr; }},
     };
 }
 
