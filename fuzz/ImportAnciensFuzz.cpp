@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the import of earlier drawings into a document
 // of the launched program. The first byte chooses:
-// 0: the rest is a 3D Mac drawing and its resource fork (a big-endian
+// 0: the rest is a 2D or 3D Mac drawing and its resource fork (a big-endian
 //    16-bit length, that many bytes of data fork, the rest the fork beside
 //    it), opened as a document opens a file that is not its own: the earlier
 //    formats in turn through the importer, then the layers named from the
@@ -37,6 +37,7 @@
 #include "exchange/ImportAnciens.h"
 #include "exchange/KnowLoader.h"
 #include "foundation/TKivFile.h"
+#include "platform/UserInteraction.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ bool Init() {
     new QApplication(argc, argv);
     if (TKivDoc_AtLaunch() != 0 || TEchange_AtLaunch() != 0)
         std::abort();
+    // The old accessory library is asked for and never given: its
+    // accessories are passed over, quietly.
+    kiv::platform::GetHeadlessUserInteraction().onUnscripted = [](const std::string&) {};
     return true;
 }
 

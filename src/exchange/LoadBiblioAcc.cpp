@@ -103,8 +103,9 @@ uint32_t LoadBiblioAcc(BaseDD& base, const TCanAccessory& record, double* sx, do
     namespace pf = kiv::platform;
     if (!gChoix.fait) {
         pf::UserInteraction& ui = pf::GetUserInteraction();
-        const std::string invite = pf::MacRomanToUtf8(std::string(GetKivMessage(kMessageBiblio)) + " " +
-                                                      GetKivMessage(kMessageBiblioTexte));
+        // One message at a time: each look-up reuses the same buffer.
+        const std::string titre = GetKivMessage(kMessageBiblio);
+        const std::string invite = pf::MacRomanToUtf8(titre + " \xD0 " + GetKivMessage(kMessageBiblioTexte));
         std::filesystem::path bibliotheque, dossier;
         if (ui.OpenFile(invite, {}, bibliotheque) != pf::DialogResult::Chosen)
             return 0;

@@ -113,6 +113,11 @@ TEST_F(BiblioAncienne, AccessoriesComeFromTheirConvertedLibraryElements) {
     EXPECT_EQ(liste->GetNbElem(), 1u);
     liste->Unlock();
     EXPECT_NE(Journal().find("Accessorries : 1\n"), std::string::npos) << Journal();
+    // The library reads as the drawing it is: the element's two segments.
+    BaseDD* bibliotheque = acc[0]->GetAccBase();
+    ASSERT_NE(bibliotheque, nullptr);
+    EXPECT_EQ(bibliotheque->GetNbElem(), 2u);
+    acc[0]->Libere();
 
     // A second drawing asks nothing and uses the file as it is.
     Ecrire(converti, Lire(converti));
