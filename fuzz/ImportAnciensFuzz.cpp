@@ -36,6 +36,9 @@
 #include "exchange/EchangeAtLaunch.h"
 #include "exchange/ImportAnciens.h"
 #include "exchange/KnowLoader.h"
+#include "exchange/Old2DMacLoader.h"
+#include "exchange/Old3DMacLoader.h"
+#include "platform/DataFork.h"
 #include "foundation/TKivFile.h"
 #include "platform/UserInteraction.h"
 
@@ -54,8 +57,9 @@ bool Init() {
     new QApplication(argc, argv);
     if (TKivDoc_AtLaunch() != 0 || TEchange_AtLaunch() != 0)
         std::abort();
-    // The old accessory library is asked for and never given: its
-    // accessories are passed over, quietly.
+    // No dialog waits for a user: the old accessory library is asked of
+    // the headless service, never given, and its accessories passed over.
+    kiv::platform::SetUserInteraction(nullptr);
     kiv::platform::GetHeadlessUserInteraction().onUnscripted = [](const std::string&) {};
     return true;
 }
@@ -149,6 +153,23 @@ private:
     TKivFile fFichier;
 };
 
+// Whether one of the Mac loaders reads the whole file into records.
+bool Accepte(const std::filesystem::path& chemin) {
+    for (KnowLoader::Fabrique fabrique : {&Old2DMacLoader::Fabriquer, &Old3DMacLoader::Fabriquer}) {
+        TKivFile f(0, 0);
+        f.Specify(chemin);
+        if (f.OpenDataFork(kiv::platform::fsRdPerm) != 0)
+            return false;
+        int16_t err = 0;
+        const std::unique_ptr<KnowLoader> loader(fabrique(&f, &err));
+        const bool lu = err == 0 && loader->ReadInfo() == 0 && loader->LoadCanonic(nullptr) == 0;
+        f.CloseDataFork();
+        if (lu)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -169,7 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::filesystem::remove(fourche);
         if (size > 3 + n)
             Ecrire(fourche, data + 3 + n, size - 3 - n);
-        if (kiv::exchange::LireAnciens(*doc, chemin) != 0 && base->GetNbElem() != avant)
+        // A drawing both loaders refuse adds nothing. (One they accept may
+        // stop on an element that cannot be made, keeping those before.)
+        if (kiv::exchange::LireAnciens(*doc, chemin) != 0 && base->GetNbElem() != avant && !Accepte(chemin))
             std::abort();
     } else {
         ChargeurOctets loader(data + 1, size - 1);
