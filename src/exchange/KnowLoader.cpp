@@ -8,6 +8,7 @@
 #include "database/ECalque.h"
 #include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
+#include "platform/DataFork.h"
 #include "platform/Folders.h"
 #include "platform/ResourceFork.h"
 #include "values/PreferenceApp.h"
@@ -159,6 +160,27 @@ TCanonique* KnowLoader::EntiteEn(int32_t place) {
     if (base == nullptr || place < 0 || fEntites->GetUtilise() - place < int32_t(sizeof(TCanonique)))
         return nullptr;
     return reinterpret_cast<TCanonique*>(base + place);
+}
+
+int16_t KnowLoader::VerifierSurFourche(int16_t (*test)(KnowLoader& loader)) {
+    if (fTravail == nullptr || fFile == nullptr)
+        return -2;
+    const bool ouvert = fFile->IsOpen();
+    int32_t marque = 0;
+    if (!ouvert) {
+        if (fFile->OpenDataFork(kiv::platform::fsRdPerm) != 0)
+            return -2;
+    } else if (fFile->GetDataMark(&marque) != 0) {
+        return -2;
+    }
+    int16_t r = fFile->SetDataMark(0, kiv::platform::fsFromStart);
+    if (r == 0)
+        r = test(*this);
+    if (ouvert)
+        fFile->SetDataMark(marque, kiv::platform::fsFromStart);
+    else
+        fFile->CloseDataFork();
+    return r;
 }
 
 int16_t KnowLoader::SetTransform(const TMatrice4* m) {

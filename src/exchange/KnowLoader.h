@@ -194,6 +194,10 @@ public:
 protected:
     // Resets the counters before a load.
     void DebutChargement();
+    // The frame of a QuickCheck: the data fork opened when it is closed
+    // (else its mark noted), the header at 0 read by `test`, then the fork
+    // left as it was found. -2 without work area or fork; else test's code.
+    int16_t VerifierSurFourche(int16_t (*test)(KnowLoader& loader));
     // Names the layers 1 to the highest whose flag is on (at most `max`),
     // adding the missing ones: a layer in use takes string n of the list
     // 'STR#' `liste` of the file's resource fork (for n up to `nChaines`),

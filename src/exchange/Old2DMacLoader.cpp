@@ -81,45 +81,31 @@ int16_t Old2DMacLoader::ReadInfo() {
 }
 
 int16_t Old2DMacLoader::QuickCheck() {
-    if (fTravail == nullptr || fFile == nullptr)
-        return -2;
-    const bool ouvert = fFile->IsOpen();
-    int32_t marque = 0;
-    if (!ouvert) {
-        if (fFile->OpenDataFork(kiv::platform::fsRdPerm) != 0)
-            return -2;
-    } else if (fFile->GetDataMark(&marque) != 0) {
-        return -2;
-    }
-    int16_t r = fFile->SetDataMark(0, kiv::platform::fsFromStart);
-    uint8_t b[kTailleEntete];
-    if (r == 0)
-        r = fFile->Read(b, kTailleEntete);
-    if (r == 0) {
-        T()->version = BE32(b);
-        T()->taille = BE32(b + 4);
-        if (T()->version != kVersion || T()->taille <= 0)
-            r = -2;
-    }
-    // The first record must be the current attributes, read whole.
-    if (r == 0) {
-        T()->consomme = 0;
-        T()->attente = 0;
-        Elem2D58* e = nullptr;
-        int32_t attente = 0;
-        r = ReadEl2Dent(&e, &attente, nullptr, nullptr);
-        if (r == 0 && (e == nullptr || e->Type() != 0 || attente != 0))
-            r = -2;
-        else if (r != 0)
-            r = -2;
-    }
-    T()->consomme = -1;
-    T()->attente = 0;
-    if (ouvert)
-        fFile->SetDataMark(marque, kiv::platform::fsFromStart);
-    else
-        fFile->CloseDataFork();
-    return r;
+    return VerifierSurFourche([](KnowLoader& l) -> int16_t {
+        auto& loader = static_cast<Old2DMacLoader&>(l);
+        Travail& t = *loader.T();
+        uint8_t b[kTailleEntete];
+        int16_t r = loader.fFile->Read(b, kTailleEntete);
+        if (r == 0) {
+            t.version = BE32(b);
+            t.taille = BE32(b + 4);
+            if (t.version != kVersion || t.taille <= 0)
+                r = -2;
+        }
+        // The first record must be the current attributes, read whole.
+        if (r == 0) {
+            t.consomme = 0;
+            t.attente = 0;
+            Elem2D58* e = nullptr;
+            int32_t attente = 0;
+            r = loader.ReadEl2Dent(&e, &attente, nullptr, nullptr);
+            if (r != 0 || e == nullptr || e->Type() != 0 || attente != 0)
+                r = -2;
+        }
+        t.consomme = -1;
+        t.attente = 0;
+        return r;
+    });
 }
 
 int16_t Old2DMacLoader::Lire(void* destination, int32_t n) {

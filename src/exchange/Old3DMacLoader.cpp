@@ -77,33 +77,20 @@ int16_t Old3DMacLoader::ReadInfo() {
 }
 
 int16_t Old3DMacLoader::QuickCheck() {
-    if (fTravail == nullptr || fFile == nullptr)
-        return -2;
-    const bool ouvert = fFile->IsOpen();
-    int32_t marque = 0;
-    if (!ouvert) {
-        if (fFile->OpenDataFork(kiv::platform::fsRdPerm) != 0)
-            return -2;
-    } else if (fFile->GetDataMark(&marque) != 0) {
-        return -2;
-    }
-    int16_t r = fFile->SetDataMark(0, kiv::platform::fsFromStart);
-    unsigned char b[kTailleEntete];
-    if (r == 0)
-        r = fFile->Read(b, kTailleEntete);
-    if (r == 0 && (uint16_t(Mot(b)) > kVersionMax || Mot(b + 2) < 1))
-        r = -2;
-    if (r == 0) {
-        E()->version = Mot(b);
-        E()->nbBlocs = Mot(b + 2);
-        Elem3D58 e;
-        r = e.Read(fFile);
-    }
-    if (ouvert)
-        fFile->SetDataMark(marque, kiv::platform::fsFromStart);
-    else
-        fFile->CloseDataFork();
-    return r;
+    return VerifierSurFourche([](KnowLoader& l) -> int16_t {
+        auto& loader = static_cast<Old3DMacLoader&>(l);
+        unsigned char b[kTailleEntete];
+        int16_t r = loader.fFile->Read(b, kTailleEntete);
+        if (r == 0 && (uint16_t(Mot(b)) > kVersionMax || Mot(b + 2) < 1))
+            r = -2;
+        if (r == 0) {
+            loader.E()->version = Mot(b);
+            loader.E()->nbBlocs = Mot(b + 2);
+            Elem3D58 e;
+            r = e.Read(loader.fFile);
+        }
+        return r;
+    });
 }
 
 int16_t Old3DMacLoader::Lire(int32_t genre, Elem3D58& e, double s) {

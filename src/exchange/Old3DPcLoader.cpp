@@ -137,38 +137,27 @@ int16_t Old3DPcLoader::LoadLayer() {
 }
 
 int16_t Old3DPcLoader::QuickCheck() {
-    if (fTravail == nullptr || fFile == nullptr)
-        return -2;
-    const bool ouvert = fFile->IsOpen();
-    int32_t marque = 0;
-    if (!ouvert) {
-        if (fFile->OpenDataFork(kiv::platform::fsRdPerm) != 0)
-            return -2;
-    } else if (fFile->GetDataMark(&marque) != 0) {
-        return -2;
-    }
-    int16_t r = fFile->SetDataMark(0, kiv::platform::fsFromStart);
-    if (r == 0)
-        r = LireEntete();
-    if (r == 0) {
-        uint32_t type = 0, createur = 0;
-        KnowLoader::IsOldSigPcPs(T()->signature, &type, &createur);
-        if (T()->version < 0 || T()->nbCalques < 1 || T()->nbCalques > kCalquesMax)
-            r = -2;
-    }
-    for (int32_t c = 0; r == 0 && c < T()->nbCalques; ++c) {
-        TeteCalque tete;
-        r = GetLayerHeader(&tete);
-        if (r == 0)
-            r = fFile->CheckLength(tete.total);
-        if (r == 0)
-            r = fFile->SetDataMark(tete.total, kiv::platform::fsFromMark);
-    }
-    if (ouvert)
-        fFile->SetDataMark(marque, kiv::platform::fsFromStart);
-    else
-        fFile->CloseDataFork();
-    return r;
+    return VerifierSurFourche([](KnowLoader& l) -> int16_t {
+        auto& loader = static_cast<Old3DPcLoader&>(l);
+        Travail& t = *loader.T();
+        int16_t r = loader.LireEntete();
+        if (r == 0) {
+            uint32_t type = 0, createur = 0;
+            KnowLoader::IsOldSigPcPs(t.signature, &type, &createur);
+            if (t.version < 0 || t.nbCalques < 1 || t.nbCalques > kCalquesMax)
+                r = -2;
+        }
+        // Every layer's head, its tables passed over.
+        for (int32_t c = 0; r == 0 && c < t.nbCalques; ++c) {
+            TeteCalque tete;
+            r = loader.GetLayerHeader(&tete);
+            if (r == 0)
+                r = loader.fFile->CheckLength(tete.total);
+            if (r == 0)
+                r = loader.fFile->SetDataMark(tete.total, kiv::platform::fsFromMark);
+        }
+        return r;
+    });
 }
 
 int16_t Old3DPcLoader::Bloc(int32_t b, double d) {
