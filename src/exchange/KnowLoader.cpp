@@ -247,6 +247,16 @@ TCanonique* KnowLoader::GetNext() {
     return r;
 }
 
+TCanonique* KnowLoader::PremierBloc(TCanonique* ignore) {
+    TCanonique* r = KnowLoader::GetFirst(ignore);
+    return r != nullptr && r->type == kBloc ? r : nullptr;
+}
+
+TCanonique* KnowLoader::BlocOuOuvertureSuivant() {
+    TCanonique* r = KnowLoader::GetNext();
+    return r != nullptr && (r->type == kBloc || r->type == kOuv) ? r : nullptr;
+}
+
 int16_t KnowLoader::EntBufAlloc(int32_t octetsInitiaux, int32_t pasOctets, int16_t genrePoints,
                                 int32_t pointsInitiaux, int32_t pasPoints) {
     if (pointsInitiaux == 0)

@@ -198,6 +198,10 @@ protected:
     // (else its mark noted), the header at 0 read by `test`, then the fork
     // left as it was found. -2 without work area or fork; else test's code.
     int16_t VerifierSurFourche(int16_t (*test)(KnowLoader& loader));
+    // The walk of the 3D formats: it starts only on a block and hands out
+    // blocks and openings only.
+    TCanonique* PremierBloc(TCanonique* ignore);
+    TCanonique* BlocOuOuvertureSuivant();
     // Names the layers 1 to the highest whose flag is on (at most `max`),
     // adding the missing ones: a layer in use takes string n of the list
     // 'STR#' `liste` of the file's resource fork (for n up to `nChaines`),

@@ -180,12 +180,6 @@ int16_t Old3DMacLoader::LoadAnnexeResource(BaseDD* base) {
     return NommerCalques(base != nullptr ? base->GetListeCalque() : nullptr, kCalquesMax, kListeNoms, 8, "3D_");
 }
 
-TCanonique* Old3DMacLoader::GetFirst(TCanonique* ignore) {
-    TCanonique* r = KnowLoader::GetFirst(ignore);
-    return r != nullptr && r->type == kBloc ? r : nullptr;
-}
+TCanonique* Old3DMacLoader::GetFirst(TCanonique* ignore) { return PremierBloc(ignore); }
 
-TCanonique* Old3DMacLoader::GetNext() {
-    TCanonique* r = KnowLoader::GetNext();
-    return r != nullptr && (r->type == kBloc || r->type == kOuv) ? r : nullptr;
-}
+TCanonique* Old3DMacLoader::GetNext() { return BlocOuOuvertureSuivant(); }

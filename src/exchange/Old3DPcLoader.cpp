@@ -233,12 +233,6 @@ int16_t Old3DPcLoader::LoadCanonic(ProgressionImport) {
     return err;
 }
 
-TCanonique* Old3DPcLoader::GetFirst(TCanonique* ignore) {
-    TCanonique* r = KnowLoader::GetFirst(ignore);
-    return r != nullptr && r->type == kBloc ? r : nullptr;
-}
+TCanonique* Old3DPcLoader::GetFirst(TCanonique* ignore) { return PremierBloc(ignore); }
 
-TCanonique* Old3DPcLoader::GetNext() {
-    TCanonique* r = KnowLoader::GetNext();
-    return r != nullptr && (r->type == kBloc || r->type == kOuv) ? r : nullptr;
-}
+TCanonique* Old3DPcLoader::GetNext() { return BlocOuOuvertureSuivant(); }

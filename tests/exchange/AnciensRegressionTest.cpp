@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "EchangeFixture.h"
+#include "AnciensFixture.h"
 #include "common/AnciensFichiers.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/EReglageCalque.h"
 #include "exchange/ImportAnciens.h"
+
+using anciens::Ecrire;
+using anciens::Lire;
 
 namespace {
 
@@ -77,26 +80,7 @@ std::vector<uint8_t> DessinPC() {
     return anciens::FichierPC3D(600, {murs, dalle}, 0, 10);
 }
 
-std::vector<uint8_t> Lire(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Ecrire(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-class AnciensCommis : public EchangeFixture {
-protected:
-    uint32_t Nombre(BaseDD* base, int32_t type) {
-        uint32_t n = 0;
-        for (uint32_t id = 1; id <= base->GetNbElem(); ++id)
-            if (ElemBase* e = base->GetElem(id); e != nullptr && e->GetType() == type)
-                ++n;
-        base->Unlock();
-        return n;
-    }
-};
+using AnciensCommis = AnciensFixture;
 
 }  // namespace
 

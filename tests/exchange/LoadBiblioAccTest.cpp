@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "EchangeFixture.h"
+#include "AnciensFixture.h"
 #include "common/AnciensFichiers.h"
 #include "database/BaseDD.h"
 #include "elements/Accessoire3D.h"
@@ -13,20 +13,14 @@
 #include "exchange/LoadBiblioAcc.h"
 #include "platform/Folders.h"
 
+using anciens::Ecrire;
+using anciens::Lire;
+
 namespace {
 
 using Enregs = std::vector<std::vector<uint8_t>>;
 
-void Ecrire(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-std::vector<uint8_t> Lire(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class BiblioAncienne : public EchangeFixture {
+class BiblioAncienne : public AnciensFixture {
 protected:
     void SetUp() override {
         EchangeFixture::SetUp();

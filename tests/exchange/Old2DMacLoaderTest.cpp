@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "EchangeFixture.h"
+#include "AnciensFixture.h"
 #include "common/AnciensFichiers.h"
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
@@ -15,13 +15,12 @@
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
 
+using anciens::Ecrire;
+using anciens::Lire;
+
 namespace {
 
 using Enregs = std::vector<std::vector<uint8_t>>;
-
-void Ecrire(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 std::vector<std::pair<int16_t, int16_t>> Sommets(int n) {
     std::vector<std::pair<int16_t, int16_t>> v;
@@ -32,7 +31,7 @@ std::vector<std::pair<int16_t, int16_t>> Sommets(int n) {
 
 double Degres(const TAngle& a) { return a.GetAngleRadian() * 180.0 / 3.14159265358979323846; }
 
-class Old2DMac : public EchangeFixture {
+class Old2DMac : public AnciensFixture {
 protected:
     struct Lu {
         int16_t info = 0;
@@ -67,25 +66,6 @@ protected:
             lu.points.push_back(p);
         }
         return lu;
-    }
-    std::vector<std::string> NomsCalques(BaseDD* base) {
-        std::vector<std::string> noms;
-        LCalque* l = base->GetListeCalque();
-        for (uint32_t n = 1; n <= l->GetNbElem(); ++n) {
-            char nom[64] = "";
-            l->GetCalque(n)->GetName(nom);
-            noms.push_back(nom);
-        }
-        l->Unlock();
-        return noms;
-    }
-    uint32_t Nombre(BaseDD* base, int32_t type) {
-        uint32_t n = 0;
-        for (uint32_t id = 1; id <= base->GetNbElem(); ++id)
-            if (ElemBase* e = base->GetElem(id); e != nullptr && e->GetType() == type)
-                ++n;
-        base->Unlock();
-        return n;
     }
     std::unique_ptr<TKivFile> fichier;
     std::unique_ptr<Old2DMacLoader> loader;

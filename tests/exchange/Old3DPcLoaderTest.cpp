@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "EchangeFixture.h"
+#include "AnciensFixture.h"
 #include "common/AnciensFichiers.h"
 #include "database/BaseDD.h"
 #include "exchange/ImportAnciens.h"
@@ -11,16 +11,15 @@
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
 
+using anciens::Ecrire;
+using anciens::Lire;
+
 using anciens::BlocPC;
 using anciens::CalquePC;
 using anciens::OuverturePC;
 using anciens::SommetPC;
 
 namespace {
-
-void Ecrire(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 OuverturePC Ouverture(int32_t x, int16_t suivante) {
     OuverturePC o;
@@ -43,7 +42,7 @@ CalquePC Calque(int n, std::vector<int16_t> premieres = {}) {
     return c;
 }
 
-class Old3DPc : public EchangeFixture {
+class Old3DPc : public AnciensFixture {
 protected:
     struct Lu {
         int16_t info = 0, charge = 0;
@@ -70,14 +69,6 @@ protected:
             }
         f.CloseDataFork();
         return lu;
-    }
-    uint32_t Nombre(BaseDD* base, int32_t type) {
-        uint32_t n = 0;
-        for (uint32_t id = 1; id <= base->GetNbElem(); ++id)
-            if (ElemBase* e = base->GetElem(id); e != nullptr && e->GetType() == type)
-                ++n;
-        base->Unlock();
-        return n;
     }
 };
 
