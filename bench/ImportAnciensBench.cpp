@@ -1,6 +1,6 @@
-// Opening a 3D drawing of the earlier Mac generation the way the user does
-// (File > Open of the file): the load into canonical records, the import of
-// every block and opening into the database, the layers and the
+// Opening a 3D or a 2D drawing of the earlier Mac generation the way the
+// user does (File > Open of the file): the load into canonical records, the
+// import of every record into the database, the layers and the
 // regeneration. 100,000 and 1,000,000 records: the time per record should
 // not grow with the drawing.
 #include <benchmark/benchmark.h>
@@ -48,7 +48,25 @@ std::filesystem::path Ecrire(int64_t blocs) {
     return path;
 }
 
-void BM_Open3DDrawing(benchmark::State& state) {
+// Segments on 16 layers, a change of colour every hundred.
+std::filesystem::path Ecrire2D(int64_t n) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kiv-bench-2d-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    anciens::Octets corps;
+    for (int64_t i = 0; i < n; ++i) {
+        if (i % 100 == 0)
+            corps.Ajoute(anciens::Attributs2D(int(i / 100 % 4), 1, uint16_t(i * 37), 0x8000, 0x4000));
+        const int16_t x = int16_t(i % 300 * 100), y = int16_t(i / 300 % 300 * 100);
+        corps.Ajoute(anciens::Segment2D(int(i % 16), x, y, int16_t(x + 80), int16_t(y + 40)));
+    }
+    anciens::Octets o;
+    o.BE32(4).BE32(uint32_t(corps.b.size())).Ajoute(corps.b);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(o.b.data()), std::streamsize(o.b.size()));
+    return path;
+}
+
+// Opens the drawing of n records the writer makes, as often as asked.
+void Ouvrir(benchmark::State& state, std::filesystem::path (*ecrire)(int64_t n)) {
     Application();
     InitUClassesKiV();
     if (TKivDoc_AtLaunch() != 0 || TEchange_AtLaunch() != 0) {
@@ -56,7 +74,7 @@ void BM_Open3DDrawing(benchmark::State& state) {
         return;
     }
     const int64_t n = state.range(0);
-    const auto path = Ecrire(n);
+    const auto path = ecrire(n);
     {
         TApplicationKiV app;
         for (auto _ : state) {
@@ -76,6 +94,11 @@ void BM_Open3DDrawing(benchmark::State& state) {
     TEchange_AtExit();
     TKivDoc_AtExit();
 }
+
+void BM_Open2DDrawing(benchmark::State& state) { Ouvrir(state, &Ecrire2D); }
+BENCHMARK(BM_Open2DDrawing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_Open3DDrawing(benchmark::State& state) { Ouvrir(state, &Ecrire); }
 BENCHMARK(BM_Open3DDrawing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

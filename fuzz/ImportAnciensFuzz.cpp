@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the import of earlier drawings into a document
 // of the launched program. The first byte chooses:
-// 0: the rest is a 3D Mac drawing and its resource fork (a big-endian
+// 0: the rest is a 2D or 3D Mac drawing and its resource fork (a big-endian
 //    16-bit length, that many bytes of data fork, the rest the fork beside
 //    it), opened as a document opens a file that is not its own: the earlier
 //    formats in turn through the importer, then the layers named from the
@@ -36,7 +36,11 @@
 #include "exchange/EchangeAtLaunch.h"
 #include "exchange/ImportAnciens.h"
 #include "exchange/KnowLoader.h"
+#include "exchange/Old2DMacLoader.h"
+#include "exchange/Old3DMacLoader.h"
+#include "platform/DataFork.h"
 #include "foundation/TKivFile.h"
+#include "platform/UserInteraction.h"
 
 namespace {
 
@@ -53,6 +57,10 @@ bool Init() {
     new QApplication(argc, argv);
     if (TKivDoc_AtLaunch() != 0 || TEchange_AtLaunch() != 0)
         std::abort();
+    // No dialog waits for a user: the old accessory library is asked of
+    // the headless service, never given, and its accessories passed over.
+    kiv::platform::SetUserInteraction(nullptr);
+    kiv::platform::GetHeadlessUserInteraction().onUnscripted = [](const std::string&) {};
     return true;
 }
 
@@ -145,6 +153,23 @@ private:
     TKivFile fFichier;
 };
 
+// Whether one of the Mac loaders reads the whole file into records.
+bool Accepte(const std::filesystem::path& chemin) {
+    for (KnowLoader::Fabrique fabrique : {&Old2DMacLoader::Fabriquer, &Old3DMacLoader::Fabriquer}) {
+        TKivFile f(0, 0);
+        f.Specify(chemin);
+        if (f.OpenDataFork(kiv::platform::fsRdPerm) != 0)
+            return false;
+        int16_t err = 0;
+        const std::unique_ptr<KnowLoader> loader(fabrique(&f, &err));
+        const bool lu = err == 0 && loader->ReadInfo() == 0 && loader->LoadCanonic(nullptr) == 0;
+        f.CloseDataFork();
+        if (lu)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -165,7 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::filesystem::remove(fourche);
         if (size > 3 + n)
             Ecrire(fourche, data + 3 + n, size - 3 - n);
-        if (kiv::exchange::LireAnciens(*doc, chemin) != 0 && base->GetNbElem() != avant)
+        // A drawing both loaders refuse adds nothing. (One they accept may
+        // stop on an element that cannot be made, keeping those before.)
+        if (kiv::exchange::LireAnciens(*doc, chemin) != 0 && base->GetNbElem() != avant && !Accepte(chemin))
             std::abort();
     } else {
         ChargeurOctets loader(data + 1, size - 1);

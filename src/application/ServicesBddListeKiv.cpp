@@ -1,6 +1,11 @@
 #include "application/ServicesBddListeKiv.h"
 
+#include <unistd.h>
+
 #include <QTimer>
+#include <new>
+#include <string>
+#include <system_error>
 
 #include "application/TApplicationKiV.h"
 #include "application/TKivDoc.h"
@@ -25,7 +30,33 @@ int16_t ServicesBddListeKiv::ChargerBibliotheque(const TFileName& file, BaseDD**
     const std::filesystem::path chemin = file.GetPosixPath();
     if (chemin.empty())
         return -1;
-    return DocumentBDD::LireBaseDetachee(chemin, base);
+    const int16_t err = DocumentBDD::LireBaseDetachee(chemin, base);
+    if (err == 0 || *base != nullptr || TKivDoc::GetImportateurAnciens() == nullptr)
+        return err;
+    // A library that is not a document may be a drawing of an earlier
+    // generation (the old accessories are converted into such drawings):
+    // read into a document of its own, then saved and read back as a
+    // database of no document (the reading document's lists name it as
+    // their owner).
+    try {
+        TKivDoc lecteur;
+        if (TKivDoc::GetImportateurAnciens()(lecteur, chemin) != 0 || lecteur.GetBase() == nullptr)
+            return err;
+        static uint32_t numero = 0;
+        std::error_code ec;
+        const std::filesystem::path copie = std::filesystem::temp_directory_path(ec) /
+                                            ("kiv-library-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(++numero) + ".kiv");
+        if (ec)
+            return err;
+        int16_t e = DocumentBDD::SaveDocument(*lecteur.GetBase(), copie, false);
+        if (e == 0)
+            e = DocumentBDD::LireBaseDetachee(copie, base);
+        std::filesystem::remove(copie, ec);
+        return e == 0 ? 0 : err;
+    } catch (const std::bad_alloc&) {
+        return err;
+    }
 }
 
 bool ServicesBddListeKiv::FichierDocument(TKivDoc* document, TFileName& file) {

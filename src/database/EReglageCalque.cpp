@@ -50,15 +50,19 @@ uint16_t* EReglageCalque::GetCalquePos(uint32_t n) {
 }
 
 int16_t EReglageCalque::IEReglageCalque(const char* name, LCalque* layers) {
-    uint32_t n = layers != nullptr ? layers->GetNbElem() : 0;
+    return IEReglageCalque(name, layers, layers != nullptr ? layers->GetNbElem() : 0);
+}
+
+int16_t EReglageCalque::IEReglageCalque(const char* name, LCalque* layers, uint32_t n) {
     if (n > kMaxEtats || tailleMax < TailleMemoire(n))
         return -1;
     fNbCalque = n;
     SetName(name);
     bool wasLocked = layers != nullptr && layers->IsLocked();
+    const uint32_t nbCalques = layers != nullptr ? layers->GetNbElem() : 0;
     for (uint32_t i = 1; i <= n; ++i) {
-        ECalque* layer = layers->GetCalque(i);
-        uint16_t state = 0;
+        ECalque* layer = i <= nbCalques ? layers->GetCalque(i) : nullptr;
+        uint16_t state = i <= nbCalques ? 0 : uint16_t(ECalque::kCache);
         if (layer != nullptr)
             state = static_cast<uint16_t>(layer->GetState() + (layer->IsAffichable() ? 0 : ECalque::kNonAffichable));
         Etats()[i - 1] = state;

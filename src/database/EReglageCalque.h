@@ -36,6 +36,8 @@ public:
     // Records the current states of all layers; -1, changing nothing, when
     // the record's allocated size cannot hold them.
     int16_t IEReglageCalque(const char* name, LCalque* layers);
+    // The same for n states: layers beyond the list are hidden.
+    int16_t IEReglageCalque(const char* name, LCalque* layers, uint32_t n);
     // Records the current states into the existing set (with the Option key
     // down, only the layers marked in the layer list).
     void SetState(LCalque* layers);

@@ -11,9 +11,12 @@
 #include "exchange/FichierStylesTexte.h"
 #include "exchange/ImportAnciens.h"
 #include "exchange/KnowLoader.h"
+#include "exchange/LoadBiblioAcc.h"
+#include "exchange/Old2DMacLoader.h"
 #include "exchange/Old3DMacLoader.h"
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDwgReader.h"
+#include "exchange/Old3DPcLoader.h"
 #include "application/InterfaceFonction.h"
 #include "exchange/ProcExport.h"
 #include "exchange/ProcExportHPGL2.h"
@@ -92,7 +95,11 @@ int16_t TEchange_AtLaunch() {
     kiv::exchange::LecteurDWG().setStopHook(&kiv::exchange::ArretDWG);
     OdDbDatabase::setDwgReader(&kiv::exchange::LecteurDWG());
     SetExportBlocOd(&kiv::exchange::OdWriteBloc);
+    KnowLoader::SetFormat(0, &Old2DMacLoader::Fabriquer);
     KnowLoader::SetFormat(1, &Old3DMacLoader::Fabriquer);
+    KnowLoader::SetFormat(2, &Old2DPcLoader::Fabriquer);
+    KnowLoader::SetFormat(3, &Old3DPcLoader::Fabriquer);
+    kiv::exchange::SetImportercAccessory(&kiv::exchange::ImportercAccessory);
     TKivDoc::SetImportateurAnciens(&kiv::exchange::LireAnciens);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatAncien, &kiv::exchange::ImporterAncien);
     TKivDoc::SetLecteurImport(TKivDoc::kFormatPointsTexte, &kiv::exchange::LirePointsImport);
@@ -112,8 +119,17 @@ void TEchange_AtExit() {
         OdDbDatabase::setDwgReader(nullptr);
     if (GetExportBlocOd() == &kiv::exchange::OdWriteBloc)
         SetExportBlocOd(nullptr);
+    if (KnowLoader::GetFormat(0) == &Old2DMacLoader::Fabriquer)
+        KnowLoader::SetFormat(0, nullptr);
     if (KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer)
         KnowLoader::SetFormat(1, nullptr);
+    if (KnowLoader::GetFormat(2) == &Old2DPcLoader::Fabriquer)
+        KnowLoader::SetFormat(2, nullptr);
+    if (KnowLoader::GetFormat(3) == &Old3DPcLoader::Fabriquer)
+        KnowLoader::SetFormat(3, nullptr);
+    if (kiv::exchange::GetImportercAccessory() == &kiv::exchange::ImportercAccessory)
+        kiv::exchange::SetImportercAccessory(nullptr);
+    kiv::exchange::OublierBiblioAcc();
     if (TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens)
         TKivDoc::SetImportateurAnciens(nullptr);
     if (TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien) == &kiv::exchange::ImporterAncien)

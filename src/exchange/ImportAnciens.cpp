@@ -416,15 +416,22 @@ int16_t ImportercContour(TKivDoc& doc, TCanonique* record, XPoint3* points, Know
 int16_t Importer(TKivDoc& doc, KnowLoader& loader) {
     TKivFile* file = loader.GetFile();
     const std::string nom = file != nullptr ? file->GetPath().filename().string() : std::string();
-    gImportLog = fopenInPrefDir("KivImport.txt", gImportFait ? "a" : "w");
-    if (gImportLog != nullptr && !gImportFait)
-        std::fprintf(gImportLog, "Import Log: %s\n", DateAndTimeStr());
-    gImportFait = true;
+    // An import within an import (a library read while the drawing that
+    // places it is regenerated) writes into the log already open.
+    const bool imbrique = gImportLog != nullptr;
+    if (!imbrique) {
+        gImportLog = fopenInPrefDir("KivImport.txt", gImportFait ? "a" : "w");
+        if (gImportLog != nullptr && !gImportFait)
+            std::fprintf(gImportLog, "Import Log: %s\n", DateAndTimeStr());
+        gImportFait = true;
+    }
     if (gImportLog != nullptr)
         std::fprintf(gImportLog, "\nFile : %s\n", nom.c_str());
 
     int32_t compteurs[kNbCompteurs + 1] = {};
-    auto fermer = [] {
+    auto fermer = [imbrique] {
+        if (imbrique)
+            return;
         if (gImportLog != nullptr)
             std::fclose(gImportLog);
         gImportLog = nullptr;

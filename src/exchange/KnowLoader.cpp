@@ -1,12 +1,17 @@
 #include "exchange/KnowLoader.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "database/ECalque.h"
 #include "foundation/Alerte.h"
 #include "foundation/TKivFile.h"
+#include "platform/DataFork.h"
 #include "platform/Folders.h"
+#include "platform/ResourceFork.h"
+#include "values/PreferenceApp.h"
 
 FILE* gImportLog = nullptr;
 
@@ -65,6 +70,49 @@ void Convertir(const Point3& p, Point3& out) { out = p; }
 
 }  // namespace
 
+double KnowLoader::EchelleImport() {
+    const double r = gPref != nullptr && gPref->fImport != nullptr ? gPref->fImport->fRapport.Get() * 1000.0 : 0.0;
+    return r != 0.0 ? r : 1000.0;
+}
+
+int64_t KnowLoader::Ticks() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000000;
+}
+
+int16_t KnowLoader::NommerCalques(LCalque* calques, int32_t max, int16_t liste, int32_t nChaines,
+                                  const char* prefixe) {
+    if (calques == nullptr)
+        return 1;
+    int32_t n = 0;
+    for (int32_t c = max; c >= 1 && n == 0; --c)
+        if (fCalques != nullptr && fCalques->IsOn(uint32_t(c)))
+            n = c;
+    if (fFile == nullptr || n == 0)
+        return 0;
+    kiv::platform::ResourceFork fork;
+    const bool ouverte = fork.Open(fFile->GetPath()) == 0;
+    const kiv::platform::ResourceFork::Resource* chaines = ouverte ? fork.Get(FourCC("STR#"), liste) : nullptr;
+    for (int32_t c = 1; c <= n; ++c) {
+        while (calques->GetNbElem() < uint32_t(c))
+            if (calques->AddECalque("") == 0)
+                break;
+        ECalque* calque = calques->GetCalque(uint32_t(c));
+        if (calque == nullptr)
+            break;
+        std::string nom;
+        if (fCalques->IsOn(uint32_t(c))) {
+            if (chaines != nullptr && c <= nChaines)
+                nom = kiv::platform::GetIndString(chaines->data, int16_t(c)).value_or("");
+            if (nom.empty())
+                nom = prefixe + std::to_string(c - 1);
+        }
+        calque->SetName(nom.c_str());
+    }
+    calques->Unlock();
+    return 0;
+}
+
 int32_t KnowLoader::TailleGenre(int32_t genre) { return genre >= 1 && genre <= 12 ? kTailles[genre] : 0; }
 int32_t KnowLoader::PointsGenre(int32_t genre) { return genre >= 1 && genre <= 12 ? kPoints[genre] : 0; }
 
@@ -112,6 +160,27 @@ TCanonique* KnowLoader::EntiteEn(int32_t place) {
     if (base == nullptr || place < 0 || fEntites->GetUtilise() - place < int32_t(sizeof(TCanonique)))
         return nullptr;
     return reinterpret_cast<TCanonique*>(base + place);
+}
+
+int16_t KnowLoader::VerifierSurFourche(int16_t (*test)(KnowLoader& loader)) {
+    if (fTravail == nullptr || fFile == nullptr)
+        return -2;
+    const bool ouvert = fFile->IsOpen();
+    int32_t marque = 0;
+    if (!ouvert) {
+        if (fFile->OpenDataFork(kiv::platform::fsRdPerm) != 0)
+            return -2;
+    } else if (fFile->GetDataMark(&marque) != 0) {
+        return -2;
+    }
+    int16_t r = fFile->SetDataMark(0, kiv::platform::fsFromStart);
+    if (r == 0)
+        r = test(*this);
+    if (ouvert)
+        fFile->SetDataMark(marque, kiv::platform::fsFromStart);
+    else
+        fFile->CloseDataFork();
+    return r;
 }
 
 int16_t KnowLoader::SetTransform(const TMatrice4* m) {
@@ -176,6 +245,16 @@ TCanonique* KnowLoader::GetNext() {
         return nullptr;
     fCurseur += taille;
     return r;
+}
+
+TCanonique* KnowLoader::PremierBloc(TCanonique* ignore) {
+    TCanonique* r = KnowLoader::GetFirst(ignore);
+    return r != nullptr && r->type == kBloc ? r : nullptr;
+}
+
+TCanonique* KnowLoader::BlocOuOuvertureSuivant() {
+    TCanonique* r = KnowLoader::GetNext();
+    return r != nullptr && (r->type == kBloc || r->type == kOuv) ? r : nullptr;
 }
 
 int16_t KnowLoader::EntBufAlloc(int32_t octetsInitiaux, int32_t pasOctets, int16_t genrePoints,

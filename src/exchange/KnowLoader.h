@@ -21,6 +21,7 @@
 #include "geometry/TMatrice4.h"
 
 class BaseDD;
+class LCalque;
 class TKivFile;
 
 // The head common to every canonical record.
@@ -180,9 +181,34 @@ public:
     // be read.
     static bool LireSignatures(const std::filesystem::path& file);
 
+    // A record that does not hold together (shorter than its fixed part,
+    // indices or counts beyond its tables): the file is refused.
+    static constexpr int16_t kEnregistrementFaux = 258;
+
+    // Database units per old unit: the import ratio x 1000, or 1000 when
+    // that is 0.
+    static double EchelleImport();
+    // The clock of the progress display, in sixtieths of a second.
+    static int64_t Ticks();
+
 protected:
     // Resets the counters before a load.
     void DebutChargement();
+    // The frame of a QuickCheck: the data fork opened when it is closed
+    // (else its mark noted), the header at 0 read by `test`, then the fork
+    // left as it was found. -2 without work area or fork; else test's code.
+    int16_t VerifierSurFourche(int16_t (*test)(KnowLoader& loader));
+    // The walk of the 3D formats: it starts only on a block and hands out
+    // blocks and openings only.
+    TCanonique* PremierBloc(TCanonique* ignore);
+    TCanonique* BlocOuOuvertureSuivant();
+    // Names the layers 1 to the highest whose flag is on (at most `max`),
+    // adding the missing ones: a layer in use takes string n of the list
+    // 'STR#' `liste` of the file's resource fork (for n up to `nChaines`),
+    // or `prefixe` followed by n - 1 when there is none; a layer not in use
+    // an empty name. A drawing copied without its fork keeps the latter.
+    // 1 without a layer list, else 0.
+    int16_t NommerCalques(LCalque* calques, int32_t max, int16_t liste, int32_t nChaines, const char* prefixe);
     // Where the current record lies in the entity buffer, and the record at
     // such a place (records move when the buffer grows; places do not).
     int32_t PlaceCourante();

@@ -1,7 +1,5 @@
 #include "exchange/Old3DMacLoader.h"
 
-#include <chrono>
-
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "foundation/TKivFile.h"
@@ -16,17 +14,6 @@ int16_t Mot(const unsigned char* p) { return static_cast<int16_t>((p[0] << 8) | 
 constexpr int64_t kDelaiProgression = 60;  // ticks
 constexpr int16_t kListeNoms = 240;
 constexpr int32_t kCalquesMax = 9;
-
-int64_t Ticks() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000000;
-}
-
-// Database units per old unit.
-double Echelle() {
-    const double r = gPref != nullptr && gPref->fImport != nullptr ? gPref->fImport->fRapport.Get() * 1000.0 : 0.0;
-    return r != 0.0 ? r : 1000.0;
-}
 
 }  // namespace
 
@@ -90,33 +77,20 @@ int16_t Old3DMacLoader::ReadInfo() {
 }
 
 int16_t Old3DMacLoader::QuickCheck() {
-    if (fTravail == nullptr || fFile == nullptr)
-        return -2;
-    const bool ouvert = fFile->IsOpen();
-    int32_t marque = 0;
-    if (!ouvert) {
-        if (fFile->OpenDataFork(kiv::platform::fsRdPerm) != 0)
-            return -2;
-    } else if (fFile->GetDataMark(&marque) != 0) {
-        return -2;
-    }
-    int16_t r = fFile->SetDataMark(0, kiv::platform::fsFromStart);
-    unsigned char b[kTailleEntete];
-    if (r == 0)
-        r = fFile->Read(b, kTailleEntete);
-    if (r == 0 && (uint16_t(Mot(b)) > kVersionMax || Mot(b + 2) < 1))
-        r = -2;
-    if (r == 0) {
-        E()->version = Mot(b);
-        E()->nbBlocs = Mot(b + 2);
-        Elem3D58 e;
-        r = e.Read(fFile);
-    }
-    if (ouvert)
-        fFile->SetDataMark(marque, kiv::platform::fsFromStart);
-    else
-        fFile->CloseDataFork();
-    return r;
+    return VerifierSurFourche([](KnowLoader& l) -> int16_t {
+        auto& loader = static_cast<Old3DMacLoader&>(l);
+        unsigned char b[kTailleEntete];
+        int16_t r = loader.fFile->Read(b, kTailleEntete);
+        if (r == 0 && (uint16_t(Mot(b)) > kVersionMax || Mot(b + 2) < 1))
+            r = -2;
+        if (r == 0) {
+            loader.E()->version = Mot(b);
+            loader.E()->nbBlocs = Mot(b + 2);
+            Elem3D58 e;
+            r = e.Read(loader.fFile);
+        }
+        return r;
+    });
 }
 
 int16_t Old3DMacLoader::Lire(int32_t genre, Elem3D58& e, double s) {
@@ -149,7 +123,7 @@ int16_t Old3DMacLoader::LoadCanonic(ProgressionImport progression) {
     if (fFile->CheckLength(int64_t(nbBlocs) * Elem3D58::kTaille) != 0)
         return kiv::platform::eofErr;
     DebutChargement();
-    const double s = Echelle();
+    const double s = EchelleImport();
     if (const int16_t err = EntBufAlloc(28000, 2800, kPointsReels, 1000, 100); err != 0)
         return err;
     int32_t fichier[4] = {GetCurFilePosition(), GetFileLength(), 0, 0};
@@ -203,46 +177,9 @@ int16_t Old3DMacLoader::LoadCanonic(ProgressionImport progression) {
 }
 
 int16_t Old3DMacLoader::LoadAnnexeResource(BaseDD* base) {
-    LCalque* liste = base != nullptr ? base->GetListeCalque() : nullptr;
-    if (liste == nullptr)
-        return 1;
-    int32_t n = 0;
-    for (int32_t c = kCalquesMax; c >= 1 && n == 0; --c)
-        if (fCalques != nullptr && fCalques->IsOn(uint32_t(c)))
-            n = c;
-    if (fFile == nullptr)
-        return 0;
-    kiv::platform::ResourceFork fork;
-    // A drawing copied without its fork keeps the names below.
-    const bool ouverte = fork.Open(fFile->GetPath()) == 0;
-    const kiv::platform::ResourceFork::Resource* chaines =
-        ouverte ? fork.Get(FourCC("STR#"), kListeNoms) : nullptr;
-    for (int32_t c = 1; c <= n; ++c) {
-        while (liste->GetNbElem() < uint32_t(c))
-            if (liste->AddECalque("") == 0)
-                break;
-        ECalque* calque = liste->GetCalque(uint32_t(c));
-        if (calque == nullptr)
-            break;
-        std::string nom;
-        if (fCalques->IsOn(uint32_t(c))) {
-            if (chaines != nullptr && c <= 8)
-                nom = kiv::platform::GetIndString(chaines->data, int16_t(c)).value_or("");
-            if (nom.empty())
-                nom = "3D_" + std::to_string(c - 1);
-        }
-        calque->SetName(nom.c_str());
-    }
-    liste->Unlock();
-    return 0;
+    return NommerCalques(base != nullptr ? base->GetListeCalque() : nullptr, kCalquesMax, kListeNoms, 8, "3D_");
 }
 
-TCanonique* Old3DMacLoader::GetFirst(TCanonique* ignore) {
-    TCanonique* r = KnowLoader::GetFirst(ignore);
-    return r != nullptr && r->type == kBloc ? r : nullptr;
-}
+TCanonique* Old3DMacLoader::GetFirst(TCanonique* ignore) { return PremierBloc(ignore); }
 
-TCanonique* Old3DMacLoader::GetNext() {
-    TCanonique* r = KnowLoader::GetNext();
-    return r != nullptr && (r->type == kBloc || r->type == kOuv) ? r : nullptr;
-}
+TCanonique* Old3DMacLoader::GetNext() { return BlocOuOuvertureSuivant(); }

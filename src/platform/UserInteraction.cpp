@@ -20,6 +20,7 @@ const char* KindName(HeadlessUserInteraction::Answer::Kind kind) {
     case HeadlessUserInteraction::Answer::Kind::Save: return "save dialog";
     case HeadlessUserInteraction::Answer::Kind::Number: return "number dialog";
     case HeadlessUserInteraction::Answer::Kind::Color: return "colour dialog";
+    case HeadlessUserInteraction::Answer::Kind::Folder: return "folder dialog";
     }
     return "dialog";
 }
@@ -150,6 +151,15 @@ DialogResult HeadlessUserInteraction::ChooseColor(const std::string& prompt, uin
     return DialogResult::Chosen;
 }
 
+DialogResult HeadlessUserInteraction::ChooseFolder(const std::string& prompt, std::filesystem::path& chosen) {
+    prompts.push_back(prompt);
+    const std::optional<Answer> answer = Next(Answer::Kind::Folder, prompt);
+    if (!answer || !answer->file)
+        return DialogResult::Cancelled;
+    chosen = *answer->file;
+    return DialogResult::Chosen;
+}
+
 bool HeadlessUserInteraction::PlaySound(int16_t id) {
     if (id != kSystemBeep &&
         std::find(availableSounds.begin(), availableSounds.end(), id) == availableSounds.end())
@@ -212,6 +222,13 @@ void HeadlessUserInteraction::ScriptColor(std::optional<uint32_t> color) {
     Answer answer;
     answer.kind = Answer::Kind::Color;
     answer.color = color;
+    script.push_back(std::move(answer));
+}
+
+void HeadlessUserInteraction::ScriptFolder(std::optional<std::filesystem::path> folder) {
+    Answer answer;
+    answer.kind = Answer::Kind::Folder;
+    answer.file = std::move(folder);
     script.push_back(std::move(answer));
 }
 

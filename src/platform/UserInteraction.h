@@ -108,6 +108,12 @@ public:
         return OpenFile(prompt, {}, chosen);
     }
 
+    // The folder dialog: `chosen` receives the POSIX path of the chosen
+    // folder. Where there is no such dialog nothing is chosen.
+    virtual DialogResult ChooseFolder(const std::string& /*prompt*/, std::filesystem::path& /*chosen*/) {
+        return DialogResult::Cancelled;
+    }
+
     // A small dialog asking for a whole number between `minimum` and
     // `maximum`: `value` comes in as the one proposed and goes out as the
     // one chosen. Where there is no such dialog the proposed value is kept.
@@ -143,10 +149,10 @@ public:
     };
 
     struct Answer {
-        enum class Kind { Alert, Question, Open, Save, Number, Color } kind = Kind::Alert;
+        enum class Kind { Alert, Question, Open, Save, Number, Color, Folder } kind = Kind::Alert;
         uint32_t command = kCommandOK;        // questions
         std::optional<DialogLocation> moveTo;  // questions: where the user leaves it
-        std::optional<std::filesystem::path> file;  // dialogs: none = cancelled
+        std::optional<std::filesystem::path> file;  // file and folder dialogs: none = cancelled
         std::optional<size_t> format;  // dialogs with a choice of formats: none = the proposed one
         std::optional<int32_t> number;  // number dialogs: none = cancelled
         std::optional<uint32_t> color;  // colour dialogs: none = cancelled
@@ -172,6 +178,7 @@ public:
                                   size_t& format, std::filesystem::path& chosen) override;
     DialogResult AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum, int32_t& value) override;
     DialogResult ChooseColor(const std::string& prompt, uint32_t& rgb) override;
+    DialogResult ChooseFolder(const std::string& prompt, std::filesystem::path& chosen) override;
     bool PlaySound(int16_t id) override;
     bool OptionKeyDown() override { return optionKey; }
     std::string UserName() override;
@@ -192,6 +199,8 @@ public:
     void ScriptNumber(std::optional<int32_t> number);
     // A colour dialog: the colour chosen (packed 0xRRGGBB), none cancels it.
     void ScriptColor(std::optional<uint32_t> color);
+    // A folder dialog: the folder chosen, none cancels it.
+    void ScriptFolder(std::optional<std::filesystem::path> folder);
     size_t PendingAnswers() const { return script.size(); }
 
     // State a test sets.

@@ -1,7 +1,9 @@
 // Builders of the files of earlier generations, field by field and
 // big-endian as the Mac wrote them: the 3D drawing (header and 42-byte
-// element records), a resource fork with its map, its AppleDouble sidecar
-// and a string list. For the tests and the fuzz targets' seeds.
+// element records), the 2D drawing (header and variable-length records), a
+// resource fork with its map, its AppleDouble sidecar and a string list;
+// and the PC 3D drawing, little-endian as the PC wrote it. For the tests and
+// the fuzz targets' seeds.
 #pragma once
 
 #include <cstdint>
@@ -142,6 +144,185 @@ inline std::vector<uint8_t> AppleDouble(const std::vector<uint8_t>& fourche) {
         o.b.push_back(0);
     o.BE16(1).BE32(2).BE32(26 + 12).BE32(uint32_t(fourche.size()));
     return o.Ajoute(fourche).b;
+}
+
+// --- 2D drawings ---
+
+// A 2D record: head (type, 0-based layer, length counting the head), then
+// the words from offset 4 and the bytes after them. `longueur` overrides
+// the length stored in the head.
+inline std::vector<uint8_t> Enreg2D(int type, int calque, const std::vector<int16_t>& mots,
+                                    const std::vector<uint8_t>& suite = {}, int32_t longueur = -1) {
+    Octets o;
+    o.b.push_back(uint8_t(type));
+    o.b.push_back(uint8_t(calque));
+    o.BE16(0);
+    for (int16_t m : mots)
+        o.BE16(m);
+    o.Ajoute(suite);
+    o.PoseBE16(2, longueur >= 0 ? longueur : int32_t(o.b.size()));
+    return o.b;
+}
+
+// The current attributes: line type and weight, colour channels (16 bits).
+inline std::vector<uint8_t> Attributs2D(int typeTrait, int epaisseur, uint16_t r, uint16_t v, uint16_t b) {
+    return Enreg2D(0, 0, {int16_t(typeTrait | (epaisseur << 2)), int16_t(r), int16_t(v), int16_t(b)});
+}
+inline std::vector<uint8_t> Segment2D(int calque, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    return Enreg2D(1, calque, {0, y1, x1, y2, x2});
+}
+inline std::vector<uint8_t> Arc2D(int calque, int16_t cx, int16_t cy, int16_t rayon, int16_t a0, int16_t a1) {
+    return Enreg2D(2, calque, {0, 0, 0, 0, 0, cy, cx, rayon, a0, a1});
+}
+// `longueur` overrides the record's length (the characters follow at 32).
+inline std::vector<uint8_t> Texte2D(int calque, int16_t x, int16_t y, const std::string& texte, int16_t hauteur = 30,
+                                    int16_t direction = 0, int16_t inclinaison = 0, int16_t interligne = 40,
+                                    int32_t longueur = -1) {
+    return Enreg2D(3, calque, {0, 0, 0, 0, 0, y, x, direction, inclinaison, hauteur, 0, interligne, 0, 0},
+                   std::vector<uint8_t>(texte.begin(), texte.end()), longueur);
+}
+inline std::vector<uint8_t> Cotation2D(int calque, int16_t x, int16_t y, int16_t mesure, int16_t direction,
+                                       int16_t hauteur, int16_t decalage) {
+    return Enreg2D(4, calque, {0, y, x, 0, 0, mesure, direction, 0, hauteur, 7, decalage, 0, 0});
+}
+inline std::vector<uint8_t> Accessoire2DAncien(int calque, int16_t x, int16_t y, int16_t orientation,
+                                               int16_t largeur, int16_t profondeur, int16_t numero) {
+    return Enreg2D(5, calque, {0, 0, 0, 0, 0, y, x, orientation, largeur, profondeur, numero, 0, 0});
+}
+// A hatched polygon of those vertices (x, y); `n` overrides the count.
+inline std::vector<uint8_t> Polygone2D(int calque, const std::vector<std::pair<int16_t, int16_t>>& sommets,
+                                       int16_t genre = 0, int16_t espacement = 0, int16_t angle = 0,
+                                       int16_t decalage = 0, int32_t n = -1) {
+    Octets v;
+    for (const auto& [x, y] : sommets)
+        v.BE16(y).BE16(x);
+    return Enreg2D(6, calque,
+                   {0, 0, 0, 0, 0, int16_t(n >= 0 ? n : int32_t(sommets.size())), espacement, angle, decalage, genre,
+                    0},
+                   v.b);
+}
+inline std::vector<uint8_t> Cadre2D(int calque) { return Enreg2D(7, calque, std::vector<int16_t>(16, 0)); }
+inline std::vector<uint8_t> Autre2D(int calque, int32_t taille) {
+    return Enreg2D(8, calque, std::vector<int16_t>(size_t(taille - 4) / 2, 0));
+}
+
+// The records after the header; `taille` overrides the record area's size.
+inline std::vector<uint8_t> Fichier2D(const std::vector<std::vector<uint8_t>>& records, int32_t version = 4,
+                                      int64_t taille = -1) {
+    Octets corps;
+    for (const auto& r : records)
+        corps.Ajoute(r);
+    Octets o;
+    o.BE32(uint32_t(version)).BE32(uint32_t(taille >= 0 ? taille : int64_t(corps.b.size())));
+    return o.Ajoute(corps.b).b;
+}
+
+// An 'ACC1' resource: the two sizes, then the records as stored.
+inline std::vector<uint8_t> RessourceACC1(int16_t w, int16_t h, const std::vector<std::vector<uint8_t>>& records) {
+    Octets o;
+    o.BE16(w).BE16(h);
+    for (const auto& r : records)
+        o.Ajoute(r);
+    return o.b;
+}
+
+// --- PC 3D drawings (little-endian) ---
+
+struct OctetsPC {
+    std::vector<uint8_t> b;
+    OctetsPC& LE16(int32_t v) {
+        b.push_back(uint8_t(v & 0xFF));
+        b.push_back(uint8_t((v >> 8) & 0xFF));
+        return *this;
+    }
+    OctetsPC& LE32(int32_t v) {
+        LE16(v & 0xFFFF);
+        return LE16((v >> 16) & 0xFFFF);
+    }
+    OctetsPC& Zeros(size_t n) {
+        b.insert(b.end(), n, 0);
+        return *this;
+    }
+};
+
+struct SommetPC {
+    int32_t x = 0, y = 0, bas = 0, hauteur = 300;
+};
+struct BlocPC {
+    int16_t sommets[4] = {0, 1, 2, 3};
+    int16_t ouverture = 0;  // first opening, 0 none
+};
+struct OuverturePC {
+    SommetPC coins[4];
+    int16_t suivante = 0;
+};
+struct CalquePC {
+    std::string nom = "Layer";
+    std::vector<BlocPC> blocs;  // records 1 to NB
+    std::vector<SommetPC> sommets;  // records 0 to NV
+    std::vector<OuverturePC> ouvertures;  // records 1 to NO
+    int16_t nbT = 0, nbC = 0;
+    // Overrides of the counts stored in the head.
+    int32_t nbB = -1, nbV = -1, nbO = -1;
+};
+
+// The 50-character signature: the version's digits at 37, 39 and 40.
+inline std::string SignaturePC(int version) {
+    std::string s(50, ' ');
+    s.replace(0, 3, "DAO");
+    s[37] = char('0' + version / 100 % 10);
+    s[39] = char('0' + version / 10 % 10);
+    s[40] = char('0' + version % 10);
+    return s;
+}
+
+inline std::vector<uint8_t> FichierPC3D(int version, const std::vector<CalquePC>& calques, int32_t bas = 0,
+                                        int32_t haut = 1, int32_t nbCalques = -1) {
+    OctetsPC o;
+    const std::string sig = SignaturePC(version);
+    o.b.insert(o.b.end(), sig.begin(), sig.end());
+    o.LE16(nbCalques >= 0 ? nbCalques : int32_t(calques.size()));
+    o.LE32(1).LE32(2).LE32(3).LE32(4).LE32(5).LE32(bas).LE32(haut).LE32(0);
+    for (const CalquePC& c : calques) {
+        const int32_t nb = c.nbB >= 0 ? c.nbB : int32_t(c.blocs.size());
+        const int32_t nv = c.nbV >= 0 ? c.nbV : int32_t(c.sommets.size()) - 1;
+        const int32_t no = c.nbO >= 0 ? c.nbO : int32_t(c.ouvertures.size());
+        o.LE16(0);
+        std::string nom = c.nom;
+        nom.resize(36, '\0');
+        o.b.insert(o.b.end(), nom.begin(), nom.end());
+        o.LE16(0).LE32(0).LE16(nb).LE16(nv).LE16(no).LE16(c.nbT).LE16(c.nbC);
+        if (nb > 0) {
+            o.Zeros(32);  // record 0
+            for (const BlocPC& bl : c.blocs) {
+                for (int16_t s : bl.sommets)
+                    o.LE16(s);
+                o.Zeros(22).LE16(bl.ouverture);
+            }
+        }
+        if (nv > 0)
+            for (const SommetPC& s : c.sommets)
+                o.LE32(s.x).LE32(s.y).LE32(s.bas).LE32(s.hauteur).LE16(0);
+        if (no > 0) {
+            o.Zeros(108);
+            for (const OuverturePC& ou : c.ouvertures) {
+                for (const auto& k : ou.coins)
+                    o.LE32(k.x);
+                for (const auto& k : ou.coins)
+                    o.LE32(k.y);
+                for (const auto& k : ou.coins)
+                    o.LE32(k.bas);
+                for (const auto& k : ou.coins)
+                    o.LE32(k.hauteur);
+                o.Zeros(40).LE16(ou.suivante).Zeros(2);
+            }
+        }
+        if (c.nbT > 0)
+            o.Zeros(size_t(c.nbT + 1) * 26);
+        if (c.nbC > 0)
+            o.Zeros(size_t(c.nbC) * 100);
+    }
+    return o.b;
 }
 
 }  // namespace anciens

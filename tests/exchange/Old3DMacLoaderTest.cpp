@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "EchangeFixture.h"
+#include "AnciensFixture.h"
 #include "application/TApplicationKiV.h"
 #include "common/AnciensFichiers.h"
 #include "database/BaseDD.h"
@@ -12,13 +12,12 @@
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
 
+using anciens::Ecrire;
+using anciens::Lire;
+
 using anciens::Element3D;
 
 namespace {
-
-void Ecrire(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 Element3D Bloc(int calque, int16_t ouverture = 0) {
     Element3D e;
@@ -27,7 +26,7 @@ Element3D Bloc(int calque, int16_t ouverture = 0) {
     return e;
 }
 
-class Old3DMac : public EchangeFixture {
+class Old3DMac : public AnciensFixture {
 protected:
     // Loads the bytes with the 3D loader: the load's code; the records in
     // `records` (kind, layer, opening count for blocks).
@@ -52,25 +51,6 @@ protected:
                                     r->type == KnowLoader::kBloc ? static_cast<TCanBloc*>(r)->nbOuvertures : -1);
         f.CloseDataFork();
         return lu;
-    }
-    std::vector<std::string> NomsCalques(BaseDD* base) {
-        std::vector<std::string> noms;
-        LCalque* l = base->GetListeCalque();
-        for (uint32_t n = 1; n <= l->GetNbElem(); ++n) {
-            char nom[64] = "";
-            l->GetCalque(n)->GetName(nom);
-            noms.push_back(nom);
-        }
-        l->Unlock();
-        return noms;
-    }
-    uint32_t Nombre(BaseDD* base, int32_t type) {
-        uint32_t n = 0;
-        for (uint32_t id = 1; id <= base->GetNbElem(); ++id)
-            if (ElemBase* e = base->GetElem(id); e != nullptr && e->GetType() == type)
-                ++n;
-        base->Unlock();
-        return n;
     }
 };
 

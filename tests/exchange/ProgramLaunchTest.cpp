@@ -52,8 +52,11 @@
 #include "elements/MesurePolice.h"
 #include "elements/MultiFace.h"
 #include "exchange/ImportAnciens.h"
+#include "exchange/LoadBiblioAcc.h"
+#include "exchange/Old2DMacLoader.h"
 #include "exchange/KnowLoader.h"
 #include "exchange/Old3DMacLoader.h"
+#include "exchange/Old3DPcLoader.h"
 #include "elements/ServicesContour.h"
 #include "elements/ServicesElementsKiv.h"
 #include "elements/StyleCotation.h"
@@ -343,8 +346,16 @@ std::vector<Crochet> Installes() {
         {"ImportateurAnciens (and the loaders it tries)",
          [] {
              return TKivDoc::GetImportateurAnciens() == &kiv::exchange::LireAnciens &&
+                    KnowLoader::GetFormat(0) == &Old2DMacLoader::Fabriquer &&
                     KnowLoader::GetFormat(1) == &Old3DMacLoader::Fabriquer;
          }},
+        {"KnowLoader formats of File > Import… (old PC drawings)",
+         [] {
+             return KnowLoader::GetFormat(2) == &Old2DPcLoader::Fabriquer &&
+                    KnowLoader::GetFormat(3) == &Old3DPcLoader::Fabriquer;
+         }},
+        {"ImportercAccessory (and its old libraries)",
+         [] { return kiv::exchange::GetImportercAccessory() == &kiv::exchange::ImportercAccessory; }},
         {"LecteurImport (earlier drawings, point files)",
          [] {
              return TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien) == &kiv::exchange::ImporterAncien &&
@@ -434,13 +445,6 @@ std::vector<CrochetEnAttente> EnAttente() {
         {"Exporteur (DWG)", "a DWG writer (the drawing kit writes DXF only)",
          [] { return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr; }},
         {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
-        {"ImportercAccessory", "the accessories of earlier drawings and their old libraries",
-         [] { return kiv::exchange::GetImportercAccessory() == nullptr; }},
-        {"KnowLoader formats 0, 2 and 3", "the old Mac 2D and the old PC formats",
-         [] {
-             return KnowLoader::GetFormat(0) == nullptr && KnowLoader::GetFormat(2) == nullptr &&
-                    KnowLoader::GetFormat(3) == nullptr;
-         }},
     };
 }
 

@@ -112,6 +112,15 @@ platform::DialogResult QtUserInteraction::OpenFile(const std::string& prompt, co
     return platform::DialogResult::Chosen;
 }
 
+platform::DialogResult QtUserInteraction::ChooseFolder(const std::string& prompt, std::filesystem::path& chosen) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(prompt));
+    if (folder.isEmpty())
+        return platform::DialogResult::Cancelled;
+    chosen = folder.toStdString();
+    return platform::DialogResult::Chosen;
+}
+
 platform::DialogResult QtUserInteraction::SaveFile(const std::string& prompt, const std::string& proposedName,
                                                    std::filesystem::path& chosen) {
     const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(prompt),

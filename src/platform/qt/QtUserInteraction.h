@@ -37,6 +37,8 @@ public:
     // QInputDialog's whole-number dialog.
     // QColorDialog, on the window in front.
     platform::DialogResult ChooseColor(const std::string& prompt, uint32_t& rgb) override;
+    // Qt's folder dialog.
+    platform::DialogResult ChooseFolder(const std::string& prompt, std::filesystem::path& chosen) override;
     platform::DialogResult AskNumber(const std::string& prompt, int32_t minimum, int32_t maximum,
                                      int32_t& value) override;
     bool PlaySound(int16_t id) override;
