@@ -48,23 +48,20 @@ Sorte Carre(ElemBase* e, double& x0, double& y0, double& x1, double& y1) {
 
 }  // namespace
 
-int32_t IndexSpatial::Colonne(double x) const {
-    const double v = (x - fX0) / fPas;
-    if (!(v >= 0.0))
+namespace {
+// The cell of coordinate v along an axis of n cells from o, clamped.
+int32_t Case(double v, double o, double pas, int32_t n) {
+    const double k = (v - o) / pas;
+    if (!(k >= 0.0))
         return 0;
-    if (v >= double(fNx - 1))
-        return fNx - 1;
-    return static_cast<int32_t>(v);
+    if (k >= double(n - 1))
+        return n - 1;
+    return static_cast<int32_t>(k);
 }
+}  // namespace
 
-int32_t IndexSpatial::Rangee(double y) const {
-    const double v = (y - fY0) / fPas;
-    if (!(v >= 0.0))
-        return 0;
-    if (v >= double(fNy - 1))
-        return fNy - 1;
-    return static_cast<int32_t>(v);
-}
+int32_t IndexSpatial::Colonne(double x) const { return Case(x, fX0, fPas, fNx); }
+int32_t IndexSpatial::Rangee(double y) const { return Case(y, fY0, fPas, fNy); }
 
 void IndexSpatial::Noter(uint32_t id) {
     if (!fValide || id == 0 || id > fNbVus)
@@ -92,16 +89,21 @@ void IndexSpatial::Construire(BaseDD& base) {
     // Extent of the squares and their mean side.
     double xMin = 0.0, yMin = 0.0, xMax = 0.0, yMax = 0.0, cotes = 0.0;
     uint32_t nb = 0;
-    for (uint32_t id = 1; id <= n; ++id) {
-        ElemBase* e = base.GetElem(id);
-        double x0, y0, x1, y1;
-        const Sorte s = Carre(e, x0, y0, x1, y1);
-        if (s == Sorte::kAbsent)
-            continue;
+    // Every record with its square, in identifier order.
+    auto parcourir = [&](auto&& f) {
+        for (uint32_t id = 1; id <= n; ++id) {
+            ElemBase* e = base.GetElem(id);
+            double x0, y0, x1, y1;
+            const Sorte s = Carre(e, x0, y0, x1, y1);
+            if (s != Sorte::kAbsent)
+                f(id, e, s, x0, y0, x1, y1);
+        }
+    };
+    parcourir([&](uint32_t id, ElemBase* e, Sorte s, double x0, double y0, double x1, double y1) {
         if (e->GetType() == ElemType::kCercle)
             fCercles.push_back(id);
         if (s != Sorte::kGrille)
-            continue;
+            return;
         if (nb == 0) {
             xMin = x0, yMin = y0, xMax = x1, yMax = y1;
         } else {
@@ -110,7 +112,7 @@ void IndexSpatial::Construire(BaseDD& base) {
         }
         cotes += (x1 - x0) + (y1 - y0);
         ++nb;
-    }
+    });
     // About one cell per element, and cells no smaller than the mean
     // square, so that an element lies in few cells.
     const double largeur = xMax - xMin, hauteur = yMax - yMin;
@@ -136,17 +138,12 @@ void IndexSpatial::Construire(BaseDD& base) {
 
     // Count, then file: each cell's list comes out in identifier order.
     for (int passe = 0; passe < 2; ++passe) {
-        for (uint32_t id = 1; id <= n; ++id) {
-            ElemBase* e = base.GetElem(id);
-            double x0, y0, x1, y1;
-            const Sorte s = Carre(e, x0, y0, x1, y1);
-            if (s == Sorte::kAbsent)
-                continue;
+        parcourir([&](uint32_t id, ElemBase*, Sorte s, double x0, double y0, double x1, double y1) {
             const int32_t c0 = Colonne(x0), c1 = Colonne(x1), r0 = Rangee(y0), r1 = Rangee(y1);
             if (s == Sorte::kToujours || int64_t(c1 - c0 + 1) * int64_t(r1 - r0 + 1) > kMaxCellules) {
                 if (passe == 0)
                     fToujours.push_back(id);
-                continue;
+                return;
             }
             for (int32_t r = r0; r <= r1; ++r)
                 for (int32_t c = c0; c <= c1; ++c) {
@@ -156,7 +153,7 @@ void IndexSpatial::Construire(BaseDD& base) {
                     else
                         fElements[fDebut[k]++] = id;
                 }
-        }
+        });
         if (passe == 0) {
             for (size_t k = 1; k < fDebut.size(); ++k)
                 fDebut[k] += fDebut[k - 1];
