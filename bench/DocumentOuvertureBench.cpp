@@ -1,6 +1,7 @@
 // Opening a drawing of 1,000,000 elements the way the user does, from the
 // file to its first draw in the document window's drawing view (Qt's
-// offscreen platform).
+// offscreen platform). The counter `drawn` is the number of elements the
+// first draw found in the window and drew.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -58,6 +59,8 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
         TKivDoc_AtExit();
         return;
     }
+    // Elements the first draw found in the window and drew.
+    int32_t dessines = 0;
     {
         TApplicationKiV app;
         for (auto _ : state) {
@@ -67,8 +70,10 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
                 state.SkipWithError("open failed");
                 break;
             }
+            gDebug130598ObjetsDessines = 0;
             view->repaint();  // the first draw
             benchmark::DoNotOptimize(view->NbTraces());
+            dessines = gDebug130598ObjetsDessines;
             state.PauseTiming();
             app.CloseDocument(doc);
             kiv::qt::CommandQueue::Get().Clear();
@@ -77,6 +82,7 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
     state.counters["elements"] = kElements;
+    state.counters["drawn"] = dessines;
     std::filesystem::remove(path);
     TKivDoc_AtExit();
 }

@@ -1,7 +1,8 @@
 // Snapping while the mouse moves: one capture of the point input (snap
 // against the database with the usual switches, snap while moving on) on a
-// plan view of 100,000 segments. A movement must be handled within a frame
-// (16 ms).
+// plan view of 100,000 and 1,000,000 segments. A movement must be handled
+// within a frame (16 ms). The counter `snapped` is the share of movements
+// that ended on an element.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "application/AtLaunch.h"
 #include "application/SaisiePoint.h"
 #include "database/BaseDD.h"
+#include "database/Recherche.h"
 #include "elements/Segment3.h"
 #include "fakes/FonctionFake.h"
 #include "fakes/QtTestApplication.h"
@@ -54,6 +56,8 @@ void BM_SaisieEnMouvement(benchmark::State& state) {
     }
     uint32_t cote = 0;
     std::unique_ptr<BaseDD> base = Base(static_cast<uint32_t>(state.range(0)), cote);
+    // Second argument 0: the finders walk every element; 1: their grid.
+    SetIndexRecherche(state.range(1) != 0);
     PreferenceDoc* document = PreferenceDocFichier::InitDocumentPrefs(nullptr, PreferenceDocFile);
     if (document == nullptr) {
         state.SkipWithError("no preferences");
@@ -67,28 +71,38 @@ void BM_SaisieEnMouvement(benchmark::State& state) {
     TDessin dessin;
     dessin.ITDessinDevice(nullptr, 0, 0);
     dessin.SetDrawArea(1200, 800);
-    // A view of about 20 m by 13 m around the middle of the drawing.
+    // A view of about 20 m by 13 m around a segment in the middle of the
+    // drawing.
     const double m = (cote / 2) * 100000.0;
-    const XPoint2 origine(m - 1000000.0, m - 650000.0);
+    // The scale's origin is the window's centre: the end of the segment
+    // the cursor works near.
+    const XPoint2 origine(m + 80000.0, m);
     dessin.SetScale(&origine, 1, 50, 0);
     // The elements in the view are marked, as a redraw marks them.
     base->UpdateScreenClipping(&dessin, 0);
     FonctionFake outil(1600);
-    // The cursor wanders near a segment's end, a pixel at a time.
+    // The cursor wanders 1 mm beside a segment and past its end, a pixel at
+    // a time: on the segment and near its end it snaps.
     int64_t n = 0;
     // The first position lies 1 mm from a segment, within the pick radius:
     // it snaps onto it.
     SaisiePoint(outil, base.get(), &dessin, prefs, XPoint2(m + 79900.0, m + 100.0), true, {});
-    state.counters["snapped"] = outil.fPntC.GetType() != eALaVole ? 1 : 0;
+    int64_t accroches = 0;
     for (auto _ : state) {
-        const XPoint2 u(m + 79000.0 + static_cast<double>(n % 40) * 50.0, m + 300.0);
+        const XPoint2 u(m + 79000.0 + static_cast<double>(n % 40) * 50.0, m + 100.0);
         benchmark::DoNotOptimize(SaisiePoint(outil, base.get(), &dessin, prefs, u, true, {}));
+        if (outil.fPntC.GetType() != eALaVole) ++accroches;
         ++n;
     }
+    state.counters["snapped"] = n > 0 ? static_cast<double>(accroches) / static_cast<double>(n) : 0.0;
+    SetIndexRecherche(true);
     state.SetLabel("frame budget 16 ms");
     PreferenceDocFichier::ReleaseDocumentPrefs(document);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaisieEnMouvement)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaisieEnMouvement)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->ArgNames({"elements", "grid"})
+    ->Unit(benchmark::kMillisecond);

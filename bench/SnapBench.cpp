@@ -1,6 +1,7 @@
-// One snapped click on databases of 10,000 and 100,000 segments with the
-// usual snap modes on (intersection, point on element, end point, numbered
-// point of a visible element).
+// One snapped click on databases of 10,000, 100,000 and 1,000,000 segments
+// with the usual snap modes on (intersection, point on element, end point,
+// numbered point of a visible element). A click must be answered within a
+// frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,6 +32,9 @@ std::unique_ptr<BaseDD> Base(uint32_t n) {
 
 void BM_ClicAccroche(benchmark::State& state) {
     const uint32_t n = static_cast<uint32_t>(state.range(0));
+    // Second argument 0: every element walked, as the finders do without
+    // their grid; 1: through the grid.
+    SetIndexRecherche(state.range(1) != 0);
     std::unique_ptr<BaseDD> base = Base(n);
     VuePlan vue;
     kiv::database::SetConvertisseurVueSnap(&Convertir);
@@ -54,9 +58,13 @@ void BM_ClicAccroche(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
     kiv::database::SetConvertisseurVueSnap(nullptr);
+    SetIndexRecherche(true);
     state.counters["found"] = static_cast<double>(trouves) / static_cast<double>(state.iterations());
 }
 
 }  // namespace
 
-BENCHMARK(BM_ClicAccroche)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClicAccroche)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->ArgNames({"elements", "grid"})
+    ->Unit(benchmark::kMillisecond);

@@ -137,8 +137,8 @@ int32_t Action::GetHistoriquePos() {
 
 int16_t Action::IAction(BaseDD* base, ElemParam* params, uint32_t idPere, uint32_t idMere) {
     int16_t err = IElemBase(base, params);
-    fIDPere = idPere;
-    fIDMere = idMere;
+    SetIDPere(idPere);
+    SetIDMere(idMere);
     FlagOFF(ElemFlag::kIndependant | ElemFlag::kAffichageEcran);
     return err;
 }

@@ -9,6 +9,8 @@
 #include "database/ECalque.h"
 #include "database/EReglageCalque.h"
 #include "database/ElemFabrique.h"
+#include "database/IndexFamille.h"
+#include "database/IndexSpatial.h"
 #include "database/ServicesBDD.h"
 #include "values/ParamServices.h"
 #include "foundation/Alerte.h"
@@ -229,6 +231,8 @@ void BaseDD::SupprimerListes() {
 }
 
 BaseDD::~BaseDD() {
+    fIndexFamille.reset();
+    fIndexSpatial.reset();
     SupprimerListes();
     auto& services = kiv::database::GetServicesBDD();
     for (uint32_t& g : glListes) {
@@ -383,6 +387,28 @@ void BaseDD::DoToAllListe(ActionListe action, void* data) {
 
 ElemBase* BaseDD::GetElem(uint32_t id) {
     return static_cast<ElemBase*>(GetElement(id));
+}
+
+IndexFamille& BaseDD::GetIndexFamille() {
+    if (!fIndexFamille)
+        fIndexFamille = std::make_unique<IndexFamille>();
+    return *fIndexFamille;
+}
+
+IndexSpatial& BaseDD::GetIndexSpatial() {
+    if (!fIndexSpatial)
+        fIndexSpatial = std::make_unique<IndexSpatial>();
+    return *fIndexSpatial;
+}
+
+void BaseDD::NoterLien(uint32_t enfant, uint32_t parent) {
+    if (fIndexFamille)
+        fIndexFamille->Noter(enfant, parent);
+}
+
+void BaseDD::NoterBoite(uint32_t id) {
+    if (fIndexSpatial)
+        fIndexSpatial->Noter(id);
 }
 
 void* BaseDD::GetNouveau(uint32_t size) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "database/ListeAnnexe.h"
 #include "foundation/DFlag.h"
@@ -24,6 +25,8 @@
 #include "values/EValue.h"
 
 class ActionBDD;
+class IndexFamille;
+class IndexSpatial;
 class ECalque;
 class PrmPers;
 class TMemo;
@@ -145,6 +148,14 @@ public:
     // --- elements ---
     // Element id (one counted lock); null when absent.
     ElemBase* GetElem(uint32_t id);
+
+    // --- indexes the records keep current (IndexFamille.h, IndexSpatial.h) ---
+    IndexFamille& GetIndexFamille();
+    IndexSpatial& GetIndexSpatial();
+    // Record `enfant` now names `parent` as its father or mother.
+    void NoterLien(uint32_t enfant, uint32_t parent);
+    // Record `id`'s box changed or is to be computed again.
+    void NoterBoite(uint32_t id);
     uint32_t GetNOFonc() const { return noFonc; }
     void SetNOFonc(uint32_t n) { noFonc = n; }
     uint32_t GetNOFoncReserve() const { return noFoncReserve; }
@@ -397,6 +408,8 @@ private:
     uint32_t glNbModif = 0;
     int32_t compteurBoite;
     int32_t fNbCalculBoite;
+    std::unique_ptr<IndexFamille> fIndexFamille;
+    std::unique_ptr<IndexSpatial> fIndexSpatial;
 
     // --- undo and redo (database/UndoBDD.h) turn the snapshot ring ---
     friend class UndoBDD;

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
+#include "database/IndexFamille.h"
 #include "database/ElemFabrique.h"
 #include "database/ServicesBDD.h"
 #include "foundation/Table.h"
@@ -85,6 +87,9 @@ ElemBase::ElemBase(const ElemBase& source) : ElemListe(source) {
 ElemBase& ElemBase::operator=(const ElemBase& source) {
     if (this == &source)
         return *this;
+    // The copy carries the source's identifier: the indexes hear of the
+    // record by the place it had.
+    const uint32_t place = GetID();
     ElemListe::operator=(source);
     fIDPere = source.fIDPere;
     fIDFrereP = source.fIDFrereP;
@@ -105,6 +110,7 @@ ElemBase& ElemBase::operator=(const ElemBase& source) {
     fIndexGreenGL = 0;
     fBase = source.fBase;
     fDrawingFlags = source.fDrawingFlags;
+    NoterChangement(place);
     return *this;
 }
 
@@ -213,6 +219,7 @@ int16_t ElemBase::Read(TKivFile* file) {
     fOptions[1] = options[1];
     fReference = reference;
     fDrawingFlags = drawing;
+    NoterChangement();
     return 0;
 }
 
@@ -555,6 +562,7 @@ int16_t ElemBase::IElemBase(BaseDD* base, ElemParam* params) {
     fFlags = ElemFlag::kInitial;
     fNaissance = base != nullptr ? base->GetNOFonc() : 0;
     fDeces = 0;
+    NoterBoite();
     return 0;
 }
 
@@ -619,7 +627,16 @@ void ElemBase::MiseAJourFamille(unsigned char repairOthers) {
     uint32_t me = GetID();
     ElemBase* previous = nullptr;
     uint32_t count = fBase->GetNbElem();
-    for (uint32_t id = 1; id <= count; ++id) {
+    // The records that may name this element, in identifier order: the
+    // chain comes out as a walk of every record would make it.
+    std::vector<uint32_t> candidats;
+    fBase->GetIndexFamille().Candidats(*fBase, me, candidats);
+    // The walk leaves the list locked as reading every record would.
+    if (count > 0)
+        fBase->GetElem(1);
+    for (uint32_t id : candidats) {
+        if (id > count)
+            break;
         ElemBase* c = fBase->GetElem(id);
         if (c == nullptr || c->fDeces != 0 || c == this)
             continue;
@@ -651,6 +668,28 @@ void ElemBase::MiseAJourFamille(unsigned char repairOthers) {
             }
         }
     }
+}
+
+void ElemBase::NoterLien(uint32_t parent) {
+    if (fBase != nullptr)
+        fBase->NoterLien(GetID(), parent);
+}
+
+void ElemBase::NoterBoite() {
+    if (fBase != nullptr)
+        fBase->NoterBoite(GetID());
+}
+
+void ElemBase::NoterChangement() {
+    NoterChangement(GetID());
+}
+
+void ElemBase::NoterChangement(uint32_t id) {
+    if (fBase == nullptr)
+        return;
+    fBase->NoterLien(id, fIDPere);
+    fBase->NoterLien(id, fIDMere);
+    fBase->NoterBoite(id);
 }
 
 void ElemBase::Tuer(uint32_t op) {
@@ -883,11 +922,15 @@ void ElemBase::MakeCln(ElemBase* dest) {
     if (dest == nullptr || dest == this || dest->tailleMax < taille)
         return;
     uint32_t room = dest->tailleMax;
+    // The copy carries this record's identifier: the indexes hear of dest
+    // by the place it had.
+    const uint32_t place = dest->GetID();
     std::memcpy(static_cast<void*>(dest), static_cast<const void*>(this), taille);
     dest->tailleMax = room;
     dest->fIndexGL = 0;
     dest->fIndexGreenGL = 0;
     dest->Modified();
+    dest->NoterChangement(place);
 }
 
 namespace {

@@ -246,11 +246,17 @@ public:
 
     // --- links ---
     uint32_t GetIDPere() const { return fIDPere; }
-    void SetIDPere(uint32_t id) { fIDPere = id; }
+    void SetIDPere(uint32_t id) {
+        fIDPere = id;
+        NoterLien(id);
+    }
     uint32_t GetIDFrereP() const { return fIDFrereP; }
     void SetIDFrereP(uint32_t id) { fIDFrereP = id; }
     uint32_t GetIDMere() const { return fIDMere; }
-    void SetIDMere(uint32_t id) { fIDMere = id; }
+    void SetIDMere(uint32_t id) {
+        fIDMere = id;
+        NoterLien(id);
+    }
     uint32_t GetIDFrereM() const { return fIDFrereM; }
     void SetIDFrereM(uint32_t id) { fIDFrereM = id; }
     uint32_t GetIDFils() const { return fIDFils; }
@@ -296,9 +302,17 @@ public:
     // --- flags ---
     uint32_t GetFlags() const { return fFlags; }
     bool Is(uint32_t mask) const { return (fFlags & mask) == mask; }
-    void FlagON(uint32_t mask) { fFlags |= mask; }
+    void FlagON(uint32_t mask) {
+        fFlags |= mask;
+        if ((mask & ElemFlag::kBoiteACalculer) != 0)
+            NoterBoite();
+    }
     void FlagOFF(uint32_t mask) { fFlags &= ~mask; }
-    void FlagONOFF(uint32_t mask) { fFlags ^= mask; }
+    void FlagONOFF(uint32_t mask) {
+        fFlags ^= mask;
+        if ((mask & ElemFlag::kBoiteACalculer) != 0)
+            NoterBoite();
+    }
     void SetFlag(uint32_t mask, bool on) { on ? FlagON(mask) : FlagOFF(mask); }
     void Modified() { FlagON(ElemFlag::kModifie); }
     bool HasHistorique() const { return (fFlags & ElemFlag::kHistorique) != 0; }
@@ -377,6 +391,14 @@ public:
     uint32_t GetNbElemFamille();
     uint32_t GetTailleFamille();
     void MiseAJourFamille(unsigned char repairOthers);
+    // Tell the database's indexes that this record's father or mother is
+    // now `parent`, that its box is to be read again, or both (a record
+    // copied or read over).
+    void NoterLien(uint32_t parent);
+    void NoterBoite();
+    void NoterChangement();
+    // The same for the record at identifier `id`.
+    void NoterChangement(uint32_t id);
     void TuerFamille(uint32_t op);
     int16_t ModifierFamille(TMatrice4* m, unsigned char selfOnly);
     void EffaceUtilisation();

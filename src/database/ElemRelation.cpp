@@ -43,8 +43,8 @@ void ElemRelation::DoNeedDiskSpace(int32_t& size) {
 int16_t ElemRelation::IRelation(BaseDD* base, ElemParam* params, uint32_t idPere, uint32_t idMere,
                                 int16_t face1, int16_t face2) {
     int16_t err = IElemBase(base, params);
-    fIDPere = idPere;
-    fIDMere = idMere;
+    SetIDPere(idPere);
+    SetIDMere(idMere);
     FlagOFF(0x7E2);
     fFace1 = face1;
     fFace2 = face2;

@@ -95,6 +95,7 @@ void Element3D::SetEncombrement(const XPoint3* min, const XPoint3* max) {
     if (max != nullptr)
         fBoiteMax = *max;
     FlagOFF(ElemFlag::kBoiteACalculer);
+    NoterBoite();
 }
 
 ElementTE::ElementTE() : fTexture(0), fEpaisseur(0) {}

@@ -1,9 +1,11 @@
 #include "database/Recherche.h"
 
 #include <cmath>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/IndexSpatial.h"
 #include "database/VueSnap.h"
 #include "geometry/Droite.h"
 #include "geometry/Plan.h"
@@ -31,6 +33,19 @@ namespace {
 
 PointsSurOuverture* gPointsSurOuverture = nullptr;
 TexteContient gTexteContient = nullptr;
+bool gIndexRecherche = true;
+
+// Calls f on the identifiers to examine in increasing order: the grid's
+// candidates when `grille` could serve, else 1 to the count.
+template <class F>
+void PourIdentifiants(uint32_t n, bool grille, const std::vector<uint32_t>& candidats, F&& f) {
+    if (grille) {
+        for (uint32_t id : candidats)
+            if (id <= n) f(id);
+    } else {
+        for (uint32_t id = 1; id <= n; ++id) f(id);
+    }
+}
 
 // Most numbered points asked of one element: a guard against a kind that
 // never stops answering.
@@ -101,28 +116,34 @@ bool Visible(ElemBase* e) {
 
 // --- finders ---
 
+void SetIndexRecherche(bool actif) { gIndexRecherche = actif; }
+bool GetIndexRecherche() { return gIndexRecherche; }
+
 ElemBase* ChercherUn(BaseDD* base, XPoint3* p, double rayon, uint32_t mask, FiltreElem filtre) {
     if (base == nullptr || p == nullptr) return nullptr;
     const bool verrouille = base->IsLocked();
     const uint32_t n = base->GetNbElem();
     ElemBase* meilleur = nullptr;
     double dMin = rayon;
-    for (uint32_t id = 1; id <= n; ++id) {
+    std::vector<uint32_t> candidats;
+    const bool grille = gIndexRecherche && base->GetIndexSpatial().Candidats(*base, p->x, p->y, rayon,
+                                                                              IndexSpatial::Usage::kBoite, candidats);
+    PourIdentifiants(n, grille, candidats, [&](uint32_t id) {
         ElemBase* e = base->GetElem(id);
-        if (e == nullptr) continue;
-        if (filtre != nullptr && filtre(e)) continue;
-        if (!e->Is(mask)) continue;
+        if (e == nullptr) return;
+        if (filtre != nullptr && filtre(e)) return;
+        if (!e->Is(mask)) return;
         XPoint3 a, b;
-        if (e->GetEncombrement(&a, &b) == 0) continue;
+        if (e->GetEncombrement(&a, &b) == 0) return;
         if (p->x < a.x - rayon || p->x > b.x + rayon || p->y < a.y - rayon || p->y > b.y + rayon ||
             p->z < a.z - rayon || p->z > b.z + rayon)
-            continue;
+            return;
         const double d = e->DistPtElem(p);
         if (d <= dMin) {
             dMin = d;
             meilleur = e;
         }
-    }
+    });
     if (meilleur == nullptr) Liberer(base, verrouille);
     return meilleur;
 }
@@ -134,9 +155,14 @@ void ChercherDeuxSegCer(BaseDD* base, XPoint3* p, ElemBase** premier, ElemBase**
     if (base != nullptr && p != nullptr) {
         double d1 = rayon, d2 = rayon;
         const uint32_t n = base->GetNbElem();
-        for (uint32_t id = 1; id <= n; ++id) {
+        std::vector<uint32_t> candidats;
+        const bool grille = gIndexRecherche && base->GetIndexSpatial().Candidats(
+                                                   *base, p->x, p->y, rayon, IndexSpatial::Usage::kSegCercle, candidats);
+        // The list stays locked as reading every element leaves it.
+        if (grille && n > 0) base->GetElem(1);
+        PourIdentifiants(n, grille, candidats, [&](uint32_t id) {
             ElemBase* e = base->GetElem(id);
-            if (e == nullptr || SegmentOuCercle(e) || !e->Is(mask)) continue;
+            if (e == nullptr || SegmentOuCercle(e) || !e->Is(mask)) return;
             const double d = e->DistPtElem(p);
             if (d < d1) {
                 b = a;
@@ -147,7 +173,7 @@ void ChercherDeuxSegCer(BaseDD* base, XPoint3* p, ElemBase** premier, ElemBase**
                 b = e;
                 d2 = d;
             }
-        }
+        });
     }
     if (premier != nullptr) *premier = a;
     if (second != nullptr) *second = b;
@@ -208,14 +234,17 @@ bool ChercherPt(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, ui
     bool trouve = false;
     const bool verrouille = base->IsLocked();
     const uint32_t n = base->GetNbElem();
-    for (uint32_t i = 1; i <= n; ++i) {
+    std::vector<uint32_t> candidats;
+    const bool grille =
+        gIndexRecherche && base->GetIndexSpatial().CandidatsDroite(*base, origine.x, origine.y, dir.x, dir.y, candidats);
+    PourIdentifiants(n, grille, candidats, [&](uint32_t i) {
         ElemBase* e = base->GetElem(i);
         if (e == nullptr || !e->Is(ElemFlag::kAffichageEcran) || e->GetIDPere() != 0 || e->GetIDMere() != 0)
-            continue;
+            return;
         XPoint3 centre;
         double r = 0.0;
         e->GetCentreRayonEncombrement(&centre, &r);
-        if (!(r > DistanceDroite(centre, origine, dir))) continue;
+        if (!(r > DistanceDroite(centre, origine, dir))) return;
         const double avant = meilleur;
         TrouvePt(e, curseurVue, dessin, &meilleur, pt, id, numero);
         uint32_t garde = n;
@@ -223,7 +252,7 @@ bool ChercherPt(BaseDD* base, XPoint3* curseur, TDessin* dessin, XPoint3* pt, ui
             if (!c->Is(ElemFlag::kPartieGeneree)) TrouvePt(c, curseurVue, dessin, &meilleur, pt, id, numero);
         }
         if (meilleur < avant) trouve = true;
-    }
+    });
     Liberer(base, verrouille);
     return trouve;
 }

@@ -35,6 +35,12 @@ bool UneCotation(ElemBase* e);
 bool UneCotationL(ElemBase* e);
 bool Visible(ElemBase* e);
 
+// The finders read the elements near the point or the sight line through
+// the database's grid (IndexSpatial.h) instead of every element, with the
+// same answers; off, they walk every element (for comparison).
+void SetIndexRecherche(bool actif);
+bool GetIndexRecherche();
+
 // The element nearest p (distance at most `rayon`, ties to the later one)
 // among those the filter keeps that have every bit of `mask`; null when
 // none. When an element is answered the list stays locked (the caller

@@ -94,6 +94,7 @@ int16_t Regeneration::ExecuteHistorique(BaseDD& base, uint32_t id) {
         return -1;
     }
     std::memcpy(static_cast<void*>(e), work, rounded);
+    e->NoterChangement();
     base.Unlock();
     return rc;
 }

@@ -28,6 +28,7 @@ Liste::~Liste() {
 }
 
 void Liste::DetruireTout() {
+    ++fGeneration;
     uint32_t n = GetNbElem();
     char* base = DataBase();
     if (base == nullptr)
@@ -52,6 +53,7 @@ int16_t Liste::I_Liste(Liste* source) {
     if (source == nullptr || source == this)
         return kMemoNoBlock;
     Vider();
+    ++fGeneration;
     Unlock();
     int16_t err = source->fIndex.TClone(&fIndex);
     TMemo copy;
@@ -353,6 +355,7 @@ int16_t Liste::AgrandirElement(uint32_t id, int32_t delta, uint32_t tail) {
 void Liste::SupprimeLastElement(uint32_t id) {
     if (id == 0 || id != GetNbElem())
         return;
+    ++fGeneration;
     ElemListe* record = GetElement(id);
     if (record == nullptr)
         return;
@@ -462,6 +465,7 @@ uint32_t Liste::GetNbElemTrier() {
 }
 
 void Liste::Vider() {
+    ++fGeneration;
     if (GetNbElem() == 0)
         return;
     Unlock();
@@ -472,6 +476,7 @@ void Liste::Vider() {
 }
 
 int32_t Liste::Compacter() {
+    ++fGeneration;
     uint32_t count = GetNbElem();
     char* base = nullptr;
     if (fData.Lock(&base) != 0)
@@ -529,6 +534,7 @@ int16_t Liste::LClone(Liste* target) {
         return kMemoNoBlock;
     target->Unlock();
     target->Vider();
+    ++target->fGeneration;
     int16_t err = fIndex.TClone(&target->fIndex);
     TMemo copy;
     if (err == 0)
@@ -583,6 +589,8 @@ int16_t Liste::WriteListe(TKivFile* file, uint32_t tag) {
 }
 
 void Liste::EchangerContenu(Liste& other) {
+    ++fGeneration;
+    ++other.fGeneration;
     fIndex.Swap(other.fIndex);
     fData.Swap(other.fData);
     std::swap(fTailleData, other.fTailleData);

@@ -75,6 +75,10 @@ public:
     void SetProprietaire(TKivDoc* owner) { fProprietaire = owner; }
     bool IsModified() const { return fModified != 0; }
     int32_t ModifiedCount() const { return fModifCount; }
+    // Moves whenever records are dropped, renumbered or replaced wholesale
+    // (emptying, compaction, copying, exchanging, reading, removing the
+    // last record): what a cache keyed by identifier must start again from.
+    uint32_t Generation() const { return fGeneration; }
     // Size of the data block (the used size and the slack behind it).
     int32_t GetTailleBloc() const;
     uint32_t GetCapaciteIndex() const { return fIndex.GetCapacite(); }
@@ -154,4 +158,5 @@ protected:
     TKivDoc* fProprietaire;
     unsigned char fModified;
     int32_t fModifCount;
+    uint32_t fGeneration = 0;
 };

@@ -307,6 +307,13 @@ int16_t TKivFile::Read(void* destination, int32_t count) {
         return pf::ioErr;
     if (tampon == nullptr)
         return RawRead(destination, count);
+    // The bytes wanted wait whole in the buffer: one copy.
+    if (sens != 2 && finTampon - posTampon >= count) {
+        std::memcpy(destination, tampon + posTampon, static_cast<std::size_t>(count));
+        sens = 1;
+        posTampon += count;
+        return 0;
+    }
     if (sens == 2) {
         int16_t err = FlushWaiting();
         finTampon = 0;
