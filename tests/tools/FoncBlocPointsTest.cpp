@@ -112,6 +112,18 @@ TEST_F(OutilsBloc, TheFourthCornerIsProjectedOntoThePlaneOfTheFirstThree) {
     EXPECT_EQ(Clic(XPoint3(200000, 300000, 0)), 0);
     EXPECT_EQ(Clic(XPoint3(300000, 300000, 0)), -1);
     EXPECT_EQ(Blocs().size(), 1u);
+
+    // 1024: the bottom on the work plane, the top on the clicks' plane.
+    Outil<FoncBloc4Pt>(1024);
+    Clic(XPoint3(0, 500000, 300000));
+    Clic(XPoint3(100000, 500000, 300000));
+    Clic(XPoint3(100000, 600000, 300000));
+    EXPECT_EQ(Clic(XPoint3(0, 600000, 300000)), 0);
+    b = Blocs();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_TRUE(ACoin(b[1], XPoint3(100000, 600000, 0)));
+    EXPECT_NEAR(B(b[1])->GetPtHaut(2).z, 300000, 1e-6);
+    EXPECT_EQ(TailleFichier(b[1]), 780u);
 }
 
 // A triangle is three blocks meeting at its centre, one at each vertex;
