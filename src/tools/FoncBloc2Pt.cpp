@@ -264,6 +264,7 @@ int16_t FoncBloc3Pt::Do() {
     if (p2 == p3) {
         // A click on the previous one: no triangle, and a chain ends.
         fNbClics = 0;
+        fPointSauve = PntC();
         return 0;
     }
     // Room for the three records first: a triangle is made whole or not at
@@ -316,13 +317,19 @@ int16_t FoncBloc3Pt::Do() {
             fClics.erase(fClics.begin() + (fModeChaine != 0 || fClics.size() < 2 ? 0 : 1));
         DecalePntC();
     } else {
+        // The strip is over: nothing of it is left to turn about.
         fNbClics = 0;
+        fPointSauve = PntC();
     }
     return resultat;
 }
 
 void FoncBloc3Pt::SwapParam1() {
     fModeChaine = fModeChaine != 0 ? 0 : 1;
+    // Before the first triangle of a strip there is no point to trade: the
+    // clicks stay as given.
+    if (fPointSauve.GetType() == eIndefini)
+        return;
     const PntC premier = GetPntC(1);
     SetPntC(fPointSauve, 1);
     fPointSauve = premier;

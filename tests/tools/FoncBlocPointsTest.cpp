@@ -176,6 +176,42 @@ TEST_F(OutilsBloc, AStripGoesOnUntilAClickOnThePreviousPoint) {
     EXPECT_EQ(Blocs().size(), 3u);
 }
 
+// "A" between the clicks of a strip trades the first kept point for the
+// one the previous triangle left behind: after A B C it is B for A, so D
+// makes A C D. Before any triangle of the strip, and after a strip has
+// ended, there is nothing to trade and the clicks stay as given.
+TEST_F(OutilsBloc, AStripTurnsOnlyAboutAPointItHasLeft) {
+    Outil<FoncBloc3Pt>(1022);
+    const XPoint3 A(100000, 100000, 0), B(400000, 100000, 0), C(100000, 400000, 0), D(400000, 400000, 0);
+    auto centre = [](const XPoint3& p, const XPoint3& q, const XPoint3& r) {
+        return XPoint3((p.x + q.x + r.x) / 3, (p.y + q.y + r.y) / 3, 0);
+    };
+    Clic(A);
+    Clic(B);
+    Touche(Qt::Key_A, "A");
+    EXPECT_EQ(Clic(C), 0);
+    auto b = Blocs();
+    ASSERT_EQ(b.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(ACoin(b[i], centre(A, B, C))) << i;
+
+    Touche(Qt::Key_A, "A");
+    EXPECT_EQ(Clic(D), 0);
+    b = Blocs();
+    ASSERT_EQ(b.size(), 6u);
+    for (size_t i = 3; i < 6; ++i) EXPECT_TRUE(ACoin(b[i], centre(A, C, D))) << i;
+    EXPECT_EQ(Clic(D, true), 0);
+
+    // A new strip after the double click.
+    const XVecteur3 v(0, 600000, 0);
+    Clic(A + v);
+    Clic(B + v);
+    Touche(Qt::Key_A, "A");
+    EXPECT_EQ(Clic(C + v), 0);
+    b = Blocs();
+    ASSERT_EQ(b.size(), 9u);
+    for (size_t i = 6; i < 9; ++i) EXPECT_TRUE(ACoin(b[i], centre(A + v, B + v, C + v))) << i;
+}
+
 // With histories off the blocks are plain 352-byte records.
 TEST_F(OutilsBloc, WithoutHistoriesTheBlocksArePlainRecords) {
     Historiques(false);
