@@ -337,7 +337,22 @@ void FoncBloc3Pt::SwapParam1() {
 
 void FoncBloc3Pt::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    CheminDepuisClics(curseur, 2);
+    // The path runs through the points kept, which "A" may have traded
+    // with the one the previous triangle left: the slots, not the clicks.
+    const int32_t n = GetNbClics() < 2 ? GetNbClics() : 2;
+    TDessin* d = GetDessin();
+    if (d != nullptr && fBase != nullptr && n >= 1) {
+        XPoint3 p[3] = {curseur, curseur, curseur};
+        for (int32_t i = 0; i < n; ++i)
+            GetPntC(int16_t(i + 1)).GetPt(&p[i], fBase);
+        GetLastPntC().GetPt(&p[n], fBase);
+        fBase->Unlock();
+        d->StartPath();
+        d->MoveTo(p[0]);
+        for (int32_t i = 1; i <= n; ++i)
+            d->LineTo(p[i]);
+        d->EndPath();
+    }
     if (fBase != nullptr && GetNbClics() >= 2)
         Apercu();
 }
