@@ -9,6 +9,7 @@
 #include "database/Historique.h"
 #include "database/TraceFamille.h"
 #include "elements/Bloc.h"
+#include "tools/FoncCrBloc.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
 #include "values/PreferenceDoc.h"
@@ -73,8 +74,8 @@ Bloc* FoncBlocPoints::Construire(const PntC* points, bool* sansPlace) {
     switch (fCommande) {
         case Bloc::kMurCentre:
         case Bloc::kMurDepart:
-            vals = {double(p->fLargeur.Get()), double(p->fBase.Get()), double(p->fHauteur.Get()),
-                    double(p->fAlignement), double(p->fLongueur.Get()), vertical, Centiemes(p->fAngle2.Get())};
+            vals.resize(7);
+            FoncCrBloc::ValeursMur(*p, vals.data());
             break;
         case Bloc::kMurInsertion:
             vals = {double(p->fLargeur.Get()), double(p->fBase.Get()), double(p->fHauteur.Get()),
