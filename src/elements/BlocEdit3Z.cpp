@@ -6,6 +6,7 @@
 
 #include "database/BaseDD.h"
 #include "elements/Bloc.h"
+#include "geometry/Plan.h"
 #include "platform/FourCharCode.h"
 #include "platform/ListDialogs.h"
 #include "values/Unite.h"
@@ -54,32 +55,26 @@ int16_t Bloc::Hauteurs3Z(int16_t a, int16_t b, int16_t c, double ha, double hb, 
             return -1;
     if (a == b || b == c || a == c)
         return -1;
-    XPoint3 bas[4], haut[4];
-    for (uint32_t i = 0; i < 4; ++i) {
-        bas[i] = fBas[i];
-        haut[i] = fHaut[i];
-    }
-    for (int i = 0; i < 3; ++i) {
-        XVecteur3 v = haut[e[i]] - bas[e[i]];
-        if (v.Norme() <= 0.0)
-            return -1;
-        v.Normer(h[i]);
-        haut[e[i]] = bas[e[i]] + v;
-    }
-    const int16_t k = int16_t(6 - a - b - c);
-    XVecteur3 n = (haut[b] - haut[a]) ^ (haut[c] - haut[a]);
-    const XVecteur3 d = haut[k] - bas[k];
-    const double dn = d * n;
-    if (n.Norme() <= 0.0 || std::fabs(dn) <= 1e-12 * n.Norme() * d.Norme())
-        return -1;
-    const double t = ((haut[a] - bas[k]) * n) / dn;
-    haut[k] = bas[k] + d * t;
-    Bloc essai;
-    essai.IBloc(bas, haut, nullptr, nullptr, 0);
-    if (!essai.IsCoherent())
-        return -1;
+    XPoint3 avant[4];
     for (uint32_t i = 0; i < 4; ++i)
-        fHaut[i] = haut[i];
+        avant[i] = fHaut[i];
+    auto refuser = [&] {
+        for (uint32_t i = 0; i < 4; ++i)
+            fHaut[i] = avant[i];
+        return int16_t(-1);
+    };
+    for (int i = 0; i < 3; ++i) {
+        XVecteur3 v = fHaut[e[i]] - fBas[e[i]];
+        if (v.Norme() <= 0.0)
+            return refuser();
+        v.Normer(h[i]);
+        fHaut[e[i]] = fBas[e[i]] + v;
+    }
+    // The top laid on the plane of the three new corners: the fourth slides
+    // along its edge, and the result must be coherent.
+    const XPlan plan(fHaut[a], fHaut[b], fHaut[c]);
+    if (plan.EstVide() || AjusteSurPlan(plan, 5, 1) == 0)
+        return refuser();
     Modified();
     CalculEncombrement();
     return 0;

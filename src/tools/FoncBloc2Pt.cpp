@@ -9,6 +9,7 @@
 #include "database/Historique.h"
 #include "database/TraceFamille.h"
 #include "elements/Bloc.h"
+#include "tools/FoncCrBloc.h"
 #include "values/ElemParam.h"
 #include "values/PrefSnap.h"
 #include "values/PreferenceDoc.h"
@@ -73,8 +74,8 @@ Bloc* FoncBlocPoints::Construire(const PntC* points, bool* sansPlace) {
     switch (fCommande) {
         case Bloc::kMurCentre:
         case Bloc::kMurDepart:
-            vals = {double(p->fLargeur.Get()), double(p->fBase.Get()), double(p->fHauteur.Get()),
-                    double(p->fAlignement), double(p->fLongueur.Get()), vertical, Centiemes(p->fAngle2.Get())};
+            vals.resize(7);
+            FoncCrBloc::ValeursMur(*p, vals.data());
             break;
         case Bloc::kMurInsertion:
             vals = {double(p->fLargeur.Get()), double(p->fBase.Get()), double(p->fHauteur.Get()),
@@ -264,6 +265,7 @@ int16_t FoncBloc3Pt::Do() {
     if (p2 == p3) {
         // A click on the previous one: no triangle, and a chain ends.
         fNbClics = 0;
+        fPointSauve = PntC();
         return 0;
     }
     // Room for the three records first: a triangle is made whole or not at
@@ -316,13 +318,19 @@ int16_t FoncBloc3Pt::Do() {
             fClics.erase(fClics.begin() + (fModeChaine != 0 || fClics.size() < 2 ? 0 : 1));
         DecalePntC();
     } else {
+        // The strip is over: nothing of it is left to turn about.
         fNbClics = 0;
+        fPointSauve = PntC();
     }
     return resultat;
 }
 
 void FoncBloc3Pt::SwapParam1() {
     fModeChaine = fModeChaine != 0 ? 0 : 1;
+    // Before the first triangle of a strip there is no point to trade: the
+    // clicks stay as given.
+    if (fPointSauve.GetType() == eIndefini)
+        return;
     const PntC premier = GetPntC(1);
     SetPntC(fPointSauve, 1);
     fPointSauve = premier;
@@ -330,7 +338,22 @@ void FoncBloc3Pt::SwapParam1() {
 
 void FoncBloc3Pt::Reticule(XPoint3& curseur) {
     Fonction::Reticule(curseur);
-    CheminDepuisClics(curseur, 2);
+    // The path runs through the points kept, which "A" may have traded
+    // with the one the previous triangle left: the slots, not the clicks.
+    const int32_t n = GetNbClics() < 2 ? GetNbClics() : 2;
+    TDessin* d = GetDessin();
+    if (d != nullptr && fBase != nullptr && n >= 1) {
+        XPoint3 p[3] = {curseur, curseur, curseur};
+        for (int32_t i = 0; i < n; ++i)
+            GetPntC(int16_t(i + 1)).GetPt(&p[i], fBase);
+        GetLastPntC().GetPt(&p[n], fBase);
+        fBase->Unlock();
+        d->StartPath();
+        d->MoveTo(p[0]);
+        for (int32_t i = 1; i <= n; ++i)
+            d->LineTo(p[i]);
+        d->EndPath();
+    }
     if (fBase != nullptr && GetNbClics() >= 2)
         Apercu();
 }

@@ -65,6 +65,16 @@ bool FoncCrBloc::AvecHistorique() const {
            fDoc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] != 0;
 }
 
+void FoncCrBloc::ValeursMur(const BlocParam& p, double valeurs[7]) {
+    valeurs[0] = double(p.fLargeur.Get());
+    valeurs[1] = double(p.fBase.Get());
+    valeurs[2] = double(p.fHauteur.Get());
+    valeurs[3] = double(p.fAlignement);
+    valeurs[4] = double(p.fLongueur.Get());
+    valeurs[5] = p.fVert != 0 ? 1.0 : 0.0;
+    valeurs[6] = std::round(p.fAngle2.Get() * 180.0 / EAngle::kPi * 100.0);
+}
+
 int16_t FoncCrBloc::CoteVoisin(uint32_t coin, int16_t premier, int16_t second) {
     return CoinDeFin(coin) ? second : premier;
 }
@@ -98,13 +108,10 @@ Bloc* FoncCrBloc::ConstruireMur(uint32_t fonction, const PntC& c2, int16_t* code
     h->SetPntC(GetPntC(1), 1);
     h->SetPntC(c2, 2);
     h->SetPntC(c3, 3);
-    h->SetParam(double(p->fLargeur.Get()), 1);
-    h->SetParam(double(p->fBase.Get()), 2);
-    h->SetParam(double(p->fHauteur.Get()), 3);
-    h->SetParam(double(p->fAlignement), 4);
-    h->SetParam(double(p->fLongueur.Get()), 5);
-    h->SetParam(p->fVert != 0 ? 1.0 : 0.0, 6);
-    h->SetParam(std::round(p->fAngle2.Get() * 180.0 / EAngle::kPi * 100.0), 7);
+    double valeurs[7];
+    ValeursMur(*p, valeurs);
+    for (int16_t i = 0; i < 7; ++i)
+        h->SetParam(valeurs[i], i + 1);
     *code = mur->ExecuteHistos();
     return *code == 0 ? mur : nullptr;
 }

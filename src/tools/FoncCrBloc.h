@@ -33,6 +33,10 @@ public:
     // (0 to 7): at its second point (corners 1, 2, 5, 6) `second`, else
     // `premier`.
     static int16_t CoteVoisin(uint32_t coin, int16_t premier, int16_t second);
+    // The seven values of a wall's history from the block settings: width,
+    // base, height, reference, length, vertical (0 or 1), slope in
+    // hundredths of a degree.
+    static void ValeursMur(const BlocParam& p, double valeurs[7]);
 
 private:
     BlocParam* GetBlocParam() const;

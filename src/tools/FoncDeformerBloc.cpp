@@ -173,7 +173,6 @@ int16_t FoncDeformerBloc::Editer() {
     fElemID = 0;
     TDessin* dessin = GetDessin();
     PreferenceDoc& prefs = *fDoc->GetPreferences();
-    const bool historique = prefs.fPrefSnap->fSwitch[PrefSnap::kHist] != 0;
     XPoint3 p1, p2;
     GetPnt3(&p1, 1);
     p2 = p1;
@@ -190,6 +189,10 @@ int16_t FoncDeformerBloc::Editer() {
     const int16_t face = int16_t(b->FaceProche(&q, dessin, 0));
     q = p1;
     const int16_t arete = int16_t(b->SegProche(&q, dessin));
+    // The edit is kept as a replay element only under a block rebuilt from
+    // its own history: a block without one is never rebuilt, and replaying
+    // the edit on it would push or turn it again at every replay.
+    const bool historique = prefs.fPrefSnap->fSwitch[PrefSnap::kHist] != 0 && b->HasHistorique();
     fBase->Unlock();
 
     auto redessiner = [&] {
@@ -340,10 +343,10 @@ int16_t FoncEdit3Z::Do() {
     fBase->Unlock();
     kiv::qt::CommandQueue::Get().Unblock();
     fEnQuestion = false;
+    // No replay follows: the heights are written into the corners and
+    // nowhere else, so a replay of the block's own history would take them
+    // back at once.
     if (change) {
-        PreferenceDoc& prefs = *fDoc->GetPreferences();
-        Regeneration::ExecuteAllHistorique(*fBase, prefs.fPrefSnap->fSwitch[PrefSnap::kAutoHist]);
-        fBase->Unlock();
         fDoc->Tracer(3);
     } else if (dessin != nullptr) {
         if (ElemBase* e = fBase->GetElem(id)) {

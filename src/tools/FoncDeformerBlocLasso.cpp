@@ -23,8 +23,10 @@ namespace {
 // Sides and height below which a box holds nothing.
 constexpr double kEpaisseurMini = 1.0;
 
+// Free of any history and shown: every display bit set (its kind and its
+// layer shown, not hidden, in the drawing, alive).
 bool Libre(ElemBase& e) {
-    return !e.HasHistorique() && (e.GetFlags() & ElemFlag::kAffichage) != 0;
+    return !e.HasHistorique() && e.Is(ElemFlag::kAffichage);
 }
 
 // The eight corners of a block or an opening moved on a copy; false, the
@@ -77,7 +79,7 @@ bool ModifElem(ElemBase& e, const BoiteLasso& boite, const XVecteur3& v) {
                     return;
                 for (ElemBase* c = o->GetFirstEnfant(ElemType::kAccessoire3D); c != nullptr;
                      c = o->GetNextEnfant(c, ElemType::kAccessoire3D)) {
-                    if (c->Is(ElemFlag::kMort) || (c->GetFlags() & ElemFlag::kAffichage) == 0)
+                    if (c->Is(ElemFlag::kMort) || !c->Is(ElemFlag::kAffichage))
                         continue;
                     if (c->HasHistorique()) {
                         // A frame placed by its history follows its opening

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fakes/SurfaceEnregistreur.h"
 #include "tools/FoncBloc2Pt.h"
 #include "tools/MurHarness.h"
 
@@ -112,6 +113,18 @@ TEST_F(OutilsBloc, TheFourthCornerIsProjectedOntoThePlaneOfTheFirstThree) {
     EXPECT_EQ(Clic(XPoint3(200000, 300000, 0)), 0);
     EXPECT_EQ(Clic(XPoint3(300000, 300000, 0)), -1);
     EXPECT_EQ(Blocs().size(), 1u);
+
+    // 1024: the bottom on the work plane, the top on the clicks' plane.
+    Outil<FoncBloc4Pt>(1024);
+    Clic(XPoint3(0, 500000, 300000));
+    Clic(XPoint3(100000, 500000, 300000));
+    Clic(XPoint3(100000, 600000, 300000));
+    EXPECT_EQ(Clic(XPoint3(0, 600000, 300000)), 0);
+    b = Blocs();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_TRUE(ACoin(b[1], XPoint3(100000, 600000, 0)));
+    EXPECT_NEAR(B(b[1])->GetPtHaut(2).z, 300000, 1e-6);
+    EXPECT_EQ(TailleFichier(b[1]), 780u);
 }
 
 // A triangle is three blocks meeting at its centre, one at each vertex;
@@ -162,6 +175,65 @@ TEST_F(OutilsBloc, AStripGoesOnUntilAClickOnThePreviousPoint) {
     // The last triangle is one undo step.
     Annuler();
     EXPECT_EQ(Blocs().size(), 3u);
+}
+
+// "A" between the clicks of a strip trades the first kept point for the
+// one the previous triangle left behind: after A B C it is B for A, so the
+// rubber band runs A, C, cursor and D makes A C D. Before any triangle of
+// a strip, and after a strip has ended, there is nothing to trade and the
+// clicks stay as given.
+TEST_F(OutilsBloc, AStripTurnsOnlyAboutAPointItHasLeft) {
+    Outil<FoncBloc3Pt>(1022);
+    const XPoint3 A(100000, 100000, 0), B(400000, 100000, 0), C(100000, 400000, 0), D(400000, 400000, 0);
+    auto centre = [](const XPoint3& p, const XPoint3& q, const XPoint3& r) {
+        return XPoint3((p.x + q.x + r.x) / 3, (p.y + q.y + r.y) / 3, 0);
+    };
+    Clic(A);
+    Clic(B);
+    EXPECT_EQ(Clic(C), 0);
+    auto b = Blocs();
+    ASSERT_EQ(b.size(), 3u);
+
+    Touche(Qt::Key_A, "A");
+    {
+        TDessin* d = doc->GetDessin();
+        SurfaceEnregistreur surface;
+        d->SetReticuleContext(&surface);
+        XPoint3 curseur = D;
+        doc->FonctionActive()->Reticule(curseur);
+        d->SetReticuleContext(nullptr);
+        auto ecran = [&](const XPoint3& p) {
+            const XPoint2 u = d->Projette(p);
+            XPoint2 e;
+            d->UserToDeviceCoord(u.x, u.y, &e.x, &e.y);
+            return e;
+        };
+        auto trait = [&](const XPoint3& p, const XPoint3& q) {
+            const XPoint2 a = ecran(p), c = ecran(q);
+            for (const auto& l : surface.De(SurfaceEnregistreur::Op::Ligne))
+                if (std::hypot(l.v[0] - a.x, l.v[1] - a.y) < 1.5 && std::hypot(l.v[2] - c.x, l.v[3] - c.y) < 1.5)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(trait(A, C));
+        EXPECT_FALSE(trait(B, C));
+    }
+    EXPECT_EQ(Clic(D), 0);
+    b = Blocs();
+    ASSERT_EQ(b.size(), 6u);
+    for (size_t i = 3; i < 6; ++i) EXPECT_TRUE(ACoin(b[i], centre(A, C, D))) << i;
+    EXPECT_EQ(Clic(D, true), 0);
+
+    // A new strip after the double click, "A" pressed before its first
+    // triangle.
+    const XVecteur3 v(0, 600000, 0);
+    Clic(A + v);
+    Clic(B + v);
+    Touche(Qt::Key_A, "A");
+    EXPECT_EQ(Clic(C + v), 0);
+    b = Blocs();
+    ASSERT_EQ(b.size(), 9u);
+    for (size_t i = 6; i < 9; ++i) EXPECT_TRUE(ACoin(b[i], centre(A + v, B + v, C + v))) << i;
 }
 
 // With histories off the blocks are plain 352-byte records.

@@ -165,6 +165,39 @@ TEST_F(Lasso, ABoxOverOneEndStretchesTheWall) {
     base->Unlock();
 }
 
+// What the user does not see stays: a segment hidden by the hide command
+// and one on a hidden layer keep their ends, while a shown one beside them
+// in the box moves.
+TEST_F(Lasso, WhatIsNotShownStays) {
+    const struct {
+        const char* cas;
+        uint32_t drapeau;
+    } cas[] = {{"hidden", ElemFlag::kNonCache}, {"on a hidden layer", ElemFlag::kCalqueAffiche}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Outil<FonctionT>(1200);
+        Clic(XPoint3(100000, 30000, 0));
+        Clic(XPoint3(100000, 40000, 0));
+        const uint32_t seg = Segments().back().id;
+        base->GetElem(seg)->FlagOFF(c.drapeau);
+        base->Unlock();
+        Outil<FonctionT>(1200);
+        Clic(XPoint3(200000, 30000, 0));
+        Clic(XPoint3(200000, 40000, 0));
+        const uint32_t vu = Segments().back().id;
+        EXPECT_EQ(Deplacer({-50000, -50000, 0}, {550000, 50000, 0}, {0, 0, 0}, {0, 100000, 0}), 0);
+        for (const auto& s : Segments()) {
+            if (s.id == seg) {
+                ExpectPt(s.a, XPoint3(100000, 30000, 0));
+                ExpectPt(s.b, XPoint3(100000, 40000, 0));
+            } else if (s.id == vu) {
+                ExpectPt(s.a, XPoint3(200000, 130000, 0));
+            }
+        }
+        Annuler();
+    }
+}
+
 // A box of no width moves nothing and says so.
 TEST_F(Lasso, AFlatBoxMovesNothing) {
     const XPoint3 c1 = Coin(mur, 1);

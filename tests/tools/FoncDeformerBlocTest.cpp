@@ -95,6 +95,49 @@ TEST_F(DeformerBloc, FaceEditsFollowTheSettings) {
     }
 }
 
+// A wall kept without a history is never rebuilt, so an edit recorded
+// under it would be made again by every replay: with histories on and
+// automatic replay, a push or a turn is made once, there is no replay
+// element, and one undo takes it back.
+TEST_F(DeformerBloc, AnEditOfAWallWithoutHistoryIsMadeOnce) {
+    Historiques(false);
+    const uint32_t simple = Mur({0, 200000, -100000}, {400000, 200000, -100000});
+    ASSERT_NE(simple, 0u);
+    ASSERT_FALSE(B(simple)->HasHistorique());
+    Historiques(true);
+    prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 1;
+    prefs->fElargirBlocParam->fAngle = EAngle(15.0 * EAngle::kPi / 180.0);
+    const XPoint3 clic(200000, 219000, 0);
+    XPoint3 q = clic;
+    const int32_t face = B(simple)->FaceProche(&q, doc->GetDessin(), 0);
+    ASSERT_GE(face, 0);
+    auto yMax = [&] {
+        double y = -1e20;
+        for (const XPoint3& p : Bas(simple)) y = std::max(y, p.y);
+        return y;
+    };
+    const XVecteur3 avant = B(simple)->GetNormal(uint32_t(face));
+
+    Outil<FoncDeformerBloc>(1007);
+    EXPECT_EQ(Clic(clic), 0);
+    EXPECT_NEAR(yMax(), 230000, 1e-6);
+    EXPECT_TRUE(Actions().empty());
+    Regeneration::ExecuteAllHistorique(*base, 1);
+    base->Unlock();
+    EXPECT_NEAR(yMax(), 230000, 1e-6);
+    Annuler();
+    EXPECT_NEAR(yMax(), 220000, 1e-6);
+
+    Outil<FoncDeformerBloc>(1015);
+    EXPECT_EQ(Clic(clic), 0);
+    Regeneration::ExecuteAllHistorique(*base, 1);
+    base->Unlock();
+    const XVecteur3 apres = B(simple)->GetNormal(uint32_t(face));
+    const double angle = std::acos(std::clamp((avant * apres) / (avant.Norme() * apres.Norme()), -1.0, 1.0));
+    EXPECT_NEAR(angle * 180.0 / EAngle::kPi, 15.0, 1e-6);
+    EXPECT_TRUE(Actions().empty());
+}
+
 // 1015 turns the picked face by the angle about the picked edge.
 TEST_F(DeformerBloc, TheFaceTurnsByTheAngle) {
     prefs->fElargirBlocParam->fAngle = EAngle(15.0 * EAngle::kPi / 180.0);
@@ -160,6 +203,20 @@ TEST_F(DeformerBloc, TheHeightDialogTakesThreeDistinctEdges) {
     EXPECT_NEAR((B(mur)->GetPtHaut(3) - B(mur)->GetPtBas(3)).Norme(), 300000, 1e-6);
     Annuler();
     EXPECT_NEAR((B(mur)->GetPtHaut(2) - B(mur)->GetPtBas(2)).Norme(), 250000, 1e-6);
+
+    // With automatic replay on, the typed heights are not taken back by a
+    // replay of the wall's own history as the dialog closes.
+    prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 1;
+    Repondre(1072, kiv::qt::kButtonOK, [&](kiv::qt::TWindow& d) {
+        if (auto* v = d.FindSubView(champs[2])) v->SetText("300");
+    });
+    for (int i = 0; i < 3; ++i) {
+        const XPoint3 p = coins[size_t(i)];
+        EXPECT_EQ(Clic(XPoint3(p.x, p.y, 0)), 0) << i;
+    }
+    EXPECT_NEAR((B(mur)->GetPtHaut(2) - B(mur)->GetPtBas(2)).Norme(), 300000, 1e-6);
+    Annuler();
+    prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 0;
 
     (*driver)->User().messageLines.clear();
     for (int i : {0, 0, 2}) {
