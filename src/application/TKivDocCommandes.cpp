@@ -48,7 +48,6 @@ constexpr int16_t kMessageFinOutil = 175;
 constexpr int16_t kMessageTexteVide = 163;
 constexpr int32_t kSonErreur = 0x40000;
 constexpr int16_t kCmdSelection = 9997;
-constexpr int32_t kCmdOuvrirPalette = 32236;
 
 struct Plage {
     int16_t premier;
@@ -347,7 +346,8 @@ int16_t TKivDoc::BibliothequeManquante(int16_t command) {
     const int16_t palette = genre == 1 ? BddListe::kPaletteAcc3 : genre == 2 ? BddListe::kPaletteHui3 : 0;
     if (palette != 0)
         kiv::qt::CommandQueue::Get().Post(
-            std::make_unique<TCmdOpenPalette>(kCmdOuvrirPalette, this, palette, std::nullopt, false));
+            std::make_unique<TCmdOpenPalette>(kCmdOuvrirPalette, this, palette, std::nullopt,
+                                              TCmdOpenPalette::kPleineTaille));
     return kFaitSansMessage;
 }
 
