@@ -38,11 +38,35 @@ const here = dirname(fileURLToPath(import.meta.url));
 const { Dwg_File_Type, LibreDwg } = await import('@mlightcad/libredwg-web');
 const lib = await LibreDwg.create(join(here, 'node_modules/@mlightcad/libredwg-web/wasm/'));
 
+// A drawing before R13 names the block a reference inserts by its place in
+// the block table. The library keeps that place in the reference (the 16-bit
+// r11_idx of Dwg_Object_Ref, 40 bytes in, in the pinned build) without
+// finding the block: read it there, and name the block once the tables are
+// known (blockNamed below).
+const kR11IndexAt = 40;
+const kR11Prefix = '\u0000block ';
+function r11Index(ref) {
+  const heap = lib.wasmInstance && lib.wasmInstance.HEAPU8;
+  if (!heap || typeof ref !== 'number' || ref <= 0 || ref + kR11IndexAt + 2 > heap.length) return -1;
+  // Only a reference the library left unresolved.
+  if (lib.wasmInstance.dwg_ref_get_object(ref) !== 0 || lib.dwg_ref_get_absref(ref) !== null) return -1;
+  return heap[ref + kR11IndexAt] | (heap[ref + kR11IndexAt + 1] << 8);
+}
+let blockRef = 0;
+
 // A single-line text, an attribute or a solid keeps its elevation apart from
 // its 2D points: give it back to them.
 const entityData = lib.dwg_dynapi_entity_data.bind(lib);
 lib.dwg_dynapi_entity_data = (obj, field) => {
   const v = entityData(obj, field);
+  // A reference asks for its block_header, then, with no name found, its
+  // block_name.
+  if (field === 'block_header') blockRef = typeof v === 'number' ? v : 0;
+  if (field === 'block_name' && beforeR13 && !v && blockRef) {
+    const i = r11Index(blockRef);
+    blockRef = 0;
+    if (i >= 0) return kR11Prefix + i;
+  }
   // An attribute definition keeps its default text apart.
   if (field === 'text_value' && (v === undefined || v === null)) {
     try {
@@ -75,7 +99,7 @@ let dwg;
 let db;
 // Drawings before R13 (AC1009 and older): the library reads none of their
 // entities' colours, line weights or line type scales (it gives 0 for all),
-// and cannot name the blocks their references insert.
+// and finds no block for their references (see r11Index).
 let beforeR13 = false;
 try {
   const bytes = readFileSync(input);
@@ -546,12 +570,13 @@ function writeEntity(e, owner) {
       return;
     }
     case 'INSERT': {
-      // A reference whose block the library could not name is left out.
-      if (!e.name) return;
+      // A reference whose block cannot be named is left out.
+      const name = blockNamed(e.name);
+      if (!name) return;
       const attribs = Array.isArray(e.attribs) ? e.attribs : [];
       common(e, 'INSERT', owner, 'AcDbBlockReference');
       if (attribs.length > 0) int(66, 1);
-      str(2, e.name);
+      str(2, name);
       point(10, e.insertionPoint);
       if (num(e.xScale) !== 1) dbl(41, e.xScale);
       if (num(e.yScale) !== 1) dbl(42, e.yScale);
@@ -683,6 +708,14 @@ capture(writeTables);
 
 const records = entriesOf('BLOCK_RECORD').filter((b) => b.name);
 const isSpace = (n) => /^\*(model|paper)_space/i.test(n);
+// Before R13 the block table holds the drawing's blocks alone, in the order
+// the library lists them after the spaces it adds.
+const r11Blocks = records.filter((b) => !isSpace(b.name)).map((b) => b.name);
+function blockNamed(name) {
+  const n = name ? String(name) : '';
+  if (!n.startsWith(kR11Prefix)) return n;
+  return r11Blocks[Number(n.slice(kR11Prefix.length))] || '';
+}
 const modelSpace = records.find((b) => /^\*model_space$/i.test(b.name));
 capture(() => {
   pair(0, 'SECTION');
