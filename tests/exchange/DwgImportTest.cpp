@@ -248,8 +248,12 @@ TEST_F(ImportDWG, BadDrawingsFailWithTheirReasonAndKeepNothing) {
         EXPECT_EQ(app->Documents().size(), avant);
         ASSERT_EQ(User().questions.size(), questions + 1);
         const std::string& texte = User().questions.back().text;
-        EXPECT_NE(texte.find(std::string("\"") + c.nom + "\" is damaged or a DWG version KiV cannot read (error "),
-                  std::string::npos)
+        // The whole text: the name, then the library's number.
+        const std::string debut = std::string("\"") + c.nom + "\" is damaged or a DWG version KiV cannot read (error ";
+        ASSERT_EQ(texte.substr(0, debut.size()), debut) << texte;
+        const std::string numero = texte.substr(debut.size());
+        EXPECT_TRUE(numero.size() >= 2 && numero.back() == ')' &&
+                    numero.find_first_not_of("0123456789") == numero.size() - 1)
             << texte;
         EXPECT_EQ(User().PendingAnswers(), 0u);
         EXPECT_EQ(Octets(fichier), c.octets);  // the file is left as it was
@@ -284,7 +288,7 @@ TEST_F(ImportDWG, NodeMissingOrTooOldSaysSo) {
         (*driver)->Drain();
         setenv("PATH", chemin.c_str(), 1);
         ASSERT_EQ(User().questions.size(), questions + 1);
-        EXPECT_EQ(User().questions.back().text, "Reading DWG needs Node.js 20 or later; save the drawing as DXF.");
+        EXPECT_EQ(User().questions.back().text, "Reading DWG needs Node.js 20 or later; save the drawing as DXF");
     }
 }
 
