@@ -16,6 +16,7 @@
 
 #include "fakes/FichierOctets.h"
 #include "platform/dxf/OdDbBlockReference.h"
+#include "platform/dxf/OdDbDimension.h"
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDwgReader.h"
 #include "platform/dxf/OdError.h"
@@ -100,7 +101,9 @@ TEST_F(DwgReader, SamplesReadWithTheirOwnVersion) {
 }
 
 // An R11 drawing names the block of a reference by its place in the block
-// table: each reference comes with its own block, where it was placed.
+// table: each reference comes with its own block, where it was placed. Its
+// dimension, of which the library reads one point, comes as its block, the
+// dimension as drawn.
 TEST_F(DwgReader, ReferencesOfAnR11DrawingInsertTheirBlocks) {
     OdDwgReader lecteur;
     const std::vector<unsigned char> octets = LireOctets(kDessins / "r11_entities-2d.dwg");
@@ -108,6 +111,7 @@ TEST_F(DwgReader, ReferencesOfAnR11DrawingInsertTheirBlocks) {
     lecteur.read({reinterpret_cast<const char*>(octets.data()), octets.size()}, db);
     std::vector<std::string> vues;
     for (OdDbObject* o : db.objects()) {
+        EXPECT_EQ(OdDbDimension::cast(o), nullptr);
         const auto* ref = OdDbBlockReference::cast(o);
         if (ref == nullptr)
             continue;
@@ -117,7 +121,8 @@ TEST_F(DwgReader, ReferencesOfAnR11DrawingInsertTheirBlocks) {
                        std::to_string(int(ref->position().y)) + " entities " +
                        std::to_string(bloc->entities().size()));
     }
-    EXPECT_EQ(vues, (std::vector<std::string>{"BLOCK1 at 6,1 entities 1", "BLOCK2 at 2,2 entities 1"}));
+    EXPECT_EQ(vues, (std::vector<std::string>{"BLOCK1 at 6,1 entities 1", "BLOCK2 at 2,2 entities 1",
+                                             "*D at 0,0 entities 8"}));
 }
 
 // The converter's DXF of every sample passes ezdxf's audit without an error.

@@ -54,6 +54,23 @@ function r11Index(ref) {
 }
 let blockRef = 0;
 
+// A dimension asks for its block by name, which the library finds no more
+// than a reference's before R13.
+const blockNameOf = lib.dwg_entity_get_block_name.bind(lib);
+lib.dwg_entity_get_block_name = (ptr, field) => {
+  let name;
+  try {
+    name = blockNameOf(ptr, field);
+  } catch {
+    name = '';
+  }
+  if (!name && beforeR13) {
+    const i = r11Index(lib.dwg_dynapi_entity_data(ptr, field));
+    if (i >= 0) return kR11Prefix + i;
+  }
+  return name;
+};
+
 // A single-line text, an attribute or a solid keeps its elevation apart from
 // its 2D points: give it back to them.
 const entityData = lib.dwg_dynapi_entity_data.bind(lib);
@@ -655,9 +672,20 @@ function writeEntity(e, owner) {
       for (const f of fit) point(11, f);
       return;
     }
-    case 'DIMENSION':
-      writeDimension(e, owner);
+    case 'DIMENSION': {
+      if (!beforeR13) {
+        writeDimension(e, owner);
+        return;
+      }
+      // Before R13 the library reads a dimension's definition point alone:
+      // its block, the dimension as the drawing shows it, stands in for it.
+      const name = blockNamed(e.name);
+      if (!name) return;
+      common(e, 'INSERT', owner, 'AcDbBlockReference');
+      str(2, name);
+      point(10, { x: 0, y: 0, z: 0 });
       return;
+    }
     case 'LEADER': {
       const v = e.vertices || [];
       if (v.length < 2) return;
