@@ -159,14 +159,15 @@ protected:
 
 // The larger sample holds kinds the reading library gives otherwise or not
 // at all: fit-point splines come without the control points their program
-// saved (KiV draws them through the fit points), and polyface meshes and
-// multilines are left out. Those few elements may differ; every other one
-// has its twin.
+// saved (KiV draws them through the fit points), and the arc-length
+// dimension is left out (two arcs, one of them in a group, are the DXF's
+// alone). Those few elements may differ; every other one, its polyface mesh
+// among them, has its twin.
 TEST_F(ImportDWG, ADrawingAndItsDxfTwinMakeTheSameElements) {
     const struct {
         const char* nom;
         size_t ecartsDwg, ecartsDxf;
-    } cas[] = {{"2000_entities-2d", 0, 0}, {"2007_Text", 0, 0}, {"example_2013", 3, 6}};
+    } cas[] = {{"2000_entities-2d", 0, 0}, {"2007_Text", 0, 0}, {"example_2013", 3, 5}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         // Each into a new document, whose lists of styles it adds to.

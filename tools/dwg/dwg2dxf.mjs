@@ -138,6 +138,62 @@ try {
 const warning = codeOf(reported);
 if (warning > 0) process.stdout.write(`warning ${warning}\n`);
 
+// Polyface meshes of model space, which the library's conversion leaves out:
+// read through its walk of what a polyline owns. A face's four vertex
+// numbers (vertind, signed 16-bit) sit 6 bytes into its record in the
+// pinned build.
+const kPolyfaceType = 29;
+const kPolyfaceVertex = 13;
+const kPolyfaceFace = 14;
+const kFaceNumbersAt = 6;
+function polyfaceMeshes() {
+  const w = lib.wasmInstance;
+  const meshes = [];
+  if (!w || typeof w.get_first_owned_subentity !== 'function') return meshes;
+  const layers = new Map((db.tables && db.tables.LAYER ? db.tables.LAYER.entries : []).map((l) => [String(l.handle), l.name]));
+  for (const obj of lib.dwg_getall_entities_in_model_space(dwg)) {
+    if (w.dwg_object_get_fixedtype(obj) !== kPolyfaceType) continue;
+    try {
+      const ent = w.dwg_object_to_entity(obj);
+      const layerRef = lib.dwg_object_entity_get_layer_object_ref(ent);
+      const colour = lib.dwg_object_entity_get_color_object(ent);
+      const mesh = {
+        type: 'POLYFACE',
+        layer: layers.get(num(layerRef && layerRef.handleref && layerRef.handleref.value).toString(16).toUpperCase()) || '0',
+        colorIndex: colour ? colour.index : 256,
+        lineweight: lib.dwg_object_entity_get_line_weight(ent),
+        vertices: [],
+        faces: [],
+      };
+      // Bounded by the drawing's own object count: a broken chain ends.
+      let left = w.dwg_get_num_objects(dwg);
+      for (let v = w.get_first_owned_subentity(obj); v && left-- > 0; v = w.get_next_owned_subentity(obj, v)) {
+        const type = w.dwg_object_get_fixedtype(v);
+        const tio = w.dwg_object_to_entity_tio(v);
+        if (!tio) continue;
+        if (type === kPolyfaceVertex) {
+          mesh.vertices.push(lib.dwg_dynapi_entity_data(tio, 'point') || {});
+        } else if (type === kPolyfaceFace) {
+          const heap = w.HEAPU8;
+          const at = tio + kFaceNumbersAt;
+          if (at + 8 > heap.length) continue;
+          mesh.faces.push([0, 1, 2, 3].map((j) => {
+            const n = heap[at + 2 * j] | (heap[at + 2 * j + 1] << 8);
+            return n & 0x8000 ? n - 0x10000 : n;
+          }));
+        }
+      }
+      // Faces naming vertices the mesh does not have make no mesh.
+      const count = mesh.vertices.length;
+      if (count > 0 && mesh.faces.length > 0 && mesh.faces.every((f) => f.every((n) => Math.abs(n) <= count)))
+        meshes.push(mesh);
+    } catch {
+      // a mesh the library cannot walk is left out
+    }
+  }
+  return meshes;
+}
+
 // ---------------------------------------------------------------- values
 
 function num(v) {
@@ -647,6 +703,29 @@ function writeEntity(e, owner) {
     case 'POLYLINE3D':
       writeVertexList(e, owner, true);
       return;
+    case 'POLYFACE':
+      common(e, 'POLYLINE', owner, 'AcDbPolyFaceMesh');
+      int(66, 1);
+      point(10, { x: 0, y: 0, z: 0 });
+      int(70, 64);
+      int(71, e.vertices.length);
+      int(72, e.faces.length);
+      for (const v of e.vertices) {
+        common(e, 'VERTEX', owner, 'AcDbVertex');
+        pair(100, 'AcDbPolyFaceMeshVertex');
+        point(10, v);
+        int(70, 192);
+      }
+      for (const f of e.faces) {
+        common(e, 'VERTEX', owner, 'AcDbFaceRecord');
+        point(10, { x: 0, y: 0, z: 0 });
+        int(70, 128);
+        f.forEach((n, j) => {
+          if (n !== 0) int(71 + j, n);
+        });
+      }
+      common(e, 'SEQEND', owner);
+      return;
     case 'SPLINE': {
       common(e, 'SPLINE', owner, 'AcDbSpline');
       extrusion(e.normal ?? e.extrusionDirection);
@@ -777,6 +856,7 @@ capture(() => {
   pair(2, 'ENTITIES');
   const owner = (modelSpace && blockRecordHandles.get(modelSpace.name)) || '0';
   writeEntities(modelSpace ? modelSpace.entities : db.entities, owner);
+  writeEntities(polyfaceMeshes(), owner);
   pair(0, 'ENDSEC');
 });
 
