@@ -16,6 +16,7 @@
 #include "application/TApplicationKiV.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
+#include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/EchangeAtLaunch.h"
@@ -113,6 +114,27 @@ std::vector<std::string> Manquants(const std::vector<Trait>& a, std::vector<Trai
 
 std::vector<unsigned char> Octets(const std::filesystem::path& p) { return LireOctets(p); }
 
+// The names of a list's records (layers, text or dimension styles), in order.
+std::vector<std::string> Noms(Liste* liste) {
+    std::vector<std::string> noms;
+    if (liste == nullptr)
+        return noms;
+    for (uint32_t i = 1; i <= liste->GetNbElem(); ++i)
+        if (ElemListe* e = liste->GetElementFast(i)) {
+            char nom[256] = {};
+            e->GetName(nom);
+            noms.emplace_back(nom);
+        }
+    liste->Unlock();
+    return noms;
+}
+
+// The layers and the text and dimension styles a drawing gave the document.
+std::vector<std::vector<std::string>> Listes(BaseDD* base) {
+    return {Noms(base->GetListeCalque()), Noms(base->GetListeStyleTxt()),
+            Noms(base->GetListeStyleCot())};
+}
+
 class ImportDWG : public DocumentFixture {
 protected:
     void SetUp() override {
@@ -137,24 +159,26 @@ protected:
 
 // The larger sample holds kinds the reading library gives otherwise or not
 // at all: fit-point splines come without the control points their program
-// saved (KiV draws them through the fit points), and polyface meshes and
-// multilines are left out. Those few elements may differ; every other one
-// has its twin.
+// saved (KiV draws them through the fit points), and the arc-length
+// dimension is left out (two arcs, one of them in a group, are the DXF's
+// alone). Those few elements may differ; every other one, its polyface mesh
+// among them, has its twin.
 TEST_F(ImportDWG, ADrawingAndItsDxfTwinMakeTheSameElements) {
     const struct {
         const char* nom;
         size_t ecartsDwg, ecartsDxf;
-    } cas[] = {{"2000_entities-2d", 0, 0}, {"2007_Text", 0, 0}, {"example_2013", 3, 6}};
+    } cas[] = {{"2000_entities-2d", 0, 0}, {"2007_Text", 0, 0}, {"example_2013", 3, 5}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        BaseDD* base = doc->GetBase();
-        base->Vider();
-        ASSERT_EQ(ODRead(*doc, kDessins / (std::string(c.nom) + ".dwg")), 0);
-        const std::vector<Trait> dwg = Traits(base);
-        base->Vider();
-        ASSERT_EQ(ODRead(*doc, kDessins / (std::string(c.nom) + ".dxf")), 0);
-        const std::vector<Trait> dxf = Traits(base);
+        // Each into a new document, whose lists of styles it adds to.
+        TKivDoc* docDwg = New();
+        TKivDoc* docDxf = New();
+        ASSERT_TRUE(docDwg != nullptr && docDxf != nullptr);
+        ASSERT_EQ(ODRead(*docDwg, kDessins / (std::string(c.nom) + ".dwg")), 0);
+        ASSERT_EQ(ODRead(*docDxf, kDessins / (std::string(c.nom) + ".dxf")), 0);
+        const std::vector<Trait> dwg = Traits(docDwg->GetBase()), dxf = Traits(docDxf->GetBase());
         ASSERT_FALSE(dxf.empty());
+        EXPECT_EQ(Listes(docDwg->GetBase()), Listes(docDxf->GetBase()));
         EXPECT_EQ(dwg.size() + c.ecartsDxf, dxf.size() + c.ecartsDwg);
         const double tol = std::max(1.0, Taille(dxf)) * 1e-6;
         const auto seulsDwg = Manquants(dwg, dxf, tol), seulsDxf = Manquants(dxf, dwg, tol);
@@ -248,8 +272,12 @@ TEST_F(ImportDWG, BadDrawingsFailWithTheirReasonAndKeepNothing) {
         EXPECT_EQ(app->Documents().size(), avant);
         ASSERT_EQ(User().questions.size(), questions + 1);
         const std::string& texte = User().questions.back().text;
-        EXPECT_NE(texte.find(std::string("\"") + c.nom + "\" is damaged or a DWG version KiV cannot read (error "),
-                  std::string::npos)
+        // The whole text: the name, then the library's number.
+        const std::string debut = std::string("\"") + c.nom + "\" is damaged or a DWG version KiV cannot read (error ";
+        ASSERT_EQ(texte.substr(0, debut.size()), debut) << texte;
+        const std::string numero = texte.substr(debut.size());
+        EXPECT_TRUE(numero.size() >= 2 && numero.back() == ')' &&
+                    numero.find_first_not_of("0123456789") == numero.size() - 1)
             << texte;
         EXPECT_EQ(User().PendingAnswers(), 0u);
         EXPECT_EQ(Octets(fichier), c.octets);  // the file is left as it was
@@ -284,7 +312,7 @@ TEST_F(ImportDWG, NodeMissingOrTooOldSaysSo) {
         (*driver)->Drain();
         setenv("PATH", chemin.c_str(), 1);
         ASSERT_EQ(User().questions.size(), questions + 1);
-        EXPECT_EQ(User().questions.back().text, "Reading DWG needs Node.js 20 or later; save the drawing as DXF.");
+        EXPECT_EQ(User().questions.back().text, "Reading DWG needs Node.js 20 or later; save the drawing as DXF");
     }
 }
 

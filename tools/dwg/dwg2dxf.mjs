@@ -38,11 +38,52 @@ const here = dirname(fileURLToPath(import.meta.url));
 const { Dwg_File_Type, LibreDwg } = await import('@mlightcad/libredwg-web');
 const lib = await LibreDwg.create(join(here, 'node_modules/@mlightcad/libredwg-web/wasm/'));
 
+// A drawing before R13 names the block a reference inserts by its place in
+// the block table. The library keeps that place in the reference (the 16-bit
+// r11_idx of Dwg_Object_Ref, 40 bytes in, in the pinned build) without
+// finding the block: read it there, and name the block once the tables are
+// known (blockNamed below).
+const kR11IndexAt = 40;
+const kR11Prefix = '\u0000block ';
+function r11Index(ref) {
+  const heap = lib.wasmInstance && lib.wasmInstance.HEAPU8;
+  if (!heap || typeof ref !== 'number' || ref <= 0 || ref + kR11IndexAt + 2 > heap.length) return -1;
+  // Only a reference the library left unresolved.
+  if (lib.wasmInstance.dwg_ref_get_object(ref) !== 0 || lib.dwg_ref_get_absref(ref) !== null) return -1;
+  return heap[ref + kR11IndexAt] | (heap[ref + kR11IndexAt + 1] << 8);
+}
+let blockRef = 0;
+
+// A dimension asks for its block by name, which the library finds no more
+// than a reference's before R13.
+const blockNameOf = lib.dwg_entity_get_block_name.bind(lib);
+lib.dwg_entity_get_block_name = (ptr, field) => {
+  let name;
+  try {
+    name = blockNameOf(ptr, field);
+  } catch {
+    name = '';
+  }
+  if (!name && beforeR13) {
+    const i = r11Index(lib.dwg_dynapi_entity_data(ptr, field));
+    if (i >= 0) return kR11Prefix + i;
+  }
+  return name;
+};
+
 // A single-line text, an attribute or a solid keeps its elevation apart from
 // its 2D points: give it back to them.
 const entityData = lib.dwg_dynapi_entity_data.bind(lib);
 lib.dwg_dynapi_entity_data = (obj, field) => {
   const v = entityData(obj, field);
+  // A reference asks for its block_header, then, with no name found, its
+  // block_name.
+  if (field === 'block_header') blockRef = typeof v === 'number' ? v : 0;
+  if (field === 'block_name' && beforeR13 && !v && blockRef) {
+    const i = r11Index(blockRef);
+    blockRef = 0;
+    if (i >= 0) return kR11Prefix + i;
+  }
   // An attribute definition keeps its default text apart.
   if (field === 'text_value' && (v === undefined || v === null)) {
     try {
@@ -75,7 +116,7 @@ let dwg;
 let db;
 // Drawings before R13 (AC1009 and older): the library reads none of their
 // entities' colours, line weights or line type scales (it gives 0 for all),
-// and cannot name the blocks their references insert.
+// and finds no block for their references (see r11Index).
 let beforeR13 = false;
 try {
   const bytes = readFileSync(input);
@@ -96,6 +137,62 @@ try {
 }
 const warning = codeOf(reported);
 if (warning > 0) process.stdout.write(`warning ${warning}\n`);
+
+// Polyface meshes of model space, which the library's conversion leaves out:
+// read through its walk of what a polyline owns. A face's four vertex
+// numbers (vertind, signed 16-bit) sit 6 bytes into its record in the
+// pinned build.
+const kPolyfaceType = 29;
+const kPolyfaceVertex = 13;
+const kPolyfaceFace = 14;
+const kFaceNumbersAt = 6;
+function polyfaceMeshes() {
+  const w = lib.wasmInstance;
+  const meshes = [];
+  if (!w || typeof w.get_first_owned_subentity !== 'function') return meshes;
+  const layers = new Map((db.tables && db.tables.LAYER ? db.tables.LAYER.entries : []).map((l) => [String(l.handle), l.name]));
+  for (const obj of lib.dwg_getall_entities_in_model_space(dwg)) {
+    if (w.dwg_object_get_fixedtype(obj) !== kPolyfaceType) continue;
+    try {
+      const ent = w.dwg_object_to_entity(obj);
+      const layerRef = lib.dwg_object_entity_get_layer_object_ref(ent);
+      const colour = lib.dwg_object_entity_get_color_object(ent);
+      const mesh = {
+        type: 'POLYFACE',
+        layer: layers.get(num(layerRef && layerRef.handleref && layerRef.handleref.value).toString(16).toUpperCase()) || '0',
+        colorIndex: colour ? colour.index : 256,
+        lineweight: lib.dwg_object_entity_get_line_weight(ent),
+        vertices: [],
+        faces: [],
+      };
+      // Bounded by the drawing's own object count: a broken chain ends.
+      let left = w.dwg_get_num_objects(dwg);
+      for (let v = w.get_first_owned_subentity(obj); v && left-- > 0; v = w.get_next_owned_subentity(obj, v)) {
+        const type = w.dwg_object_get_fixedtype(v);
+        const tio = w.dwg_object_to_entity_tio(v);
+        if (!tio) continue;
+        if (type === kPolyfaceVertex) {
+          mesh.vertices.push(lib.dwg_dynapi_entity_data(tio, 'point') || {});
+        } else if (type === kPolyfaceFace) {
+          const heap = w.HEAPU8;
+          const at = tio + kFaceNumbersAt;
+          if (at + 8 > heap.length) continue;
+          mesh.faces.push([0, 1, 2, 3].map((j) => {
+            const n = heap[at + 2 * j] | (heap[at + 2 * j + 1] << 8);
+            return n & 0x8000 ? n - 0x10000 : n;
+          }));
+        }
+      }
+      // Faces naming vertices the mesh does not have make no mesh.
+      const count = mesh.vertices.length;
+      if (count > 0 && mesh.faces.length > 0 && mesh.faces.every((f) => f.every((n) => Math.abs(n) <= count)))
+        meshes.push(mesh);
+    } catch {
+      // a mesh the library cannot walk is left out
+    }
+  }
+  return meshes;
+}
 
 // ---------------------------------------------------------------- values
 
@@ -546,12 +643,13 @@ function writeEntity(e, owner) {
       return;
     }
     case 'INSERT': {
-      // A reference whose block the library could not name is left out.
-      if (!e.name) return;
+      // A reference whose block cannot be named is left out.
+      const name = blockNamed(e.name);
+      if (!name) return;
       const attribs = Array.isArray(e.attribs) ? e.attribs : [];
       common(e, 'INSERT', owner, 'AcDbBlockReference');
       if (attribs.length > 0) int(66, 1);
-      str(2, e.name);
+      str(2, name);
       point(10, e.insertionPoint);
       if (num(e.xScale) !== 1) dbl(41, e.xScale);
       if (num(e.yScale) !== 1) dbl(42, e.yScale);
@@ -605,6 +703,29 @@ function writeEntity(e, owner) {
     case 'POLYLINE3D':
       writeVertexList(e, owner, true);
       return;
+    case 'POLYFACE':
+      common(e, 'POLYLINE', owner, 'AcDbPolyFaceMesh');
+      int(66, 1);
+      point(10, { x: 0, y: 0, z: 0 });
+      int(70, 64);
+      int(71, e.vertices.length);
+      int(72, e.faces.length);
+      for (const v of e.vertices) {
+        common(e, 'VERTEX', owner, 'AcDbVertex');
+        pair(100, 'AcDbPolyFaceMeshVertex');
+        point(10, v);
+        int(70, 192);
+      }
+      for (const f of e.faces) {
+        common(e, 'VERTEX', owner, 'AcDbFaceRecord');
+        point(10, { x: 0, y: 0, z: 0 });
+        int(70, 128);
+        f.forEach((n, j) => {
+          if (n !== 0) int(71 + j, n);
+        });
+      }
+      common(e, 'SEQEND', owner);
+      return;
     case 'SPLINE': {
       common(e, 'SPLINE', owner, 'AcDbSpline');
       extrusion(e.normal ?? e.extrusionDirection);
@@ -630,9 +751,20 @@ function writeEntity(e, owner) {
       for (const f of fit) point(11, f);
       return;
     }
-    case 'DIMENSION':
-      writeDimension(e, owner);
+    case 'DIMENSION': {
+      if (!beforeR13) {
+        writeDimension(e, owner);
+        return;
+      }
+      // Before R13 the library reads a dimension's definition point alone:
+      // its block, the dimension as the drawing shows it, stands in for it.
+      const name = blockNamed(e.name);
+      if (!name) return;
+      common(e, 'INSERT', owner, 'AcDbBlockReference');
+      str(2, name);
+      point(10, { x: 0, y: 0, z: 0 });
       return;
+    }
     case 'LEADER': {
       const v = e.vertices || [];
       if (v.length < 2) return;
@@ -683,6 +815,14 @@ capture(writeTables);
 
 const records = entriesOf('BLOCK_RECORD').filter((b) => b.name);
 const isSpace = (n) => /^\*(model|paper)_space/i.test(n);
+// Before R13 the block table holds the drawing's blocks alone, in the order
+// the library lists them after the spaces it adds.
+const r11Blocks = records.filter((b) => !isSpace(b.name)).map((b) => b.name);
+function blockNamed(name) {
+  const n = name ? String(name) : '';
+  if (!n.startsWith(kR11Prefix)) return n;
+  return r11Blocks[Number(n.slice(kR11Prefix.length))] || '';
+}
 const modelSpace = records.find((b) => /^\*model_space$/i.test(b.name));
 capture(() => {
   pair(0, 'SECTION');
@@ -716,6 +856,7 @@ capture(() => {
   pair(2, 'ENTITIES');
   const owner = (modelSpace && blockRecordHandles.get(modelSpace.name)) || '0';
   writeEntities(modelSpace ? modelSpace.entities : db.entities, owner);
+  writeEntities(polyfaceMeshes(), owner);
   pair(0, 'ENDSEC');
 });
 

@@ -128,8 +128,14 @@ Outcome Run(const std::vector<std::string>& argv, std::chrono::milliseconds limi
         } else {
             usleep(20000);
         }
-        const pid_t w = waitpid(pid, &wstatus, WNOHANG);
-        if (w == pid) {
+        // Seen ended but not yet reaped, so that its group cannot be another's
+        // yet: whatever it started and left running goes with it, and holds
+        // the pipe open no longer.
+        siginfo_t info{};
+        if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+            kill(-pid, SIGKILL);
+            while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+            }
             ended = true;
             break;
         }
@@ -153,9 +159,18 @@ Outcome Run(const std::vector<std::string>& argv, std::chrono::milliseconds limi
             return out;
         }
     }
-    // What it wrote last, before it ended.
-    for (;;) {
-        const ssize_t n = open ? ::read(fds[0], buffer, sizeof buffer) : 0;
+    // What it wrote last, before it ended; within the time limit, should
+    // anything that left its group still hold the pipe.
+    while (open && std::chrono::steady_clock::now() - start <= limit) {
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, 50);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            continue;
+        const ssize_t n = ready > 0 ? ::read(fds[0], buffer, sizeof buffer) : -1;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             break;
         out.messages.append(buffer, std::min(size_t(n), kMessageCap - std::min(kMessageCap, out.messages.size())));
