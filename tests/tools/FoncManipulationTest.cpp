@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "database/SelectionBDD.h"
+#include "elements/PntB.h"
+#include "tools/FoncCrPntB.h"
 #include "foundation/Alerte.h"
 #include "tools/SelectionHarness.h"
 
@@ -317,6 +319,28 @@ TEST_F(Manipulation, AnAbandonedMoveLetsGoOfTheWallItTook) {
     ExpectPt(Bas(a)[0], coinsA[0]);
     ExpectPt(Bas(b)[0], coinsB[0] + XVecteur3(0, 100000, 0), 1e-6);
     EXPECT_TRUE(Selection().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A selected reference point of size 0 has a box of one point: it is a
+// selection all the same, and a move takes it rather than toggling it off.
+TEST_F(Manipulation, APointSizedSelectionIsASelection) {
+    prefs->fPntBParam->fForce.Set(0.0);
+    Outil<FoncCrPntB>(1900);
+    Clic(XPoint3(10000, 20000, 0));
+    const auto points = Vivants(ElemType::kPntB);
+    ASSERT_EQ(points.size(), 1u);
+    Selectionner({points[0]});
+    Outil<FoncManipulation>(11000);
+    Clic(XPoint3(10000, 20000, 0));
+    EXPECT_EQ(Selection(), points);
+    Clic(XPoint3(10000, 70000, 0));
+    ExpectPt(static_cast<PntB*>(base->GetElem(points[0]))->GetPnt(), XPoint3(10000, 70000, 0));
+    base->Unlock();
+    EXPECT_EQ(Selection(), points);
 }
 
 }  // namespace
