@@ -32,10 +32,20 @@ XPoint3 FoncManipulation::Clic(int16_t n) {
     return p;
 }
 
+void FoncManipulation::DoBeforeDelete(int16_t prochaine) {
+    if (fSelectionTemporaire != 0 && prochaine != 0 && fBase != nullptr) {
+        fSelectionTemporaire = 0;
+        ToutDeselectionner();
+        return;
+    }
+    FoncSelect::DoBeforeDelete(prochaine);
+}
+
 int16_t FoncManipulation::Do0() {
     if (fCommande != 11007 && fCommande != 11008 && IsKivOptionKeyDown()) {
         // Option: start again from nothing selected.
         ToutDeselectionner();
+        fSelectionTemporaire = 0;
         fChoisi = 0;
         CalculerSelectVolume();
         fNbClics = 0;

@@ -16,6 +16,10 @@ public:
     explicit FoncManipulation(int16_t commande);
 
     bool AvecContrainte(const XPoint2&) override { return true; }
+    // An operation left unfinished lets go of the element it took for
+    // itself; the selection the user made passes to the next tool as the
+    // selection tool decides.
+    void DoBeforeDelete(int16_t prochaine) override;
     void Reticule(XPoint3& curseur) override;
     int16_t Do0() override;
     int16_t Do1() override;

@@ -76,7 +76,9 @@ public:
 
     // --- state ---
     const std::vector<uint32_t>& GetApercu() const { return fApercu; }
-    bool SelectionVide() const { return fBoiteMin == fBoiteMax; }
+    // No selected element with a box. The box alone cannot tell: an element
+    // the size of a point gives it two equal corners.
+    bool SelectionVide() const { return fApercu.empty(); }
     XPoint3 GetBoiteMin() const { return fBoiteMin; }
     XPoint3 GetBoiteMax() const { return fBoiteMax; }
     uint32_t GetElemChoisi() const { return fChoisi; }
@@ -100,7 +102,7 @@ protected:
     void ToutDeselectionner();
 
     std::vector<uint32_t> fApercu;  // the first selected elements, drawn alone while dragging
-    XPoint3 fBoiteMin, fBoiteMax;   // the selection box; equal corners: nothing selected
+    XPoint3 fBoiteMin, fBoiteMax;   // the selection box; both at the origin: nothing selected
     uint32_t fChoisi = 0;           // the element under click 1
     uint8_t fGlisse = 0;            // a drag of the selection is under way
     TMatrice4 fTransformation;      // previewed and applied to the selection

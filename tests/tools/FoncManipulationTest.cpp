@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "database/SelectionBDD.h"
+#include "elements/PntB.h"
+#include "tools/FoncCrPntB.h"
 #include "foundation/Alerte.h"
 #include "tools/SelectionHarness.h"
 
@@ -241,6 +243,104 @@ TEST_F(Manipulation, TheLastClickIsPreviewed) {
     arc->GetTransformation().Transforme(&s, 1);
     ExpectPt(s, XPoint3(0, 100000, 0), 1e-3);
     EXPECT_EQ(Segments().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every command by its clicks: the segments' first ends afterwards, in
+// identifier order (originals first, then copies), and the count 'rept'.
+TEST_F(Manipulation, EachCommandByItsClicks) {
+    struct Cas {
+        int16_t commande;
+        uint32_t repetition;
+        std::vector<XPoint3> clics;
+        std::vector<XPoint3> debuts;
+    };
+    const XPoint3 o(0, 0, 0), x(100000, 0, 0), y(0, 100000, 0);
+    const Cas cas[] = {
+        {11002, 2, {o}, {{-100000, 0, 0}}},
+        {11004, 3, {o, x, XPoint3(0, 70000, 0)}, {y}},
+        {11012, 3, {o, x, y}, {x, y, {-100000, 0, 0}}},
+        {11017, 3, {o, o}, {x, {200000, 0, 0}, {400000, 0, 0}}},
+        {11020, 3, {o, o}, {x, {50000, 0, 0}, {25000, 0, 0}}},
+        {11010, 1, {o, XPoint3(0, 50000, 0)}, {{100000, 50000, 0}}},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.commande);
+        const uint32_t a = Segment(x, XPoint3(200000, 0, 0));
+        kiv::database::DeselectAll(base, nullptr, false);
+        Selectionner({a});
+        Sel().fRepetition.Set(k.repetition);
+        EXPECT_TRUE((*driver)->Command(k.commande));
+        (*driver)->Drain();
+        ASSERT_EQ(doc->ActiveToolCommand(), k.commande);
+        for (size_t i = 0; i < k.clics.size(); ++i) Clic(k.clics[i], i > 0 && k.clics[i] == k.clics[i - 1]);
+        const auto d = Debuts();
+        ASSERT_EQ(d.size(), k.debuts.size());
+        for (size_t i = 0; i < d.size(); ++i) ExpectPt(d[i], k.debuts[i], 1e-3);
+        for (const auto& s : Segments()) {
+            base->GetElem(s.id)->Tuer(base->GetNOFonc());
+            base->Unlock();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The wall a move took for itself when nothing was selected is let go when
+// the move is abandoned (Escape, or another tool): the next move takes the
+// wall under its own first click, not the one left over.
+TEST_F(Manipulation, AnAbandonedMoveLetsGoOfTheWallItTook) {
+    const uint32_t a = Mur(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    const uint32_t b = Mur(XPoint3(0, 300000, 0), XPoint3(100000, 300000, 0));
+    ASSERT_NE(b, 0u);
+    const auto coinsA = Bas(a), coinsB = Bas(b);
+    for (int16_t ensuite : {int16_t(0), int16_t(9997), int16_t(11003)}) {
+        SCOPED_TRACE(ensuite);
+        Outil<FoncManipulation>(11000);
+        Clic(XPoint3(50000, 0, 0));
+        ASSERT_EQ(Selection(), std::vector<uint32_t>{a});
+        if (ensuite == 0) {
+            Touche(Qt::Key_Escape, "\x1b");
+            EXPECT_EQ(doc->ActiveToolCommand(), 11000);
+        } else {
+            EXPECT_TRUE((*driver)->Command(ensuite));
+            (*driver)->Drain();
+        }
+        EXPECT_TRUE(Selection().empty());
+    }
+    Outil<FoncManipulation>(11000);
+    Clic(XPoint3(50000, 300000, 0));
+    Clic(XPoint3(50000, 400000, 0));
+    ExpectPt(Bas(a)[0], coinsA[0]);
+    ExpectPt(Bas(b)[0], coinsB[0] + XVecteur3(0, 100000, 0), 1e-6);
+    EXPECT_TRUE(Selection().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A selected reference point of size 0 has a box of one point: it is a
+// selection all the same, and a move takes it rather than toggling it off.
+TEST_F(Manipulation, APointSizedSelectionIsASelection) {
+    prefs->fPntBParam->fForce.Set(0.0);
+    Outil<FoncCrPntB>(1900);
+    Clic(XPoint3(10000, 20000, 0));
+    const auto points = Vivants(ElemType::kPntB);
+    ASSERT_EQ(points.size(), 1u);
+    Selectionner({points[0]});
+    Outil<FoncManipulation>(11000);
+    Clic(XPoint3(10000, 20000, 0));
+    EXPECT_EQ(Selection(), points);
+    Clic(XPoint3(10000, 70000, 0));
+    ExpectPt(static_cast<PntB*>(base->GetElem(points[0]))->GetPnt(), XPoint3(10000, 70000, 0));
+    base->Unlock();
+    EXPECT_EQ(Selection(), points);
 }
 
 }  // namespace

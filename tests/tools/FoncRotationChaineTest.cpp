@@ -126,6 +126,15 @@ TEST_F(RotationChaine, RefusesEmptySpaceAndWallsWithChildren) {
     EXPECT_EQ(t->GetNbClics(), 0);
     EXPECT_EQ(Blocs().size(), 1u);
 
+    // A centre on the line of a long side leaves the side of the junction
+    // undecided: refused in the same way.
+    const auto coins = Bas(mur);
+    Clic(XPoint3(50000, coins[0].y, 0));
+    EXPECT_EQ(Clic(XPoint3(50000, 0, 0)), -1);
+    EXPECT_EQ(t->GetNbClics(), 0);
+    EXPECT_EQ(Blocs().size(), 1u);
+    EXPECT_TRUE(JonctionsL().empty());
+
     Outil<FoncCrOuv>(1100);
     Clic(XPoint3(50000, 0, 0));
     ASSERT_FALSE(Vivants(ElemType::kOuv).empty());

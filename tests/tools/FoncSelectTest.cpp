@@ -256,3 +256,29 @@ TEST_F(OutilSelection, TenPixelsMakeAClickFartherALasso) {
 }
 
 }  // namespace
+
+namespace {
+
+// Select All selects every element and brings the selection tool in the
+// turning mode when that was the tool, else in the moving mode, whatever
+// tool was active; 316 is the moving mode.
+TEST_F(OutilSelection, SelectAllBringsTheToolInItsMode) {
+    const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    const uint32_t b = Segment(XPoint3(0, 50000, 0), XPoint3(100000, 50000, 0));
+    struct Cas {
+        int16_t avant, apres;
+    };
+    for (const Cas& k : {Cas{1200, 9997}, Cas{11003, 9997}, Cas{9996, 9996}, Cas{316, 9997}}) {
+        SCOPED_TRACE(k.avant);
+        kiv::database::DeselectAll(base, nullptr, false);
+        EXPECT_TRUE((*driver)->Command(k.avant));
+        (*driver)->Drain();
+        EXPECT_TRUE((*driver)->Command(110));
+        (*driver)->Drain();
+        EXPECT_EQ(doc->ActiveToolCommand(), k.apres);
+        EXPECT_NE(dynamic_cast<FoncSelect*>(doc->FonctionActive()), nullptr);
+        EXPECT_EQ(Selection(), (std::vector<uint32_t>{a, b}));
+    }
+}
+
+}  // namespace
