@@ -105,6 +105,15 @@ void EffacerHistorique(Accessoire2D& a) {
     a.Modified();
 }
 
+// The whole drawing view drawn again: an outline's old place is not
+// always covered by erasing the drawing.
+void RedessinerVue(TKiVView* vue, TKivDoc* doc) {
+    if (vue == nullptr && doc != nullptr)
+        vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
+    if (vue != nullptr)
+        vue->InvalidateAll(true, false);
+}
+
 }  // namespace
 
 QRegion GetClipRgn(Accessoire2D& insert, TDessin& dessin) {
@@ -241,6 +250,7 @@ void FonctionClipAcc2::Enregistrer(Accessoire2D& a, const XPoint3* q) {
     a.CalculEncombrement();
     if (dessin != nullptr)
         kiv::database::TraceUneFamille(a, dessin);
+    RedessinerVue(fVue, fDoc);
 }
 
 // ---------------------------------------------------------------------------
@@ -318,6 +328,7 @@ int16_t FonctionAddClipAccessoire2D::Do() {
     if (dessin != nullptr)
         kiv::database::TraceUneFamille(*a, dessin);
     fBase->Unlock();
+    RedessinerVue(fVue, fDoc);
     return 0;
 }
 
@@ -507,6 +518,7 @@ int16_t FonctionFitToClipAccessoire2D::Do() {
     if (dessin != nullptr)
         kiv::database::TraceUneFamille(*a, dessin);
     fBase->Unlock();
+    RedessinerVue(fVue, fDoc);
     return r;
 }
 
@@ -571,11 +583,11 @@ bool FonctionMoveInClipAccessoire2D::ReticuleGlisse(const XPoint3& curseur) {
         return false;
     const QPoint debut(int(std::lround(d[0].x)), int(std::lround(d[0].y)));
     const QPoint ici(int(std::lround(d[1].x)), int(std::lround(d[1].y)));
-    // The box's device rectangle, its right and bottom edges one pixel
-    // further out.
+    // The box's device rectangle without its edges, where the clip's own
+    // outline is drawn: the outline stays and only the drawing slides.
     const QRect boite = QRect(QPoint(int(std::floor(std::fmin(d[2].x, d[3].x))), int(std::floor(std::fmin(d[2].y, d[3].y)))),
                               QPoint(int(std::ceil(std::fmax(d[2].x, d[3].x))), int(std::ceil(std::fmax(d[2].y, d[3].y)))))
-                            .adjusted(0, 0, 1, 1);
+                            .adjusted(1, 1, -1, -1);
     // The clip region without its top row and left column, where its
     // outline is drawn.
     const QRegion masque = clip.intersected(clip.translated(1, 1));
@@ -645,10 +657,6 @@ int16_t FonctionMoveInClipAccessoire2D::Do() {
     if (a != nullptr && dessin != nullptr)
         kiv::database::TraceUneFamille(*a, dessin);
     fBase->Unlock();
-    if (fVue != nullptr)
-        fVue->InvalidateAll();
-    else if (fDoc != nullptr)
-        if (auto* vue = dynamic_cast<TKiVView*>(fDoc->GetKiVView()))
-            vue->InvalidateAll();
+    RedessinerVue(fVue, fDoc);
     return 0;
 }
