@@ -529,7 +529,8 @@ void Accessoire2D::GetVElemParam(ElemParam* params) {
     if (params->fGenre == ElemParam::kGenreAcc2) {
         auto* p = static_cast<Acc2Param*>(params);
         p->fEchelle.Set(fEchelle);
-        p->fDessin.Set(uint32_t(uint16_t(fNumDessin)));
+        p->fCourt.Set(fNumDessin);
+        p->fDessin.Set(uint32_t(uint16_t(fNumCoupe)));
         p->fReglage.Set(uint32_t(uint16_t(fNumReglage)));
     }
     GetElemParam(params);

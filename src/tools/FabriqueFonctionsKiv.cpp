@@ -30,6 +30,8 @@
 #include "tools/FoncRaccordSeg.h"
 #include "tools/FoncPers.h"
 #include "tools/FoncPermuteAcc.h"
+#include "tools/FoncPoseDrawing.h"
+#include "tools/FonctionMoveClipAccessoire2D.h"
 #include "tools/FoncPoseAcc.h"
 #include "tools/FoncPoseHui.h"
 #include "tools/FoncPipette.h"
@@ -75,7 +77,7 @@ bool EstCommandeOuverture(int16_t c) {
     }
 }
 
-bool EstCommandeAccessoire(int16_t c) { return (c >= 1700 && c <= 1709) || (c >= 1750 && c <= 1758) || c == 2106; }
+bool EstCommandeAccessoire(int16_t c) { return (c >= 1700 && c <= 1709) || (c >= 1750 && c <= 1758) || (c >= 2100 && c <= 2108); }
 
 bool EstCommandeTexte(int16_t c) { return c == 1400 || c == 1402 || c == 1404 || c == 1405; }
 
@@ -369,6 +371,22 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncRot2Hui;
         case 2106:
             return new (std::nothrow) FoncOpenAcc2D;
+        case 2100:
+            return new (std::nothrow) FoncPoseDrawing;
+        case 2105:
+            return new (std::nothrow) FoncPoseDrawingFit;
+        case 2101:
+            return new (std::nothrow) FonctionAddClipAccessoire2D;
+        case 2102:
+            return new (std::nothrow) FonctionMoveClipAccessoire2D;
+        case 2103:
+            return new (std::nothrow) FonctionFitToClipAccessoire2D;
+        case 2104:
+            return new (std::nothrow) FonctionMoveInClipAccessoire2D;
+        case 2107:
+            return new (std::nothrow) FonctionMoveCoteClipAcc2;
+        case 2108:
+            return new (std::nothrow) FonctionMoveCoinClipAcc2;
         case 27000:
         case 27012:
             return new (std::nothrow) FoncPers(uint32_t(c));

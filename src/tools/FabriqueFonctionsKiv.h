@@ -33,8 +33,9 @@ bool EstCommandeContour(int16_t commande);
 // The opening tools and the opening editing tools (1100 to 1122), which the
 // document's block command handler builds.
 bool EstCommandeOuverture(int16_t commande);
-// The 3D object, frame and library tools (1700 to 1709, 1750 to 1758, and
-// 2106 of page layouts), which the document's accessory handlers build.
+// The 3D object, frame and library tools (1700 to 1709, 1750 to 1758) and
+// the library drawing and clip tools of page layouts (2100 to 2108), which
+// the document's accessory handlers build.
 bool EstCommandeAccessoire(int16_t commande);
 // The selection tool (316, 9996, 9997), the manipulation tools (11000 to
 // 11020 but 11006, 11009, 11011) and the block chain rotation (11014,

@@ -185,11 +185,11 @@ public:
     EReel fEchelle;
     EReel fAngle;             // 'angl' degrees
     EULong fInsert;           // 'popd' position in the 2D library list
-    EShort fCourt;
+    EShort fCourt;            // 'popr' the named drawing of the library shown
 
     // In memory only.
     DFlag fDessins;           // flag 1 off
-    EULong fDessin;           // 'popr' a named drawing
+    EULong fDessin;           // the named cut of the library used (0 none)
     EULong fReglage;          // 'lset' a layer setting
 };
 

@@ -11,6 +11,9 @@
 #include <cstdint>
 
 class QImage;
+class QPoint;
+class QRect;
+class QRegion;
 
 // One line of text in device units. The baseline starts at (x, y) and runs at
 // `angle` (radians, counter-clockwise on the screen); the characters' upright
@@ -92,4 +95,12 @@ public:
     // pairs); with `multiplier` its colours multiply those below (white
     // leaves them as they are).
     virtual void Image(const QImage& /*image*/, const double* /*coins*/, bool /*multiplier*/) {}
+    // Copies the pixels of `source` (a view's picture) inside `rect`
+    // (device units) moved by `decalage`, limited to `masque`; the part of
+    // `masque` the moved rectangle does not cover is filled with `fond`.
+    // False on a surface that keeps no pixels.
+    virtual bool CopierPixels(const QImage& /*source*/, const QRect& /*rect*/, const QPoint& /*decalage*/,
+                              const QRegion& /*masque*/, uint32_t /*fond*/) {
+        return false;
+    }
 };

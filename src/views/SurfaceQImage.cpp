@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <QString>
 #include <QTransform>
 #include <algorithm>
@@ -442,4 +443,25 @@ void SurfaceQImage::Image(const QImage& image, const double* coins, bool multipl
         fPainter.setCompositionMode(QPainter::CompositionMode_Multiply);
     fPainter.drawImage(QPointF(0.0, 0.0), image);
     fPainter.restore();
+}
+
+bool SurfaceQImage::CopierPixels(const QImage& source, const QRect& rect, const QPoint& decalage,
+                                 const QRegion& masque, uint32_t fond) {
+    if (!fOuverte || source.isNull() || rect.isEmpty())
+        return false;
+    DessinerTraits();
+    const QRect cible = rect.translated(decalage);
+    // The source rectangle in the picture's own pixels.
+    const double ratio = source.devicePixelRatio() > 0.0 ? source.devicePixelRatio() : 1.0;
+    const QRectF pixels(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
+    fPainter.save();
+    fPainter.setClipRegion(masque, Qt::IntersectClip);
+    fPainter.drawImage(QRectF(cible), source, pixels);
+    const QRegion reste = masque.subtracted(QRegion(cible));
+    if (!reste.isEmpty()) {
+        fPainter.setClipRegion(reste, Qt::ReplaceClip);
+        fPainter.fillRect(reste.boundingRect(), Couleur(fond));
+    }
+    fPainter.restore();
+    return true;
 }

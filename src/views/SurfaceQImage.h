@@ -63,6 +63,8 @@ public:
     void DebutClip(const double* xy, int n) override;
     void FinClip() override;
     void Image(const QImage& image, const double* coins, bool multiplier) override;
+    bool CopierPixels(const QImage& source, const QRect& rect, const QPoint& decalage, const QRegion& masque,
+                      uint32_t fond) override;
 
 private:
     // Draws the strokes collected so far with the pen they were made with.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <QImage>
+#include <QRect>
+#include <QRegion>
 
 #include "foundation/KivLog.h"
 #include "foundation/TMemo.h"
@@ -455,6 +457,14 @@ void TDessinDevice::DebutClipRc(const double* xy, int n) {
 void TDessinDevice::FinClipRc() {
     if (fContexteCourant != nullptr)
         fContexteCourant->FinClip();
+}
+
+bool TDessinDevice::CopieImageVue(const QRect& rect, const QPoint& decalage, const QRegion& masque) {
+    const QImage* image = GetImage();
+    if (image == nullptr || fContexteCourant == nullptr)
+        return false;
+    ResetPen();
+    return fContexteCourant->CopierPixels(*image, rect, decalage, masque, GetCouleurFond());
 }
 
 void TDessinDevice::DrawImageRc(const QImage& image, const double* coins, bool multiplier) {

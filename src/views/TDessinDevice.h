@@ -31,6 +31,9 @@
 struct LigneTexteDevice;
 class PreferenceDoc;
 class QImage;
+class QPoint;
+class QRect;
+class QRegion;
 class SurfaceDessin;
 class TMemo;
 
@@ -187,6 +190,11 @@ public:
     void DebutClipRc(const double* xy, int n);
     void FinClipRc();
     void DrawImageRc(const QImage& image, const double* coins, bool multiplier);
+    // The owner view's own pixels inside `rect` moved by `decalage` onto
+    // the current surface, limited to `masque`, the rest of `masque` in the
+    // background colour (a part of the view seen sliding). False without
+    // the view's pixels or a surface that takes them.
+    bool CopieImageVue(const QRect& rect, const QPoint& decalage, const QRegion& masque);
 
     // Window copies ---------------------------------------------------------
 

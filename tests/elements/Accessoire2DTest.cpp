@@ -251,11 +251,14 @@ TEST_F(Inserts, NewInsertHasItsDefaultsAndStoresNoContent) {
     a->SetEchelle(0.5);
     a->SetNumDessin(3);
     a->SetNumReglage(2);
+    a->SetNumCoupe(4);
     Acc2Param params;
     a->GetVElemParam(&params);
     EXPECT_EQ(params.fEchelle.Get(), 0.5);
-    EXPECT_EQ(params.fDessin.Get(), 3u);
+    EXPECT_EQ(params.fCourt.Get(), 3);
+    EXPECT_EQ(params.fDessin.Get(), 4u);
     EXPECT_EQ(params.fReglage.Get(), 2u);
+    a->SetNumCoupe(0);
     a->SetEchelle(1);
     a->SetNumDessin(1);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <QRegion>
+
 #include "fakes/QtTestApplication.h"
 #include "views/SurfaceDessin.h"
 #include "views/SurfaceQImage.h"
@@ -358,6 +360,37 @@ TEST_F(DessinImageTest, AJustifiedLineSpreadsAtItsInnerBlanksOnly) {
     EXPECT_LE(std::abs(droite - 260), 4);
     EXPECT_EQ(milieu, 0);
     EXPECT_TRUE(sansBlanc == avecBlancs);
+}
+
+}  // namespace
+
+namespace {
+
+// A view's pixels seen sliding: the source rectangle moved right by 10,
+// only inside the mask, and the part of the mask it leaves bare in the
+// background colour; nothing outside the mask.
+TEST(CopierPixels, MovedInsideTheMaskTheRestInTheBackground) {
+    TestQApplication();
+    QImage source = CreerImageDessin(40, 40, 1.0);
+    source.fill(QColor(0xFF, 0xFF, 0xFF));
+    for (int y = 5; y < 10; ++y)
+        for (int x = 5; x < 10; ++x)
+            source.setPixel(x, y, qRgb(0xFF, 0, 0));
+    QImage cible(40, 40, QImage::Format_ARGB32_Premultiplied);
+    cible.fill(Qt::transparent);
+    SurfaceQImage surface(&cible);
+    ASSERT_TRUE(surface.Ouvrir());
+    EXPECT_TRUE(surface.CopierPixels(source, QRect(0, 0, 20, 20), QPoint(10, 0), QRegion(0, 0, 25, 20), kBleu));
+    surface.Fermer();
+    auto rgb = [&](int x, int y) { return cible.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(rgb(15, 5), kRouge);
+    EXPECT_EQ(rgb(19, 9), kRouge);
+    EXPECT_EQ(rgb(14, 5), kBlanc);
+    EXPECT_EQ(rgb(12, 15), kBlanc);
+    EXPECT_EQ(rgb(5, 5), kBleu);
+    EXPECT_EQ(rgb(9, 19), kBleu);
+    EXPECT_EQ(qAlpha(cible.pixel(26, 5)), 0);
+    EXPECT_EQ(qAlpha(cible.pixel(12, 21)), 0);
 }
 
 }  // namespace
