@@ -477,15 +477,31 @@ int16_t OdWriteContour(Contour& contour, ProcSaveOd& writer) {
     return 0;
 }
 
+// The current colour of an element: its own.
+void Couleur(ElemBase& element) {
+    auto* e3 = dynamic_cast<Element3D*>(&element);
+    gCurOdColor = KivToOdColor(e3 != nullptr ? e3->GetCouleurStockee() : 0);
+}
+
+// Writes the children of a family head, each in its own colour (the layer
+// is the family's: a member's layer is its head's).
+int16_t Enfants(ElemBase& element, ProcSaveOd& writer) {
+    int16_t r = 0;
+    MarcheFamille marche(&element);
+    if (marche.Continuer())
+        for (ElemBase* c = element.GetFirstEnfant(); c != nullptr; c = element.GetNextEnfant(c)) {
+            Couleur(*c);
+            r |= OdWriteFamille(*c, writer);
+        }
+    return r;
+}
+
 // A family in a block of its own: the head's output, then the children's.
 int16_t OdWriteFamilleBloc(ElemBase& element, ProcSaveOd& writer, const char* prefixe) {
     ProcSaveOd g(writer, true);
     g.StartGroup((prefixe + std::to_string(element.GetID())).c_str());
     int16_t r = OdWrite(element, g);
-    MarcheFamille marche(&element);
-    if (marche.Continuer())
-        for (ElemBase* c = element.GetFirstEnfant(); c != nullptr; c = element.GetNextEnfant(c))
-            r |= OdWriteFamille(*c, g);
+    r |= Enfants(element, g);
     g.FinishGroup();
     return r;
 }
@@ -512,11 +528,7 @@ int16_t OdWriteFamille(ElemBase& element, ProcSaveOd& writer) {
     int16_t r = OdWrite(element, writer);
     if (element.Is(ElemFlag::kSimplifie))
         return r;
-    MarcheFamille marche(&element);
-    if (marche.Continuer())
-        for (ElemBase* c = element.GetFirstEnfant(); c != nullptr; c = element.GetNextEnfant(c))
-            r |= OdWriteFamille(*c, writer);
-    return r;
+    return r | Enfants(element, writer);
 }
 
 int16_t KivToOdBase(OdDbDatabase* db) {
@@ -534,8 +546,7 @@ int16_t KivToOdBase(OdDbDatabase* db) {
             continue;
         try {
             gCurOdLayer = KivToOdLayer(db, e->GetCalque());
-            auto* e3 = dynamic_cast<Element3D*>(e);
-            gCurOdColor = KivToOdColor(e3 != nullptr ? e3->GetCouleurStockee() : 0);
+            Couleur(*e);
             OdWriteFamille(*e, writer);
         } catch (const OdError& err) {
             Question1("%s", err.description().c_str());

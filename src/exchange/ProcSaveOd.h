@@ -110,7 +110,8 @@ int16_t OdWriteBloc(Bloc& bloc, void* writer);
 // The block "AccDra<id>" of a 2D insert: its content and its clip outline
 // through the clipping writer; 0.
 int16_t OdWriteAccessoire2D(Accessoire2D& insert, ProcSaveOd& writer);
-// Writes an element and, unless its flag 0x2000 is set, its children.
+// Writes an element and, unless its flag 0x2000 is set, its children, each
+// in its own colour.
 int16_t OdWriteFamille(ElemBase& element, ProcSaveOd& writer);
 int16_t OdWrite(ElemBase& element, ProcSaveOd& writer);
 // Writes every shown top-level element of gNewKivBDD; 0, or -1 when a kit

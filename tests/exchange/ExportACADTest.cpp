@@ -545,6 +545,33 @@ TEST_F(ExportDXF, AFamilysBlockKeepsItsTextsAndTheBlocksInside) {
     }
 }
 
+// A text member of a family is written in its own colour, not in the colour
+// of the member before it; every member is on the family's layer, as it is
+// in the document.
+TEST_F(ExportDXF, AFamilysTextKeepsItsColourOnTheFamilysLayer) {
+    LCalque* calques = Base()->GetListeCalque();
+    const uint32_t murs = calques->AddECalque("Murs");
+    const uint32_t notes = calques->AddECalque("Notes");
+    const uint32_t tous = calques->AddECalque("Groupes");
+    const uint32_t segment = Segment({0, 0, 0}, {100, 0, 0});
+    Elem(segment)->SetCalque(uint16_t(murs));
+    Elem(segment)->SetCouleur(0xFF0000);
+    const uint32_t texte = NouveauTexte(u"Salon", {500, 500, 0});
+    Elem(texte)->SetCalque(uint16_t(notes));
+    Elem(texte)->SetCouleur(0x0000FF);
+    const uint32_t groupe = NouveauGroupe({segment, texte});
+    Elem(groupe)->SetCalque(uint16_t(tous));
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const auto g = Entites(*db, "Group" + std::to_string(groupe));
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0]->layer(), "Groupes");
+    EXPECT_EQ(g[1]->layer(), "Groupes");
+    ASSERT_NE(OdDbMText::cast(g[1]), nullptr);
+    EXPECT_EQ(g[1]->color().blue(), 255);
+    EXPECT_EQ(g[1]->color().red(), 0);
+}
+
 // Arcs given both ways round are the same arc; an arc whose ends meet is
 // nothing; an arc through aligned points is its chord. Circles, arcs and
 // faces without a current layer go on layer "0".
