@@ -289,7 +289,10 @@ int16_t ProcSaveOd::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, 
                               double, const char* texte) {
     try {
         const OdDbObjectId style = KivToOdTextStyle(fDb, GetStyle());
-        MText(fDb, Owner(), origine, hauteur, largeur,
+        // The text is drawn from its base line, and the multi-line text
+        // hangs from its top: raised by its height along the upright, its
+        // first line sits where it is drawn.
+        MText(fDb, Owner(), origine + hauteur * gKivToAcadTextHeight, hauteur, largeur,
               Contenu(platform::MacRomanToUtf8(texte != nullptr ? texte : "")), style, 0);
     } catch (...) {
     }

@@ -572,6 +572,37 @@ TEST_F(ExportDXF, AFamilysTextKeepsItsColourOnTheFamilysLayer) {
     EXPECT_EQ(g[1]->color().red(), 0);
 }
 
+// A text of an explosion (a dimension's value, a label) is drawn from its
+// base line: the multi-line text, hung from its top left corner, is raised
+// by its height so that its first line sits on that base line, turned
+// texts along their own upright.
+TEST_F(ExportDXF, AnExplodedTextSitsOnItsBaseLine) {
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    gKivToAcadUnits = 1.0;
+    auto db = OdDbDatabase::createDatabase();
+    {
+        ProcSaveOd w(Base(), db.get());
+        w.ActionTxt({10, 20, 0}, {0, 4, 0}, {4, 0, 0}, 0, 0, "1,20");
+        w.ActionTxt({10, 20, 0}, {-4, 0, 0}, {0, 4, 0}, 0, 0, "turned");
+    }
+    FinConversionACAD(false);
+    const auto ms = Entites(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    const struct {
+        OdGePoint3d location;
+        double rotation;
+    } attendu[] = {{{10, 23, 0}, 0}, {{7, 20, 0}, std::numbers::pi / 2}};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* t = OdDbMText::cast(ms[i]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->textHeight(), 3, 1e-12) << i;
+        EXPECT_EQ(t->attachment(), OdDbMText::kTopLeft) << i;
+        EXPECT_NEAR(t->location().x, attendu[i].location.x, 1e-12) << i;
+        EXPECT_NEAR(t->location().y, attendu[i].location.y, 1e-12) << i;
+        EXPECT_NEAR(t->rotation(), attendu[i].rotation, 1e-12) << i;
+    }
+}
+
 // Arcs given both ways round are the same arc; an arc whose ends meet is
 // nothing; an arc through aligned points is its chord. Circles, arcs and
 // faces without a current layer go on layer "0".
