@@ -354,10 +354,13 @@ int16_t ODWriteStream(TKivDoc& doc, OdStreamBuf& out, const std::filesystem::pat
             audit.setPrintDest(OdDbAuditInfo::kBoth);
             odPrintConsoleString(L"\n\n");
             db->auditDatabase(&audit);
-            if (version == OdDb::vAC12 || version == OdDb::vAC14)
-                odPrintConsoleString(L"\nVersion %d is written as AC1015.", int(version));
             db->setFilename(cible.string());
             db->writeFile(out, type, version, false, 16);
+            // A version the kit does not write (R13, R14) is written as the
+            // nearest it writes: the report and the log say which.
+            if (db->originalFileVersion() != version)
+                audit.printInfo(std::string("Version ") + OdDb::DwgVersionToStr(version) + " is written as " +
+                                OdDb::DwgVersionToStr(db->originalFileVersion()) + ".");
             // Only a file written whole is said saved.
             if (terminer)
                 terminer();

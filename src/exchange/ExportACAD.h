@@ -6,7 +6,9 @@
 //
 // The log "KIV.OUT" receives the audit's lines, "\nDatabase has been saved
 // as <file>" and the verdict "\n\nAudit : ok.\n" (or the audit error line
-// naming the report).
+// naming the report). A version the kit does not write (AC1012, AC1014) is
+// written as AC1015, and the report and the log say so before the file is
+// said saved.
 #pragma once
 
 #include <cstdint>

@@ -57,28 +57,38 @@ double Angle(const XVecteur3& v, const XVecteur3& x, const XVecteur3& y) {
 }
 
 // A text of the system (Mac Roman, or 16-bit Unicode) as a multi-line
-// text's contents: line breaks become paragraph ends.
-std::string Contenu(std::string utf8) {
+// text's contents: line breaks become paragraph ends, and the characters
+// that open formatting codes (backslash, braces) are escaped, so that the
+// text reads as typed.
+std::string Contenu(std::string_view utf8) {
     std::string out;
-    out.reserve(utf8.size());
+    out.reserve(utf8.size() + utf8.size() / 8);
     for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\r' || utf8[i] == '\n') {
-            out += "\\P";
-            if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-                ++i;
-        } else {
-            out += utf8[i];
+        switch (utf8[i]) {
+            case '\r':
+            case '\n':
+                out += "\\P";
+                if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+                    ++i;
+                break;
+            case '\\':
+            case '{':
+            case '}':
+                out += '\\';
+                out += utf8[i];
+                break;
+            default: out += utf8[i]; break;
         }
     }
     return out;
 }
 
-// A multi-line text in model space with the given frame: its normal is
-// direction × height, its angle measured in the drawing's own axes of that
-// normal (those its readers use).
-void MText(OdDbDatabase* db, const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
-           const std::string& contenu, OdDbObjectId style, double largeurParagraphe) {
-    auto* t = db->appendEntity<OdDbMText>();
+// A multi-line text in the block `owner` (model space when null) with the
+// given frame: its normal is direction × height, its angle measured in the
+// drawing's own axes of that normal (those its readers use).
+void MText(OdDbDatabase* db, OdDbObjectId owner, const XPoint3& origine, const XVecteur3& hauteur,
+           const XVecteur3& largeur, const std::string& contenu, OdDbObjectId style, double largeurParagraphe) {
+    auto* t = db->appendEntity<OdDbMText>(owner);
     t->setLocation(Od(origine));
     XVecteur3 n = largeur ^ hauteur;
     if (n.Norme() == 0)
@@ -279,8 +289,11 @@ int16_t ProcSaveOd::ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, 
                               double, const char* texte) {
     try {
         const OdDbObjectId style = KivToOdTextStyle(fDb, GetStyle());
-        MText(fDb, origine, hauteur, largeur, Contenu(platform::MacRomanToUtf8(texte != nullptr ? texte : "")),
-              style, 0);
+        // The text is drawn from its base line, and the multi-line text
+        // hangs from its top: raised by its height along the upright, its
+        // first line sits where it is drawn.
+        MText(fDb, Owner(), origine + hauteur * gKivToAcadTextHeight, hauteur, largeur,
+              Contenu(platform::MacRomanToUtf8(texte != nullptr ? texte : "")), style, 0);
     } catch (...) {
     }
     return 0;
@@ -357,7 +370,7 @@ namespace kiv::exchange {
 
 // --- the element writers ---
 
-int16_t CreateOdMText(OdDbDatabase* db, Texte& texte) {
+int16_t CreateOdMText(OdDbDatabase* db, Texte& texte, OdDbObjectId owner) {
     const XVecteur3 largeur = texte.GetVecLargeur();
     const XVecteur3 hauteur = texte.GetVecHauteur();
     const int16_t cadre = texte.GetEncadrement();
@@ -366,8 +379,8 @@ int16_t CreateOdMText(OdDbDatabase* db, Texte& texte) {
     texte.Get4Pt(coins);
     texte.SetEncadrement(cadre);
     const OdDbObjectId style = KivToOdTextStyle(db, texte.GetStyleIndex());
-    MText(db, coins[0], hauteur, largeur, Contenu(odWideToUtf8(OdUS2W(texte.GetTexte().c_str()).str())), style,
-          texte.GetLargeurParagraphe());
+    MText(db, owner, coins[0], hauteur, largeur, Contenu(odWideToUtf8(OdUS2W(texte.GetTexte().c_str()).str())),
+          style, texte.GetLargeurParagraphe());
     return 0;
 }
 
@@ -391,9 +404,12 @@ int16_t OdWriteBloc(Bloc& bloc, void* writer) {
     auto* w = static_cast<ProcSaveOd*>(writer);
     if (w == nullptr)
         return 0;
-    w->StartGroup(("Bloc" + std::to_string(bloc.GetID())).c_str());
-    const int16_t r = GetServicesBlocPers().DoSegFac34(bloc, *w);
-    w->FinishGroup();
+    // A writer of its own: the writer given (a group's) goes on writing
+    // into its block afterwards.
+    ProcSaveOd g(*w, true);
+    g.StartGroup(("Bloc" + std::to_string(bloc.GetID())).c_str());
+    const int16_t r = GetServicesBlocPers().DoSegFac34(bloc, g);
+    g.FinishGroup();
     return r;
 }
 
@@ -464,15 +480,31 @@ int16_t OdWriteContour(Contour& contour, ProcSaveOd& writer) {
     return 0;
 }
 
+// The current colour of an element: its own.
+void Couleur(ElemBase& element) {
+    auto* e3 = dynamic_cast<Element3D*>(&element);
+    gCurOdColor = KivToOdColor(e3 != nullptr ? e3->GetCouleurStockee() : 0);
+}
+
+// Writes the children of a family head, each in its own colour (the layer
+// is the family's: a member's layer is its head's).
+int16_t Enfants(ElemBase& element, ProcSaveOd& writer) {
+    int16_t r = 0;
+    MarcheFamille marche(&element);
+    if (marche.Continuer())
+        for (ElemBase* c = element.GetFirstEnfant(); c != nullptr; c = element.GetNextEnfant(c)) {
+            Couleur(*c);
+            r |= OdWriteFamille(*c, writer);
+        }
+    return r;
+}
+
 // A family in a block of its own: the head's output, then the children's.
 int16_t OdWriteFamilleBloc(ElemBase& element, ProcSaveOd& writer, const char* prefixe) {
     ProcSaveOd g(writer, true);
     g.StartGroup((prefixe + std::to_string(element.GetID())).c_str());
     int16_t r = OdWrite(element, g);
-    MarcheFamille marche(&element);
-    if (marche.Continuer())
-        for (ElemBase* c = element.GetFirstEnfant(); c != nullptr; c = element.GetNextEnfant(c))
-            r |= OdWriteFamille(*c, g);
+    r |= Enfants(element, g);
     g.FinishGroup();
     return r;
 }
@@ -481,7 +513,7 @@ int16_t OdWriteFamilleBloc(ElemBase& element, ProcSaveOd& writer, const char* pr
 
 int16_t OdWrite(ElemBase& element, ProcSaveOd& writer) {
     if (auto* t = dynamic_cast<Texte*>(&element))
-        return CreateOdMText(writer.GetDatabase(), *t);
+        return CreateOdMText(writer.GetDatabase(), *t, writer.Owner());
     if (auto* c = dynamic_cast<Contour*>(&element))
         return OdWriteContour(*c, writer);
     if (auto* b = dynamic_cast<Bloc*>(&element))
@@ -499,11 +531,7 @@ int16_t OdWriteFamille(ElemBase& element, ProcSaveOd& writer) {
     int16_t r = OdWrite(element, writer);
     if (element.Is(ElemFlag::kSimplifie))
         return r;
-    MarcheFamille marche(&element);
-    if (marche.Continuer())
-        for (ElemBase* c = element.GetFirstEnfant(); c != nullptr; c = element.GetNextEnfant(c))
-            r |= OdWriteFamille(*c, writer);
-    return r;
+    return r | Enfants(element, writer);
 }
 
 int16_t KivToOdBase(OdDbDatabase* db) {
@@ -521,8 +549,7 @@ int16_t KivToOdBase(OdDbDatabase* db) {
             continue;
         try {
             gCurOdLayer = KivToOdLayer(db, e->GetCalque());
-            auto* e3 = dynamic_cast<Element3D*>(e);
-            gCurOdColor = KivToOdColor(e3 != nullptr ? e3->GetCouleurStockee() : 0);
+            Couleur(*e);
             OdWriteFamille(*e, writer);
         } catch (const OdError& err) {
             Question1("%s", err.description().c_str());

@@ -54,10 +54,10 @@ public:
     const char* GetLineName() const;
     OdDbDatabase* GetDatabase() const { return fDb; }
     int16_t GetTexture() const { return fTexture; }
-
-protected:
     // The block the entities go into: the current block, or model space.
     OdDbObjectId Owner() const;
+
+protected:
     // The current colour, line weight, layer and line type.
     void Trait(OdDbEntity& e) const;
     int16_t Face(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d, bool triangle);
@@ -100,15 +100,18 @@ int OdLineWeight(double largeur);
 // 0), as a standard weight.
 int OdLineWeightPlume(uint32_t plume);
 
-// A text element as a multi-line text in model space; 0.
-int16_t CreateOdMText(OdDbDatabase* db, Texte& texte);
+// A text element as a multi-line text in the block `owner`, model space
+// when null (a family's writer gives its own block: the text stays with the
+// family); 0.
+int16_t CreateOdMText(OdDbDatabase* db, Texte& texte, OdDbObjectId owner = {});
 // The block of a wall, slab or volume: its edges and faces (the hook the
 // launch installs for Bloc::OdWrite); 0.
 int16_t OdWriteBloc(Bloc& bloc, void* writer);
 // The block "AccDra<id>" of a 2D insert: its content and its clip outline
 // through the clipping writer; 0.
 int16_t OdWriteAccessoire2D(Accessoire2D& insert, ProcSaveOd& writer);
-// Writes an element and, unless its flag 0x2000 is set, its children.
+// Writes an element and, unless its flag 0x2000 is set, its children, each
+// in its own colour.
 int16_t OdWriteFamille(ElemBase& element, ProcSaveOd& writer);
 int16_t OdWrite(ElemBase& element, ProcSaveOd& writer);
 // Writes every shown top-level element of gNewKivBDD; 0, or -1 when a kit

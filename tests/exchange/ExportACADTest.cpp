@@ -4,10 +4,14 @@
 // failures (DWG, a full device).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
+#include <set>
+#include <sstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,8 +20,10 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/Groupe.h"
+#include "elements/Bloc.h"
 #include "elements/Cercle.h"
 #include "elements/Contour.h"
+#include "elements/CotationL.h"
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "exchange/ConversionACAD.h"
@@ -103,6 +109,28 @@ protected:
         t->SetLargeurParagraphe(10000);
         return Ajouter(t);
     }
+    // A block of 1000 x 2000 x 3000 from `o`.
+    uint32_t NouveauBloc(const XPoint3& o) {
+        const XPoint3 bas[4] = {o, o + XVecteur3(1000, 0, 0), o + XVecteur3(1000, 2000, 0), o + XVecteur3(0, 2000, 0)};
+        XPoint3 haut[4];
+        for (int i = 0; i < 4; ++i)
+            haut[i] = bas[i] + XVecteur3(0, 0, 3000);
+        Bloc* b = Base()->Nouveau<Bloc>();
+        b->IBloc(bas, haut, Base(), nullptr, 0);
+        b->CalculEncombrement();
+        return Ajouter(b);
+    }
+    // A linear dimension of one length along x from `o`, in style 1.
+    uint32_t NouvelleCotation(const XPoint3& o, double longueur) {
+        CotationL* c = CotationL::Nouveau(*Base(), 1);
+        EXPECT_NE(c, nullptr);
+        EXPECT_EQ(c->ICotationL(Base(), nullptr, 1), 0);
+        c->SetStyleIndex(1);
+        c->SetCotation(o, o + XVecteur3(1000, 0, 0), {0, 0, 1}, -1);
+        c->Init2(-500.0);
+        c->Init3(1, longueur, -500.0, nullptr, "^0");
+        return Ajouter(c);
+    }
     uint32_t NouveauGroupe(std::initializer_list<uint32_t> enfants) {
         Groupe* g = Base()->Nouveau<Groupe>();
         g->IElemBase(Base(), nullptr);
@@ -126,6 +154,20 @@ protected:
             return nullptr;
         return dxftest::ReadPath(fichier);
     }
+    // The entities of a block as their class names, an insertion as the
+    // name of the block it inserts.
+    static std::vector<std::string> Decrire(const OdDbDatabase& db, std::string_view bloc = "*Model_Space") {
+        std::vector<std::string> out;
+        for (OdDbEntity* e : Entites(db, bloc)) {
+            if (auto* r = OdDbBlockReference::cast(e)) {
+                auto* b = OdDbBlockTableRecord::cast(r->blockTableRecord().openObject());
+                out.emplace_back(b != nullptr ? b->getName() : "?");
+            } else {
+                out.emplace_back(e->isA()->name());
+            }
+        }
+        return out;
+    }
     static std::vector<OdDbEntity*> Entites(const OdDbDatabase& db, std::string_view bloc = "*Model_Space") {
         std::vector<OdDbEntity*> out;
         auto* b = OdDbBlockTableRecord::cast(db.blockTable().getAt(bloc).openObject());
@@ -135,6 +177,39 @@ protected:
         return out;
     }
     kiv::platform::HeadlessUserInteraction& User() { return (*driver)->User(); }
+
+    // A drawing as ezdxf reads it (data/dessin_exporte.py): its version,
+    // each block's entities by type (an insertion as INSERT=name), the
+    // plain texts by block, line breaks as |.
+    struct VuParEzdxf {
+        bool lisible = false;
+        std::string sortie, version;
+        std::map<std::string, std::vector<std::string>> blocs;
+        std::multiset<std::pair<std::string, std::string>> textes;
+    };
+    VuParEzdxf DessinVuParEzdxf(const fs::path& dessin) {
+        VuParEzdxf vu;
+        const fs::path texte = dir / "ezdxf.txt";
+        const std::string commande = "/usr/bin/python3 '" KIV_EXCHANGE_DATA_DIR "/dessin_exporte.py' '" +
+                                     dessin.string() + "' > '" + texte.string() + "' 2>&1";
+        vu.lisible = std::system(commande.c_str()) == 0;
+        vu.sortie = dxftest::Slurp(texte);
+        std::istringstream in(vu.sortie);
+        for (std::string ligne; std::getline(in, ligne);) {
+            const size_t deux = ligne.find(": ");
+            if (ligne.rfind("version ", 0) == 0) {
+                vu.version = ligne.substr(8, ligne.find(' ', 8) - 8);
+            } else if (ligne.rfind("block ", 0) == 0 && deux != std::string::npos) {
+                auto& types = vu.blocs[ligne.substr(6, deux - 6)];
+                std::istringstream mots(ligne.substr(deux + 2));
+                for (std::string m; mots >> m;)
+                    types.push_back(m);
+            } else if (ligne.rfind("text ", 0) == 0 && deux != std::string::npos) {
+                vu.textes.emplace(ligne.substr(5, deux - 5), ligne.substr(deux + 2));
+            }
+        }
+        return vu;
+    }
 
     TKivDoc* doc = nullptr;
     fs::path fichier;
@@ -250,6 +325,84 @@ TEST_F(ExportDXF, TheLogAndTheAuditReportFollowTheWrite) {
     EXPECT_NE(tout.find("Database has been saved as " + fichier.string()), std::string::npos) << tout;
     EXPECT_NE(lignes.back().find("Audit : ok."), std::string::npos) << tout;
     EXPECT_TRUE(fs::exists(dir / "AuditReport.txt"));
+
+    // The versions the kit writes as 2000 are said so, by their signatures,
+    // in the log and in the report; the others say nothing of it.
+    const struct {
+        int16_t preference;
+        const char* ligne;
+    } versions[] = {{6, "Version AC1014 is written as AC1015."},
+                    {7, "Version AC1012 is written as AC1015."},
+                    {5, nullptr},
+                    {8, nullptr}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.preference);
+        gOdExportVersion.Set(v.preference);
+        KitConsole::lines().clear();
+        ASSERT_NE(Exporter(), nullptr);
+        std::string log;
+        for (const std::string& l : KitConsole::lines())
+            log += l + "\n";
+        const std::string rapport = dxftest::Slurp(dir / "AuditReport.txt");
+        const size_t ligne = log.find("is written as");
+        if (v.ligne == nullptr) {
+            EXPECT_EQ(ligne, std::string::npos) << log;
+            EXPECT_EQ(rapport.find("is written as"), std::string::npos) << rapport;
+            continue;
+        }
+        EXPECT_NE(log.find(v.ligne), std::string::npos) << log;
+        EXPECT_NE(rapport.find(v.ligne), std::string::npos) << rapport;
+        EXPECT_LT(ligne, log.find("Database has been saved as")) << log;
+        EXPECT_NE(KitConsole::lines().back().find("Audit : ok."), std::string::npos) << log;
+    }
+}
+
+// A text's backslashes, braces and carets are its own characters, not
+// formatting: every reader shows them as typed, line breaks apart.
+TEST_F(ExportDXF, TextsKeepTheirBackslashesBracesAndCarets) {
+    NouveauTexte(u"C:\\Plans {A}^2\r50%", {0, 0, 0});
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const auto ms = Entites(*db);
+    ASSERT_EQ(ms.size(), 1u);
+    auto* mt = OdDbMText::cast(ms[0]);
+    ASSERT_NE(mt, nullptr);
+    EXPECT_EQ(mt->contents(), "C:\\\\Plans \\{A\\}^2\\P50%");
+    // The texts of an explosion the same.
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    auto kit = OdDbDatabase::createDatabase();
+    {
+        ProcSaveOd w(Base(), kit.get());
+        w.ActionTxt({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, "a\\Pb{c}^J");
+    }
+    FinConversionACAD(false);
+    ASSERT_EQ(Entites(*kit).size(), 1u);
+    EXPECT_EQ(OdDbMText::cast(Entites(*kit)[0])->contents(), "a\\\\Pb\\{c\\}^J");
+
+    SKIP_WITHOUT_FIXTURES();
+    for (int16_t preference : {8, 7, 6, 5, 4, 3, 2, 1}) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << preference << " " << format);
+            gOdExportVersion.Set(preference);
+            ASSERT_EQ(ODWrite(*doc, dir / "textes.dxf", format), 0);
+            const auto lu = DessinVuParEzdxf(dir / "textes.dxf");
+            ASSERT_TRUE(lu.lisible) << lu.sortie;
+            // R12 has one single-line text per line.
+            const std::multiset<std::pair<std::string, std::string>> attendu =
+                preference == 8 ? std::multiset<std::pair<std::string, std::string>>{{"*Model_Space", "C:\\Plans {A}^2"},
+                                                                                  {"*Model_Space", "50%"}}
+                                : std::multiset<std::pair<std::string, std::string>>{{"*Model_Space", "C:\\Plans {A}^2|50%"}};
+            EXPECT_EQ(lu.textes, attendu) << lu.sortie;
+            // And the kit reads back what it wrote.
+            auto relu = dxftest::ReadPath(dir / "textes.dxf");
+            ASSERT_NE(relu, nullptr);
+            if (preference != 8) {
+                auto* t = OdDbMText::cast(Entites(*relu).at(0));
+                ASSERT_NE(t, nullptr);
+                EXPECT_EQ(t->contents(), "C:\\\\Plans \\{A\\}^2\\P50%");
+            }
+        }
+    }
 }
 
 TEST_F(ExportDXF, DwgAndAFullDeviceAreRefusedWithAMessage) {
@@ -290,26 +443,25 @@ TEST_F(ExportDXF, ElementsBecomeEntitiesAndNamedBlocks) {
 
     auto db = Exporter();
     ASSERT_NE(db, nullptr);
-    std::vector<std::string> kinds;
-    for (OdDbEntity* e : Entites(*db))
-        kinds.push_back(e->isA()->name());
-    // The lone segment, the group's insertion, the text (always in model
-    // space), the contour's insertion; nothing of the hidden or generated.
-    const std::vector<std::string> attendu = {"AcDbLine", "AcDbBlockReference", "AcDbMText", "AcDbBlockReference"};
-    EXPECT_EQ(kinds, attendu);
+    // The lone segment, the group's insertion, the contour's insertion;
+    // nothing of the hidden or generated.
+    EXPECT_EQ(Decrire(*db), (std::vector<std::string>{"AcDbLine", "Group" + std::to_string(groupe),
+                                                      "Cont" + std::to_string(plein)}));
 
+    // The group's text stays in the group's block.
     const auto g = Entites(*db, "Group" + std::to_string(groupe));
-    ASSERT_EQ(g.size(), 1u);
-    EXPECT_NE(OdDbLine::cast(g[0]), nullptr);
+    EXPECT_EQ(Decrire(*db, "Group" + std::to_string(groupe)), (std::vector<std::string>{"AcDbLine", "AcDbMText"}));
+    ASSERT_EQ(g.size(), 2u);
     auto* ref = OdDbBlockReference::cast(Entites(*db)[1]);
     EXPECT_EQ(ref->position(), (OdGePoint3d{0, 0, 0}));
 
-    auto* mt = OdDbMText::cast(Entites(*db)[2]);
+    auto* mt = OdDbMText::cast(g[1]);
     ASSERT_NE(mt, nullptr);
     EXPECT_EQ(mt->contents(), "Plan\\PRez");
     EXPECT_NEAR(mt->textHeight(), 5 * 0.75, 1e-9);
     EXPECT_NEAR(mt->width(), 100, 1e-9);  // 10000 hundredths of a millimetre
 
+    (void)texte;
     const auto c = Entites(*db, "Cont" + std::to_string(plein));
     ASSERT_EQ(c.size(), 2u);
     auto* pl = OdDb3dPolyline::cast(c[0]);
@@ -326,7 +478,7 @@ TEST_F(ExportDXF, ElementsBecomeEntitiesAndNamedBlocks) {
     // Another CAD program's reader finds nothing to mend, in every version
     // and both encodings.
     SKIP_WITHOUT_FIXTURES();
-    for (int16_t preference : {8, 5, 4, 3, 2, 1}) {
+    for (int16_t preference : {8, 7, 6, 5, 4, 3, 2, 1}) {
         for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
             SCOPED_TRACE(testing::Message() << preference << " " << format);
             gOdExportVersion.Set(preference);
@@ -336,6 +488,118 @@ TEST_F(ExportDXF, ElementsBecomeEntitiesAndNamedBlocks) {
                                          "' > '" + (dir / "ezdxf.txt").string() + "'";
             EXPECT_EQ(std::system(commande.c_str()), 0) << dxftest::Slurp(dir / "ezdxf.txt");
         }
+    }
+}
+
+// A family's block holds all that its members write outside blocks of
+// their own, texts included: a group's text element, a dimension's texts. A
+// block inside a group is written as its own block, inserted once into model
+// space, and the members after it stay in the group's block. Another CAD
+// program reads the same, in every version and both encodings.
+TEST_F(ExportDXF, AFamilysBlockKeepsItsTextsAndTheBlocksInside) {
+    const uint32_t avant = Segment({0, 0, 0}, {100, 0, 0});
+    const uint32_t mur = NouveauBloc({0, 0, 0});
+    const uint32_t texte = NouveauTexte(u"Salon", {500, 500, 0});
+    const uint32_t apres = Segment({0, 0, 0}, {0, 100, 0});
+    const uint32_t groupe = NouveauGroupe({avant, mur, texte, apres});
+    const uint32_t cote = NouvelleCotation({0, -2000, 0}, 1000);
+    const std::string nomGroupe = "Group" + std::to_string(groupe);
+    const std::string nomMur = "Bloc" + std::to_string(mur);
+    const std::string nomCote = "Cot" + std::to_string(cote);
+
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(Decrire(*db), (std::vector<std::string>{nomGroupe, nomMur, nomCote}));
+    EXPECT_EQ(Decrire(*db, nomGroupe), (std::vector<std::string>{"AcDbLine", "AcDbMText", "AcDbLine"}));
+    // The wall's block: its edges and faces.
+    const auto murs = Decrire(*db, nomMur);
+    EXPECT_EQ(std::count(murs.begin(), murs.end(), "AcDbLine"), 12) << testing::PrintToString(murs);
+    EXPECT_EQ(std::count(murs.begin(), murs.end(), "AcDbFace"), 6) << testing::PrintToString(murs);
+    const auto cotes = Decrire(*db, nomCote);
+    EXPECT_EQ(std::count(cotes.begin(), cotes.end(), "AcDbMText"), 1) << testing::PrintToString(cotes);
+
+    SKIP_WITHOUT_FIXTURES();
+    const struct {
+        int16_t preference;
+        const char* signature;
+    } versions[] = {{8, "AC1009"}, {7, "AC1015"}, {6, "AC1015"}, {5, "AC1015"},
+                    {4, "AC1018"}, {3, "AC1021"}, {2, "AC1024"}, {1, "AC1027"}};
+    for (const auto& v : versions) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << v.preference << " " << format);
+            gOdExportVersion.Set(v.preference);
+            ASSERT_EQ(ODWrite(*doc, dir / "familles.dxf", format), 0);
+            const auto lu = DessinVuParEzdxf(dir / "familles.dxf");
+            ASSERT_TRUE(lu.lisible) << lu.sortie;
+            EXPECT_EQ(lu.version, v.signature);
+            EXPECT_EQ(lu.blocs.at("*Model_Space"),
+                      (std::vector<std::string>{"INSERT=" + nomGroupe, "INSERT=" + nomMur, "INSERT=" + nomCote}));
+            const char* type = v.preference == 8 ? "TEXT" : "MTEXT";
+            EXPECT_EQ(lu.blocs.at(nomGroupe), (std::vector<std::string>{"LINE", type, "LINE"}));
+            EXPECT_EQ(lu.blocs.at(nomMur).size(), 18u);
+            const auto& c = lu.blocs.at(nomCote);
+            EXPECT_EQ(std::count(c.begin(), c.end(), type), 1) << lu.sortie;
+            EXPECT_EQ(lu.textes.size(), 2u) << lu.sortie;
+            EXPECT_EQ(lu.textes.count({nomGroupe, "Salon"}), 1u) << lu.sortie;
+        }
+    }
+}
+
+// A text member of a family is written in its own colour, not in the colour
+// of the member before it; every member is on the family's layer, as it is
+// in the document.
+TEST_F(ExportDXF, AFamilysTextKeepsItsColourOnTheFamilysLayer) {
+    LCalque* calques = Base()->GetListeCalque();
+    const uint32_t murs = calques->AddECalque("Murs");
+    const uint32_t notes = calques->AddECalque("Notes");
+    const uint32_t tous = calques->AddECalque("Groupes");
+    const uint32_t segment = Segment({0, 0, 0}, {100, 0, 0});
+    Elem(segment)->SetCalque(uint16_t(murs));
+    Elem(segment)->SetCouleur(0xFF0000);
+    const uint32_t texte = NouveauTexte(u"Salon", {500, 500, 0});
+    Elem(texte)->SetCalque(uint16_t(notes));
+    Elem(texte)->SetCouleur(0x0000FF);
+    const uint32_t groupe = NouveauGroupe({segment, texte});
+    Elem(groupe)->SetCalque(uint16_t(tous));
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const auto g = Entites(*db, "Group" + std::to_string(groupe));
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0]->layer(), "Groupes");
+    EXPECT_EQ(g[1]->layer(), "Groupes");
+    ASSERT_NE(OdDbMText::cast(g[1]), nullptr);
+    EXPECT_EQ(g[1]->color().blue(), 255);
+    EXPECT_EQ(g[1]->color().red(), 0);
+}
+
+// A text of an explosion (a dimension's value, a label) is drawn from its
+// base line: the multi-line text, hung from its top left corner, is raised
+// by its height so that its first line sits on that base line, turned
+// texts along their own upright.
+TEST_F(ExportDXF, AnExplodedTextSitsOnItsBaseLine) {
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    gKivToAcadUnits = 1.0;
+    auto db = OdDbDatabase::createDatabase();
+    {
+        ProcSaveOd w(Base(), db.get());
+        w.ActionTxt({10, 20, 0}, {0, 4, 0}, {4, 0, 0}, 0, 0, "1,20");
+        w.ActionTxt({10, 20, 0}, {-4, 0, 0}, {0, 4, 0}, 0, 0, "turned");
+    }
+    FinConversionACAD(false);
+    const auto ms = Entites(*db);
+    ASSERT_EQ(ms.size(), 2u);
+    const struct {
+        OdGePoint3d location;
+        double rotation;
+    } attendu[] = {{{10, 23, 0}, 0}, {{7, 20, 0}, std::numbers::pi / 2}};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* t = OdDbMText::cast(ms[i]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->textHeight(), 3, 1e-12) << i;
+        EXPECT_EQ(t->attachment(), OdDbMText::kTopLeft) << i;
+        EXPECT_NEAR(t->location().x, attendu[i].location.x, 1e-12) << i;
+        EXPECT_NEAR(t->location().y, attendu[i].location.y, 1e-12) << i;
+        EXPECT_NEAR(t->rotation(), attendu[i].rotation, 1e-12) << i;
     }
 }
 
@@ -392,7 +656,7 @@ TEST_F(ExportDXF, TheImportReadsBackWhatTheExportWrote) {
     cercle({5000, 0, 0}, {3000, 2000, 0}, {3000 + 2000 * std::sqrt(0.5), 2000 * std::sqrt(0.5), 0}, false);
     TKivDoc* relu = New();
     ASSERT_NE(relu, nullptr);
-    for (int16_t preference : {8, 5, 4, 3, 2, 1}) {
+    for (int16_t preference : {8, 7, 6, 5, 4, 3, 2, 1}) {
         for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
             SCOPED_TRACE(testing::Message() << preference << " " << format);
             gOdExportVersion.Set(preference);

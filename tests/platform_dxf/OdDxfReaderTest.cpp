@@ -230,6 +230,9 @@ TEST(OdDxfReader, CodePagesAndUnicodeEscapes) {
         {"AC1032", "ANSI_1252", "\xC3\xA9\\U+00C5", "\xC3\xA9\xC3\x85"},  // UTF-8 from 2007
         {"AC1032", "ANSI_1252", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},       // not UTF-8
         {"AC1015", "ANSI_1252", "\\U+12", "\\U+12"},                       // cut escape
+        // Caret notation: "^ " is a caret, "^I" a tab; others stay.
+        {"AC1015", "ANSI_1252", "x^ 2^Iy", "x^2\ty"},
+        {"AC1009", "ANSI_1252", "a^b^", "a^b^"},
     };
     for (const Case& c : cases) {
         Pairs text = {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, c.raw}};

@@ -220,6 +220,44 @@ INSTANTIATE_TEST_SUITE_P(Versions, OdDxfWriterTest, testing::Combine(testing::Va
                                     (std::get<1>(info.param) ? "_binary" : "_ascii");
                          });
 
+// A multi-line text's escaped backslash and braces stay characters: R12's
+// single-line texts take them plain, one per paragraph. A caret is written
+// "^ " and read back a caret, and no chunk of a long text ends between the
+// two.
+TEST(OdDxfWriter, TextsKeepTheirEscapesAndCarets) {
+    const std::string longue = std::string(249, 'x') + "^y";
+    for (OdDb::DwgVersion version : {OdDb::vAC09, OdDb::vAC15, OdDb::vAC27}) {
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << " " << binary);
+            auto db = OdDbDatabase::createDatabase();
+            auto* t = db->appendEntity<OdDbMText>();
+            t->setTextHeight(1);
+            t->setContents("C:\\\\P1 \\{x\\}^2\\Pnext");
+            auto* l = db->appendEntity<OdDbMText>();
+            l->setTextHeight(1);
+            l->setContents(longue);
+            MemStream out;
+            db->writeFile(out, binary ? OdDb::kDxb : OdDb::kDxf, version, false, 16);
+            auto back = dxftest::ReadBytes(out.bytes);
+            const auto ms = ModelSpace(*back);
+            if (version == OdDb::vAC09) {
+                ASSERT_EQ(ms.size(), 3u);
+                EXPECT_EQ(OdDbText::cast(ms[0])->textString(), "C:\\P1 {x}^2");
+                EXPECT_EQ(OdDbText::cast(ms[1])->textString(), "next");
+                EXPECT_EQ(OdDbText::cast(ms[2])->textString(), longue);
+                continue;
+            }
+            ASSERT_EQ(ms.size(), 2u);
+            EXPECT_EQ(OdDbMText::cast(ms[0])->contents(), "C:\\\\P1 \\{x\\}^2\\Pnext");
+            EXPECT_EQ(OdDbMText::cast(ms[1])->contents(), longue);
+            if (!binary) {
+                EXPECT_NE(out.bytes.find("C:\\\\P1 \\{x\\}^ 2\\Pnext\n"), std::string::npos);
+                EXPECT_NE(out.bytes.find("  3\n" + std::string(249, 'x') + "\n  1\n^ y\n"), std::string::npos);
+            }
+        }
+    }
+}
+
 TEST(OdDxfWriter, RefusesDwgAndNamesTheTablesRefuse) {
     auto db = OdDbDatabase::createDatabase();
     MemStream out;

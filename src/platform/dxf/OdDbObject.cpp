@@ -8,6 +8,21 @@
 ODRX_DEFINE_MEMBERS(OdDbObject, OdRxObject, "AcDbObject", "")
 ODRX_DEFINE_MEMBERS(OdDbEntity, OdDbObject, "AcDbEntity", "")
 
+const char* OdDb::DwgVersionToStr(DwgVersion version) {
+    switch (version) {
+        case vAC09: return "AC1009";
+        case vAC12: return "AC1012";
+        case vAC14: return "AC1014";
+        case vAC15: return "AC1015";
+        case vAC18: return "AC1018";
+        case vAC21: return "AC1021";
+        case vAC24: return "AC1024";
+        case vAC27: return "AC1027";
+        case vAC32: return "AC1032";
+        default: return "";
+    }
+}
+
 std::string OdDbHandle::ascii() const {
     // Upper-case hexadecimal digits, as "%llX" writes them.
     char text[20];

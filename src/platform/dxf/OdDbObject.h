@@ -30,6 +30,10 @@ enum DwgVersion : int {
     vAC32 = 33,  // AC1032, 2018
 };
 
+// The file format signature of a version ("AC1014"); "" for none the kit
+// knows.
+const char* DwgVersionToStr(DwgVersion version);
+
 // Line weights in hundredths of a millimetre, and the three special values.
 enum LineWeight : int {
     kLnWtByLayer = -1,

@@ -136,6 +136,27 @@ std::string_view OdDxfReader::keepText(std::string_view raw) {
     return db_->keep(decoder_.decode(raw));
 }
 
+std::string_view OdDxfReader::keepContents(std::string_view raw) {
+    const std::string_view t = decoder_.decode(raw);
+    if (t.find('^') == std::string_view::npos)
+        return db_->keep(t);
+    std::string out;
+    out.reserve(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = i + 1 < t.size() ? t[i + 1] : '\0';
+        if (t[i] == '^' && c == ' ') {
+            out += '^';
+            ++i;
+        } else if (t[i] == '^' && c >= '@' && c <= '_') {
+            out += char(c - '@');
+            ++i;
+        } else {
+            out += t[i];
+        }
+    }
+    return db_->keep(out);
+}
+
 uint64_t OdDxfReader::handleOf(std::string_view hex) {
     uint64_t v = 0;
     int digits = 0;
@@ -1086,7 +1107,7 @@ void OdDxfReader::readText(std::string_view type, OdDbBlockTableRecord* owner) {
             }
         }
         scratch_.append(last);
-        e->contents_ = keepText(scratch_);
+        e->contents_ = keepContents(scratch_);
         e->location_ = pts[0];
         if (direction)
             e->xDirection_ = pts[1].asVector();
@@ -1115,7 +1136,7 @@ void OdDxfReader::readText(std::string_view type, OdDbBlockTableRecord* owner) {
         if (setVector(e->normal_, p, 210))
             continue;
         switch (p.code) {
-        case 1: e->text_ = keepText(p.s); break;
+        case 1: e->text_ = keepContents(p.s); break;
         case 40: e->height_ = p.d; break;
         case 50: e->rotation_ = p.d * kDegree; break;
         case 51: e->oblique_ = p.d * kDegree; break;

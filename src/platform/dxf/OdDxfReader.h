@@ -57,6 +57,9 @@ private:
     bool lookIs(std::string_view type) const { return look_.code == 0 && look_.s == type; }
     std::string_view text(std::string_view raw);
     std::string_view keepText(std::string_view raw);
+    // A text's contents kept, their caret notation decoded: "^ " is a
+    // caret, "^J" and its like the control character.
+    std::string_view keepContents(std::string_view raw);
     OdDbObject* registered(OdDbObject* o, uint64_t handle);
     static uint64_t handleOf(std::string_view hex);
 

@@ -24,15 +24,28 @@ namespace {
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr size_t kFlushSize = 1 << 20;
 
-const char* versionName(OdDb::DwgVersion v) {
-    switch (v) {
-        case OdDb::vAC09: return "AC1009";
-        case OdDb::vAC18: return "AC1018";
-        case OdDb::vAC21: return "AC1021";
-        case OdDb::vAC24: return "AC1024";
-        case OdDb::vAC27: return "AC1027";
-        default: return "AC1015";
+// The paragraphs of a multi-line text's contents as plain text: "\P" ends
+// a paragraph, the escaped backslash and braces are their characters, a
+// brace of a group goes; other formatting codes are left as they are.
+std::vector<std::string> plainParagraphs(std::string_view contents) {
+    std::vector<std::string> out(1);
+    for (size_t i = 0; i < contents.size(); ++i) {
+        const char c = contents[i];
+        if (c == '{' || c == '}')
+            continue;
+        if (c != '\\' || i + 1 == contents.size()) {
+            out.back() += c;
+            continue;
+        }
+        const char d = contents[++i];
+        if (d == 'P')
+            out.emplace_back();
+        else if (d == '\\' || d == '{' || d == '}')
+            out.back() += d;
+        else
+            out.back().append({c, d});
     }
+    return out;
 }
 
 bool isLayoutName(std::string_view n) {
@@ -89,13 +102,17 @@ void OdDxfWriter::code(int c) {
     buffer_.push_back('\n');
 }
 
-std::string_view OdDxfWriter::encode(std::string_view s) {
+std::string_view OdDxfWriter::encode(std::string_view s, bool caret) {
     text_.clear();
     const bool utf8 = version_ >= OdDb::vAC21;
     for (size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             text_.push_back(c < 32 ? ' ' : char(c));
+            // A caret followed by a blank is a caret: alone, it would make
+            // a control character of the next one.
+            if (caret && c == '^')
+                text_.push_back(' ');
             ++i;
             continue;
         }
@@ -253,7 +270,7 @@ void OdDxfWriter::header(OdDbDatabase& db) {
     str(0, "SECTION");
     str(2, "HEADER");
     str(9, "$ACADVER");
-    str(1, versionName(version_));
+    str(1, OdDb::DwgVersionToStr(version_));
     if (!r12()) {
         str(9, "$DWGCODEPAGE");
         str(3, "ANSI_1252");
@@ -569,23 +586,19 @@ void OdDxfWriter::entity(const OdDbEntity* e, uint64_t owner) {
             const OdGeOcs ocs(t->normal());
             const OdGeVector3d dir = t->direction();
             const OdGeVector3d up = t->normal().crossProduct(dir).normal();
-            std::string_view rest = t->contents();
-            for (int line = 1;; ++line) {
-                const size_t cut = rest.find("\\P");
-                const std::string_view part = rest.substr(0, cut);
-                const OdGePoint3d base = t->location() + up * (-t->textHeight() * (line == 1 ? 1.0 : 1.0 + (line - 1) * 1.6667));
+            const std::vector<std::string> paragraphs = plainParagraphs(t->contents());
+            for (size_t line = 0; line < paragraphs.size(); ++line) {
+                const OdGePoint3d base =
+                    t->location() + up * (-t->textHeight() * (line == 0 ? 1.0 : 1.0 + double(line) * 1.6667));
                 const OdGePoint3d p = ocs.toOcs(base);
                 entityHead("TEXT", e, h, owner);
                 point(10, p.x, p.y, p.z);
                 real(40, t->textHeight());
-                str(1, encode(part));
+                str(1, encode(paragraphs[line], true));
                 if (t->rotation() != 0)
                     real(50, t->rotation() * kDegrees);
                 str(7, encode(styleName));
                 normal(t->normal());
-                if (cut == std::string_view::npos)
-                    break;
-                rest.remove_prefix(cut + 2);
             }
             return;
         }
@@ -596,7 +609,7 @@ void OdDxfWriter::entity(const OdDbEntity* e, uint64_t owner) {
         real(41, t->width());
         i16(71, t->attachment());
         i16(72, 1);
-        std::string_view text = encode(t->contents());
+        std::string_view text = encode(t->contents(), true);
         // Chunks of 250 bytes, never cutting an escape or a character.
         while (text.size() > 250) {
             size_t n = 250;
@@ -605,6 +618,8 @@ void OdDxfWriter::entity(const OdDbEntity* e, uint64_t owner) {
             const size_t esc = text.substr(0, n).rfind("\\U+");
             if (esc != std::string_view::npos && esc + 7 > n)
                 n = esc;
+            if (n > 0 && text[n - 1] == '^')
+                --n;
             if (n == 0)
                 n = 250;
             str(3, text.substr(0, n));

@@ -6,8 +6,12 @@
 // Handles are given at writing time, in the database's order.
 //
 // R12 knows no multi-line text and no hatch: a multi-line text is written
-// as one single-line text per paragraph, its formatting codes left as they
-// are; a hatch is left out (its outline, written apart, stays).
+// as one single-line text per paragraph, its escaped characters plain and
+// its other formatting codes left as they are; a hatch is left out (its
+// outline, written apart, stays).
+//
+// A caret in a text's contents is written "^ ", which readers take for a
+// caret (alone it would make a control character of the next one).
 #pragma once
 
 #include <cstdint>
@@ -43,8 +47,9 @@ private:
     void code(int c);
     void flush(bool all);
     // A text as the version stores it: UTF-8 from AC1021 on, else ASCII
-    // with \U+XXXX escapes; control characters become blanks.
-    std::string_view encode(std::string_view s);
+    // with \U+XXXX escapes; control characters become blanks. With
+    // `caret` (a text's contents), a caret is followed by a blank.
+    std::string_view encode(std::string_view s, bool caret = false);
 
     uint64_t next() { return nextHandle_++; }
     void header(OdDbDatabase& db);
