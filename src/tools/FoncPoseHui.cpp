@@ -167,9 +167,12 @@ ElemBase* FoncCadre::Cadre(uint32_t* ouverture, bool silencieux) {
     return c;
 }
 
-void FoncCadre::Modifier(const std::function<void(Accessoire3D&)>& agir) {
+void FoncCadre::Modifier(const std::function<void(Accessoire3D&)>& agir,
+                         const std::function<bool(const Accessoire3D&)>& changera) {
     uint32_t ouverture = 0;
     ElemBase* c = Cadre(&ouverture);
+    if (c != nullptr && changera && !changera(*static_cast<const Accessoire3D*>(c)))
+        c = nullptr;
     if (c != nullptr) {
         const uint32_t cadre = c->GetID();
         fBase->Unlock();
