@@ -662,8 +662,9 @@ void TKivDoc::MAJPictButton(TWindow* window) {
         // does not have yet cannot be pressed.
         const auto commande = static_cast<int16_t>(b->CommandNumber());
         if (commande > 0) {
+            // By the button's own state: a palette's size may hide it.
             const bool disponible = CommandeDisponible(commande);
-            if (b->isEnabled() != disponible) {
+            if (EnabledByOwner(*b) != disponible) {
                 b->setEnabled(disponible);
                 b->update();
             }

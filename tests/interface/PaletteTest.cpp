@@ -330,6 +330,48 @@ TEST(FenetrePalette, AControlDisabledByItsOwnerStaysDisabledAtFullSize) {
     EXPECT_FALSE(champ->isEnabled());
 }
 
+// Whenever its owner disables a control (before the palette is sized,
+// after its minimal size hid it, between two swaps), no size brings it
+// back; one its owner enables while hidden stays disabled until shown.
+TEST(FenetrePalette, NoSizeEnablesWhatTheOwnerDisabled) {
+    using Etape = void (*)(PalKiV&, kiv::qt::TView&);
+    auto petite = [](PalKiV& p, kiv::qt::TView&) { p.MinSize(); };
+    auto pleine = [](PalKiV& p, kiv::qt::TView&) { p.MaxSize(); };
+    auto permute = [](PalKiV& p, kiv::qt::TView&) { p.SwapSize(); };
+    auto eteint = [](PalKiV&, kiv::qt::TView& v) { v.setEnabled(false); };
+    auto allume = [](PalKiV&, kiv::qt::TView& v) { v.setEnabled(true); };
+    struct Cas {
+        const char* nom;
+        bool minimale;  // the size IPalKiV starts with
+        std::vector<Etape> etapes;
+        bool actif;  // the field at the end, at full size
+    };
+    const Cas cas[] = {
+        {"disabled by the builder after the minimal size", true, {eteint, pleine}, false},
+        {"disabled by the builder, then three swaps", true, {eteint, permute, permute, permute}, false},
+        {"disabled at full size, then minimal and full", false, {eteint, petite, pleine}, false},
+        {"disabled while minimal after a first swap", true, {permute, permute, eteint, pleine}, false},
+        {"enabled again while minimal", true, {eteint, allume, pleine}, true},
+        {"hidden, never touched", true, {pleine}, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto w = Mixte();
+        auto* p = dynamic_cast<PalKiV*>(w.get());
+        kiv::qt::TView* champ = w->FindSubView(FourCharCode("long"));
+        p->IPalKiV(c.minimale);
+        for (Etape e : c.etapes) {
+            e(*p, *champ);
+            if (p->IsMinimal()) {
+                EXPECT_FALSE(champ->isEnabled()) << "hidden by the minimal size";
+            }
+        }
+        ASSERT_EQ(p->size(), p->FullSize());
+        EXPECT_EQ(champ->isEnabled(), c.actif);
+        EXPECT_TRUE(w->FindSubView(1048)->isEnabled());
+    }
+}
+
 TEST(FenetrePalette, WithoutPictureButtonsBothSizesAreEqual) {
     auto w = FenetreDe(R"(template 9052 9052 'pkiv' 0 0 300 300 text "T"
 view 'long' 'bevl' 10 50 190 20
