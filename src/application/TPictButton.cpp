@@ -351,13 +351,18 @@ TPictButtonTracker::~TPictButtonTracker() {
         delete fPalette.data();
         return;
     }
-    // The torn-off palette takes the place of the one already open.
-    if (!fDejaOuverte.isNull() && fDejaOuverte.data() != fPalette.data())
-        delete fDejaOuverte.data();
-    fPalette->move(fProchain);
+    // The torn-off palette takes the place of the one already open, which
+    // closes and goes.
     TKivDoc* doc = dynamic_cast<TKivDoc*>(fPalette->GetDocument());
+    if (!fDejaOuverte.isNull() && fDejaOuverte.data() != fPalette.data()) {
+        if (doc != nullptr)
+            doc->FermerPalette(fDejaOuverte.data());
+        else
+            delete fDejaOuverte.data();
+    }
+    fPalette->move(fProchain);
     if (doc != nullptr)
-        doc->AdopterPalette(fPalette.data(), true);
+        doc->AdopterPalette(fPalette.data());
     fPalette->show();
     if (doc != nullptr) {
         doc->UpdatePalKiV(fNumero, 0);

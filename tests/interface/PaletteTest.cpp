@@ -15,6 +15,7 @@
 #include "fakes/DrivenTest.h"
 #include "application/BSmallIcon.h"
 #include "application/DocumentFixture.h"
+#include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
@@ -582,6 +583,52 @@ TEST_F(Palettes, ACommandChosenWithControlClosesItsPalette) {
     (*driver)->Drain();
     EXPECT_EQ(doc->GetPal(1048), nullptr);
     EXPECT_EQ(doc->ActiveToolCommand(), 1619) << "the command ran first";
+}
+
+// A palette closed by its close box goes with its document's windows: the
+// document coming forward again does not bring it back, its command makes it
+// again.
+TEST_F(Palettes, AClosedPaletteStaysClosedWhenItsDocumentComesForward) {
+    TWindow* main = doc->GetKiVWin();
+    ASSERT_NE(main, nullptr);
+    struct Cas {
+        int16_t palette;
+        int16_t commande;  // 0: the palette command
+    };
+    for (const Cas& c : {Cas{kPalOutils, kCmdPaletteOutils}, Cas{kPalCoordonnees, kCmdPaletteCoordonnees},
+                         Cas{1048, 0}}) {
+        SCOPED_TRACE(c.palette);
+        auto ouvrir = [&] {
+            if (c.commande != 0)
+                doc->DoMenuChoice(c.commande);
+            else
+                Ouvrir(kCmdOuvrirPalette, c.palette, QPoint(300, 200), TCmdOpenPalette::kPleineTaille);
+            (*driver)->Drain();
+        };
+        ouvrir();
+        TWindow* p = doc->GetPal(c.palette);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->isVisible());
+        const int avant = NombreFenetres();
+        p->close();
+        (*driver)->Drain();
+        EXPECT_EQ(doc->GetPal(c.palette), nullptr);
+        EXPECT_EQ(NombreFenetres(), avant - 1);
+        doc->DisactivateFloatWindow();
+        doc->ActivateFloatWindow(main);
+        EXPECT_EQ(doc->GetPal(c.palette), nullptr) << "not back with its document";
+        ouvrir();
+        p = doc->GetPal(c.palette);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(NombreFenetres(), avant);
+    }
+    // A palette hidden with its document comes back with it.
+    TWindow* outils = doc->GetPal(kPalOutils);
+    doc->DisactivateFloatWindow();
+    EXPECT_FALSE(outils->isVisible());
+    doc->ActivateFloatWindow(main);
+    EXPECT_TRUE(outils->isVisible());
 }
 
 // Opening, swapping and closing palettes change nothing of the document.
