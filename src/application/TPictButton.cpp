@@ -438,7 +438,10 @@ void TPictButtonTracker::Suivre(QPoint global) {
         auto* g = dynamic_cast<TPictButton*>(enfant);
         if (g == nullptr)
             continue;
-        const bool sous = g->isVisible() && CadreGlobal(g).contains(global);
+        // A button of a command the program cannot run is never chosen: the
+        // palette button would take its picture and could no longer be
+        // pressed.
+        const bool sous = g->isVisible() && g->isEnabled() && CadreGlobal(g).contains(global);
         g->Hilite(sous);
         if (sous)
             fChoisi = static_cast<int32_t>(g->CommandNumber());

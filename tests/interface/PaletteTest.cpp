@@ -570,6 +570,38 @@ TEST_F(Palettes, ReleasingOverAGhostButtonRunsItAndTheButtonTakesItsPicture) {
     EXPECT_EQ(doc->GetPal(1048), nullptr);
 }
 
+// Released over a ghost button whose command the program cannot run,
+// nothing runs and the palette button keeps its picture (and stays
+// pressable).
+TEST_F(Palettes, ADisabledGhostButtonIsNeverChosen) {
+    TPictButton* contour = BoutonOutils(1600);
+    ASSERT_NE(contour, nullptr);
+    const int32_t outil = doc->ActiveToolCommand();
+    InputState::Get().SetButtonDown(true);
+    D().Press(contour, QPoint(5, 5));
+    D().Move(contour, QPoint(6, 6));
+    TWindow* fantome = nullptr;
+    for (TWindow* w : doc->Windows())
+        if (w->Identifier() == 1048 && w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            fantome = w;
+    ASSERT_NE(fantome, nullptr);
+    TPictButton* rectangle = nullptr;
+    for (auto* b : BoutonsDe(fantome))
+        if (b->PictureId() == 1601)
+            rectangle = b;
+    ASSERT_NE(rectangle, nullptr);
+    rectangle->setEnabled(false);
+    const QPoint sur = contour->mapFromGlobal(rectangle->mapToGlobal(QPoint(8, 8)));
+    D().Move(contour, sur);
+    EXPECT_FALSE(rectangle->IsHilited());
+    InputState::Get().SetButtonDown(false);
+    D().Release(contour, sur);
+    (*driver)->Drain();
+    EXPECT_EQ(contour->PictureId(), 1600);
+    EXPECT_TRUE(contour->isEnabled());
+    EXPECT_EQ(doc->ActiveToolCommand(), outil);
+}
+
 // A command chosen with Control held in a palette closes that palette.
 TEST_F(Palettes, ACommandChosenWithControlClosesItsPalette) {
     Ouvrir(kCmdOuvrirPalette, 1048, QPoint(300, 200), TCmdOpenPalette::kPleineTaille);
