@@ -160,6 +160,13 @@ ElemBase* FoncCadre::Cadre(uint32_t* ouverture, bool silencieux) {
     ElemBase* o = Choisie();
     if (o == nullptr)
         return nullptr;
+    // Only an opening holds frames: a group or a wall picked under the
+    // cursor has none, whatever 3D objects it holds.
+    if (o->GetType() != ElemType::kOuv) {
+        fBase->Unlock();
+        RienChoisi();
+        return nullptr;
+    }
     *ouverture = o->GetID();
     ElemBase* c = PremierCadre(*o);
     if (c == nullptr && !silencieux && fDoc != nullptr)
