@@ -26,4 +26,6 @@ public:
 
 // Whether a control's owner leaves it enabled (its last setEnabled): a
 // palette disables the controls its size hides without changing this.
-inline bool EnabledByOwner(const QWidget& control) { return !control.testAttribute(Qt::WA_ForceDisabled); }
+inline bool EnabledByOwner(const QWidget& control) {
+    return !control.testAttribute(Qt::WA_ForceDisabled);
+}

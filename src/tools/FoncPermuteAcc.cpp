@@ -98,7 +98,9 @@ uint32_t Voisine(const Accessoire& a, ListeTrier* liste, int16_t commande) {
 }
 
 // Whether taking entry `voisine` changes the object at all.
-bool Change(const Accessoire& a, uint32_t voisine) { return voisine != 0 && voisine != a.GetBibID(); }
+bool Change(const Accessoire& a, uint32_t voisine) {
+    return voisine != 0 && voisine != a.GetBibID();
+}
 
 void Permuter(Accessoire& a, uint32_t voisine) {
     a.SetBibID(voisine);
