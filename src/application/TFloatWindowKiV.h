@@ -23,3 +23,9 @@ public:
     // Whether the window shows its minimal size (and the two differ).
     virtual bool IsMinimal() const = 0;
 };
+
+// Whether a control's owner leaves it enabled (its last setEnabled): a
+// palette disables the controls its size hides without changing this.
+inline bool EnabledByOwner(const QWidget& control) {
+    return !control.testAttribute(Qt::WA_ForceDisabled);
+}

@@ -128,8 +128,10 @@ private:
     TKivDoc* fDoc;
 };
 
-// A tool-option palette closed by its close box (or by a command chosen
-// with Control) goes: the next opening makes it again from its template.
+// A palette closed by its close box (or by a command chosen with Control)
+// goes, as the window system closes windows: bringing its document forward
+// again does not bring it back; its command makes it again from its
+// template.
 class FermeturePalette : public QObject {
 public:
     FermeturePalette(TKivDoc* doc, QObject* parent) : QObject(parent), fDoc(doc) {}
@@ -573,6 +575,8 @@ void TKivDoc::RestoreGlobalsPrefsKiv() {
 
 TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize, std::optional<QPoint> position) {
     if (TWindow* w = GetPal(number)) {
+        // Hidden with the others, it is asked for all the same.
+        w->show();
         w->raise();
         return w;
     }
@@ -589,29 +593,23 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
         pal->InitPalKiV(number);
     if (place)
         Placer(w, *frame, keepSize);
-    AdopterPalette(w, !propre);
+    AdopterPalette(w);
     w->show();
     MAJPictButton();
     return w;
 }
 
-void TKivDoc::AdopterPalette(TWindow* palette, bool closeFrees) {
+void TKivDoc::AdopterPalette(TWindow* palette) {
     // A palette is seldom the active window: its buttons' names show all
     // the same.
     palette->setAttribute(Qt::WA_AlwaysShowToolTips);
-    if (closeFrees)
-        palette->installEventFilter(new FermeturePalette(this, palette));
+    palette->installEventFilter(new FermeturePalette(this, palette));
     TenirAuDessus(palette);
 }
 
 void TKivDoc::FermerPalette(TWindow* palette) {
-    if (palette == nullptr)
-        return;
-    ForgetWindow(palette);
-    palette->SetDocument(nullptr);
-    kiv::qt::CommandQueue::Get().ForgetContext(palette);
-    palette->hide();
-    palette->deleteLater();
+    // Only a hidden palette would come back with its document.
+    DeleteWindow(palette);
 }
 
 void TKivDoc::DoSetupPictButton(TWindow* window) {
@@ -662,8 +660,9 @@ void TKivDoc::MAJPictButton(TWindow* window) {
         // does not have yet cannot be pressed.
         const auto commande = static_cast<int16_t>(b->CommandNumber());
         if (commande > 0) {
+            // By the button's own state: a palette's size may hide it.
             const bool disponible = CommandeDisponible(commande);
-            if (b->isEnabled() != disponible) {
+            if (EnabledByOwner(*b) != disponible) {
                 b->setEnabled(disponible);
                 b->update();
             }

@@ -253,9 +253,10 @@ public:
     // alternates, Control the icons'.
     void DoSetupPictButton(kiv::qt::TWindow* window = nullptr);
     // A palette of the document floats above its main window and shows its
-    // buttons' names; with `closeFrees` closing it frees it.
-    void AdopterPalette(kiv::qt::TWindow* palette, bool closeFrees);
-    // The document lets go of `palette`, which closes and goes.
+    // buttons' names; closing it frees it.
+    void AdopterPalette(kiv::qt::TWindow* palette);
+    // The document lets go of `palette`, which closes and goes
+    // (DeleteWindow).
     void FermerPalette(kiv::qt::TWindow* palette);
     kiv::qt::TWindow* CreatePalTool();
     // The coordinate read-out palette, at its stored top-left corner.

@@ -351,13 +351,18 @@ TPictButtonTracker::~TPictButtonTracker() {
         delete fPalette.data();
         return;
     }
-    // The torn-off palette takes the place of the one already open.
-    if (!fDejaOuverte.isNull() && fDejaOuverte.data() != fPalette.data())
-        delete fDejaOuverte.data();
-    fPalette->move(fProchain);
+    // The torn-off palette takes the place of the one already open, which
+    // closes and goes.
     TKivDoc* doc = dynamic_cast<TKivDoc*>(fPalette->GetDocument());
+    if (!fDejaOuverte.isNull() && fDejaOuverte.data() != fPalette.data()) {
+        if (doc != nullptr)
+            doc->FermerPalette(fDejaOuverte.data());
+        else
+            delete fDejaOuverte.data();
+    }
+    fPalette->move(fProchain);
     if (doc != nullptr)
-        doc->AdopterPalette(fPalette.data(), true);
+        doc->AdopterPalette(fPalette.data());
     fPalette->show();
     if (doc != nullptr) {
         doc->UpdatePalKiV(fNumero, 0);
@@ -433,7 +438,10 @@ void TPictButtonTracker::Suivre(QPoint global) {
         auto* g = dynamic_cast<TPictButton*>(enfant);
         if (g == nullptr)
             continue;
-        const bool sous = g->isVisible() && CadreGlobal(g).contains(global);
+        // A button of a command the program cannot run is never chosen: the
+        // palette button would take its picture and could no longer be
+        // pressed.
+        const bool sous = g->isVisible() && g->isEnabled() && CadreGlobal(g).contains(global);
         g->Hilite(sous);
         if (sous)
             fChoisi = static_cast<int32_t>(g->CommandNumber());

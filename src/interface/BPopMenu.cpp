@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "application/TCommandKiV.h"
+#include "application/TFloatWindowKiV.h"
 #include "application/TKivDoc.h"
 #include "foundation/Liste.h"
 #include "foundation/ListeTrier.h"
@@ -255,14 +256,15 @@ void BPopMenu::AboutToOpen() {
 }
 
 void BPopMenu::MajGrisage() {
+    // By the menu's own state: a palette's size may hide it.
     if (CountItems() == 0) {
-        if (isEnabled()) {
+        if (EnabledByOwner(*this)) {
             setEnabled(false);
             fGrise = true;
         }
     } else if (fGrise) {
         fGrise = false;
-        if (!isEnabled())
+        if (!EnabledByOwner(*this))
             setEnabled(true);
     }
 }

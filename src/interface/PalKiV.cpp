@@ -171,20 +171,44 @@ void PalKiV::SwapSize() {
 
 bool PalKiV::IsMinimal() const { return QSize(fMinW, fMinH) != QSize(fMaxW, fMaxH) && size() == QSize(fMinW, fMinH); }
 
+QRect PalKiV::ZoneVisible() const {
+    const TView* content = ContentView();
+    return content == this ? rect() : QRect(content->mapFrom(this, QPoint(0, 0)), size());
+}
+
+void PalKiV::HorsVue(TView* v, bool hors) {
+    if (hors) {
+        // The owner's own state stays readable (EnabledByOwner): the
+        // palette's disabling leaves no explicit mark of its own.
+        if (v->isEnabled()) {
+            v->setProperty(kHorsVue, true);
+            v->setEnabled(false);
+            v->setAttribute(Qt::WA_ForceDisabled, false);
+        }
+    } else if (v->property(kHorsVue).toBool()) {
+        v->setProperty(kHorsVue, QVariant());
+        if (EnabledByOwner(*v))
+            v->setEnabled(true);
+    }
+}
+
 void PalKiV::DesableHide() {
     TView* content = ContentView();
-    // The visible area in the content's coordinates.
-    const QRect visible = content == this ? rect() : QRect(content->mapFrom(this, QPoint(0, 0)), size());
+    const QRect visible = ZoneVisible();
     PourChaqueSousVue(content, [&](TView* v) {
-        const bool dedans = v->geometry().intersects(visible);
-        if (!dedans && v->isEnabled()) {
-            v->setEnabled(false);
-            v->setProperty(kHorsVue, true);
-        } else if (dedans && v->property(kHorsVue).toBool()) {
-            v->setProperty(kHorsVue, QVariant());
-            v->setEnabled(true);
-        }
+        // A control enabled by its owner while hidden is disabled again.
+        v->installEventFilter(this);
+        HorsVue(v, !v->geometry().intersects(visible));
     });
+}
+
+bool PalKiV::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        if (auto* v = dynamic_cast<TView*>(watched); v != nullptr && v->isEnabled() &&
+                                                     v->parentWidget() == ContentView() &&
+                                                     !v->geometry().intersects(ZoneVisible()))
+            HorsVue(v, true);
+    return TFloatWindowKiV::eventFilter(watched, event);
 }
 
 void PalKiV::CloseTriangles() {

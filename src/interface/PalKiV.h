@@ -35,7 +35,10 @@ public:
     bool IsMinimal() const override;
 
     // Enables the content's controls that lie in the visible area and
-    // disables the others (only those it disabled itself come back).
+    // disables the others. A control comes back only when its owner left it
+    // enabled: one a builder or a refresher disabled, before or after the
+    // palette's size hid it, stays disabled; one its owner enables while
+    // hidden stays disabled until it is shown.
     void DesableHide();
     // Collapses every disclosed triangle of the content view.
     void CloseTriangles();
@@ -60,12 +63,18 @@ public:
     bool IsPreferenceWindow() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void Redimensionner(int largeur, int hauteur);
+    // The visible area in the content view's coordinates.
+    QRect ZoneVisible() const;
+    // Disables `v`, hidden by the palette's size (`hors`), or gives it back
+    // its owner's state once shown.
+    void HorsVue(kiv::qt::TView* v, bool hors);
     // After a swap by the zoom box the keyboard goes back to the drawing,
     // unless the palette's first edit field has it.
     void RendreClavier();

@@ -87,20 +87,25 @@ uint32_t EntreeVoisine(BddListe& liste, uint32_t id, bool arriere, bool memeDoss
 
 namespace {
 
-// Gives the object the neighbouring entry of its library; false when the
-// list has none to give.
-bool Permuter(Accessoire& a, ListeTrier* liste, int16_t commande) {
+// The entry the object would take from its library: 0 when the list has
+// none to give, the object's own entry when no other one fits.
+uint32_t Voisine(const Accessoire& a, ListeTrier* liste, int16_t commande) {
     auto* bdd = dynamic_cast<BddListe*>(liste);
     if (bdd == nullptr)
-        return false;
+        return 0;
     const bool dossier = commande == 1706 || commande == 1755;
-    const uint32_t voisine = EntreeVoisine(*bdd, a.GetBibID(), IsKivOptionKeyDown(), dossier);
-    if (voisine == 0)
-        return false;
+    return EntreeVoisine(*bdd, a.GetBibID(), IsKivOptionKeyDown(), dossier);
+}
+
+// Whether taking entry `voisine` changes the object at all.
+bool Change(const Accessoire& a, uint32_t voisine) {
+    return voisine != 0 && voisine != a.GetBibID();
+}
+
+void Permuter(Accessoire& a, uint32_t voisine) {
     a.SetBibID(voisine);
     a.FlagON(ElemFlag::kBoiteACalculer);
     a.Modified();
-    return true;
 }
 
 }  // namespace
@@ -137,10 +142,18 @@ void FoncPermuteAcc::Reticule(XPoint3& curseur) {
 
 int16_t FoncPermuteAcc::Do() {
     ElemBase* e = fBase != nullptr && fAccID != 0 ? fBase->GetElem(fAccID) : nullptr;
+    uint32_t voisine = 0;
     if (fAccID == 0) {
         if (fDoc != nullptr)
             fDoc->AfficheMessageSon(kSonErreur, "%s", GetKivMessage(kMessageAucunAcc3));
     } else if (e != nullptr && !e->Is(ElemFlag::kMort) && e->GetType() == ElemType::kAccessoire3D) {
+        const auto& objet = *static_cast<Accessoire*>(e);
+        voisine = Voisine(objet, fBase->GetAcc3Liste(), int16_t(fCommande));
+        // A swap that would change nothing takes no undo step.
+        if (!Change(objet, voisine))
+            voisine = 0;
+    }
+    if (voisine != 0) {
         fBase->Unlock();
         // A step of its own, which one undo takes back.
         fBase->ReserveData();
@@ -150,7 +163,7 @@ int16_t FoncPermuteAcc::Do() {
             dessin->BeginDrawing(0);
             kiv::database::EffaceUneFamille(*e, dessin);
         }
-        Permuter(*static_cast<Accessoire*>(e), fBase->GetAcc3Liste(), int16_t(fCommande));
+        Permuter(*static_cast<Accessoire*>(e), voisine);
         if (dessin != nullptr) {
             if (ElemBase* a = fBase->GetElem(fAccID))
                 kiv::database::TraceUneFamille(*a, dessin);
@@ -169,10 +182,16 @@ int16_t FoncPermuteAcc::Do() {
 FoncPermuteHui::FoncPermuteHui(int16_t commande) : FoncCadre(commande) {}
 
 int16_t FoncPermuteHui::Do() {
-    Modifier([this](Accessoire3D& a) {
-        if (Permuter(a, fBase->GetHuiListe(), int16_t(fCommande)))
+    uint32_t voisine = 0;
+    Modifier(
+        [&voisine](Accessoire3D& a) {
+            Permuter(a, voisine);
             a.CalculVecteurDirAuto();
-    });
+        },
+        [this, &voisine](const Accessoire3D& a) {
+            voisine = Voisine(a, fBase->GetHuiListe(), int16_t(fCommande));
+            return Change(a, voisine);
+        });
     return 0;
 }
 

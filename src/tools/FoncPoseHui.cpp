@@ -160,6 +160,13 @@ ElemBase* FoncCadre::Cadre(uint32_t* ouverture, bool silencieux) {
     ElemBase* o = Choisie();
     if (o == nullptr)
         return nullptr;
+    // Only an opening holds frames: a group or a wall picked under the
+    // cursor has none, whatever 3D objects it holds.
+    if (o->GetType() != ElemType::kOuv) {
+        fBase->Unlock();
+        RienChoisi();
+        return nullptr;
+    }
     *ouverture = o->GetID();
     ElemBase* c = PremierCadre(*o);
     if (c == nullptr && !silencieux && fDoc != nullptr)
@@ -167,9 +174,12 @@ ElemBase* FoncCadre::Cadre(uint32_t* ouverture, bool silencieux) {
     return c;
 }
 
-void FoncCadre::Modifier(const std::function<void(Accessoire3D&)>& agir) {
+void FoncCadre::Modifier(const std::function<void(Accessoire3D&)>& agir,
+                         const std::function<bool(const Accessoire3D&)>& changera) {
     uint32_t ouverture = 0;
     ElemBase* c = Cadre(&ouverture);
+    if (c != nullptr && changera && !changera(*static_cast<const Accessoire3D*>(c)))
+        c = nullptr;
     if (c != nullptr) {
         const uint32_t cadre = c->GetID();
         fBase->Unlock();

@@ -46,8 +46,11 @@ protected:
     // `silencieux`); nothing is said for an opening that no longer exists.
     ElemBase* Cadre(uint32_t* ouverture, bool silencieux = false);
     // Runs `agir` on the frame between the opening's family erased and
-    // drawn again, in a step of its own for undo.
-    void Modifier(const std::function<void(Accessoire3D&)>& agir);
+    // drawn again, in a step of its own for undo. When `changera` answers
+    // false for the frame, nothing would change: no undo step is taken and
+    // nothing is drawn again.
+    void Modifier(const std::function<void(Accessoire3D&)>& agir,
+                  const std::function<bool(const Accessoire3D&)>& changera = {});
 };
 
 // 1751: the opening's frames go; the opening and its other children stay.

@@ -15,6 +15,7 @@
 #include "fakes/DrivenTest.h"
 #include "application/BSmallIcon.h"
 #include "application/DocumentFixture.h"
+#include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
@@ -330,6 +331,48 @@ TEST(FenetrePalette, AControlDisabledByItsOwnerStaysDisabledAtFullSize) {
     EXPECT_FALSE(champ->isEnabled());
 }
 
+// Whenever its owner disables a control (before the palette is sized,
+// after its minimal size hid it, between two swaps), no size brings it
+// back; one its owner enables while hidden stays disabled until shown.
+TEST(FenetrePalette, NoSizeEnablesWhatTheOwnerDisabled) {
+    using Etape = void (*)(PalKiV&, kiv::qt::TView&);
+    auto petite = [](PalKiV& p, kiv::qt::TView&) { p.MinSize(); };
+    auto pleine = [](PalKiV& p, kiv::qt::TView&) { p.MaxSize(); };
+    auto permute = [](PalKiV& p, kiv::qt::TView&) { p.SwapSize(); };
+    auto eteint = [](PalKiV&, kiv::qt::TView& v) { v.setEnabled(false); };
+    auto allume = [](PalKiV&, kiv::qt::TView& v) { v.setEnabled(true); };
+    struct Cas {
+        const char* nom;
+        bool minimale;  // the size IPalKiV starts with
+        std::vector<Etape> etapes;
+        bool actif;  // the field at the end, at full size
+    };
+    const Cas cas[] = {
+        {"disabled by the builder after the minimal size", true, {eteint, pleine}, false},
+        {"disabled by the builder, then three swaps", true, {eteint, permute, permute, permute}, false},
+        {"disabled at full size, then minimal and full", false, {eteint, petite, pleine}, false},
+        {"disabled while minimal after a first swap", true, {permute, permute, eteint, pleine}, false},
+        {"enabled again while minimal", true, {eteint, allume, pleine}, true},
+        {"hidden, never touched", true, {pleine}, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto w = Mixte();
+        auto* p = dynamic_cast<PalKiV*>(w.get());
+        kiv::qt::TView* champ = w->FindSubView(FourCharCode("long"));
+        p->IPalKiV(c.minimale);
+        for (Etape e : c.etapes) {
+            e(*p, *champ);
+            if (p->IsMinimal()) {
+                EXPECT_FALSE(champ->isEnabled()) << "hidden by the minimal size";
+            }
+        }
+        ASSERT_EQ(p->size(), p->FullSize());
+        EXPECT_EQ(champ->isEnabled(), c.actif);
+        EXPECT_TRUE(w->FindSubView(1048)->isEnabled());
+    }
+}
+
 TEST(FenetrePalette, WithoutPictureButtonsBothSizesAreEqual) {
     auto w = FenetreDe(R"(template 9052 9052 'pkiv' 0 0 300 300 text "T"
 view 'long' 'bevl' 10 50 190 20
@@ -527,6 +570,38 @@ TEST_F(Palettes, ReleasingOverAGhostButtonRunsItAndTheButtonTakesItsPicture) {
     EXPECT_EQ(doc->GetPal(1048), nullptr);
 }
 
+// Released over a ghost button whose command the program cannot run,
+// nothing runs and the palette button keeps its picture (and stays
+// pressable).
+TEST_F(Palettes, ADisabledGhostButtonIsNeverChosen) {
+    TPictButton* contour = BoutonOutils(1600);
+    ASSERT_NE(contour, nullptr);
+    const int32_t outil = doc->ActiveToolCommand();
+    InputState::Get().SetButtonDown(true);
+    D().Press(contour, QPoint(5, 5));
+    D().Move(contour, QPoint(6, 6));
+    TWindow* fantome = nullptr;
+    for (TWindow* w : doc->Windows())
+        if (w->Identifier() == 1048 && w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            fantome = w;
+    ASSERT_NE(fantome, nullptr);
+    TPictButton* rectangle = nullptr;
+    for (auto* b : BoutonsDe(fantome))
+        if (b->PictureId() == 1601)
+            rectangle = b;
+    ASSERT_NE(rectangle, nullptr);
+    rectangle->setEnabled(false);
+    const QPoint sur = contour->mapFromGlobal(rectangle->mapToGlobal(QPoint(8, 8)));
+    D().Move(contour, sur);
+    EXPECT_FALSE(rectangle->IsHilited());
+    InputState::Get().SetButtonDown(false);
+    D().Release(contour, sur);
+    (*driver)->Drain();
+    EXPECT_EQ(contour->PictureId(), 1600);
+    EXPECT_TRUE(contour->isEnabled());
+    EXPECT_EQ(doc->ActiveToolCommand(), outil);
+}
+
 // A command chosen with Control held in a palette closes that palette.
 TEST_F(Palettes, ACommandChosenWithControlClosesItsPalette) {
     Ouvrir(kCmdOuvrirPalette, 1048, QPoint(300, 200), TCmdOpenPalette::kPleineTaille);
@@ -540,6 +615,52 @@ TEST_F(Palettes, ACommandChosenWithControlClosesItsPalette) {
     (*driver)->Drain();
     EXPECT_EQ(doc->GetPal(1048), nullptr);
     EXPECT_EQ(doc->ActiveToolCommand(), 1619) << "the command ran first";
+}
+
+// A palette closed by its close box goes with its document's windows: the
+// document coming forward again does not bring it back, its command makes it
+// again.
+TEST_F(Palettes, AClosedPaletteStaysClosedWhenItsDocumentComesForward) {
+    TWindow* main = doc->GetKiVWin();
+    ASSERT_NE(main, nullptr);
+    struct Cas {
+        int16_t palette;
+        int16_t commande;  // 0: the palette command
+    };
+    for (const Cas& c : {Cas{kPalOutils, kCmdPaletteOutils}, Cas{kPalCoordonnees, kCmdPaletteCoordonnees},
+                         Cas{1048, 0}}) {
+        SCOPED_TRACE(c.palette);
+        auto ouvrir = [&] {
+            if (c.commande != 0)
+                doc->DoMenuChoice(c.commande);
+            else
+                Ouvrir(kCmdOuvrirPalette, c.palette, QPoint(300, 200), TCmdOpenPalette::kPleineTaille);
+            (*driver)->Drain();
+        };
+        ouvrir();
+        TWindow* p = doc->GetPal(c.palette);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->isVisible());
+        const int avant = NombreFenetres();
+        p->close();
+        (*driver)->Drain();
+        EXPECT_EQ(doc->GetPal(c.palette), nullptr);
+        EXPECT_EQ(NombreFenetres(), avant - 1);
+        doc->DisactivateFloatWindow();
+        doc->ActivateFloatWindow(main);
+        EXPECT_EQ(doc->GetPal(c.palette), nullptr) << "not back with its document";
+        ouvrir();
+        p = doc->GetPal(c.palette);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(NombreFenetres(), avant);
+    }
+    // A palette hidden with its document comes back with it.
+    TWindow* outils = doc->GetPal(kPalOutils);
+    doc->DisactivateFloatWindow();
+    EXPECT_FALSE(outils->isVisible());
+    doc->ActivateFloatWindow(main);
+    EXPECT_TRUE(outils->isVisible());
 }
 
 // Opening, swapping and closing palettes change nothing of the document.

@@ -92,6 +92,93 @@ TEST_F(Bibliotheques, SwappingAPlacedObject) {
     EXPECT_EQ(Acc(o).GetBibID(), b);
 }
 
+// The folder commands run through the tool the document makes for them:
+// with A and C in one folder and B in another, 1706 on A gives C, then A
+// again, and with Option C; 1707 gives B. 1755 does the same for a frame.
+TEST_F(Bibliotheques, TheFolderCommandsKeepToTheFolderOfTheEntry) {
+    const uint32_t a = Entree(BddListe::kAcc3, dir / "f" / "a.kiv", taille);
+    const uint32_t b = Entree(BddListe::kAcc3, dir / "g" / "b.kiv", taille);
+    const uint32_t c = Entree(BddListe::kAcc3, dir / "f" / "c.kiv", taille);
+    const uint32_t o = Placer(a);
+    ASSERT_NE(o, 0u);
+    struct Pas {
+        int16_t commande;
+        bool option;
+        uint32_t attendu;
+    };
+    for (const Pas& p : {Pas{1706, false, c}, Pas{1706, false, a}, Pas{1706, true, c}, Pas{1707, false, a},
+                         Pas{1707, false, b}}) {
+        Outil<FoncPermuteAcc>(p.commande);
+        Survoler(dessus);
+        if (p.option)
+            kiv::qt::InputState::Get().SetModifiers({.option = true});
+        EXPECT_EQ(Clic(dessus), 0);
+        kiv::qt::InputState::Get().Reset();
+        EXPECT_EQ(Acc(o).GetBibID(), p.attendu) << p.commande << (p.option ? " with Option" : "");
+    }
+
+    Mur({0, 0, -100000}, {500000, 0, -100000});
+    Reglages().fAllege.Set(50000.0);
+    const uint32_t h1 = Cadre(XVecteur3(90000, 5000, 210000), "f/h1.kiv");
+    Entree(BddListe::kHui3, dir / "g" / "h2.kiv", XVecteur3(45000, 5000, 210000));
+    const uint32_t h3 = Entree(BddListe::kHui3, dir / "f" / "h3.kiv", XVecteur3(45000, 5000, 210000));
+    const uint32_t ouv = Ouverture(250000);
+    Outil<FoncPoseHui>(1750);
+    ASSERT_EQ(Clic(Sur(ouv, 1)), 0);
+    const auto cadres = Cadres();
+    const uint32_t f = cadres.back();
+    ASSERT_EQ(Acc(f).GetBibID(), h1);
+    Outil<FoncPermuteHui>(1755);
+    EXPECT_EQ(Choisir(ouv), 0);
+    EXPECT_EQ(Acc(f).GetBibID(), h3);
+}
+
+// A swap that changes nothing (a library of one entry, or an object whose
+// entry the list no longer has) takes no undo step: the next undo takes back
+// the placing before it.
+TEST_F(Bibliotheques, ASwapThatChangesNothingTakesNoUndoStep) {
+    const uint32_t seul = Entree(BddListe::kAcc3, dir / "seul.kiv", taille);
+    for (int16_t commande : {1706, 1707}) {
+        SCOPED_TRACE(commande);
+        const size_t avant = Cadres().size();
+        const uint32_t o = Placer(seul);
+        ASSERT_NE(o, 0u);
+        Outil<FoncPermuteAcc>(commande);
+        Survoler(dessus);
+        EXPECT_EQ(Clic(dessus), 0);
+        EXPECT_EQ(Acc(o).GetBibID(), seul);
+        Annuler();
+        EXPECT_EQ(Cadres().size(), avant) << "the undo takes back the placing";
+    }
+    const uint32_t autre = Entree(BddListe::kAcc3, dir / "autre.kiv", taille);
+    const uint32_t o = Placer(autre);
+    ASSERT_NE(o, 0u);
+    const size_t apres = Cadres().size();
+    Acc(o).SetBibID(9999);
+    Outil<FoncPermuteAcc>(1707);
+    Survoler(dessus);
+    EXPECT_EQ(Clic(dessus), 0);
+    EXPECT_EQ(Acc(o).GetBibID(), 9999u);
+    Annuler();
+    EXPECT_EQ(Cadres().size(), apres - 1);
+
+    // A frame of a one-entry frame library.
+    Mur({0, 0, -100000}, {500000, 0, -100000});
+    Reglages().fAllege.Set(50000.0);
+    const uint32_t h = Cadre(XVecteur3(90000, 5000, 210000), "unique.kiv");
+    const uint32_t ouv = Ouverture(250000);
+    Outil<FoncPoseHui>(1750);
+    ASSERT_EQ(Clic(Sur(ouv, 1)), 0);
+    const size_t avecCadre = Cadres().size();
+    for (int16_t commande : {1755, 1756}) {
+        Outil<FoncPermuteHui>(commande);
+        EXPECT_EQ(Choisir(ouv), 0);
+        EXPECT_EQ(Acc(Cadres().back()).GetBibID(), h);
+    }
+    Annuler();
+    EXPECT_EQ(Cadres().size(), avecCadre - 1) << "the undo takes back the frame";
+}
+
 // 1756 gives an opening's frame the next frame of the library, fitted again
 // to the opening.
 TEST_F(Bibliotheques, SwappingAFrame) {

@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "database/Action.h"
+#include "database/SelectionBDD.h"
 #include "foundation/Alerte.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TWindow.h"
 #include "tools/AccessoireHarness.h"
 #include "tools/FoncEffaceOuv.h"
+#include "tools/FoncPoseAcc.h"
 #include "tools/FoncPoseHui.h"
 
 namespace {
@@ -204,6 +206,33 @@ TEST_F(PoseHui, NothingPickedAndNoFrame) {
         }
         EXPECT_EQ(Ouvertures().size(), 1u);
         EXPECT_EQ(doc->FonctionActive()->EstRepetitive(), c.commande != 1752);
+    }
+}
+
+// The frame tools act on openings only: a group of 3D objects picked under
+// the cursor is no opening, and its objects are neither removed, mirrored,
+// turned nor swapped (message 159).
+TEST_F(PoseHui, AGroupOfObjectsIsNoOpening) {
+    Objet(XVecteur3(90000, 50000, 80000));
+    Objets().fPointInsertion.Set(0);
+    Outil<FoncPoseAcc>(1700);
+    ASSERT_EQ(Clic(XPoint3(0, 300000, 0)), 0);
+    const uint32_t objet = Cadres().back();
+    const uint32_t groupe = kiv::database::Grouper(base, prefs->fElemParam, false, objet, 1, true);
+    ASSERT_NE(groupe, 0u);
+    ASSERT_EQ(Pere(objet), groupe);
+    const uint32_t bib = Acc(objet).GetBibID();
+    for (int16_t commande : {1751, 1752, 1753, 1754, 1755, 1756, 1757, 1758}) {
+        SCOPED_TRACE(commande);
+        Outil<FoncEffaceOuv>(commande);
+        EXPECT_EQ(Choisir(groupe), 0);
+        EXPECT_EQ(Message(), GetKivMessage(159));
+        (*driver)->Drain();
+        ASSERT_EQ(Cadres().size(), 1u);
+        EXPECT_EQ(Cadres().back(), objet);
+        EXPECT_FALSE(Acc(objet).Is(Accessoire3D::kMiroir));
+        EXPECT_EQ(Acc(objet).GetBibID(), bib);
+        EXPECT_FALSE(base->IsLocked());
     }
 }
 
