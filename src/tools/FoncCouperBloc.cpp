@@ -224,11 +224,12 @@ int16_t FoncCouperBloc::CoupeBloc(TKivDoc* doc, uint32_t id, const XPlan& plan, 
         b->IBloc(*pieces[k]);
         b->FlagOFF(ElemFlag::kHistorique);
         b->SetIDFils(0);
-        const int32_t nouveau = base->AjouterElement(b, reserve, 1);
+        const bool ajoute = base->AjouterElement(b, reserve, 1) >= 0;
+        const uint32_t nouveau = ajoute ? b->GetID() : 0;
         base->Unlock();
-        if (nouveau < 0)
+        if (!ajoute)
             return -1;
-        ids[k] = uint32_t(nouveau);
+        ids[k] = nouveau;
     }
     const uint32_t op2 = base->GetNOFonc() - 1;
 
@@ -287,9 +288,10 @@ uint32_t FoncCouperBloc::CreerNewOuv(BaseDD* base, uint32_t ouverture, uint32_t 
     o->SetOuvSansTab(sansTableau ? 1 : 0);
     o->FlagOFF(ElemFlag::kHistorique);
     o->Modified();
-    const int32_t id = base->AjouterElement(o, reserve, 1);
+    const bool ajoute = base->AjouterElement(o, reserve, 1) >= 0;
+    const uint32_t id = ajoute ? o->GetID() : 0;
     base->Unlock();
-    return id < 0 ? 0 : uint32_t(id);
+    return id;
 }
 
 // ---------------------------------------------------------------------------
@@ -337,11 +339,12 @@ int16_t FoncCouperBloc::CoupeSeg(TKivDoc* doc, uint32_t id, const XPlan& plan, O
         piece->SetEpaisseur(epaisseur);
         piece->SetCouleur(couleur);
         piece->FlagOFF(ElemFlag::kHistorique);
-        const int32_t n = base->AjouterElement(piece, reserve, 1);
+        const bool ajoute = base->AjouterElement(piece, reserve, 1) >= 0;
+        const uint32_t n = ajoute ? piece->GetID() : 0;
         base->Unlock();
-        if (n < 0)
+        if (!ajoute)
             return -1;
-        ids[k] = uint32_t(n);
+        ids[k] = n;
     }
     if (ElemBase* c = base->GetElem(id))
         c->TuerFamille(base->GetNOFonc() - 1);
@@ -519,5 +522,6 @@ int16_t DoCmdCoupe(TKivDoc& doc, int16_t commande) {
     if (!EstCommandeCoupe(commande) || doc.IsLayout() || doc.GetBase() == nullptr)
         return TKivDoc::kPasPourMoi;
     FoncCouperBloc::CouperElement(doc);
-    return TKivDoc::kFait;
+    // The count of cut walls stays in the message line.
+    return TKivDoc::kFaitSansMessage;
 }

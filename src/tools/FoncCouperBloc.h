@@ -101,6 +101,7 @@ private:
 };
 
 // The handler of 23003 (the cut of the selection; drawings only): takes
-// the command, cuts and answers 0; 2 for another command.
+// the command, cuts and answers 3 (its own message stays); 2 for another
+// command.
 bool EstCommandeCoupe(int16_t commande);
 int16_t DoCmdCoupe(TKivDoc& doc, int16_t commande);
