@@ -1,15 +1,18 @@
 // The cut along a line (23010) in a drawing of 100,000 elements: 50,000
 // walls and 50,000 segments, the line crossing 100 walls. The command walks
 // every element once, cuts the walls it crosses and takes one undo
-// snapshot; it must finish within 200 ms. Each run is undone afterwards,
+// snapshot (most of the time: a copy of the whole drawing); it must finish
+// within 200 ms. Each run is undone afterwards,
 // outside the measure, so that every run cuts the same walls.
 #include <benchmark/benchmark.h>
 
 #include "ApplicationHorsEcran.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "application/AtLaunch.h"
+#include "application/InterfaceFonction.h"
 #include "application/TApplicationKiV.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -79,6 +82,9 @@ void BM_CoupeLigne(benchmark::State& state) {
         } else {
             Remplir(*base);
             doc->GetPreferences()->fPrefSnap->fSwitch[PrefSnap::kHist] = 0;
+            // A drawing the user has been working on: the undo ring is full.
+            for (int k = 0; k < BaseDD::kNbUndo; ++k)
+                base->ReserveData();
             int pixel = 10;
             for (auto _ : state) {
                 doc->DoMenuCommand(23010);

@@ -1,7 +1,8 @@
 #include "tools/FoncCouperBloc.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "application/TKivDoc.h"
@@ -54,6 +55,36 @@ XPlan PlanEnTravers(Bloc& bloc, int32_t f, const XPoint3& p, const XVecteur3& w)
     v.Normer(1000.0);
     return XPlan(p, n ^ v);
 }
+
+// The segment from a to b passes through the box from lo to hi widened by
+// `marge` on every side: the cheap test that spares the exact crossing test
+// to the elements far from the line.
+bool TraverseBoite(const XPoint3& a, const XPoint3& b, const XPoint3& lo, const XPoint3& hi, double marge) {
+    double t0 = 0.0, t1 = 1.0;
+    const double debut[3] = {a.x, a.y, a.z}, fin[3] = {b.x, b.y, b.z};
+    const double bas[3] = {lo.x - marge, lo.y - marge, lo.z - marge};
+    const double haut[3] = {hi.x + marge, hi.y + marge, hi.z + marge};
+    for (int k = 0; k < 3; ++k) {
+        const double d = fin[k] - debut[k];
+        if (std::fabs(d) < 1e-12) {
+            if (debut[k] < bas[k] || debut[k] > haut[k])
+                return false;
+            continue;
+        }
+        double u = (bas[k] - debut[k]) / d, v = (haut[k] - debut[k]) / d;
+        if (u > v)
+            std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Room around an element's box for the exact crossing tests, which count
+// a segment passing within 50 units.
+constexpr double kMargeBoite = 1000.0;
 
 }  // namespace
 
@@ -450,6 +481,12 @@ int16_t FoncCouperBloc::CouperLigne(const XPoint3& p1, const XPoint3& p2, const 
         const int32_t type = e->GetType();
         double d[2] = {0.0, 0.0};
         int16_t r = -2;
+        XPoint3 lo, hi;
+        if ((type == ElemType::kBloc || type == ElemType::kSegment3) && e->GetEncombrement(&lo, &hi) == 1 &&
+            !TraverseBoite(a, b, lo, hi, kMargeBoite)) {
+            fBase->Unlock();
+            continue;
+        }
         if (type == ElemType::kBloc) {
             const bool traverse = e->InterBip(a, b, d, 2) == 2;
             fBase->Unlock();
