@@ -118,6 +118,20 @@ TEST_F(OutilsRaccord, CornerJunctionAtTheOtherEnds) {
     EXPECT_EQ(Jonctions(ElemType::kRaccordL), (std::vector<Jonction>{{m1, 515, m2, 513}}));
 }
 
+// 23008 takes the clicked face and, in the high byte, the adjacent face
+// nearest the click.
+TEST_F(OutilsRaccord, CornerJunctionByTheClickedFaces) {
+    const uint32_t m1 = Mur(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    const uint32_t m2 = Mur(XPoint3(100000, -100000, 0), XPoint3(100000, -20000, 0));
+    ASSERT_NE(m2, 0u);
+    auto* t = Outil<FoncRaccordL>(23008);
+    ASSERT_EQ(Clic(XPoint3(98000, 15000, 1000)), 0);
+    EXPECT_EQ(t->GetCote1(), FaceVers(m1, XVecteur3(1, 0, 0)) + 256 * FaceVers(m1, XVecteur3(0, 1, 0)));
+    ASSERT_EQ(Clic(XPoint3(85000, -22000, 1000)), 0);
+    EXPECT_EQ(t->GetCote2(), FaceVers(m2, XVecteur3(0, 1, 0)) + 256 * FaceVers(m2, XVecteur3(-1, 0, 0)));
+    EXPECT_EQ(JonctionsL().size(), 1u);
+}
+
 // A click beside every wall: message 5, what was picked stays. The same
 // wall twice: the L tool refuses with message 5, the T and straight tools
 // say nothing; all forget both picks and add nothing.
