@@ -140,6 +140,7 @@ enum class Gestionnaire : int {
     kSegment,  // segment tools
     kCercle,   // circle tools
     kZoom,     // zoom commands (state)
+    kCoupe,    // the cut of the selected blocks (drawings)
     kNombre
 };
 void SetGestionnaireCommandes(Gestionnaire slot, GestionnaireCommandes g);

@@ -233,7 +233,8 @@ int16_t TKivDoc::InitFonction(int16_t command) {
             return r;
     } else {
         if (essai(DoCmdPers(command)) || essai(Demander(Gestionnaire::kPers, *this, command)) ||
-            essai(Demander(Gestionnaire::kPlan, *this, command)))
+            essai(Demander(Gestionnaire::kPlan, *this, command)) ||
+            essai(Demander(Gestionnaire::kCoupe, *this, command)))
             return r;
     }
     if (essai(Demander(Gestionnaire::kFile, *this, command)) || essai(DoCmdAcc(command)) ||

@@ -217,6 +217,29 @@ void* Liste::GetNouveau(uint32_t size) {
     return base + fTailleData;
 }
 
+bool Liste::PrevoirPlace(uint32_t nbRecords, uint64_t bytes) {
+    const uint64_t records = uint64_t(GetNbElem()) + nbRecords;
+    if (records > UINT32_MAX)
+        return false;
+    if (records > fIndex.GetCapacite()) {
+        const auto manque = static_cast<uint32_t>(records - fIndex.GetCapacite());
+        int16_t err = fIndex.AgrandirTable(manque);
+        if (err == kMemoLocked) {
+            Unlock();
+            err = fIndex.AgrandirTable(manque);
+        }
+        if (err != 0)
+            return false;
+    }
+    // Each record may take up to kAlignement - 1 bytes of padding.
+    const uint64_t need = uint64_t(fTailleData) + bytes + uint64_t(nbRecords) * kAlignement;
+    if (need > uint64_t(INT32_MAX))
+        return false;
+    if (!fData.HasBlock() || int64_t(need) > GetTailleBloc())
+        return GrowData(int64_t(need)) == 0;
+    return true;
+}
+
 uint32_t Liste::AjouterNouveau() {
     char* base = nullptr;
     if (fData.Lock(&base) != 0)

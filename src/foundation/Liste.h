@@ -87,6 +87,11 @@ public:
     // with one counted lock; null on failure. The caller builds the record
     // there and commits it with AjouterNouveau().
     void* GetNouveau(uint32_t size);
+    // Makes room now for `nbRecords` more records of `bytes` bytes in all
+    // (each rounded as GetNouveau rounds it), so that an operation adding
+    // them one by one cannot run short half way. False, the list unchanged
+    // in content, when the room cannot be had.
+    bool PrevoirPlace(uint32_t nbRecords, uint64_t bytes);
     // Builds a record of type R in place with GetNouveau; null on failure.
     template <class R, class... Args>
     R* Construire(Args&&... args) {

@@ -8,6 +8,7 @@
 #include "tools/FoncContourMovePt.h"
 #include "tools/FoncCoup.h"
 #include "tools/FoncCoupeContour1.h"
+#include "tools/FoncCouperBloc.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCrContour.h"
 #include "tools/FoncCrCotation.h"
@@ -27,7 +28,10 @@
 #include "tools/FoncDepTextCot.h"
 #include "tools/FoncDeformerSeg.h"
 #include "tools/FoncEffaceOuv.h"
+#include "tools/FoncRaccord0.h"
+#include "tools/FoncRaccordL.h"
 #include "tools/FoncRaccordSeg.h"
+#include "tools/FoncRaccordT.h"
 #include "tools/FoncPers.h"
 #include "tools/FoncPermuteAcc.h"
 #include "tools/FoncPoseDrawing.h"
@@ -61,6 +65,8 @@ bool EstCommandeBloc(int16_t c) {
         case 1003: case 1004: case 1005: case 1006: case 1007: case 1008: case 1009: case 1010:
         case 1012: case 1013: case 1014: case 1015: case 1016: case 1017: case 1018: case 1019:
         case 1020: case 1021: case 1022: case 1023: case 1024:
+        case 330: case 331: case 332: case 23008: case 23009:
+        case 23000: case 23001: case 23002: case 23010:
             return true;
         default:
             return false;
@@ -184,6 +190,19 @@ InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
             return new (std::nothrow) FoncDeformerBloc(c);
         case 1018:
             return new (std::nothrow) FoncEdit3Z;
+        case 330:
+        case 23008:
+            return new (std::nothrow) FoncRaccordL(c);
+        case 331:
+        case 23009:
+            return new (std::nothrow) FoncRaccordT(c);
+        case 332:
+            return new (std::nothrow) FoncRaccord0(c);
+        case 23000:
+        case 23001:
+        case 23002:
+        case 23010:
+            return new (std::nothrow) FoncCouperBloc(c);
         case 1014:
             return new (std::nothrow) FoncDeformerBlocLasso(c);
         case 31054:

@@ -39,3 +39,5 @@ int16_t FoncRaccord0::FaireRaccord0(BaseDD* base, RaccordParam* params, uint32_t
     }
     return kiv::tools::AjouterRaccord(base, r, id1, side1, id2, side2, code);
 }
+
+int16_t FoncRaccord0::Do() { return JoindreFaces(true); }

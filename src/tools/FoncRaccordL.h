@@ -5,13 +5,21 @@
 
 #include <cstdint>
 
-#include "tools/FonctionT.h"
+#include "tools/FoncRaccord.h"
 
 class BaseDD;
 class RaccordParam;
 
-class FoncRaccordL : public FonctionT {
+class FoncRaccordL : public FoncRaccord {
 public:
+    // 330 takes the ends by the corner nearest each click; 23008 the
+    // clicked face bounded by its nearest adjacent face.
+    explicit FoncRaccordL(int16_t commande) : FoncRaccord(commande) {}
+    // Click 1 picks the first block; click 2 the second and joins them
+    // after an undo snapshot. Both picks are forgotten after each junction;
+    // the same block twice is refused (-1).
+    int16_t Do() override;
+
     // Joins face (side1 & 0xFF) of block id1 to face (side2 & 0xFF) of block
     // id2, each bounded by the lateral face in its high byte. Junctions
     // already on either face are killed first (message 156 when

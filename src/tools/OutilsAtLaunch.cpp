@@ -6,6 +6,7 @@
 #include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncDefineGrid.h"
 #include "tools/FoncCrCercle.h"
+#include "tools/FoncCouperBloc.h"
 #include "tools/FoncZoom.h"
 #include "values/ElemParam.h"
 
@@ -29,6 +30,9 @@ int16_t TraiterZoom(TKivDoc& doc, int16_t commande) {
 int16_t TraiterPers(TKivDoc& doc, int16_t commande) {
     return DoCmdOutilPers(doc, commande);
 }
+int16_t TraiterCoupe(TKivDoc& doc, int16_t commande) {
+    return DoCmdCoupe(doc, commande);
+}
 
 struct Installe {
     Gestionnaire slot;
@@ -40,6 +44,7 @@ const Installe kGestionnaires[] = {
     {Gestionnaire::kPlan, {&TraiterPlan, &EstCommandePlan}},
     {Gestionnaire::kZoom, {&TraiterZoom, &EstCommandeZoom}},
     {Gestionnaire::kPers, {&TraiterPers, &EstCommandeOutilPers}},
+    {Gestionnaire::kCoupe, {&TraiterCoupe, &EstCommandeCoupe}},
 };
 
 }  // namespace

@@ -126,6 +126,7 @@
 #include "tools/FoncDefineGrid.h"
 #include "interface/EditClickPt.h"
 #include "tools/FoncCrCercle.h"
+#include "tools/FoncCouperBloc.h"
 #include "tools/OutilsAtLaunch.h"
 #include "values/ParamServices.h"
 #include "values/PreferenceApp.h"
@@ -340,6 +341,8 @@ std::vector<Crochet> Installes() {
                      return false;
              if (GetGestionnaireCommandes(Gestionnaire::kCercle).connait != &EstCommandeCercle)
                  return false;
+             if (GetGestionnaireCommandes(Gestionnaire::kCoupe).connait != &EstCommandeCoupe)
+                 return false;
              return GetGestionnaireCommandes(Gestionnaire::kFile).traiter ==
                     kiv::exchange::GestionnaireFichier().traiter;
          }},
@@ -524,6 +527,7 @@ TEST(ProgramExit, TheExitRemovesTheInstalledHooks) {
     EXPECT_EQ(TKivDoc::GetImportateurAnciens(), nullptr);
     EXPECT_EQ(TKivDoc::GetLecteurImport(TKivDoc::kFormatAncien), nullptr);
     EXPECT_EQ(GetGestionnaireCommandes(Gestionnaire::kFile).traiter, nullptr);
+    EXPECT_EQ(GetGestionnaireCommandes(Gestionnaire::kCoupe).traiter, nullptr);
     EXPECT_FALSE(Est<kiv::qt::QtUserInteraction>(kiv::platform::GetUserInteraction()));
     EXPECT_EQ(GetCoupeListeDocument(), nullptr);
 }

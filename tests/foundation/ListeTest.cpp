@@ -693,3 +693,25 @@ TEST_F(ListeTest, FailedCopiesLeaveAnEmptyTarget) {
     EXPECT_EQ(liste.LClone(&target), 0);
     EXPECT_EQ(target.GetNbElem(), 50u);
 }
+
+// Room made ahead covers the records added afterwards: the index and the
+// data block do not grow again for them. A request beyond what the list
+// can ever hold is refused and leaves the records as they were.
+TEST_F(ListeTest, RoomMadeAheadCoversTheRecordsAddedAfter) {
+    for (int i = 0; i < 10; ++i)
+        Add("r", i);
+    ASSERT_EQ(liste.GetCapaciteIndex(), 10u);
+    ASSERT_TRUE(liste.PrevoirPlace(25, 25 * sizeof(FakeRecord)));
+    EXPECT_GE(liste.GetCapaciteIndex(), 35u);
+    const uint32_t capacite = liste.GetCapaciteIndex();
+    const int32_t bloc = liste.GetTailleBloc();
+    for (int i = 0; i < 25; ++i)
+        ASSERT_NE(Add("ahead", i), 0u);
+    EXPECT_EQ(liste.GetCapaciteIndex(), capacite);
+    EXPECT_EQ(liste.GetTailleBloc(), bloc);
+
+    EXPECT_FALSE(liste.PrevoirPlace(1, uint64_t(1) << 32));
+    EXPECT_FALSE(liste.PrevoirPlace(UINT32_MAX, 8));
+    EXPECT_EQ(liste.GetNbElem(), 35u);
+    EXPECT_EQ(NameOf(35), "ahead");
+}

@@ -7,6 +7,10 @@
 #include "application/InterfaceFonction.h"
 #include "application/LaunchFixture.h"
 #include "tools/FabriqueFonctionsKiv.h"
+#include "tools/FoncCouperBloc.h"
+#include "tools/FoncRaccord0.h"
+#include "tools/FoncRaccordL.h"
+#include "tools/FoncRaccordT.h"
 #include "tools/FoncBloc2Pt.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBloc.h"
@@ -76,6 +80,15 @@ TEST_F(LaunchMurs, TheToolFactoryMakesTheBlockTools) {
         {1019, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBloc*>(o) != nullptr; }},
         {1018, [](InterfaceFonction* o) { return dynamic_cast<FoncEdit3Z*>(o) != nullptr; }},
         {1014, [](InterfaceFonction* o) { return dynamic_cast<FoncDeformerBlocLasso*>(o) != nullptr; }},
+        {330, [](InterfaceFonction* o) { return dynamic_cast<FoncRaccordL*>(o) != nullptr; }},
+        {23008, [](InterfaceFonction* o) { return dynamic_cast<FoncRaccordL*>(o) != nullptr; }},
+        {331, [](InterfaceFonction* o) { return dynamic_cast<FoncRaccordT*>(o) != nullptr; }},
+        {23009, [](InterfaceFonction* o) { return dynamic_cast<FoncRaccordT*>(o) != nullptr; }},
+        {332, [](InterfaceFonction* o) { return dynamic_cast<FoncRaccord0*>(o) != nullptr; }},
+        {23000, [](InterfaceFonction* o) { return dynamic_cast<FoncCouperBloc*>(o) != nullptr; }},
+        {23001, [](InterfaceFonction* o) { return dynamic_cast<FoncCouperBloc*>(o) != nullptr; }},
+        {23002, [](InterfaceFonction* o) { return dynamic_cast<FoncCouperBloc*>(o) != nullptr; }},
+        {23010, [](InterfaceFonction* o) { return dynamic_cast<FoncCouperBloc*>(o) != nullptr; }},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.commande);
