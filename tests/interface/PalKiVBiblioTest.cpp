@@ -317,6 +317,20 @@ TEST_F(PalettesBibliotheque, ALibraryInUseIsNotRemovedAndTheChoiceStays) {
     EXPECT_EQ(ItemDe(pop, "chaise.kiv"), item);
 }
 
+// The opening tool finds no frame library any more: the frame palette,
+// already open, shows the list and the preview as they now are.
+TEST_F(PalettesBibliotheque, AMissingFrameLibraryRefreshesTheOpenFramePalette) {
+    prefs->fHuiParam->fHuisserie.Set(Entree(BddListe::kHui3, "porte.kiv"));
+    PalKiV* p = Ouvrir(BddListe::kPaletteHui3);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(MontreUnApercu(p, FourCharCode("PICT")));
+    prefs->fHuiParam->fHuisserie.Set(uint32_t(0));
+    (*driver)->Command(1121);
+    (*driver)->Drain();
+    EXPECT_EQ(doc->GetPal(BddListe::kPaletteHui3), p);
+    EXPECT_FALSE(MontreUnApercu(p, FourCharCode("PICT")));
+}
+
 // A tool whose library is missing opens its palette; the tool palettes'
 // buttons open the palettes too.
 TEST_F(PalettesBibliotheque, APaletteOpensFromItsToolsCommandAndFromItsButton) {
