@@ -66,6 +66,11 @@ TEST(CapturePalettes, TheLibraryAndViewPalettesMatchTheirReferences) {
     }
     std::unique_ptr<kiv::qt::TWindow> dialogue(kiv::qt::TWindow::MakeFromTemplate(1058, nullptr));
     ASSERT_NE(dialogue, nullptr);
+    // As for a document never saved: its note in place of the radio button.
+    dialogue->FindSubView(FourCharCode("file"))->hide();
+    IStatic(dialogue.get(), FourCharCode("stat"), "Accessory library:");
+    IStatic(dialogue.get(), FourCharCode("name"), " chaise.kiv");
+    IStatic(dialogue.get(), FourCharCode("lnam"), "Mobilier:Salon:chaise.kiv");
     dialogue->show();
     ComparerImageReference(Capturer(*dialogue), KIV_TEST_DATA_DIR, "1058", 0.01);
 }
