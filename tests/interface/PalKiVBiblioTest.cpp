@@ -162,6 +162,9 @@ TEST_F(PalettesBibliotheque, EveryPaletteFindsEveryControlItBinds) {
         PalKiV* p = Ouvrir(numero);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->windowTitle().isEmpty(), false);
+        // At full size every control shows.
+        for (TView* v : p->findChildren<TView*>())
+            EXPECT_TRUE(v->isVisible()) << LiaisonStricte::Code(v->Identifier());
     }
     // The 2D drawings belong to page layouts; with a loaded library its
     // drawing and layer-setting pop-ups are bound to its lists.
