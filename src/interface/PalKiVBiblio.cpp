@@ -236,9 +236,13 @@ void LierDessinsBibliotheque(TWindow* w, TKivDoc* doc, bool premier) {
             p.fReglage.Set(uint32_t(1));
         IPopMenu(w, kPopReglage, &p.fReglage, bibliotheque->GetReglageCalque(), 0,
                  GetKivMessage(kMessageReglageAucun), nullptr, nullptr);
+        // A library without that drawing or setting: the values say what the
+        // pop-ups show, never a record the library does not have.
         for (BPopMenu* pop : {dessins, reglages})
-            if (pop != nullptr)
+            if (pop != nullptr) {
                 pop->setEnabled(true);
+                pop->StoreValue();
+            }
     }
     if (liste != nullptr && liste->IsLocked())
         liste->Unlock();

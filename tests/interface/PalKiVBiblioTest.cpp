@@ -185,6 +185,10 @@ TEST_F(PalettesBibliotheque, EveryPaletteFindsEveryControlItBinds) {
     EXPECT_EQ(reglages->GetListe(), static_cast<::Liste*>(bibliotheque->GetReglageCalque()));
     EXPECT_TRUE(reglages->isEnabled());
     EXPECT_EQ(reglages->ItemText(1).toStdString(), kiv::platform::MacRomanToUtf8(GetKivMessage(204)));
+    // Refreshed, the library's first setting is asked for; the library has
+    // none, so none is chosen.
+    p->UpdatePalAcc2D();
+    EXPECT_EQ(layout->GetPreferences()->fAcc2Param->fReglage.Get(), 0u);
     EXPECT_TRUE(MontreUnApercu(p, FourCharCode("DIS2")));
 }
 
