@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QVariant>
 
 #include <algorithm>
 #include <memory>
@@ -171,6 +172,14 @@ EULong* ValeurDe(PreferenceDoc* prefs, uint32_t quoi) {
     return prefs->fAcc3Param != nullptr ? &prefs->fAcc3Param->fAccessoire : nullptr;
 }
 
+// The library the pop-up showed before the current choice.
+constexpr const char* kValeurAvant = "kivBibliothequeAvant";
+uint32_t LibraryAvant(const BPopMenu& pop) { return pop.property(kValeurAvant).toUInt(); }
+void NoterValeur(BPopMenu* pop) {
+    if (pop != nullptr)
+        pop->setProperty(kValeurAvant, pop->GetVal());
+}
+
 // Items 1 (add) and the entries with Alt; what every library pop-up does.
 // True when the entry's dialog was asked.
 bool ChoixBibliotheque(BPopMenu& pop, TKivDoc* doc, uint32_t quoi) {
@@ -180,7 +189,13 @@ bool ChoixBibliotheque(BPopMenu& pop, TKivDoc* doc, uint32_t quoi) {
         return false;
     const int32_t item = pop.Value();
     if (item == 1) {
+        // The add item has already cleared the choice: a cancelled add
+        // gives the earlier library back.
         pop.Add();
+        if (pop.GetVal() == 0) {
+            pop.SetVal(LibraryAvant(pop));
+            pop.RestoreValue();
+        }
         pop.update();
         return false;
     }
@@ -297,6 +312,7 @@ void ActionAddDocAcc(TView* control) {
     ChoixBibliotheque(*pop, doc, quoi);
     // Whatever happened, the preview of the library now chosen.
     MontrerApercuDe(pop->GetWindow(), doc, quoi);
+    NoterValeur(pop);
     if (BddListe* liste = ListeDe(doc, quoi); liste != nullptr && liste->IsLocked())
         liste->Unlock();
 }
@@ -310,6 +326,7 @@ void ActionAddDocAcc2D(TView* control) {
     TWindow* w = pop->GetWindow();
     if (auto* pal = dynamic_cast<PalKiV*>(w))
         pal->UpdatePalAcc2D();
+    NoterValeur(pop);
 }
 
 void PalKiV::InitPalAcc() {
@@ -330,6 +347,7 @@ void PalKiV::InitPalAcc() {
              nullptr);
     LierMenuCalques(this, doc, &p);
     MontrerApercuDe(this, doc, BddListe::kAcc3);
+    NoterValeur(dynamic_cast<BPopMenu*>(FindSubView(kPopAcc)));
 }
 
 void PalKiV::InitPalHui() {
@@ -348,6 +366,7 @@ void PalKiV::InitPalHui() {
     IPopMenu(this, kPopHui, &p.fHuisserie, ListeDe(doc, BddListe::kHui3), 1, gNewAsFirtsItem, &ActionAddDocAcc,
              nullptr);
     MontrerApercuDe(this, doc, BddListe::kHui3);
+    NoterValeur(dynamic_cast<BPopMenu*>(FindSubView(kPopHui)));
 }
 
 void PalKiV::InitPalAcc2D() {
@@ -362,19 +381,24 @@ void PalKiV::InitPalAcc2D() {
     // The drawing and the layer setting chosen before stay chosen.
     LierDessinsBibliotheque(this, doc, false);
     DessinerApercu2D();
+    NoterValeur(dynamic_cast<BPopMenu*>(FindSubView(kPopAcc2)));
 }
 
 // The refresh shows the list and the preview again and chooses nothing: a
 // pop-up left on its add item must not ask for a library.
 void PalKiV::UpdatePalAcc() {
-    if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopAcc)))
+    if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopAcc))) {
         pop->RestoreValue();
+        NoterValeur(pop);
+    }
     MontrerApercuDe(this, dynamic_cast<TKivDoc*>(GetDocument()), BddListe::kAcc3);
 }
 
 void PalKiV::UpdatePalHui() {
-    if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopHui)))
+    if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopHui))) {
         pop->RestoreValue();
+        NoterValeur(pop);
+    }
     MontrerApercuDe(this, dynamic_cast<TKivDoc*>(GetDocument()), BddListe::kHui3);
 }
 
@@ -383,6 +407,7 @@ void PalKiV::UpdatePalAcc2D() {
     if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopAcc2))) {
         pop->RestoreValue();
         pop->StoreValue();
+        NoterValeur(pop);
     }
     LierDessinsBibliotheque(this, doc, true);
     DessinerApercu2D();

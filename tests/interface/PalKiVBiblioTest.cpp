@@ -37,8 +37,10 @@
 #include "platform/PosixPath.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/TControl.h"
+#include "platform/qt/TDocument.h"
 #include "platform/qt/TWindow.h"
 #include "tools/OutilsAtLaunch.h"
+#include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
 
 namespace {
@@ -336,6 +338,57 @@ TEST_F(PalettesBibliotheque, AMissingFrameLibraryRefreshesTheOpenFramePalette) {
     (*driver)->Drain();
     EXPECT_EQ(doc->GetPal(BddListe::kPaletteHui3), p);
     EXPECT_FALSE(MontreUnApercu(p, FourCharCode("PICT")));
+}
+
+// 'open' opens the library as a document of its own, and leaves the entry
+// as it was.
+TEST_F(PalettesBibliotheque, OpenOnAnEntryOpensTheLibraryAsADocument) {
+    const uint32_t id = Entree(BddListe::kAcc3, "chaise.kiv");
+    PalKiV* p = Ouvrir(BddListe::kPaletteAcc3);
+    ASSERT_NE(p, nullptr);
+    auto* pop = dynamic_cast<BPopMenu*>(p->FindSubView(FourCharCode("popa")));
+    ASSERT_NE(pop, nullptr);
+    (*driver)->Dialogs().Script(kTemplateElemBddListe, FourCharCode("open"));
+    Alt(true);
+    Choisir(pop, ItemDe(pop, "chaise.kiv"));
+    Alt(false);
+    (*driver)->Drain();
+    bool ouvert = false;
+    for (kiv::qt::TDocument* d : app->Documents())
+        ouvert = ouvert || d->File().filename() == "chaise.kiv";
+    EXPECT_TRUE(ouvert);
+    ElemBddListe* e = Liste(BddListe::kAcc3)->GetEntree(id);
+    EXPECT_FALSE(e->EstEffacable());
+    Liste(BddListe::kAcc3)->Unlock();
+}
+
+// The add item asks for a library file; cancelled, the library chosen
+// before stays chosen.
+TEST_F(PalettesBibliotheque, ACancelledAddKeepsTheLibraryChosenBefore) {
+    const uint32_t id = Entree(BddListe::kAcc3, "chaise.kiv");
+    prefs->fAcc3Param->fAccessoire.Set(id);
+    PalKiV* p = Ouvrir(BddListe::kPaletteAcc3);
+    ASSERT_NE(p, nullptr);
+    auto* pop = dynamic_cast<BPopMenu*>(p->FindSubView(FourCharCode("popa")));
+    ASSERT_NE(pop, nullptr);
+    // New libraries kept by their full path: the document needs no file.
+    ASSERT_NE(gPref, nullptr);
+    const int32_t chemins = gPref->fChemins3D;
+    gPref->fChemins3D = ElemBddListe::kAbsolu;
+    (*driver)->User().fileDialogs = true;
+    (*driver)->User().ScriptOpen(std::nullopt);
+    Choisir(pop, 1);
+    EXPECT_EQ(prefs->fAcc3Param->fAccessoire.Get(), id);
+    EXPECT_TRUE(MontreUnApercu(p, FourCharCode("PICT")));
+    // Chosen, the file becomes a new entry and the library of the palette.
+    const std::filesystem::path autre = dir / "table.kiv";
+    std::filesystem::copy_file(dir / "chaise.kiv", autre);
+    (*driver)->User().ScriptOpen(autre);
+    Choisir(pop, 1);
+    EXPECT_NE(prefs->fAcc3Param->fAccessoire.Get(), id);
+    EXPECT_NE(prefs->fAcc3Param->fAccessoire.Get(), 0u);
+    EXPECT_GT(ItemDe(pop, "table.kiv"), 2);
+    gPref->fChemins3D = chemins;
 }
 
 // A tool whose library is missing opens its palette; the tool palettes'
