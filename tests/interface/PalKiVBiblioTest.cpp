@@ -400,6 +400,13 @@ TEST_F(PalettesBibliotheque, APaletteOpensFromItsToolsCommandAndFromItsButton) {
     (*driver)->Command(1121);
     (*driver)->Drain();
     EXPECT_NE(doc->GetPal(BddListe::kPaletteHui3), nullptr);
+    // The compass of views opens over the drawing's corner.
+    EXPECT_TRUE((*driver)->Command(32345));
+    (*driver)->Drain();
+    TWindow* compas = doc->GetPal(1077);
+    ASSERT_NE(compas, nullptr);
+    EXPECT_EQ(compas->geometry().topLeft(),
+              Vue(doc)->mapToGlobal(QPoint(0, 0)) - QPoint(54, 43));
 
     TWindow* outils = doc->GetPal(1001);
     ASSERT_NE(outils, nullptr);
