@@ -79,7 +79,10 @@ BaseDD* ServicesBddListeKiv::GetBaseDocument(TKivDoc* document) {
     return document != nullptr ? document->GetBase() : nullptr;
 }
 
-void ServicesBddListeKiv::MiseAJourPalette(TKivDoc*, int16_t, int32_t) {}
+void ServicesBddListeKiv::MiseAJourPalette(TKivDoc* document, int16_t palette, int32_t) {
+    if (document != nullptr)
+        document->UpdatePalBibliotheque(palette);
+}
 
 void ServicesBddListeKiv::RetourOutilRepos(TKivDoc* document) {
     if (document != nullptr)

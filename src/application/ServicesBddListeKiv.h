@@ -16,8 +16,8 @@ public:
     // or for 2D-drawing lists.
     int16_t CheminNouvelleEntree(uint32_t quoi) override;
     BaseDD* GetBaseDocument(TKivDoc* document) override;
-    // The palettes show their lists as they are drawn; nothing is pushed to
-    // them here.
+    // The document's open library palette of that number shows its list
+    // and preview again.
     void MiseAJourPalette(TKivDoc* document, int16_t palette, int32_t value) override;
     void RetourOutilRepos(TKivDoc* document) override;
     void OublierBibliothequeParDefaut(TKivDoc* document, uint32_t quoi) override;

@@ -319,6 +319,9 @@ public:
     // The first window of the document numbered `number` refreshes its bound
     // controls (`value`: only those of that identifier; 0 all of them).
     void UpdatePalKiV(int16_t number, uint32_t value);
+    // Refreshes the open library palette `number` through the installed
+    // refresh; without one, as UpdatePalKiV(number, 0).
+    void UpdatePalBibliotheque(int16_t number);
     // The preference windows 'PRF1' and 'PRF2' refresh theirs.
     void UpdatePalPref(uint32_t value);
     // The palette `number` is open.
@@ -359,6 +362,12 @@ public:
     using RafraichirValeurs = void (*)(kiv::qt::TView* view, uint32_t id);
     static void SetRafraichirValeurs(RafraichirValeurs rafraichir);
     static RafraichirValeurs GetRafraichirValeurs();
+    // The refresh of an open library palette (1021, 1022, 1039): its list,
+    // its preview and what depends on the chosen library (the dialog
+    // controls' library installs it).
+    using RafraichirBibliotheque = void (*)(kiv::qt::TWindow* palette);
+    static void SetRafraichirBibliotheque(RafraichirBibliotheque rafraichir);
+    static RafraichirBibliotheque GetRafraichirBibliotheque();
     // The last document and list preference pages, program-wide.
     static int16_t DernierePageDoc();
     static int16_t DernierePageListe();

@@ -343,12 +343,15 @@ int16_t TKivDoc::BibliothequeManquante(int16_t command) {
     if (bibliotheque != nullptr)
         return kPasPourMoi;
     AfficheMessageSon(kSonErreur, "%s", GetKivMessage(message));
-    // The palette of the library list, to choose another one.
-    const int16_t palette = genre == 1 ? BddListe::kPaletteAcc3 : genre == 2 ? BddListe::kPaletteHui3 : 0;
-    if (palette != 0)
-        kiv::qt::CommandQueue::Get().Post(
-            std::make_unique<TCmdOpenPalette>(kCmdOuvrirPalette, this, palette, std::nullopt,
-                                              TCmdOpenPalette::kPleineTaille));
+    // The palette of the library list, to choose another one; one already
+    // open shows the list and the preview as they are now.
+    const int16_t palette = genre == 1   ? BddListe::kPaletteAcc3
+                            : genre == 2 ? BddListe::kPaletteHui3
+                                         : BddListe::kPaletteAcc2;
+    UpdatePalBibliotheque(palette);
+    kiv::qt::CommandQueue::Get().Post(
+        std::make_unique<TCmdOpenPalette>(kCmdOuvrirPalette, this, palette, std::nullopt,
+                                          TCmdOpenPalette::kPleineTaille));
     return kFaitSansMessage;
 }
 

@@ -60,6 +60,7 @@ constexpr uint32_t kPRFA = FourCharCode("PRFA");
 
 TKivDoc::OuvreurPage gOuvreurPage = nullptr;
 TKivDoc::RafraichirValeurs gRafraichir = nullptr;
+TKivDoc::RafraichirBibliotheque gRafraichirBibliotheque = nullptr;
 
 // The last pages opened, program-wide.
 constexpr int16_t kPremierePageDoc = 32100;
@@ -142,6 +143,8 @@ void TKivDoc::SetOuvreurPage(OuvreurPage ouvreur) { gOuvreurPage = ouvreur; }
 TKivDoc::OuvreurPage TKivDoc::GetOuvreurPage() { return gOuvreurPage; }
 void TKivDoc::SetRafraichirValeurs(RafraichirValeurs rafraichir) { gRafraichir = rafraichir; }
 TKivDoc::RafraichirValeurs TKivDoc::GetRafraichirValeurs() { return gRafraichir; }
+void TKivDoc::SetRafraichirBibliotheque(RafraichirBibliotheque rafraichir) { gRafraichirBibliotheque = rafraichir; }
+TKivDoc::RafraichirBibliotheque TKivDoc::GetRafraichirBibliotheque() { return gRafraichirBibliotheque; }
 int16_t TKivDoc::DernierePageDoc() { return gDernierePageDoc; }
 int16_t TKivDoc::DernierePageListe() { return gDernierePageListe; }
 void TKivDoc::RAZDernieresPages() {
@@ -166,6 +169,18 @@ void TKivDoc::UpdatePalKiV(int16_t number, uint32_t value) {
     for (TWindow* w : Windows())
         if (static_cast<int16_t>(w->Identifier()) == number) {
             gRafraichir(w, value);
+            return;
+        }
+}
+
+void TKivDoc::UpdatePalBibliotheque(int16_t number) {
+    if (gRafraichirBibliotheque == nullptr) {
+        UpdatePalKiV(number, 0);
+        return;
+    }
+    for (TWindow* w : Windows())
+        if (static_cast<int16_t>(w->Identifier()) == number && w->Signature() == kSignaturePalette) {
+            gRafraichirBibliotheque(w);
             return;
         }
 }
@@ -505,10 +520,10 @@ void TKivDoc::RechargerBibliotheque(int16_t command) {
         bibliotheques->UpdateAll(fBase.get(), this);
     fBase->CalculEncombrement(true);
     if (command == 31035) {
-        UpdatePalKiV(1039, 0);
+        UpdatePalBibliotheque(BddListe::kPaletteAcc2);
         fBase->RecalculAcc2(IsKivOptionKeyDown());
     } else {
-        UpdatePalKiV(command == 31033 ? 1021 : 1022, 0);
+        UpdatePalBibliotheque(command == 31033 ? BddListe::kPaletteAcc3 : BddListe::kPaletteHui3);
     }
     Tracer(1);
 }

@@ -30,6 +30,7 @@ int32_t gAccessoire2NotFound[2] = {};
 namespace {
 
 BddListeServices* gBddListeServices = nullptr;
+QuestionEntreeBibliotheque gQuestionEntree = nullptr;
 
 constexpr int16_t kFichierAbsent = -43;
 // Asked when document-relative libraries are wanted of an unsaved document.
@@ -348,15 +349,32 @@ int16_t ElemBddListe::OpenNewDocument() {
     return services != nullptr ? services->OuvrirDocument(fichier) : -1;
 }
 
-bool ElemBddListe::EditPlus(TKivDoc* document, Liste* list) {
+void SetQuestionEntreeBibliotheque(QuestionEntreeBibliotheque question) {
+    gQuestionEntree = question;
+}
+
+QuestionEntreeBibliotheque GetQuestionEntreeBibliotheque() {
+    return gQuestionEntree;
+}
+
+uint32_t ElemBddListe::Question(TKivDoc* document) {
+    if (gQuestionEntree != nullptr)
+        return gQuestionEntree(document, *this);
     BddListeServices* services = GetBddListeServices();
     if (services == nullptr)
-        return true;
+        return 0;
     char court[kTailleNomElem] = {};
     char chemin[kTailleNomElem] = {};
     GetShortName(court);
     GetPathName(chemin);
-    const uint32_t reponse = services->QuestionEntree(document, court, chemin);
+    return services->QuestionEntree(document, court, chemin);
+}
+
+bool ElemBddListe::EditPlus(TKivDoc* document, Liste* list) {
+    BddListeServices* services = GetBddListeServices();
+    if (services == nullptr)
+        return true;
+    const uint32_t reponse = Question(document);
     if (reponse == kOuvrir) {
         OpenNewDocument();
     } else if (reponse == kRetirer) {
@@ -368,7 +386,7 @@ bool ElemBddListe::EditPlus(TKivDoc* document, Liste* list) {
             // The palette of the list's own kind shows the change.
             services->MiseAJourPalette(document, PaletteDuType(fQuoi), 0);
         } else {
-            Question(kQuestion1Template, kMessageEntreeUtilisee);
+            ::Question(kQuestion1Template, kMessageEntreeUtilisee);
         }
     } else if (reponse == kRemplacer) {
         if (Edit(document)) {

@@ -69,6 +69,12 @@ public:
 };
 // Null until installed; the object stays the caller's.
 BddListeServices* GetBddListeServices();
+
+// The entry's dialog of the interface, installed at launch: the answer that
+// closed it. None: the services' question is asked instead.
+using QuestionEntreeBibliotheque = uint32_t (*)(TKivDoc* document, ElemBddListe& entry);
+void SetQuestionEntreeBibliotheque(QuestionEntreeBibliotheque question);
+QuestionEntreeBibliotheque GetQuestionEntreeBibliotheque();
 void SetBddListeServices(BddListeServices* services);
 
 // The accessories of `base` placed from entry `id` of a list of kind
@@ -136,6 +142,11 @@ public:
     bool EditPlus(TKivDoc* document, Liste* list) override;
     // Opens the library file as an ordinary document: 0, or the error.
     int16_t OpenNewDocument();
+    // The entry's dialog (the installed one, else the services' question):
+    // the answer that closed it, 'open', 'remo', 'repl', 'upda', 'okok' or
+    // another. The dialog may change how the file name is kept; it acts on
+    // nothing else.
+    uint32_t Question(TKivDoc* document);
 
     // The loaded database; loads it first when there is none. Null when the
     // library cannot be loaded (tried again at the next request, unless

@@ -2,6 +2,9 @@
 
 #include "application/TKivDoc.h"
 #include "interface/EditClickPt.h"
+#include "interface/ElemBddListeQuestion.h"
+#include "interface/PalKiVBiblio.h"
+#include "elements/BddListe.h"
 #include "interface/PalKiV.h"
 #include "interface/UBItem.h"
 #include "application/InterfaceFonction.h"
@@ -14,5 +17,8 @@ int16_t TInterface_AtLaunch() {
     TKivDoc::SetRafraichirValeurs(&UpdateValue);
     // The press with Control.
     SetEditeurClic(&EditClickPtDialogue);
+    // The library palettes and the dialog of a library entry.
+    InitPalKiVBiblio();
+    SetQuestionEntreeBibliotheque(&ElemBddListeQuestion);
     return 0;
 }

@@ -47,6 +47,19 @@ public:
     // The view that holds the controls ('base', else the window itself).
     kiv::qt::TView* ContentView() const;
 
+    // The library palettes (PalKiVBiblio.cpp): 3D accessories (1021),
+    // door and window frames (1022) and 2D drawings of page layouts (1039).
+    void InitPalAcc();
+    void InitPalHui();
+    void InitPalAcc2D();
+    // Their refreshers: the library list, the preview and, for the 2D
+    // drawings, the named drawings and layer settings of the library.
+    void UpdatePalAcc();
+    void UpdatePalHui();
+    void UpdatePalAcc2D();
+    // The chosen 2D library drawn into 'DIS2'.
+    void DessinerApercu2D();
+
     QSize MinimalSize() const { return {fMinW, fMinH}; }
     QSize FullSize() const { return {fMaxW, fMaxH}; }
 

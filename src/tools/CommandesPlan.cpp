@@ -1,11 +1,18 @@
 #include "tools/CommandesPlan.h"
 
+#include <QPoint>
+
+#include <memory>
+
 #include "application/InterfaceFonction.h"
+#include "application/TCommandKiV.h"
 #include "application/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "geometry/Projection.h"
 #include "geometry/TAngle.h"
 #include "geometry/TMatrice4.h"
+#include "platform/qt/TCommand.h"
+#include "platform/qt/TView.h"
 #include "tools/FoncZoom.h"
 #include "tools/Fonction.h"
 #include "values/PreferenceDoc.h"
@@ -14,6 +21,17 @@
 #include "views/TDessin.h"
 
 namespace {
+
+// The compass of views (palette 1077), over the drawing's top-left corner:
+// full size only while Alt is held.
+void OuvrirCompasVues(TKivDoc& doc) {
+    constexpr int16_t kPaletteCompas = 1077;
+    QPoint ou(0, 0);
+    if (QWidget* vue = doc.GetKiVView())
+        ou = vue->mapToGlobal(QPoint(0, 0));
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCmdOpenPalette>(
+        kCmdOuvrirPalette, &doc, kPaletteCompas, ou - QPoint(54, 43), TCmdOpenPalette::kPleineSiOption));
+}
 
 const XPoint3 kCibleStandard(0, 0, 100000);
 
@@ -210,9 +228,10 @@ int16_t DoCmdPlan(TKivDoc& doc, int16_t c) {
             RetracerSaufPremierAppui(doc);
             break;
         case 32243:
+            // The clip-type buttons belong to the palettes.
+            break;
         case 32345:
-            // The clip-type buttons and the projection palette belong to the
-            // palettes.
+            OuvrirCompasVues(doc);
             break;
         case 32244:
             return CentrerCurseur(doc, *d);

@@ -125,6 +125,8 @@
 #include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FoncDefineGrid.h"
 #include "interface/EditClickPt.h"
+#include "interface/ElemBddListeQuestion.h"
+#include "interface/PalKiVBiblio.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
 #include "tools/OutilsAtLaunch.h"
@@ -426,6 +428,11 @@ std::vector<Crochet> DefautsDuProgramme() {
          }},
         {"ModalDialogs (the window system's)", [] { return Est<qt::EventLoopModalDialogs>(qt::GetModalDialogs()); }},
         {"InterfaceGL (the system's OpenGL and GLU)", [] { return &views::GL() == &views::InterfaceGLSysteme(); }},
+        // The library palettes' refresh and the dialog of a library entry.
+        {"TKivDoc::RafraichirBibliotheque (the library palettes)",
+         [] { return TKivDoc::GetRafraichirBibliotheque() == &RafraichirPaletteBibliotheque; }},
+        {"ElemBddListe::Question (the library entry's dialog 1058)",
+         [] { return GetQuestionEntreeBibliotheque() == &ElemBddListeQuestion; }},
         // Only tests install one, to fail on a control a window lacks; the
         // program reads the binding helpers' answers.
         {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},

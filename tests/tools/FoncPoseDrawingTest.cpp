@@ -92,8 +92,11 @@ TEST_F(Placer, ADrawingAtAPoint) {
 TEST_F(Placer, ALibraryThatDoesNotLoad) {
     prefs->fAcc2Param->fInsert.Set(99u);
     EXPECT_TRUE((*driver)->Command(2100));
-    (*driver)->Drain();
     EXPECT_EQ(Message(), GetKivMessage(172));
+    // It asks for the 2D library palette, whose controls are the dialog
+    // controls' library (not linked here).
+    (*driver)->Drain();
+    EXPECT_EQ(Message(), "Command 32236 is not available yet.");
     EXPECT_NE(doc->ActiveToolCommand(), 2100);
 
     prefs->fAcc2Param->fInsert.Set(entree);

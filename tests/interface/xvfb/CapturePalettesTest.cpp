@@ -47,6 +47,34 @@ TEST(CapturePalettes, TheToolPalettesMatchTheirReferences) {
     }
 }
 
+// The library palettes, the views' palettes and the dialog of a library
+// entry, as their templates lay them out.
+TEST(CapturePalettes, TheLibraryAndViewPalettesMatchTheirReferences) {
+    InitUClassesKiV();
+    ASSERT_TRUE(PreparerCapture());
+    for (int16_t numero : {int16_t{1020}, int16_t{1021}, int16_t{1022}, int16_t{1039}, int16_t{1077}}) {
+        SCOPED_TRACE(numero);
+        std::unique_ptr<kiv::qt::TWindow> w(CreatePal(kTemplatePalette, numero, nullptr, QPoint(100, 100)));
+        ASSERT_NE(w, nullptr);
+        auto* p = dynamic_cast<PalKiV*>(w.get());
+        ASSERT_NE(p, nullptr);
+        p->InitPalKiV(numero);
+        p->MaxSize();
+        const QImage capture = Capturer(*w);
+        ASSERT_EQ(capture.size(), p->FullSize());
+        ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(numero), 0.01);
+    }
+    std::unique_ptr<kiv::qt::TWindow> dialogue(kiv::qt::TWindow::MakeFromTemplate(1058, nullptr));
+    ASSERT_NE(dialogue, nullptr);
+    // As for a document never saved: its note in place of the radio button.
+    dialogue->FindSubView(FourCharCode("file"))->hide();
+    IStatic(dialogue.get(), FourCharCode("stat"), "Accessory library:");
+    IStatic(dialogue.get(), FourCharCode("name"), " chaise.kiv");
+    IStatic(dialogue.get(), FourCharCode("lnam"), "Mobilier:Salon:chaise.kiv");
+    dialogue->show();
+    ComparerImageReference(Capturer(*dialogue), KIV_TEST_DATA_DIR, "1058", 0.01);
+}
+
 TEST(CapturePalettes, APaletteAtItsMinimalAndItsFullSize) {
     InitUClassesKiV();
     ASSERT_TRUE(PreparerCapture());
