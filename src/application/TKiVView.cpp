@@ -127,7 +127,9 @@ void TKiVView::Draw(QPainter& painter, const QRect& area) {
         if (TKivDoc* doc = GetKivDoc()) {
             // Cleared first: a redraw asked for while this one runs stands.
             fRedrawRequested = fForcedRedraw = false;
+            fEnTrace = true;
             doc->Tracer(this);
+            fEnTrace = false;
             trace = true;
             if (dessin->EchecOpenGL())
                 doc->AfficheMessage("%s", GetKivMessage(998));
@@ -150,6 +152,13 @@ void TKiVView::Draw(QPainter& painter, const QRect& area) {
                                 static_cast<long double>(duree) / 60.0L, static_cast<long>(gDebug130598ObjetsDessines),
                                 static_cast<long>(gDebug130598ObjetsDessines + gDebug130598ObjetsNonDessines));
         gTickDernierMessage = fin;
+    }
+    // The size the window took while the redraw ran: a new image, and the
+    // drawing again at that size.
+    if (fTailleEnAttente) {
+        fTailleEnAttente = false;
+        NouvelleImage();
+        SetDrawArea(false);
     }
 }
 
@@ -198,6 +207,10 @@ void TKiVView::UpdateScrolls() {
 
 void TKiVView::resizeEvent(QResizeEvent* event) {
     TView::resizeEvent(event);
+    if (fEnTrace) {
+        fTailleEnAttente = true;
+        return;
+    }
     NouvelleImage();
     SetDrawArea(false);
 }

@@ -130,6 +130,11 @@ private:
     QImage fImage;
     std::unique_ptr<SurfaceVue> fSurface;
     std::unique_ptr<ContexteVueDessin> fDessin;
+    // While a database redraw runs its image stays as it is: a resize that
+    // comes meanwhile (the redraw lets events through as it polls the
+    // keyboard) is taken once the redraw has ended.
+    bool fEnTrace = false;
+    bool fTailleEnAttente = false;
     bool fRedrawRequested = true;
     bool fForcedRedraw = true;
     int32_t fNbTraces = 0;
