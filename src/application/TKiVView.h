@@ -115,6 +115,7 @@ public:
     static uint8_t gAfficheDureeTracer;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -126,6 +127,8 @@ protected:
 private:
     class SurfaceVue;
     void NouvelleImage();
+    // The database redraw when one was asked for: true when it ran.
+    bool TracerDemande();
 
     QImage fImage;
     std::unique_ptr<SurfaceVue> fSurface;
@@ -135,6 +138,7 @@ private:
     // keyboard) is taken once the redraw has ended.
     bool fEnTrace = false;
     bool fTailleEnAttente = false;
+    bool fCopieSeule = false;
     bool fRedrawRequested = true;
     bool fForcedRedraw = true;
     int32_t fNbTraces = 0;
