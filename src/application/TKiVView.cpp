@@ -8,6 +8,7 @@
 #include "application/TKivDoc.h"
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
+#include "platform/qt/KeyboardStopPump.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 #include "values/PersParam.h"
@@ -115,42 +116,70 @@ void TKiVView::ValidateAll() {
     fForcedRedraw = false;
 }
 
-void TKiVView::Draw(QPainter& painter, const QRect& area) {
+bool TKiVView::TracerDemande() {
+    if (!fForcedRedraw && !fRedrawRequested)
+        return false;
+    TKivDoc* doc = GetKivDoc();
+    if (doc == nullptr)
+        return false;
     gDebug130598ObjetsDessines = 0;
     gDebug130598ObjetsNonDessines = 0;
     const int64_t debut = Ticks();
     ContexteVueDessin* dessin = GetDessin();
-    bool trace = false;
     const bool premier = fNbTraces == 0;
+    // Cleared first: a redraw asked for while this one runs stands.
+    fRedrawRequested = fForcedRedraw = false;
+    fEnTrace = true;
+    doc->Tracer(this);
+    fEnTrace = false;
     // Through OpenGL a redraw asked for only records the stale lists again.
-    if (fForcedRedraw || fRedrawRequested) {
-        if (TKivDoc* doc = GetKivDoc()) {
-            // Cleared first: a redraw asked for while this one runs stands.
-            fRedrawRequested = fForcedRedraw = false;
-            doc->Tracer(this);
-            trace = true;
-            if (dessin->EchecOpenGL())
-                doc->AfficheMessage("%s", GetKivMessage(998));
-        }
-    }
+    if (dessin->EchecOpenGL())
+        doc->AfficheMessage("%s", GetKivMessage(998));
     Flush();
-    painter.drawImage(area, fImage, QRectF(area.x() * fImage.devicePixelRatio(), area.y() * fImage.devicePixelRatio(),
-                                           area.width() * fImage.devicePixelRatio(),
-                                           area.height() * fImage.devicePixelRatio()));
     // Only after a database redraw that was asked for: a window that is
     // merely exposed, or shown for the first time, keeps its message line.
-    if (trace && !premier && gAfficheDureeTracer) {
+    if (!premier && gAfficheDureeTracer) {
         const int64_t fin = Ticks();
         ++gNbDessins;
         const int64_t depuis = gTickDernierMessage < 0 ? 0 : debut - gTickDernierMessage;
         const int64_t duree = fin - debut;
-        if (TKivDoc* doc = GetKivDoc())
-            doc->AfficheMessage(" (%3ld) %ld ticks %ld ticks = %.3Lf secs NbEntitesTracees=%ld/%ld",
-                                static_cast<long>(gNbDessins), static_cast<long>(depuis), static_cast<long>(duree),
-                                static_cast<long double>(duree) / 60.0L, static_cast<long>(gDebug130598ObjetsDessines),
-                                static_cast<long>(gDebug130598ObjetsDessines + gDebug130598ObjetsNonDessines));
+        doc->AfficheMessage(" (%3ld) %ld ticks %ld ticks = %.3Lf secs NbEntitesTracees=%ld/%ld",
+                            static_cast<long>(gNbDessins), static_cast<long>(depuis), static_cast<long>(duree),
+                            static_cast<long double>(duree) / 60.0L, static_cast<long>(gDebug130598ObjetsDessines),
+                            static_cast<long>(gDebug130598ObjetsDessines + gDebug130598ObjetsNonDessines));
         gTickDernierMessage = fin;
     }
+    // The size the window took while the redraw ran: a new image, and the
+    // drawing again at that size.
+    if (fTailleEnAttente) {
+        fTailleEnAttente = false;
+        NouvelleImage();
+        SetDrawArea(false);
+    }
+    return true;
+}
+
+void TKiVView::paintEvent(QPaintEvent* event) {
+    // The database redraw comes before the painter opens on the window: the
+    // events it lets through as it polls the keyboard may resize the window,
+    // and with it the surface the painter would paint on.
+    if (!kiv::qt::KeyboardStopPump::Polling())
+        TracerDemande();
+    // A redraw asked for meanwhile (the window took a new size) waits for the
+    // next paint: this one only copies the image.
+    fCopieSeule = true;
+    TView::paintEvent(event);
+    fCopieSeule = false;
+}
+
+void TKiVView::Draw(QPainter& painter, const QRect& area) {
+    GetDessin();
+    if (!fCopieSeule)
+        TracerDemande();
+    Flush();
+    painter.drawImage(area, fImage, QRectF(area.x() * fImage.devicePixelRatio(), area.y() * fImage.devicePixelRatio(),
+                                           area.width() * fImage.devicePixelRatio(),
+                                           area.height() * fImage.devicePixelRatio()));
 }
 
 int16_t TKiVView::Flush() { return fDessin->FlushPixMap(1); }
@@ -198,6 +227,10 @@ void TKiVView::UpdateScrolls() {
 
 void TKiVView::resizeEvent(QResizeEvent* event) {
     TView::resizeEvent(event);
+    if (fEnTrace) {
+        fTailleEnAttente = true;
+        return;
+    }
     NouvelleImage();
     SetDrawArea(false);
 }

@@ -115,6 +115,7 @@ public:
     static uint8_t gAfficheDureeTracer;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -126,10 +127,18 @@ protected:
 private:
     class SurfaceVue;
     void NouvelleImage();
+    // The database redraw when one was asked for: true when it ran.
+    bool TracerDemande();
 
     QImage fImage;
     std::unique_ptr<SurfaceVue> fSurface;
     std::unique_ptr<ContexteVueDessin> fDessin;
+    // While a database redraw runs its image stays as it is: a resize that
+    // comes meanwhile (the redraw lets events through as it polls the
+    // keyboard) is taken once the redraw has ended.
+    bool fEnTrace = false;
+    bool fTailleEnAttente = false;
+    bool fCopieSeule = false;
     bool fRedrawRequested = true;
     bool fForcedRedraw = true;
     int32_t fNbTraces = 0;

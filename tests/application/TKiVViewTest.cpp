@@ -12,6 +12,10 @@
 
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVWin.h"
+#include "database/BaseDD.h"
+#include "database/KbArret.h"
+#include "elements/Segment3.h"
+#include "platform/Keyboard.h"
 #include "perspective/PrmPers.h"
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
@@ -404,6 +408,51 @@ TEST_F(DrawingView, AHugePageGridDrawsItsLinesNotEveryPage) {
     EXPECT_EQ(p.back().y[0], ymax);
     // Just above the limit, the lines again.
     EXPECT_EQ(CadresPages(0, 0, 100, 60, 65, 64, 1.0, 1.0).size(), size_t(65 + 64 + 1));
+}
+
+// The window resized while the view draws (the trace polls the keyboard,
+// and the events it lets through include a resize): the image the trace
+// draws into stays whole until the trace ends, then the view takes the new
+// size and draws again.
+TEST_F(DrawingView, AResizeDuringADrawWaitsForTheDrawToEnd) {
+    TKivDoc* doc = New();
+    auto* w = dynamic_cast<TKiVWin*>(doc->GetKiVWin());
+    ASSERT_NE(w, nullptr);
+    BaseDD* base = doc->GetBase();
+    for (int i = 0; i < 20; ++i) {
+        Segment3* s = base->Nouveau<Segment3>();
+        ASSERT_NE(s, nullptr);
+        s->ISegment3(XPoint3(-3000 + 300 * i, -2000, 0), XPoint3(3000 - 300 * i, 2000, 0), base, nullptr);
+        base->AjouterElement(s, i == 0 ? 1 : 0, 0);
+        base->Unlock();
+    }
+    TKiVView* view = Vue(doc);
+    view->repaint();
+    // Every element polls the keyboard; the first poll resizes the window.
+    struct Redimension : kiv::platform::Keyboard {
+        TKiVWin* fenetre = nullptr;
+        int lectures = 0;
+        kiv::platform::KeyMap GetKeys() override {
+            if (lectures++ == 0)
+                fenetre->resize(fenetre->width() + 120, fenetre->height() + 80);
+            return {};
+        }
+    } clavier;
+    clavier.fenetre = w;
+    kiv::platform::SetKeyboard(&clavier);
+    SetKbArretIntervalleSource([] { return 0.0; });
+    const int32_t avant = view->NbTraces();
+    view->InvalidateAll(true, false);
+    view->repaint();
+    SetKbArretIntervalleSource(nullptr);
+    kiv::platform::SetKeyboard(nullptr);
+    EXPECT_GT(clavier.lectures, 1);
+    // The draw asked for again at the new size.
+    EXPECT_TRUE(view->RedrawRequested());
+    view->repaint();
+    EXPECT_EQ(view->NbTraces(), avant + 2);
+    EXPECT_EQ(view->BackingImage()->deviceIndependentSize().toSize(), view->size());
+    EXPECT_EQ(view->Contexte()->GetDrawArea().right, view->width());
 }
 
 }  // namespace
