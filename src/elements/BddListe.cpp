@@ -34,7 +34,7 @@ QuestionEntreeBibliotheque gQuestionEntree = nullptr;
 
 constexpr int16_t kFichierAbsent = -43;
 // Asked when document-relative libraries are wanted of an unsaved document.
-constexpr int kMessageDocumentSansFichier = 442;
+constexpr int kMessageDocumentSansFichier = 1180;
 // A missing library: what to do (dialog 1060, message 26), and whether to
 // remove its accessories (dialog 1054, message 27).
 constexpr int16_t kDialogueManquante = 1060;

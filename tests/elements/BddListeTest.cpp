@@ -545,7 +545,7 @@ TEST_F(BddListeTest, DocumentRelativeLibrariesNeedASavedDocument) {
     user.ui.fileDialogs = true;
     services.chemin = ElemBddListe::kRelatifDocument;
     BddListe l(BddListe::kAcc2);
-    user->ScriptQuestion(kiv::platform::kCommandOK);  // message 442
+    user->ScriptQuestion(kiv::platform::kCommandOK);  // save the document first
     EXPECT_EQ(l.SetAccBase(nullptr), 0);
     EXPECT_EQ(l.GetNbElem(), 0u);
     services.document = C(path);
