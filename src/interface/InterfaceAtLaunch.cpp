@@ -2,9 +2,12 @@
 
 #include "application/TKivDoc.h"
 #include "interface/EditClickPt.h"
+#include "interface/ElemParamEdit.h"
+#include "interface/PalKiVDessin.h"
 #include "interface/PalKiV.h"
 #include "interface/UBItem.h"
 #include "application/InterfaceFonction.h"
+#include "values/ElemParam.h"
 
 int16_t TInterface_AtLaunch() {
     InitUBItem();
@@ -14,5 +17,9 @@ int16_t TInterface_AtLaunch() {
     TKivDoc::SetRafraichirValeurs(&UpdateValue);
     // The press with Control.
     SetEditeurClic(&EditClickPtDialogue);
+    // The palettes of the drafting and building tools.
+    InstallerPalettesDessin();
+    // The default-attribute dialog of the element blocks.
+    SetEditeurElemParam(&EditerElemParam);
     return 0;
 }
