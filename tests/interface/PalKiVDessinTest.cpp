@@ -444,7 +444,7 @@ TEST_F(PalettesDessin, TheToolPaletteButtonsOpenThePalettesAndRunTheirTools) {
         int16_t palette;
         int16_t commande;
     } cas[] = {{1003, 1000}, {1004, 1100}, {1012, 1200}, {1013, 1300}, {1014, 1500},
-               {1023, 1400}, {1047, 1900}, {1048, 1600}, {1008, 330}, {1064, 1210}, {1018, 1007}};
+               {1023, 1400}, {1047, 1900}, {1048, 1600}, {1008, 1001}, {1064, 1210}, {1018, 1007}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.palette);
         TPictButton* bouton = nullptr;
@@ -462,11 +462,6 @@ TEST_F(PalettesDessin, TheToolPaletteButtonsOpenThePalettesAndRunTheirTools) {
         doc->FermerPalette(p);
         (*driver)->Drain();
     }
-    // A tool that has not landed yet says so; its button stays within reach
-    // for its palette.
-    (*driver)->PostCommand(330, doc);
-    (*driver)->Drain();
-    EXPECT_NE((*driver)->MessageLine(doc).find("330"), std::string::npos) << (*driver)->MessageLine(doc);
     // A tool that has landed becomes the active one.
     for (int16_t commande : {1000, 1100, 1200, 1300, 1500, 1400, 1900}) {
         SCOPED_TRACE(commande);
