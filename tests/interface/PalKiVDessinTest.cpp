@@ -285,7 +285,7 @@ TEST_F(PalettesDessin, AltShiftDeletesOnlyAStyleNothingUses) {
     auto* styles = static_cast<STxtListe*>(base->GetListeStyleTxt());
     auto* cotations = static_cast<SCotListe*>(base->GetListeStyleCot());
     const uint32_t utilise = styles->AddStyleTexte(0, "Used by a dimension", 20000, 5000, 1, 0, 1, 1, "Times", "");
-    const uint32_t libre = styles->AddStyleTexte(0, "Zz unused", 20000, 5000, 1, 0, 1, 1, "Times", "");
+    const uint32_t libre = styles->AddStyleTexte(0, "Aa unused", 20000, 5000, 1, 0, 1, 1, "Times", "");
     styles->Unlock();
     ASSERT_NE(cotations->AddStyleCotation(0, "Dim with it", utilise, 1, 1, 100, 0), 0u);
     cotations->Unlock();
@@ -326,22 +326,31 @@ TEST_F(PalettesDessin, AltShiftDeletesOnlyAStyleNothingUses) {
     styles->Unlock();
     EXPECT_EQ(pop->CountItems(), nombreAvant - 1);
     EXPECT_EQ(pop->Value(), 3) << "the first entry after the add item and the separator";
-    ElemListe* premier = styles->GetElementTrier(1);
-    EXPECT_EQ(prefs->fTexteParam->fStyle.Get(), premier->GetID());
+    uint32_t premier = 0;
+    for (uint32_t r = 1; r <= styles->GetNbElemTrier() && premier == 0; ++r)
+        if (ElemListe* e = styles->GetElementTrier(r); e != nullptr && !e->EstEffacable())
+            premier = e->GetID();
     styles->Unlock();
+    EXPECT_NE(premier, libre);
+    EXPECT_EQ(prefs->fTexteParam->fStyle.Get(), premier);
     EXPECT_FALSE(styles->IsLocked());
 
     // Alt alone: the style's dialog, through the style dialogs' hook.
+    // After the deletion the erased style is no longer listed: the entry
+    // is the one shown, not the one at that rank of the sorted list.
     static int editions = 0;
+    static std::string edite;
     editions = 0;
     const auto avant = kiv::elements::GetEditeurStyleTexte();
-    kiv::elements::SetEditeurStyleTexte([](TKivDoc*, StyleTexte&) {
+    kiv::elements::SetEditeurStyleTexte([](TKivDoc*, StyleTexte& style) {
         ++editions;
+        edite = style.GetNom();
         return true;
     });
     Choisir(pop, ItemDe(pop, utilise), true, false);
     kiv::elements::SetEditeurStyleTexte(avant);
     EXPECT_EQ(editions, 1);
+    EXPECT_EQ(edite, "Used by a dimension");
     EXPECT_EQ(prefs->fTexteParam->fStyle.Get(), utilise);
 }
 
