@@ -113,6 +113,10 @@ int IPictRadio(TView* root, uint32_t id, int32_t* target, int32_t value, BItemPr
         return 1;
     }
     radio->Init(target, value, callback);
+    // Its picture is no command: the document, which disables the buttons
+    // of commands it cannot run, has no say on it.
+    radio->SetCommandNumber(0);
+    radio->setEnabled(true);
     return 0;
 }
 
@@ -487,8 +491,10 @@ void ActionCalculAHL(TView* control) {
                 champ->SetEnable(true);
             }
         }
-        if (auto* radio = dynamic_cast<TPictButton*>(Frere(control, m.radio)))
+        if (auto* radio = dynamic_cast<TPictButton*>(Frere(control, m.radio))) {
             radio->SetPictureRsrcID(calcule ? kPictureCalculChoisi : kPictureCalculAutre, true);
+            radio->SetCommandNumber(0);
+        }
     }
     // The fields the palette's size hides stay out of reach.
     if (auto* palette = dynamic_cast<PalKiV*>(control->GetWindow()))
