@@ -729,9 +729,8 @@ TEST_F(Palettes, AClickUnderAPaletteNeverReachesTheTool) {
         D().Drain();
         EXPECT_EQ(D().MessageLine(doc), attente) << (tenu ? "held" : "quick click");
     }
-    // Beside the palettes (the tool palette included) the click is the
-    // tool's.
-    D().Click(vue, QPoint(600, 100));
+    // Beside the palette the click is the tool's.
+    D().Click(vue, QPoint(100, 100));
     D().Drain();
     EXPECT_NE(D().MessageLine(doc), attente);
 }
