@@ -5,9 +5,12 @@
 #include "interface/ElemBddListeQuestion.h"
 #include "interface/PalKiVBiblio.h"
 #include "elements/BddListe.h"
+#include "interface/ElemParamEdit.h"
+#include "interface/PalKiVDessin.h"
 #include "interface/PalKiV.h"
 #include "interface/UBItem.h"
 #include "application/InterfaceFonction.h"
+#include "values/ElemParam.h"
 
 int16_t TInterface_AtLaunch() {
     InitUBItem();
@@ -20,5 +23,9 @@ int16_t TInterface_AtLaunch() {
     // The library palettes and the dialog of a library entry.
     InitPalKiVBiblio();
     SetQuestionEntreeBibliotheque(&ElemBddListeQuestion);
+    // The palettes of the drafting and building tools.
+    InstallerPalettesDessin();
+    // The default-attribute dialog of the element blocks.
+    SetEditeurElemParam(&EditerElemParam);
     return 0;
 }

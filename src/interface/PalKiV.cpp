@@ -236,6 +236,11 @@ void PalKiV::SetBuilder(int16_t number, Builder builder) {
         Builders()[number] = builder;
 }
 
+PalKiV::Builder PalKiV::GetBuilder(int16_t number) {
+    const auto b = Builders().find(number);
+    return b != Builders().end() ? b->second : nullptr;
+}
+
 int16_t PalKiV::TitleMessage(int16_t number) {
     for (const Titre& t : kTitres)
         if (t.palette == number)

@@ -65,6 +65,8 @@ public:
 
     // The builder of palette `number` (none: the palette's template alone).
     static void SetBuilder(int16_t number, Builder builder);
+    // The builder of palette `number`; none when it has none.
+    static Builder GetBuilder(int16_t number);
     // The title message of palette `number`; 0 outside the table.
     static int16_t TitleMessage(int16_t number);
     // Where a window of `size` whose top-left asks for `wanted` may go on

@@ -292,4 +292,6 @@ void FoncCrBloc::SwapParam1() {
         return;
     if (p->fAlignement >= 1 && p->fAlignement <= 3)
         p->fAlignement = p->fAlignement % 3 + 1;
+    if (fDoc != nullptr)
+        fDoc->UpdatePalKiV(1003, 0);
 }

@@ -201,4 +201,6 @@ void FoncCrSeg::SwapParam1() {
     SegParam* p = GetSegParam();
     if (p == nullptr) return;
     p->fTypeConstruction = p->fTypeConstruction >= 1 && p->fTypeConstruction < 3 ? p->fTypeConstruction + 1 : 1;
+    if (fDoc != nullptr)
+        fDoc->UpdatePalKiV(1012, 0);
 }

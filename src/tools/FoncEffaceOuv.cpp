@@ -243,6 +243,7 @@ int16_t FoncReprendOuv::Do() {
             prm->fCalque = attributs.fCalque;
             prm->fDrawingFlags = attributs.fDrawingFlags;
             prm->fReference = attributs.fReference;
+            fDoc->UpdatePalKiV(1004, 0);
         }
     }
     if (fBase != nullptr)

@@ -12,6 +12,8 @@ namespace {
 // The default text of new polylines and rooms.
 constexpr int16_t kMessageTexteContour = 305;
 
+EditeurElemParam gEditeurElemParam = nullptr;
+
 }  // namespace
 
 EVStr gInputTexte("");
@@ -35,6 +37,31 @@ EVStr gInputTexte("");
     }
 
 // ---------------------------------------------------------------- ElemParam
+
+void SetEditeurElemParam(EditeurElemParam editor) { gEditeurElemParam = editor; }
+
+EditeurElemParam GetEditeurElemParam() { return gEditeurElemParam; }
+
+bool ElemParam::Edit(TKivDoc* document) { return gEditeurElemParam != nullptr && gEditeurElemParam(document, *this); }
+
+int16_t ElemParam::GetMessage() const {
+    // The kinds that have a palette are named by its title.
+    switch (fGenre) {
+        case kGenreBloc: return 355;
+        case kGenreOuv: return 356;
+        case kGenreSeg: return 359;
+        case kGenreCercle: return 360;
+        case kGenreCota: return 361;
+        case kGenreRaccord: return 362;
+        case kGenreTexte: return 364;
+        case kGenreAcc3: return 369;
+        case kGenreHui: return 370;
+        case kGenreAcc2: return 372;
+        case kGenrePntB: return 373;
+        case kGenreContour: return 374;
+        default: return 1170;
+    }
+}
 
 ElemParam::ElemParam() : fOptions{0, 0}, fGenre(kGenreElem) {
     fCalque = EUShort(1);

@@ -18,6 +18,7 @@
 #include "values/ELBDD.h"
 #include "values/EValue.h"
 
+class TKivDoc;
 class TKivFile;
 
 // The three transfers every stored block declares, and its member list.
@@ -59,6 +60,13 @@ public:
     template <class V>
     void Parcourt(V& v);
 
+    // The default-attribute dialog of the block (reference and named
+    // drawings of new elements): true when the user confirmed it. Without
+    // the dialogs installed nothing changes (false).
+    bool Edit(TKivDoc* document);
+    // The message that names the block's kind in that dialog.
+    int16_t GetMessage() const;
+
     EUShort fCalque;        // 'lmnu' layer of new elements
     ELong fReference;       // 'refe'
     DFlag fDrawingFlags;    // 'DRAF' named drawings of new elements
@@ -66,6 +74,12 @@ public:
     uint8_t fOptions[2];    // the element's two option bytes
     int16_t fGenre;         // kind number, not stored
 };
+
+// The default-attribute dialog that ElemParam::Edit opens; the dialogs
+// install it at launch.
+using EditeurElemParam = bool (*)(TKivDoc* document, ElemParam& block);
+void SetEditeurElemParam(EditeurElemParam editor);
+EditeurElemParam GetEditeurElemParam();
 
 // Walls, slabs and volumes.
 class BlocParam : public ElemParam {

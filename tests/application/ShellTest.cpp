@@ -308,7 +308,7 @@ TEST_F(Shell, PictureButtonsPostTheirCommandNumbers) {
             (*driver)->Drain();
             EXPECT_EQ(app->received, std::vector<int32_t>{static_cast<int32_t>(b->CommandNumber())});
         }
-    EXPECT_EQ(expected.size(), 10u);  // with the 3D object and frame palettes
+    EXPECT_EQ(expected.size(), 19u);  // with the palettes of the drafting, building and library tools
     // Each button of the bottom bar posts its own switch, which the document
     // carries out.
     const struct {

@@ -127,6 +127,8 @@
 #include "interface/EditClickPt.h"
 #include "interface/ElemBddListeQuestion.h"
 #include "interface/PalKiVBiblio.h"
+#include "interface/ElemParamEdit.h"
+#include "interface/PalKiVDessin.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
 #include "tools/OutilsAtLaunch.h"
@@ -335,6 +337,17 @@ std::vector<Crochet> Installes() {
          }},
         {"CalageTrame (the drawing grid's snap)", [] { return GetCalageTrame() == &CalerTrame; }},
         {"EditeurClic (the typed-point dialog)", [] { return GetEditeurClic() == &EditClickPtDialogue; }},
+        {"EditeurElemParam (the default-attribute dialog)",
+         [] { return GetEditeurElemParam() == &EditerElemParam; }},
+        {"PalKiV builders of the drafting and building palettes",
+         [] {
+             return PalKiV::GetBuilder(1003) == &InitPalBloc && PalKiV::GetBuilder(1004) == &InitPalOuv &&
+                    PalKiV::GetBuilder(1008) == &InitPalRaccord && PalKiV::GetBuilder(1064) == &InitPalRaccordSeg &&
+                    PalKiV::GetBuilder(1012) == &InitPalSeg && PalKiV::GetBuilder(1013) == &InitPalCer &&
+                    PalKiV::GetBuilder(1014) == &InitPalCot && PalKiV::GetBuilder(1018) == &InitPalDeformerBloc &&
+                    PalKiV::GetBuilder(1023) == &InitPalTexte && PalKiV::GetBuilder(1047) == &InitPalPntB &&
+                    PalKiV::GetBuilder(1048) == &InitPalContour;
+         }},
         {"GestionnaireCommandes",
          [] {
              for (Gestionnaire g : {Gestionnaire::kSegment, Gestionnaire::kCercle, Gestionnaire::kPlan,

@@ -485,7 +485,7 @@ TEST_F(Palettes, PaletteZeroOrWithoutTemplateOpensNothing) {
     const int avant = NombreFenetres();
     Ouvrir(kCmdOuvrirPalette, 0, std::nullopt, TCmdOpenPalette::kPleineTaille);
     EXPECT_EQ(NombreFenetres(), avant);
-    Ouvrir(kCmdOuvrirPalette, 1013, std::nullopt, TCmdOpenPalette::kPleineTaille);
+    Ouvrir(kCmdOuvrirPalette, 1077, std::nullopt, TCmdOpenPalette::kPleineTaille);
     EXPECT_EQ(NombreFenetres(), avant);
     EXPECT_NE((*driver)->MessageLine(doc).find("32236"), std::string::npos) << (*driver)->MessageLine(doc);
 }
@@ -505,7 +505,7 @@ TEST_F(Palettes, DoubleClicksOpenAPaletteOrSwapItsSize) {
     auto* bouton = BoutonsDe(p).front();
     D().DoubleClick(bouton, QPoint(5, 5));
     (*driver)->Drain();
-    // Its buttons only: both sizes are the same.
+    // From its full size to its buttons alone.
     EXPECT_EQ(p->size(), p->MinimalSize());
 }
 
