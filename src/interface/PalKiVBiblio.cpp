@@ -17,6 +17,7 @@
 #include "foundation/Alerte.h"
 #include "interface/BPopMenu.h"
 #include "interface/PalKiV.h"
+#include "interface/PalKiVDessin.h"
 #include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/TControl.h"
@@ -294,15 +295,6 @@ QImage ApercuBase(BaseDD* base, int largeur, int hauteur, double ratioPixels) {
     return image;
 }
 
-void LierMenuCalques(TView* root, TKivDoc* document, ElemParam* block) {
-    BaseDD* base = document != nullptr ? document->GetBase() : nullptr;
-    if (root == nullptr || block == nullptr || base == nullptr)
-        return;
-    // The layers alone: choosing one is all the pop-up does.
-    IPopMenu(root, FourCharCode("lmnu"), &block->fCalque, base->GetListeCalque(), 0, kNoFirtsItem, nullptr,
-             reinterpret_cast<char*>(block));
-}
-
 void ActionAddDocAcc(TView* control) {
     auto* pop = dynamic_cast<BPopMenu*>(control);
     TKivDoc* doc = DocumentDe(control);
@@ -345,7 +337,7 @@ void PalKiV::InitPalAcc() {
     IBCheckBox(this, FourCharCode("vert"), &p.fVert, nullptr);
     IPopMenu(this, kPopAcc, &p.fAccessoire, ListeDe(doc, BddListe::kAcc3), 1, gNewAsFirtsItem, &ActionAddDocAcc,
              nullptr);
-    LierMenuCalques(this, doc, &p);
+    LierCalque(*this, &p);
     MontrerApercuDe(this, doc, BddListe::kAcc3);
     NoterValeur(dynamic_cast<BPopMenu*>(FindSubView(kPopAcc)));
 }

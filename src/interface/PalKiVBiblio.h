@@ -30,10 +30,6 @@ void ActionAddDocAcc2D(kiv::qt::TView* control);
 // left alone.
 void RafraichirPaletteBibliotheque(kiv::qt::TWindow* palette);
 
-// Binds 'lmnu' below `root` to the block's layer: the document's layers,
-// choosing one sets the layer of new elements.
-void LierMenuCalques(kiv::qt::TView* root, TKivDoc* document, ElemParam* block);
-
 // The whole database drawn into an image of width x height pixels, fitted
 // to the database's extents, in plan; an empty image for no database or no
 // room.

@@ -94,12 +94,6 @@ void LierPop(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char
         Retenir(pop);
 }
 
-// The standard layer pop-up of a block.
-void LierCalque(PalKiV& palette, ElemParam* block) {
-    BaseDD* base = BaseDe(palette);
-    LierPop(&palette, Id("lmnu"), &block->fCalque, base != nullptr ? base->GetListeCalque() : nullptr, 0,
-            TexteDefauts(), &ActionEditDestination, reinterpret_cast<char*>(block));
-}
 
 // A picture radio bound to a 32-bit value: 1 when the view is missing or
 // of another class.
@@ -225,6 +219,13 @@ void ActionStyle(TView* control, EULong* value, bool ajout2, bool parListe, Comp
 }
 
 }  // namespace
+
+// The standard layer pop-up of a block.
+void LierCalque(PalKiV& palette, ElemParam* block) {
+    BaseDD* base = BaseDe(palette);
+    LierPop(&palette, Id("lmnu"), &block->fCalque, base != nullptr ? base->GetListeCalque() : nullptr, 0,
+            TexteDefauts(), &ActionEditDestination, reinterpret_cast<char*>(block));
+}
 
 // ---------------------------------------------------------------------------
 // Builders

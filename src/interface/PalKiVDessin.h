@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class BaseDD;
+class ElemParam;
 class Liste;
 class PalKiV;
 
@@ -37,6 +38,10 @@ void InitPalDeformerBloc(PalKiV& palette);
 void InitPalTexte(PalKiV& palette);
 void InitPalPntB(PalKiV& palette);
 void InitPalContour(PalKiV& palette);
+
+// Binds the palette's layer pop-up 'lmnu' to the block's default layer:
+// the layers after "Default Attributes…", which opens the block's dialog.
+void LierCalque(PalKiV& palette, ElemParam* block);
 
 // Registers the builders above with PalKiV; the launch calls it.
 void InstallerPalettesDessin();

@@ -167,6 +167,13 @@ TEST_F(PalettesBibliotheque, EveryPaletteFindsEveryControlItBinds) {
         // At full size every control shows.
         for (TView* v : p->findChildren<TView*>())
             EXPECT_TRUE(v->isVisible()) << LiaisonStricte::Code(v->Identifier());
+        // The 3D objects' layer pop-up is the standard one: its first item
+        // opens the default attributes.
+        if (numero == 1021) {
+            auto* lmnu = dynamic_cast<BPopMenu*>(p->FindSubView(FourCharCode("lmnu")));
+            ASSERT_NE(lmnu, nullptr);
+            EXPECT_EQ(lmnu->ItemText(1).toStdString(), kiv::platform::MacRomanToUtf8(GetKivMessage(205)));
+        }
     }
     // The 2D drawings belong to page layouts; with a loaded library its
     // drawing and layer-setting pop-ups are bound to its lists.
