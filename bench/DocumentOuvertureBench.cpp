@@ -7,6 +7,8 @@
 
 #include "ApplicationHorsEcran.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,6 +63,8 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
     }
     // Elements the first draw found in the window and drew.
     int32_t dessines = 0;
+    int32_t traces = 0;
+    int32_t caches = 0;
     {
         TApplicationKiV app;
         for (auto _ : state) {
@@ -70,10 +74,22 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
                 state.SkipWithError("open failed");
                 break;
             }
+            // The window shows and lays out its view as the event loop
+            // runs, which asks for the first draw; the loop runs until the
+            // view has drawn the database once.
             gDebug130598ObjetsDessines = 0;
-            view->repaint();  // the first draw
-            benchmark::DoNotOptimize(view->NbTraces());
+            gDebug130598ObjetsNonDessines = 0;
+            const int32_t avant = view->NbTraces();
+            for (int tour = 0; tour < 100 && view->NbTraces() == avant; ++tour) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                kiv::qt::CommandQueue::Get().Drain();
+                if (view->NbTraces() == avant && tour > 10)
+                    view->repaint();
+            }
+            traces = view->NbTraces() - avant;
             dessines = gDebug130598ObjetsDessines;
+            caches = gDebug130598ObjetsNonDessines;
             state.PauseTiming();
             app.CloseDocument(doc);
             kiv::qt::CommandQueue::Get().Clear();
@@ -83,6 +99,8 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
     state.counters["elements"] = kElements;
     state.counters["drawn"] = dessines;
+    state.counters["traces"] = traces;
+    state.counters["hidden"] = caches;
     std::filesystem::remove(path);
     TKivDoc_AtExit();
 }
