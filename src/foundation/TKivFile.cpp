@@ -191,14 +191,6 @@ int16_t TKivFile::LongueurPhysique(int32_t* size) {
     return err;
 }
 
-int16_t TKivFile::GetDataMark(int32_t* position) {
-    int32_t mark = 0;
-    int16_t err = fFork.GetMark(&mark);
-    if (position != nullptr)
-        *position = mark - finTampon + posTampon;
-    return err;
-}
-
 int16_t TKivFile::SetDataMark(int32_t offset, int16_t mode) {
     if (mode == pf::fsFromMark) {
         int32_t here = 0;

@@ -84,7 +84,13 @@ public:
     int16_t Flush();
 
     // Logical position: the platform's mark - finTampon + posTampon.
-    int16_t GetDataMark(int32_t* position);
+    int16_t GetDataMark(int32_t* position) {
+        int32_t mark = 0;
+        const int16_t err = fFork.GetMark(&mark);
+        if (position != nullptr)
+            *position = mark - finTampon + posTampon;
+        return err;
+    }
     // Mode 1 from the start, 2 from the end, 3 relative to the logical
     // position.
     int16_t SetDataMark(int32_t offset, int16_t mode);
