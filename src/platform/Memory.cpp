@@ -91,10 +91,10 @@ bool Commit(HandleRecord* r, std::size_t size) {
     char* base = static_cast<char*>(r->address);
     if (want > r->capacity) {
         // A block that grows a little at a time (a list filled record by
-        // record) commits ahead, a quarter of its size and at least 1 MB, so
+        // record) commits ahead, a quarter of its size and at least 64 KB, so
         // that it does not ask the system at every page. Committed pages take
         // no memory until they are written.
-        const std::size_t step = std::max<std::size_t>(r->capacity / 4, std::size_t(1) << 20);
+        const std::size_t step = std::max<std::size_t>(r->capacity / 4, std::size_t(64) << 10);
         const std::size_t ahead = r->capacity + step <= r->reserved ? r->capacity + step : r->reserved;
         want = std::max(want, RoundToPage(ahead));
         if (want > r->reserved)
