@@ -1,10 +1,13 @@
 // Saving and reading a document of 100,000 and 1,000,000 elements with
 // their histories, in MB/s of document file on wall-clock time, beside a
 // plain read of the same file's bytes (the file cached by the read before):
-// reading a document should reach a third of that.
+// reading a document should reach a third of that (the counter `part` of
+// the document reader compares both in one run; `pic_MB` is the peak of
+// resident memory while it opens).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "../tests/database/ElemsDeTest.h"
+#include "MemoirePic.h"
 #include "database/DocumentBDD.h"
 
 using namespace elemtest;
@@ -73,22 +77,58 @@ void BM_ReadBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBytes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Reads the file's bytes whole into `octets`; the seconds it took, or a
+// negative value on failure.
+double LireOctets(const std::filesystem::path& path, std::vector<char>& octets) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool lu = f != nullptr && std::fread(octets.data(), 1, octets.size(), f) == octets.size();
+    if (f != nullptr)
+        std::fclose(f);
+    benchmark::DoNotOptimize(octets.data());
+    const auto t1 = std::chrono::steady_clock::now();
+    return lu ? std::chrono::duration<double>(t1 - t0).count() : -1.0;
+}
+
+// Each iteration reads the file's bytes (untimed), then opens the document
+// from them in the cache. The counter `part` is the document's speed over
+// the bytes' speed, both on wall-clock time in the same run: a third or
+// more is the aim.
 void BM_ReadDocument(benchmark::State& state) {
     const int kElements = static_cast<int>(state.range(0));
     const auto path = Ecrit(kElements);
+    std::vector<char> octets(std::filesystem::file_size(path));
+    double octetsTotal = 0, documentTotal = 0;
+    double avantMo = 0, picMo = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const double brut = LireOctets(path, octets);
+        if (brut < 0)
+            state.SkipWithError("read failed");
+        octetsTotal += brut;
         std::unique_ptr<BaseDD> base(new BaseDD());
         base->IBaseDD(nullptr, 0, 1);
+        avantMo = memoire::ActuelMo();
+        memoire::Repartir();
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         if (DocumentBDD::OpenDocument(*base, path, nullptr) != 0 || base->GetNbElem() != uint32_t(kElements))
             state.SkipWithError("read failed");
+        documentTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
+        picMo = memoire::PicMo();
         base.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+    const double mega = double(octets.size()) * double(state.iterations()) / 1e6;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(octets.size()));
     state.counters["elements"] = kElements;
+    state.counters["octets_MBps"] = octetsTotal > 0 ? mega / octetsTotal : 0;
+    state.counters["document_MBps"] = documentTotal > 0 ? mega / documentTotal : 0;
+    state.counters["part"] = documentTotal > 0 ? octetsTotal / documentTotal : 0;
+    // Resident memory before the open and at its peak, in MB.
+    state.counters["avant_MB"] = avantMo;
+    state.counters["pic_MB"] = picMo;
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadDocument)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,12 +1,17 @@
 // Opening a drawing of 1,000,000 elements the way the user does, from the
 // file to its first draw in the document window's drawing view (Qt's
 // offscreen platform). The counter `drawn` is the number of elements the
-// first draw found in the window and drew.
+// first draw found in the window and drew; `open_ms` and `draw_ms` split
+// the time between reading the file and the first draw.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "ApplicationHorsEcran.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,19 +66,38 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
     }
     // Elements the first draw found in the window and drew.
     int32_t dessines = 0;
+    int32_t traces = 0;
+    double ouvrir = 0, dessiner = 0;  // seconds: the open, then the first draw
+    int32_t caches = 0;
     {
         TApplicationKiV app;
         for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
             auto* doc = dynamic_cast<TKivDoc*>(app.OpenDocument(path));
+            const auto t1 = std::chrono::steady_clock::now();
+            ouvrir += std::chrono::duration<double>(t1 - t0).count();
             auto* view = doc != nullptr ? dynamic_cast<TKiVView*>(doc->GetKiVView()) : nullptr;
             if (view == nullptr || doc->ElementCount() != kElements) {
                 state.SkipWithError("open failed");
                 break;
             }
+            // The window shows and lays out its view as the event loop
+            // runs, which asks for the first draw; the loop runs until the
+            // view has drawn the database once.
             gDebug130598ObjetsDessines = 0;
-            view->repaint();  // the first draw
-            benchmark::DoNotOptimize(view->NbTraces());
+            gDebug130598ObjetsNonDessines = 0;
+            const int32_t avant = view->NbTraces();
+            for (int tour = 0; tour < 100 && view->NbTraces() == avant; ++tour) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                kiv::qt::CommandQueue::Get().Drain();
+                if (view->NbTraces() == avant && tour > 10)
+                    view->repaint();
+            }
+            dessiner += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+            traces = view->NbTraces() - avant;
             dessines = gDebug130598ObjetsDessines;
+            caches = gDebug130598ObjetsNonDessines;
             state.PauseTiming();
             app.CloseDocument(doc);
             kiv::qt::CommandQueue::Get().Clear();
@@ -83,6 +107,10 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
     state.counters["elements"] = kElements;
     state.counters["drawn"] = dessines;
+    state.counters["traces"] = traces;
+    state.counters["open_ms"] = 1000 * ouvrir / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["draw_ms"] = 1000 * dessiner / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["hidden"] = caches;
     std::filesystem::remove(path);
     TKivDoc_AtExit();
 }

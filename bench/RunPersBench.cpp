@@ -1,7 +1,9 @@
-// A hidden-line run's two passes over a database of 100,000 elements: the
-// sizing pass and the placing pass, each element placing one segment in its
-// own result sub-group through the family walk. The run buffer is taken once;
-// the passes allocate nothing per element. Reports the time per element.
+// The two passes of a hidden-line run (the sizing pass and the placing
+// pass) over a database of 100,000 of the tests' stand-in elements, each
+// placing one segment in its own result sub-group through the family walk:
+// what the run's own walk costs per element, no real element's geometry
+// inside. The run buffer is taken once; the passes allocate nothing per
+// element. Reports the time per element.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -38,7 +40,7 @@ PrmPers Parametres() {
     return p;
 }
 
-void BM_PassesDuneVue(benchmark::State& state) {
+void BM_PassesSurElementsFactices(benchmark::State& state) {
     auto base = Base();
     PrmPers dimension = Parametres();
     base->GetTaillePers(dimension);
@@ -56,6 +58,6 @@ void BM_PassesDuneVue(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kNbElements);
 }
-BENCHMARK(BM_PassesDuneVue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassesSurElementsFactices)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -544,8 +544,11 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         e->SetTailleMax(size);
         e->Modified();
         noFonc = std::max({noFonc, e->GetNaissance(), e->GetDeces()});
-        if (fresh.AjouterNouveau() == 0)
+        const uint32_t id = fresh.AjouterNouveau();
+        if (id == 0)
             err = -1;
+        else if (!fresh.IsLocked())
+            fresh.GetElement(id);  // one lock held to the end: the next records need no platform lock
         if (err == 0 && gSuiviLecture != nullptr && !gSuiviLecture(i + 1, count, nullptr))
             err = kLectureArretee;
     }

@@ -35,25 +35,6 @@ void ReverseEach(T* values, int32_t n) {
     }
 }
 
-template <class T>
-void Put(unsigned char* out, T value) {
-    // Little-endian, whatever the host.
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(T));
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        out[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-template <class T>
-T Get(const unsigned char* in) {
-    uint64_t bits = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        bits |= uint64_t(in[i]) << (8 * i);
-    T value;
-    std::memcpy(&value, &bits, sizeof(T));
-    return value;
-}
-
 }  // namespace
 
 void SetColorConversion(ColorConversion conversion) {
@@ -210,14 +191,6 @@ int16_t TKivFile::LongueurPhysique(int32_t* size) {
     return err;
 }
 
-int16_t TKivFile::GetDataMark(int32_t* position) {
-    int32_t mark = 0;
-    int16_t err = fFork.GetMark(&mark);
-    if (position != nullptr)
-        *position = mark - finTampon + posTampon;
-    return err;
-}
-
 int16_t TKivFile::SetDataMark(int32_t offset, int16_t mode) {
     if (mode == pf::fsFromMark) {
         int32_t here = 0;
@@ -270,7 +243,7 @@ int32_t TKivFile::Remaining() {
     return length > here ? length - here : 0;
 }
 
-int16_t TKivFile::CheckLength(int64_t length) {
+int16_t TKivFile::CheckLengthLent(int64_t length) {
     if (length < 0 || length > Remaining())
         return pf::eofErr;
     return 0;
@@ -298,7 +271,7 @@ void TKivFile::GetFullName(char* buffer) const {
 }
 
 // Buffered read.
-int16_t TKivFile::Read(void* destination, int32_t count) {
+int16_t TKivFile::ReadLent(void* destination, int32_t count) {
     if (count < 0)
         return pf::eofErr;
     if (count == 0)
@@ -348,7 +321,7 @@ int16_t TKivFile::Read(void* destination, int32_t count) {
 }
 
 // Buffered write.
-int16_t TKivFile::Write(const void* source, int32_t count) {
+int16_t TKivFile::WriteLent(const void* source, int32_t count) {
     if (count < 0)
         return pf::ioErr;
     if (count == 0)
@@ -380,71 +353,6 @@ int16_t TKivFile::Write(const void* source, int32_t count) {
         return 0;
     }
     return RawWrite(source, count);
-}
-
-int16_t TKivFile::Write(int16_t value) {
-    unsigned char b[2];
-    Put(b, value);
-    return Write(b, 2);
-}
-int16_t TKivFile::Write(uint16_t value) {
-    unsigned char b[2];
-    Put(b, value);
-    return Write(b, 2);
-}
-int16_t TKivFile::Write(int32_t value) {
-    unsigned char b[4];
-    Put(b, value);
-    return Write(b, 4);
-}
-int16_t TKivFile::Write(uint32_t value) {
-    unsigned char b[4];
-    Put(b, value);
-    return Write(b, 4);
-}
-int16_t TKivFile::Write(double value) {
-    unsigned char b[8];
-    Put(b, value);
-    return Write(b, 8);
-}
-int16_t TKivFile::Write(char value) {
-    return Write(&value, 1);
-}
-int16_t TKivFile::Write(unsigned char value) {
-    return Write(&value, 1);
-}
-
-namespace {
-template <class T>
-int16_t ReadValue(TKivFile* f, T* value) {
-    unsigned char b[sizeof(T)] = {};
-    int16_t err = f->Read(b, sizeof(T));
-    if (err == 0 && value != nullptr)
-        *value = Get<T>(b);
-    return err;
-}
-}  // namespace
-
-int16_t TKivFile::Read(int16_t* value) {
-    return ReadValue(this, value);
-}
-int16_t TKivFile::Read(uint16_t* value) {
-    return ReadValue(this, value);
-}
-int16_t TKivFile::Read(int32_t* value) {
-    return ReadValue(this, value);
-}
-int16_t TKivFile::Read(uint32_t* value) {
-    return ReadValue(this, value);
-}
-int16_t TKivFile::Read(double* value) {
-    return ReadValue(this, value);
-}
-int16_t TKivFile::Read(char* value) {
-    return ReadValue(this, value);
-}
-int16_t TKivFile::Read(unsigned char* value) {
-    return ReadValue(this, value);
 }
 
 int16_t TKivFile::Write(const CLongRect_AC& rect) {

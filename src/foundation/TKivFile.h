@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -83,7 +84,13 @@ public:
     int16_t Flush();
 
     // Logical position: the platform's mark - finTampon + posTampon.
-    int16_t GetDataMark(int32_t* position);
+    int16_t GetDataMark(int32_t* position) {
+        int32_t mark = 0;
+        const int16_t err = fFork.GetMark(&mark);
+        if (position != nullptr)
+            *position = mark - finTampon + posTampon;
+        return err;
+    }
     // Mode 1 from the start, 2 from the end, 3 relative to the logical
     // position.
     int16_t SetDataMark(int32_t offset, int16_t mode);
@@ -97,7 +104,12 @@ public:
     // 0 when `length` bytes can still be read; -39 when the length is
     // negative or beyond the end of the file. Readers check every length or
     // count they read with it before they trust it.
-    int16_t CheckLength(int64_t length);
+    int16_t CheckLength(int64_t length) {
+        // Bytes already in the read buffer are in the file.
+        if (length >= 0 && sens != 2 && length <= int64_t(finTampon) - posTampon)
+            return 0;
+        return CheckLengthLent(length);
+    }
 
     bool IsStationery() const;
     // Folder path (':'-joined, at most 255 characters) followed by the file
@@ -107,25 +119,42 @@ public:
     int32_t GetVersionFichier() const { return versionFichier; }
     void SetVersionFichier(int32_t version) { versionFichier = version; }
 
-    // Raw transfer of `count` bytes.
-    int16_t Read(void* destination, int32_t count);
-    int16_t Write(const void* source, int32_t count);
+    // Raw transfer of `count` bytes. Records are read and written field by
+    // field: a transfer that the buffer holds whole is one copy, inline.
+    int16_t Read(void* destination, int32_t count) {
+        if (count > 0 && destination != nullptr && sens != 2 && count <= finTampon - posTampon) {
+            std::memcpy(destination, tampon + posTampon, static_cast<std::size_t>(count));
+            sens = 1;
+            posTampon += count;
+            return 0;
+        }
+        return ReadLent(destination, count);
+    }
+    int16_t Write(const void* source, int32_t count) {
+        if (count > 0 && source != nullptr && sens != 1 && tampon != nullptr && count <= tailleTampon - posTampon) {
+            std::memcpy(tampon + posTampon, source, static_cast<std::size_t>(count));
+            sens = 2;
+            posTampon += count;
+            return 0;
+        }
+        return WriteLent(source, count);
+    }
 
-    // Typed transfer.
-    int16_t Write(int16_t value);
-    int16_t Write(uint16_t value);
-    int16_t Write(int32_t value);
-    int16_t Write(uint32_t value);
-    int16_t Write(double value);
-    int16_t Write(char value);
-    int16_t Write(unsigned char value);
-    int16_t Read(int16_t* value);
-    int16_t Read(uint16_t* value);
-    int16_t Read(int32_t* value);
-    int16_t Read(uint32_t* value);
-    int16_t Read(double* value);
-    int16_t Read(char* value);
-    int16_t Read(unsigned char* value);
+    // Typed transfer, little-endian.
+    int16_t Write(int16_t value) { return EcrireValeur(value); }
+    int16_t Write(uint16_t value) { return EcrireValeur(value); }
+    int16_t Write(int32_t value) { return EcrireValeur(value); }
+    int16_t Write(uint32_t value) { return EcrireValeur(value); }
+    int16_t Write(double value) { return EcrireValeur(value); }
+    int16_t Write(char value) { return Write(&value, 1); }
+    int16_t Write(unsigned char value) { return Write(&value, 1); }
+    int16_t Read(int16_t* value) { return LireValeur(value); }
+    int16_t Read(uint16_t* value) { return LireValeur(value); }
+    int16_t Read(int32_t* value) { return LireValeur(value); }
+    int16_t Read(uint32_t* value) { return LireValeur(value); }
+    int16_t Read(double* value) { return LireValeur(value); }
+    int16_t Read(char* value) { return LireValeur(value); }
+    int16_t Read(unsigned char* value) { return LireValeur(value); }
 
     // Geometry values (defined with the geometry classes).
     int16_t Write(const XPoint2& point);              // 16 bytes
@@ -181,6 +210,36 @@ public:
     int16_t GetSens() const { return sens; }
 
 private:
+    // The transfers that the buffer does not hold whole: refills, flushes,
+    // unbuffered files and refusals.
+    int16_t ReadLent(void* destination, int32_t count);
+    int16_t WriteLent(const void* source, int32_t count);
+    int16_t CheckLengthLent(int64_t length);
+
+    // A value read or written as its little-endian bytes. A read that fails
+    // leaves the value as it was; a null value still consumes its bytes.
+    template <class T>
+    int16_t LireValeur(T* value) {
+        unsigned char b[sizeof(T)];
+        int16_t err = Read(b, static_cast<int32_t>(sizeof(T)));
+        if (err == 0 && value != nullptr) {
+            uint64_t bits = 0;
+            for (std::size_t i = 0; i < sizeof(T); ++i)
+                bits |= uint64_t(b[i]) << (8 * i);
+            std::memcpy(value, &bits, sizeof(T));
+        }
+        return err;
+    }
+    template <class T>
+    int16_t EcrireValeur(T value) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(T));
+        unsigned char b[sizeof(T)];
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            b[i] = static_cast<unsigned char>(bits >> (8 * i));
+        return Write(b, static_cast<int32_t>(sizeof(T)));
+    }
+
     // A fresh buffer for the fork just opened.
     void PreparerTampon();
     int16_t FlushWaiting();

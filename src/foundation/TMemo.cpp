@@ -1,5 +1,6 @@
 #include "foundation/TMemo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -7,7 +8,7 @@ namespace pf = kiv::platform;
 
 int32_t gTMemoCount = 0;
 
-TMemo::TMemo() : fHandle(nullptr), fLockCount(0), fAddress(nullptr), fSize(0), fExtensible(false) {}
+TMemo::TMemo() : fHandle(nullptr), fLockCount(0), fAddress(nullptr), fSize(0), fExtensible(false), fHaut(0) {}
 
 TMemo::TMemo(TMemo* src) : TMemo() {
     Init(src);
@@ -49,6 +50,7 @@ int16_t TMemo::InitExtensible(int32_t size, int64_t reserve) {
     fAddress = pf::HandleAddress(h);
     fSize = size;
     fExtensible = true;
+    fHaut = size;
     ++gTMemoCount;
     return 0;
 }
@@ -144,8 +146,16 @@ int16_t TMemo::ResizeInPlace(int32_t size) {
     if (pf::SetHandleSize(fHandle, static_cast<std::size_t>(size)) != pf::noErr)
         return kMemoNoMemory;
     fSize = size;
-    if (static_cast<std::size_t>(size) > old)
-        std::memset(static_cast<char*>(pf::HandleAddress(fHandle)) + old, 0, static_cast<std::size_t>(size) - old);
+    if (static_cast<std::size_t>(size) > old) {
+        std::size_t clear = static_cast<std::size_t>(size);
+        if (fExtensible) {
+            // Bytes beyond the largest size ever held are fresh zero pages.
+            clear = std::min(clear, static_cast<std::size_t>(std::max(fHaut, int32_t(0))));
+            fHaut = std::max(fHaut, size);
+        }
+        if (clear > old)
+            std::memset(static_cast<char*>(pf::HandleAddress(fHandle)) + old, 0, clear - old);
+    }
     return 0;
 }
 
@@ -155,6 +165,7 @@ void TMemo::Swap(TMemo& other) {
     std::swap(fAddress, other.fAddress);
     std::swap(fSize, other.fSize);
     std::swap(fExtensible, other.fExtensible);
+    std::swap(fHaut, other.fHaut);
 }
 
 bool TMemo::IsExtensible() const {
@@ -172,6 +183,7 @@ int16_t TMemo::Free() {
     fAddress = nullptr;
     fSize = 0;
     fExtensible = false;
+    fHaut = 0;
     --gTMemoCount;
     return err != pf::noErr ? kMemoDisposeError : 0;
 }

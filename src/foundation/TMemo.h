@@ -78,6 +78,10 @@ private:
     void* fAddress;
     int32_t fSize;
     bool fExtensible;
+    // Extensible block: the largest size it has had. Its pages beyond were
+    // never part of the block and are still the zero pages it was mapped
+    // with, so growing past it needs no clearing.
+    int32_t fHaut;
 };
 
 // Number of live TMemo blocks.

@@ -165,13 +165,6 @@ int16_t DataFork::Write(const void* buffer, int32_t count) {
     return 0;
 }
 
-int16_t DataFork::GetMark(int32_t* mark) const {
-    if (fFd < 0)
-        return rfNumErr;
-    *mark = static_cast<int32_t>(fMark);
-    return 0;
-}
-
 int16_t DataFork::SetMark(int16_t mode, int32_t offset) {
     if (fFd < 0)
         return rfNumErr;

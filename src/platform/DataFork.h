@@ -59,7 +59,12 @@ public:
     // Writes count bytes at the mark.
     int16_t Write(const void* buffer, int32_t count);
 
-    int16_t GetMark(int32_t* mark) const;
+    int16_t GetMark(int32_t* mark) const {
+        if (fFd < 0)
+            return rfNumErr;
+        *mark = static_cast<int32_t>(fMark);
+        return 0;
+    }
     // Moves the mark; eofErr (mark left at the end) beyond the end of file,
     // posErr before the start.
     int16_t SetMark(int16_t mode, int32_t offset);

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -18,6 +20,7 @@ struct HandleRecord {
     std::size_t reserved = 0;  // extensible: address space reserved
     int32_t locks = 0;
     bool extensible = false;
+    bool grandesPages = false;  // extensible: its far part asked for huge pages
 };
 
 namespace {
@@ -87,13 +90,36 @@ bool Commit(HandleRecord* r, std::size_t size) {
         return false;
     char* base = static_cast<char*>(r->address);
     if (want > r->capacity) {
+        // A block that grows a little at a time (a list filled record by
+        // record) commits ahead, a quarter of its size and at least 64 KB, so
+        // that it does not ask the system at every page. Committed pages take
+        // no memory until they are written.
+        const std::size_t step = std::max<std::size_t>(r->capacity / 4, std::size_t(64) << 10);
+        const std::size_t ahead = r->capacity + step <= r->reserved ? r->capacity + step : r->reserved;
+        want = std::max(want, RoundToPage(ahead));
+        if (want > r->reserved)
+            want = r->reserved;
         if (mprotect(base + r->capacity, want - r->capacity, PROT_READ | PROT_WRITE) != 0)
             return false;
-    } else if (want < r->capacity) {
+        r->capacity = want;
+        // A block grown past 8 MB (the elements of a large drawing) takes
+        // the rest of its reservation in huge pages where the system has
+        // them: a fault every 2 MB rather than every page. The small blocks
+        // and the first 8 MB of any block keep ordinary pages.
+        constexpr std::size_t kGrand = std::size_t(8) << 20;
+        if (!r->grandesPages && want > kGrand && r->reserved > kGrand) {
+            r->grandesPages = true;
+            const std::uintptr_t debut = (reinterpret_cast<std::uintptr_t>(base) + kGrand + (std::size_t(2) << 20) - 1) &
+                                         ~((std::uintptr_t(2) << 20) - 1);
+            const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(base) + r->reserved;
+            if (debut < fin)
+                madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+        }
+    } else if (size < r->size && want < r->capacity) {
         madvise(base + want, r->capacity - want, MADV_DONTNEED);
         mprotect(base + want, r->capacity - want, PROT_NONE);
+        r->capacity = want;
     }
-    r->capacity = want;
     return true;
 }
 

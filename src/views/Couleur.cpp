@@ -1,5 +1,6 @@
 #include "views/Couleur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -58,7 +59,28 @@ bool SystemTable(ColorTable& table) {
     return GetColorTableSource().Read(kSystemTable, table);
 }
 
+// The resource files' system table, packed once: every element built asks
+// for its default colour, and the resource tables never change once read.
+struct SystemePacke {
+    bool pret = false;
+    uint32_t count = 0;
+    uint32_t packed[256] = {};
+} gSystemePacke;
+
 uint32_t PackedEntry(uint32_t index) {
+    if (gSource == nullptr) {
+        if (!gSystemePacke.pret) {
+            ColorTable table;
+            gSystemePacke.count = 0;
+            if (SystemTable(table)) {
+                gSystemePacke.count = static_cast<uint32_t>(std::clamp<int16_t>(table.count, 0, 256));
+                for (uint32_t i = 0; i < gSystemePacke.count; ++i)
+                    gSystemePacke.packed[i] = RGBColor2BColor(table.entries[i]);
+            }
+            gSystemePacke.pret = true;
+        }
+        return index < gSystemePacke.count ? gSystemePacke.packed[index] : 0;
+    }
     ColorTable table;
     if (!SystemTable(table) || index >= static_cast<uint32_t>(table.count))
         return 0;

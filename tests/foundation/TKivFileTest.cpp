@@ -466,3 +466,49 @@ TEST_F(KivFileTest, SavingByReplacingRefusesWhatIsNotAPlainFile) {
 }
 
 }  // namespace
+
+// Values of every width written and read back across the 64 KB buffer's
+// edges: a value cut by the edge goes out and comes back whole, in order.
+TEST_F(KivFileTest, ValuesAcrossBufferEdgesRoundTrip) {
+    constexpr int kN = 30000;  // about 2.5 buffers
+    {
+        TKivFile f;
+        OpenNew(f);
+        int16_t err = 0;
+        for (int i = 0; i < kN; ++i) {
+            err |= f.Write(static_cast<unsigned char>(i));
+            err |= f.Write(static_cast<int16_t>(-i));
+            err |= f.Write(static_cast<uint32_t>(i * 2654435761u));
+            err |= f.Write(i * 0.25);
+        }
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(f.CloseDataFork(), 0);
+    }
+    ASSERT_EQ(Bytes().size(), std::size_t(kN) * 15);
+    TKivFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    for (int i = 0; i < kN; ++i) {
+        unsigned char c = 0;
+        int16_t s = 0;
+        uint32_t u = 0;
+        double d = 0;
+        ASSERT_EQ(f.CheckLength(15), 0) << i;
+        ASSERT_EQ(f.Read(&c) | f.Read(&s) | f.Read(&u) | f.Read(&d), 0) << i;
+        ASSERT_EQ(c, static_cast<unsigned char>(i));
+        ASSERT_EQ(s, static_cast<int16_t>(-i));
+        ASSERT_EQ(u, static_cast<uint32_t>(i * 2654435761u));
+        ASSERT_EQ(d, i * 0.25);
+    }
+    EXPECT_EQ(f.CheckLength(1), pf::eofErr);
+    // At the end a read fails and leaves its value alone.
+    uint32_t u = 77;
+    EXPECT_EQ(f.Read(&u), pf::eofErr);
+    EXPECT_EQ(u, 77u);
+    // A value read into nothing still moves past its bytes.
+    ASSERT_EQ(f.SetDataMark(65534, pf::fsFromStart), 0);
+    EXPECT_EQ(f.Read(static_cast<uint32_t*>(nullptr)), 0);
+    int32_t here = 0;
+    f.GetDataMark(&here);
+    EXPECT_EQ(here, 65538);
+}

@@ -239,3 +239,28 @@ TEST(Allocation, ReportNames) {
     EXPECT_STREQ(GetBadStr(0), "*GENERICBADSTR*");
     EXPECT_EQ(FindCaller(nullptr, 3), 0);
 }
+
+// Growing an extensible block clears exactly the bytes it once held and
+// gave back; bytes it never held come zero from the system.
+TEST(TMemo, ExtensibleBlockRegrowsCleared) {
+    TMemo m;
+    ASSERT_EQ(m.InitExtensible(0, 1 << 24), 0);
+    unsigned char* p = nullptr;
+    m.Lock(&p);
+    // Filled a little at a time, the way a list grows record by record.
+    for (int32_t size = 4096; size <= 3 * 1024 * 1024; size += 4096) {
+        ASSERT_EQ(m.ResizeInPlace(size), 0);
+        ASSERT_EQ(p[size - 4096], 0);
+        ASSERT_EQ(p[size - 1], 0);
+        std::memset(p + size - 4096, 0xAB, 4096);
+    }
+    ASSERT_EQ(m.ResizeInPlace(1000), 0);
+    ASSERT_EQ(m.ResizeInPlace(2 * 1024 * 1024), 0);
+    EXPECT_EQ(p[999], 0xAB);
+    for (int32_t i : {1000, 4095, 4096, 1024 * 1024, 2 * 1024 * 1024 - 1})
+        EXPECT_EQ(p[i], 0) << i;
+    ASSERT_EQ(m.ResizeInPlace(4 * 1024 * 1024), 0);
+    for (int32_t i : {2 * 1024 * 1024, 3 * 1024 * 1024 - 1, 3 * 1024 * 1024, 4 * 1024 * 1024 - 1})
+        EXPECT_EQ(p[i], 0) << i;
+    m.UnlockAll();
+}

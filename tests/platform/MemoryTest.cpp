@@ -51,6 +51,32 @@ TEST(Memory, ExtensibleBlockGrowsWithoutMovingWhileLocked) {
     EXPECT_EQ(DisposeHandle(h), noErr);
 }
 
+// Grown a page at a time and shrunk, an extensible block keeps its bytes
+// below the size, stays in its reservation and gives its pages back.
+TEST(Memory, ExtensibleBlockGrowsInSmallStepsAndShrinks) {
+    constexpr std::size_t kReserve = std::size_t(1) << 25;
+    Handle h = NewHandleExtensible(0, kReserve);
+    ASSERT_NE(h, nullptr);
+    auto* p = static_cast<unsigned char*>(HandleAddress(h));
+    for (std::size_t size = 4096; size <= 12 * 1024 * 1024; size += 4096) {
+        ASSERT_EQ(SetHandleSize(h, size), noErr);
+        p[size - 1] = static_cast<unsigned char>(size >> 12);
+    }
+    EXPECT_EQ(HandleAddress(h), p);
+    EXPECT_EQ(p[4095], 1);
+    EXPECT_EQ(p[12 * 1024 * 1024 - 1], static_cast<unsigned char>(3072));
+    // Up to the end of the reservation, not beyond.
+    ASSERT_EQ(SetHandleSize(h, kReserve), noErr);
+    p[kReserve - 1] = 9;
+    EXPECT_EQ(SetHandleSize(h, kReserve + 1), memFullErr);
+    ASSERT_EQ(SetHandleSize(h, 8192), noErr);
+    EXPECT_EQ(p[8191], 2);
+    ASSERT_EQ(SetHandleSize(h, 3 * 1024 * 1024), noErr);
+    EXPECT_EQ(p[3 * 1024 * 1024 - 1], 0);  // given back, comes back zero
+    EXPECT_EQ(GetHandleSize(h), 3u * 1024 * 1024);
+    EXPECT_EQ(DisposeHandle(h), noErr);
+}
+
 TEST(Memory, BudgetLimitsEveryAllocation) {
     ScopedMemoryBudget budget(300);
     EXPECT_EQ(NewHandleClear(301), nullptr);
