@@ -212,7 +212,8 @@ TEST_F(OutilsRaccord, StraightJunctionToTheFacingEnd) {
 
 // 331 on the top face of the through wall asks question 179 inside the
 // click, then goes on with face 5: the distance test cannot turn it, since
-// the joined wall runs along the end faces.
+// the joined wall runs along the end faces. No wall joins a top face: the
+// junction is refused with message 5 and the joined wall keeps its length.
 TEST_F(OutilsRaccord, SideJunctionOnATopFaceAsksFirst) {
     const uint32_t mur = Mur(XPoint3(0, 0, 0), XPoint3(300000, 0, 0));
     const uint32_t a = Mur(XPoint3(100000, 150000, 0), XPoint3(100000, 60000, 0));
@@ -229,6 +230,9 @@ TEST_F(OutilsRaccord, SideJunctionOnATopFaceAsksFirst) {
     EXPECT_EQ(User().questions[0].text, GetKivMessage(179));
     EXPECT_EQ(t->GetCote2(), 5);
     EXPECT_FALSE(t->EnQuestion());
+    EXPECT_TRUE(JonctionsT().empty());
+    EXPECT_EQ(Message(), GetKivMessage(5));
+    EXPECT_NEAR(YMin(a), 60000, 1e-3);
 }
 
 }  // namespace
