@@ -187,6 +187,12 @@ bool ChoixBibliotheque(BPopMenu& pop, TKivDoc* doc, uint32_t quoi) {
         pop.update();
         return false;
     }
+    if (item <= pop.GetFixes()) {
+        // The separator names no library: the one chosen before stays.
+        pop.SetVal(ValeurRetenuePop(pop));
+        pop.RestoreValue();
+        return false;
+    }
     if (!IsKivOptionKeyDown())
         return false;
     // The pop-up has already stored the chosen entry.
