@@ -54,11 +54,6 @@ constexpr int16_t kTemplateQuestion1 = 1056;
 // layers as they are.
 constexpr int16_t kMessageReglageAucun = 204;
 
-TKivDoc* DocumentDe(TView* control) {
-    TWindow* w = control != nullptr ? control->GetWindow() : nullptr;
-    return w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
-}
-
 PreferenceDoc* PreferencesDe(TKivDoc* doc) { return doc != nullptr ? doc->GetPreferences() : nullptr; }
 
 BddListe* ListeDe(TKivDoc* doc, uint32_t quoi) {
@@ -173,14 +168,6 @@ EULong* ValeurDe(PreferenceDoc* prefs, uint32_t quoi) {
     return prefs->fAcc3Param != nullptr ? &prefs->fAcc3Param->fAccessoire : nullptr;
 }
 
-// The library the pop-up showed before the current choice.
-constexpr const char* kValeurAvant = "kivBibliothequeAvant";
-uint32_t LibraryAvant(const BPopMenu& pop) { return pop.property(kValeurAvant).toUInt(); }
-void NoterValeur(BPopMenu* pop) {
-    if (pop != nullptr)
-        pop->setProperty(kValeurAvant, pop->GetVal());
-}
-
 // Items 1 (add) and the entries with Alt; what every library pop-up does.
 // True when the entry's dialog was asked.
 bool ChoixBibliotheque(BPopMenu& pop, TKivDoc* doc, uint32_t quoi) {
@@ -194,10 +181,16 @@ bool ChoixBibliotheque(BPopMenu& pop, TKivDoc* doc, uint32_t quoi) {
         // gives the earlier library back.
         pop.Add();
         if (pop.GetVal() == 0) {
-            pop.SetVal(LibraryAvant(pop));
+            pop.SetVal(ValeurRetenuePop(pop));
             pop.RestoreValue();
         }
         pop.update();
+        return false;
+    }
+    if (item <= pop.GetFixes()) {
+        // The separator names no library: the one chosen before stays.
+        pop.SetVal(ValeurRetenuePop(pop));
+        pop.RestoreValue();
         return false;
     }
     if (!IsKivOptionKeyDown())
@@ -297,28 +290,28 @@ QImage ApercuBase(BaseDD* base, int largeur, int hauteur, double ratioPixels) {
 
 void ActionAddDocAcc(TView* control) {
     auto* pop = dynamic_cast<BPopMenu*>(control);
-    TKivDoc* doc = DocumentDe(control);
+    TKivDoc* doc = DocumentDuControle(control);
     if (pop == nullptr || doc == nullptr)
         return;
     const uint32_t quoi = QuoiDe(pop->Identifier());
     ChoixBibliotheque(*pop, doc, quoi);
     // Whatever happened, the preview of the library now chosen.
     MontrerApercuDe(pop->GetWindow(), doc, quoi);
-    NoterValeur(pop);
+    RetenirValeurPop(pop);
     if (BddListe* liste = ListeDe(doc, quoi); liste != nullptr && liste->IsLocked())
         liste->Unlock();
 }
 
 void ActionAddDocAcc2D(TView* control) {
     auto* pop = dynamic_cast<BPopMenu*>(control);
-    TKivDoc* doc = DocumentDe(control);
+    TKivDoc* doc = DocumentDuControle(control);
     if (pop == nullptr || doc == nullptr)
         return;
     ChoixBibliotheque(*pop, doc, BddListe::kAcc2);
     TWindow* w = pop->GetWindow();
     if (auto* pal = dynamic_cast<PalKiV*>(w))
         pal->UpdatePalAcc2D();
-    NoterValeur(pop);
+    RetenirValeurPop(pop);
 }
 
 void PalKiV::InitPalAcc() {
@@ -339,7 +332,7 @@ void PalKiV::InitPalAcc() {
              nullptr);
     LierCalque(*this, &p);
     MontrerApercuDe(this, doc, BddListe::kAcc3);
-    NoterValeur(dynamic_cast<BPopMenu*>(FindSubView(kPopAcc)));
+    RetenirValeurPop(dynamic_cast<BPopMenu*>(FindSubView(kPopAcc)));
 }
 
 void PalKiV::InitPalHui() {
@@ -358,7 +351,7 @@ void PalKiV::InitPalHui() {
     IPopMenu(this, kPopHui, &p.fHuisserie, ListeDe(doc, BddListe::kHui3), 1, gNewAsFirtsItem, &ActionAddDocAcc,
              nullptr);
     MontrerApercuDe(this, doc, BddListe::kHui3);
-    NoterValeur(dynamic_cast<BPopMenu*>(FindSubView(kPopHui)));
+    RetenirValeurPop(dynamic_cast<BPopMenu*>(FindSubView(kPopHui)));
 }
 
 void PalKiV::InitPalAcc2D() {
@@ -373,7 +366,7 @@ void PalKiV::InitPalAcc2D() {
     // The drawing and the layer setting chosen before stay chosen.
     LierDessinsBibliotheque(this, doc, false);
     DessinerApercu2D();
-    NoterValeur(dynamic_cast<BPopMenu*>(FindSubView(kPopAcc2)));
+    RetenirValeurPop(dynamic_cast<BPopMenu*>(FindSubView(kPopAcc2)));
 }
 
 // The refresh shows the list and the preview again and chooses nothing: a
@@ -381,7 +374,7 @@ void PalKiV::InitPalAcc2D() {
 void PalKiV::UpdatePalAcc() {
     if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopAcc))) {
         pop->RestoreValue();
-        NoterValeur(pop);
+        RetenirValeurPop(pop);
     }
     MontrerApercuDe(this, dynamic_cast<TKivDoc*>(GetDocument()), BddListe::kAcc3);
 }
@@ -389,7 +382,7 @@ void PalKiV::UpdatePalAcc() {
 void PalKiV::UpdatePalHui() {
     if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopHui))) {
         pop->RestoreValue();
-        NoterValeur(pop);
+        RetenirValeurPop(pop);
     }
     MontrerApercuDe(this, dynamic_cast<TKivDoc*>(GetDocument()), BddListe::kHui3);
 }
@@ -399,7 +392,7 @@ void PalKiV::UpdatePalAcc2D() {
     if (auto* pop = dynamic_cast<BPopMenu*>(FindSubView(kPopAcc2))) {
         pop->RestoreValue();
         pop->StoreValue();
-        NoterValeur(pop);
+        RetenirValeurPop(pop);
     }
     LierDessinsBibliotheque(this, doc, true);
     DessinerApercu2D();

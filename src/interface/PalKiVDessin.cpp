@@ -35,6 +35,10 @@
 using kiv::platform::FourCharCode;
 using kiv::qt::TView;
 
+// The value a pop-up held before its last choice (a choice of a fixed item
+// writes 0 into the value before the callback runs).
+static constexpr const char* kValeurRetenue = "kivValeurRetenue";
+
 namespace {
 
 constexpr uint32_t Id(const char (&s)[5]) { return FourCharCode(s); }
@@ -44,21 +48,13 @@ constexpr int16_t kMessageSupprimerStyle = 233;
 constexpr int16_t kMessageStyleUtilise = 234;
 // The order the lists are sorted again in after a deletion.
 constexpr int16_t kOrdreApresSuppression = 3;
-// The value a pop-up held before its last choice (a choice of a fixed item
-// writes 0 into the value before the callback runs).
-constexpr const char* kValeurRetenue = "kivValeurRetenue";
 
 // The first-item text of the layer pop-ups: a copy that lives as long as the
 // run (the pop-up copies it at binding anyway).
 const char* TexteDefauts() { return GetKivMessage(kMessageDefautsElem); }
 
-TKivDoc* DocumentDe(TView* control) {
-    kiv::qt::TWindow* w = control != nullptr ? control->GetWindow() : nullptr;
-    return w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
-}
-
 PreferenceDoc* PrefsDe(TView* control) {
-    TKivDoc* doc = DocumentDe(control);
+    TKivDoc* doc = DocumentDuControle(control);
     return doc != nullptr ? doc->GetPreferences() : nullptr;
 }
 
@@ -77,8 +73,6 @@ TView* Frere(TView* control, uint32_t id) {
     return w != nullptr ? w->FindSubView(id) : nullptr;
 }
 
-void Retenir(BPopMenu* pop) { pop->setProperty(kValeurRetenue, QVariant::fromValue<uint>(pop->GetVal())); }
-
 // Puts back the value the pop-up held before a fixed item was chosen.
 void Rendre(BPopMenu* pop) {
     const QVariant v = pop->property(kValeurRetenue);
@@ -91,7 +85,7 @@ void LierPop(TView* root, uint32_t id, EValue* value, Liste* list, unsigned char
     if (IPopMenu(root, id, value, list, sort, first, callback, data) != 0)
         return;
     if (auto* pop = dynamic_cast<BPopMenu*>(root->FindSubView(id)))
-        Retenir(pop);
+        RetenirValeurPop(pop);
 }
 
 
@@ -134,7 +128,7 @@ struct StylePop {
 };
 
 StylePop StyleDe(TView* control) {
-    StylePop s{dynamic_cast<BPopMenu*>(control), DocumentDe(control), nullptr, nullptr};
+    StylePop s{dynamic_cast<BPopMenu*>(control), DocumentDuControle(control), nullptr, nullptr};
     if (s.doc != nullptr)
         s.base = s.doc->GetBase();
     if (s.pop != nullptr)
@@ -215,10 +209,22 @@ void ActionStyle(TView* control, EULong* value, bool ajout2, bool parListe, Comp
     if (!estLocked)
         s.liste->Unlock();
     s.pop->RestoreValue();
-    Retenir(s.pop);
+    RetenirValeurPop(s.pop);
 }
 
 }  // namespace
+
+TKivDoc* DocumentDuControle(TView* control) {
+    kiv::qt::TWindow* w = control != nullptr ? control->GetWindow() : nullptr;
+    return w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
+}
+
+void RetenirValeurPop(BPopMenu* pop) {
+    if (pop != nullptr)
+        pop->setProperty(kValeurRetenue, QVariant::fromValue<uint>(pop->GetVal()));
+}
+
+uint32_t ValeurRetenuePop(const BPopMenu& pop) { return pop.property(kValeurRetenue).toUInt(); }
 
 // The standard layer pop-up of a block.
 void LierCalque(PalKiV& palette, ElemParam* block) {
@@ -440,7 +446,7 @@ void ActionEditDestination(TView* control) {
         return;
     const int32_t item = pop->Value();
     if (item != 1 && item != 2) {
-        Retenir(pop);
+        RetenirValeurPop(pop);
         return;
     }
     // Neither the dialog's item nor the separator is a layer: the layer
@@ -448,7 +454,7 @@ void ActionEditDestination(TView* control) {
     Rendre(pop);
     auto* block = reinterpret_cast<ElemParam*>(pop->GetUserRef());
     if (item == 1 && block != nullptr)
-        block->Edit(DocumentDe(control));
+        block->Edit(DocumentDuControle(control));
     pop->RestoreValue();
 }
 
@@ -538,7 +544,7 @@ void ActionCheckBoxValue(TView* control) {
 
 void DrawTextSample(TView* control) {
     auto* champ = dynamic_cast<BEditVal*>(Frere(control, Id("text")));
-    TKivDoc* doc = DocumentDe(control);
+    TKivDoc* doc = DocumentDuControle(control);
     if (champ == nullptr)
         return;
     if (champ->hasFocus() || champ->IsTarget())

@@ -19,7 +19,9 @@
 #include <cstdint>
 
 class BaseDD;
+class BPopMenu;
 class ElemParam;
+class TKivDoc;
 class Liste;
 class PalKiV;
 
@@ -42,6 +44,15 @@ void InitPalContour(PalKiV& palette);
 // Binds the palette's layer pop-up 'lmnu' to the block's default layer:
 // the layers after "Default Attributes…", which opens the block's dialog.
 void LierCalque(PalKiV& palette, ElemParam* block);
+
+// The document of the window a control belongs to; null when none.
+TKivDoc* DocumentDuControle(kiv::qt::TView* control);
+
+// What a pop-up's value was before its last choice: choosing one of its
+// fixed items (add, separator, dialog) writes 0 into the value before the
+// callback runs, and the callback puts back the value it retained.
+void RetenirValeurPop(BPopMenu* pop);
+uint32_t ValeurRetenuePop(const BPopMenu& pop);
 
 // Registers the builders above with PalKiV; the launch calls it.
 void InstallerPalettesDessin();

@@ -370,7 +370,7 @@ TEST_F(PalettesBibliotheque, OpenOnAnEntryOpensTheLibraryAsADocument) {
 }
 
 // The add item asks for a library file; cancelled, the library chosen
-// before stays chosen.
+// before stays chosen, and so it does when the separator is chosen.
 TEST_F(PalettesBibliotheque, ACancelledAddKeepsTheLibraryChosenBefore) {
     const uint32_t id = Entree(BddListe::kAcc3, "chaise.kiv");
     prefs->fAcc3Param->fAccessoire.Set(id);
@@ -385,6 +385,9 @@ TEST_F(PalettesBibliotheque, ACancelledAddKeepsTheLibraryChosenBefore) {
     (*driver)->User().fileDialogs = true;
     (*driver)->User().ScriptOpen(std::nullopt);
     Choisir(pop, 1);
+    EXPECT_EQ(prefs->fAcc3Param->fAccessoire.Get(), id);
+    EXPECT_TRUE(MontreUnApercu(p, FourCharCode("PICT")));
+    Choisir(pop, 2);
     EXPECT_EQ(prefs->fAcc3Param->fAccessoire.Get(), id);
     EXPECT_TRUE(MontreUnApercu(p, FourCharCode("PICT")));
     // Chosen, the file becomes a new entry and the library of the palette.
