@@ -166,9 +166,11 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
         // goes later.
         std::error_code ec;
         const std::filesystem::path complet = std::filesystem::absolute(f, ec);
+        const uint32_t dialogues = GetKivDialogCount();
         if (OpenDocument(ec ? f : complet) != nullptr)
             ++n;
-        else
+        else if (GetKivDialogCount() == dialogues)
+            // A reader that said why it failed is not repeated below.
             refuses += "\r" + f.string();
     }
     if (!refuses.empty())
@@ -191,13 +193,18 @@ bool TApplicationKiV::Importer() {
     std::filesystem::path chosen;
     if (kiv::platform::GetUserInteraction().OpenFileInFormat(GetKivMessage(kMessageImporter), choix, n, chosen) !=
             kiv::platform::DialogResult::Chosen ||
-        n >= choix.size())
+        n > choix.size())
         return false;
     std::error_code ec;
     const std::filesystem::path complet = std::filesystem::absolute(chosen, ec);
+    // "All files": the file says what it is. A document of this program
+    // opens as the open command opens it.
+    const int16_t format = n < choix.size() ? kFormats[n].first : TKivDoc::FormatDuFichier(ec ? chosen : complet);
+    if (format == TKivDoc::kFormatNatif)
+        return OuvrirDocuments({chosen}) == 1;
     // The document reads it through the format's reader alone and belongs
     // to no file afterwards; one that cannot be read has said so.
-    fFormatImporte = kFormats[n].first;
+    fFormatImporte = format;
     const bool ouvert = OpenDocument(ec ? chosen : complet, kCmdImporter) != nullptr;
     fFormatImporte = 0;
     return ouvert;

@@ -113,12 +113,14 @@ public:
     bool FinDeSession();
 
     // Opens each file (a relative path is taken from the current folder)
-    // as a document; the files that could not be opened are reported in one
-    // alert. The number opened.
+    // as a document; the files that could not be opened without the user
+    // being told why are reported in one alert. The number opened.
     int OuvrirDocuments(const std::vector<std::filesystem::path>& files);
     // File > Import…: the open dialog with its format choice, then the file
     // read in that format into a new untitled document (its name's case
-    // does not matter). True when a document was opened.
+    // does not matter); with all files, in the format found from the file
+    // (a document of this program opens as such). True when a document was
+    // opened.
     bool Importer();
 
 private:

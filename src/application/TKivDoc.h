@@ -147,6 +147,13 @@ public:
     static constexpr int16_t kFormatPointsTexte = 21;
     static void SetLecteurImport(int16_t format, Importateur reader);
     static Importateur GetLecteurImport(int16_t format);
+    // The format File > Import… reads a file in when the user chose all
+    // files, found from its first bytes: kFormatNatif for a document of
+    // this program (drawing or page layout), kFormatDWG or kFormatDXF for
+    // a drawing of other CAD programs (text or binary), kFormatPointsTexte
+    // for any other file named ".txt", else kFormatAncien (whose reader
+    // tells an earlier drawing by its contents and refuses anything else).
+    static int16_t FormatDuFichier(const std::filesystem::path& file);
 
     // Writers of the export formats that another part of the program
     // installs (the writer of `format` fills the file; 0 or its error).

@@ -33,6 +33,10 @@
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <string_view>
+#include <vector>
 #include <cstdint>
 #include <chrono>
 #include <cmath>
@@ -156,6 +160,73 @@ void TKivDoc::SetLecteurImport(int16_t format, Importateur reader) {
 TKivDoc::Importateur TKivDoc::GetLecteurImport(int16_t format) {
     return format == kFormatAncien || format == kFormatPointsTexte ? gLecteursImport[format - kFormatAncien]
                                                                     : nullptr;
+}
+
+namespace {
+
+// A line of a DXF file without its spaces and end of line.
+std::string_view Nettoyee(std::string_view ligne) {
+    while (!ligne.empty() && std::isspace(static_cast<unsigned char>(ligne.front())))
+        ligne.remove_prefix(1);
+    while (!ligne.empty() && std::isspace(static_cast<unsigned char>(ligne.back())))
+        ligne.remove_suffix(1);
+    return ligne;
+}
+
+// Whether the start of a file is that of a text DXF: comments (group 999),
+// then group 0 with SECTION.
+bool DebutDXF(std::string_view debut) {
+    std::vector<std::string_view> lignes;
+    while (!debut.empty() && lignes.size() < 64) {
+        const size_t fin = debut.find('\n');
+        lignes.push_back(Nettoyee(debut.substr(0, fin)));
+        debut.remove_prefix(fin == std::string_view::npos ? debut.size() : fin + 1);
+    }
+    size_t i = 0;
+    while (i + 1 < lignes.size() && lignes[i] == "999")
+        i += 2;
+    return i + 1 < lignes.size() && lignes[i] == "0" && lignes[i + 1] == "SECTION";
+}
+
+// Whether the start of a file is the version word of a DWG: "AC" then four
+// digits ("AC1015"), or the oldest ones' "AC1.50", "AC2.10".
+bool DebutDWG(std::string_view debut) {
+    if (debut.size() < 6 || debut.substr(0, 2) != "AC")
+        return false;
+    for (size_t i = 2; i < 6; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(debut[i])) && !(i == 3 && debut[i] == '.'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int16_t TKivDoc::FormatDuFichier(const std::filesystem::path& file) {
+    {
+        TKivFile f(kTypeDessin, FourCharCode("KIV1"));
+        f.Specify(file);
+        if (f.OpenDataFork(pf::fsRdPerm) == 0) {
+            FileHead head;
+            const bool natif = head.Read(&f) == 0 &&
+                               (head.IsCompatible(gPrefDataHead) || head.IsCompatible(gPrefDataHeadLay));
+            f.CloseDataFork();
+            if (natif)
+                return kFormatNatif;
+        }
+    }
+    std::string debut(4096, '\0');
+    {
+        std::ifstream in(file, std::ios::binary);
+        in.read(debut.data(), static_cast<std::streamsize>(debut.size()));
+        debut.resize(in ? debut.size() : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    if (DebutDWG(debut))
+        return kFormatDWG;
+    if (std::string_view(debut).starts_with("AutoCAD Binary DXF") || DebutDXF(debut))
+        return kFormatDXF;
+    if (Extension(file, {".txt", ".TXT"}))
+        return kFormatPointsTexte;
+    return kFormatAncien;
 }
 
 void TKivDoc::SetExporteur(int16_t format, Exporteur writer) {

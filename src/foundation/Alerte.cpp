@@ -21,6 +21,7 @@ bool (*gOptionKeySwapped)() = nullptr;
 
 // Where the user left the last question.
 std::optional<ui::DialogLocation> gQuestionLocation;
+uint32_t gDialogCount = 0;
 
 const char* Lookup(KivStringList* list, int16_t n, char* buffer) {
     if (list == nullptr || n < 1 || n > list->GetNbMax()) {
@@ -84,6 +85,7 @@ void Alerte(int n, ...) {
     va_start(args, n);
     FormatInto(gPrintMessageBuffer, sizeof gPrintMessageBuffer, format.c_str(), args);
     va_end(args);
+    ++gDialogCount;
     ui::GetUserInteraction().Alert(kAlertTemplate, ToUser(gPrintMessageBuffer));
 }
 
@@ -92,12 +94,16 @@ int16_t PrintMessageDebug(const char* format, ...) {
     va_start(args, format);
     FormatInto(gPrintMessageBuffer, sizeof gPrintMessageBuffer, format, args);
     va_end(args);
+    ++gDialogCount;
     ui::GetUserInteraction().Alert(kDebugAlertTemplate, ToUser(gPrintMessageBuffer));
     return 2;
 }
 
+uint32_t GetKivDialogCount() { return gDialogCount; }
+
 uint32_t QuestionStr(int16_t templateId, const char* text) {
     ui::DialogLocation closedAt;
+    ++gDialogCount;
     const uint32_t answer = ui::GetUserInteraction().Question(
         templateId, ToUser(text != nullptr ? text : ""), gQuestionLocation, closedAt);
     gQuestionLocation = closedAt;

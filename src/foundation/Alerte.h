@@ -59,6 +59,10 @@ uint32_t Question2(const char* format, ...) __attribute__((format(printf, 1, 2))
 uint32_t Question2(int n, ...);
 // Message n asked with the caller's template.
 uint32_t Question(int16_t templateId, int n, ...);
+// How many alerts and questions the functions above have shown since
+// launch: a caller compares two counts to learn whether the user was told
+// something in between.
+uint32_t GetKivDialogCount();
 
 // Shows a formatted text in the front document window's message line when
 // there is one; returns 0.

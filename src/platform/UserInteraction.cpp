@@ -124,7 +124,10 @@ DialogResult HeadlessUserInteraction::FileInFormat(Answer::Kind kind, const std:
     const std::optional<Answer> answer = Next(kind, what);
     if (!answer || !answer->file)
         return DialogResult::Cancelled;
-    if (answer->format && *answer->format < formats.size())
+    // One past the formats is the all-files filter, which only an open
+    // dialog has.
+    const size_t choix = kind == Answer::Kind::Open ? formats.size() + 1 : formats.size();
+    if (answer->format && *answer->format < choix)
         format = *answer->format;
     chosen = *answer->file;
     return DialogResult::Chosen;

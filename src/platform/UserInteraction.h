@@ -101,8 +101,10 @@ public:
 
     // The open dialog with a choice of `formats`, one filter each (any
     // case of the extension) and one for all files: `format` comes in as
-    // the one proposed and goes out as the one chosen. The default is the
-    // plain open dialog, keeping the proposed format.
+    // the one proposed and goes out as the one chosen, or as
+    // `formats.size()` when the user chose all files (the caller then
+    // finds the format from the file). The default is the plain open
+    // dialog, keeping the proposed format.
     virtual DialogResult OpenFileInFormat(const std::string& prompt, const std::vector<FileFormatChoice>& /*formats*/,
                                           size_t& /*format*/, std::filesystem::path& chosen) {
         return OpenFile(prompt, {}, chosen);
@@ -192,7 +194,8 @@ public:
     // chosen (an index into the formats offered).
     void ScriptSaveInFormat(std::optional<std::filesystem::path> file, size_t format);
     // An open dialog with a choice of formats: the file and the format
-    // chosen (an index into the formats offered).
+    // chosen (an index into the formats offered, their number for the
+    // all-files filter).
     void ScriptOpenInFormat(std::optional<std::filesystem::path> file, size_t format);
     // A number dialog: the number given (kept within the dialog's bounds),
     // none cancels it.

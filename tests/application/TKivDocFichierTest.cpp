@@ -158,7 +158,8 @@ TEST_F(DocumentFiles, ADocumentWithItsSideListsOpensAgain) {
 // A native file whose side lists hold records of another layout (saved view
 // states of 36 bytes where the program keeps 198) is refused whole, by the
 // open command and from the command line alike, and the user is told why
-// in words: no question of the reading path is empty.
+// in words, once: no list of the files not opened repeats it, and no
+// question of the reading path is empty.
 TEST_F(DocumentFiles, AFileItCannotReadIsRefusedWithAQuestionThatSaysSo) {
     const auto etranger = std::filesystem::path(KIV_TEST_DATA_DIR) / "foreign-side-lists.kiv";
     ASSERT_TRUE(Natif(etranger));
@@ -169,7 +170,6 @@ TEST_F(DocumentFiles, AFileItCannotReadIsRefusedWithAQuestionThatSaysSo) {
         if (commande)
             User().ScriptOpen(etranger);
         User().ScriptQuestion(kCommandOK);  // 176
-        User().ScriptQuestion(kCommandOK);  // the list of what could not be opened
         if (commande) {
             (*driver)->Command(kCmdOuvrir);
             (*driver)->Drain();
@@ -177,9 +177,9 @@ TEST_F(DocumentFiles, AFileItCannotReadIsRefusedWithAQuestionThatSaysSo) {
             EXPECT_EQ(app->OuvrirDocuments({etranger}), 0);
         }
         EXPECT_EQ(app->Documents().size(), avant);
-        ASSERT_EQ(User().questions.size(), 2u);
+        ASSERT_EQ(User().questions.size(), 1u);
         EXPECT_EQ(User().questions[0].text, GetKivMessage(176));
-        EXPECT_NE(User().questions[1].text.find("foreign-side-lists.kiv"), std::string::npos);
+        EXPECT_EQ(User().PendingAnswers(), 0u);
     }
 
     // Every message the reading and saving of documents may show has words.
@@ -798,7 +798,8 @@ TEST_F(DocumentFiles, AutoSaveSkipsUntitledDocumentsAndWaitsBetweenChecks) {
 }
 
 // A long read stops on Escape: no document, no question, and the database
-// hook is gone afterwards.
+// hook is gone afterwards. Opened from the command line, the file the
+// reader said nothing about is named in the list of what was not opened.
 TEST_F(DocumentFiles, EscapeStopsALongRead) {
     TKivDoc* doc = New();
     Ajouter(doc, 9000);
@@ -812,6 +813,12 @@ TEST_F(DocumentFiles, EscapeStopsALongRead) {
     EXPECT_EQ((*driver)->OpenDocument(path), nullptr);
     EXPECT_GT(clavier.reads, 0);
     EXPECT_EQ(DocumentBDD::GetSuiviLecture(), nullptr);
+    EXPECT_TRUE(User().questions.empty());
+    User().ScriptQuestion(kCommandOK);
+    EXPECT_EQ(app->OuvrirDocuments({path}), 0);
+    ASSERT_EQ(User().questions.size(), 1u);
+    EXPECT_NE(User().questions[0].text.find(path.filename().string()), std::string::npos);
+    EXPECT_EQ(User().PendingAnswers(), 0u);
     clavier.ReleaseAll();
     TKivDoc* lu = dynamic_cast<TKivDoc*>((*driver)->OpenDocument(path));
     ASSERT_NE(lu, nullptr);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -219,6 +220,88 @@ TEST_F(ImportDWG, EverySampleOpensWithItsOwnVersion) {
             EXPECT_TRUE(console.Has("File Version: " + std::to_string(c.version))) << importe;
             EXPECT_TRUE(User().questions.empty());
         }
+    }
+}
+
+// Import… with "All files" reads each file in the format it is, whatever
+// the format proposed; the formats' own filters keep their meaning.
+TEST_F(ImportDWG, AllFilesFindsTheFormatFromTheFile) {
+    const std::filesystem::path anciens = KIV_EXCHANGE_DATA_DIR;
+    const auto points = dir / "points.txt";
+    std::ofstream(points) << "0 0 0\n100 0 0\n";
+    const size_t kTousLesFichiers = 4;  // after DXF, DWG, earlier drawings, points
+    // The 2D drawing asks where its old accessories are: none given.
+    const struct {
+        std::filesystem::path fichier;
+        size_t format;
+        bool accessoires;
+    } cas[] = {
+        {kDessins / "r14_v.dwg", kTousLesFichiers, false},
+        {kDessins / "2000_entities-2d.dxf", kTousLesFichiers, false},
+        {anciens / "old-2d-every-record", kTousLesFichiers, true},
+        {anciens / "old-pc3d-two-layers", kTousLesFichiers, false},
+        {points, kTousLesFichiers, false},
+        {anciens / "old-2d-every-record", 2, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier.filename().string() + " in format " + std::to_string(c.format));
+        const size_t avant = app->Documents().size();
+        User().questions.clear();
+        User().ScriptOpenInFormat(c.fichier, c.format);
+        if (c.accessoires)
+            User().ScriptOpen(std::nullopt);
+        EXPECT_TRUE((*driver)->Command(kCmdImporter));
+        (*driver)->Drain();
+        EXPECT_EQ(User().formatsOffered.back().size(), kTousLesFichiers);
+        EXPECT_TRUE(User().questions.empty());
+        ASSERT_EQ(app->Documents().size(), avant + 1);
+        auto* importe = dynamic_cast<TKivDoc*>(app->Documents().back());
+        ASSERT_NE(importe, nullptr);
+        EXPECT_TRUE(importe->IsUntitled());
+        EXPECT_GT(importe->GetBase()->GetNbElem(), 0u);
+    }
+    // A filter of its own is the user's word: an earlier drawing taken as
+    // DWG is refused, once, and so is a file no format recognises.
+    EcrireOctets(dir / "inconnu", {'n', 'o', 't', 'h', 'i', 'n', 'g', '\n'});
+    for (const auto& [fichier, format] : {std::pair{anciens / "old-2d-every-record", size_t{1}},
+                                          std::pair{dir / "inconnu", kTousLesFichiers}}) {
+        SCOPED_TRACE(fichier.filename().string());
+        const size_t avant = app->Documents().size();
+        User().questions.clear();
+        User().ScriptOpenInFormat(fichier, format);
+        User().ScriptQuestion(kiv::platform::kCommandOK);
+        EXPECT_TRUE((*driver)->Command(kCmdImporter));
+        (*driver)->Drain();
+        EXPECT_EQ(app->Documents().size(), avant);
+        EXPECT_EQ(User().questions.size(), 1u);
+        EXPECT_EQ(User().PendingAnswers(), 0u);
+    }
+}
+
+// A DWG that fails from Open… is told once, with the reader's reason: no
+// list of the files not opened names it again.
+TEST_F(ImportDWG, AFailedOpenIsToldOnce) {
+    std::vector<unsigned char> abime = {'A', 'C', '1', '0', '1', '5'};
+    abime.resize(4000, 0x5A);
+    EcrireOctets(dir / "abime.dwg", abime);
+    for (const bool ligneDeCommande : {false, true}) {
+        SCOPED_TRACE(ligneDeCommande ? "command line" : "open command");
+        const size_t avant = app->Documents().size();
+        User().questions.clear();
+        if (!ligneDeCommande)
+            User().ScriptOpen(dir / "abime.dwg");
+        User().ScriptQuestion(kiv::platform::kCommandOK);
+        if (ligneDeCommande) {
+            EXPECT_EQ(app->OuvrirDocuments({dir / "abime.dwg"}), 0);
+        } else {
+            EXPECT_TRUE((*driver)->Command(kCmdOuvrir));
+            (*driver)->Drain();
+        }
+        EXPECT_EQ(app->Documents().size(), avant);
+        ASSERT_EQ(User().questions.size(), 1u);
+        EXPECT_NE(User().questions[0].text.find("\"abime.dwg\" is damaged"), std::string::npos)
+            << User().questions[0].text;
+        EXPECT_EQ(User().PendingAnswers(), 0u);
     }
 }
 

@@ -227,9 +227,9 @@ platform::DialogResult QtUserInteraction::OpenFileInFormat(const std::string& pr
         dialog.selectNameFilter(filters[static_cast<qsizetype>(format)]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return platform::DialogResult::Cancelled;
-    // "All files" keeps the format proposed.
+    // "All files" leaves the format to be found from the file.
     const qsizetype choisi = filters.indexOf(dialog.selectedNameFilter());
-    if (choisi >= 0 && choisi < nFormats)
+    if (choisi >= 0 && choisi <= nFormats)
         format = static_cast<size_t>(choisi);
     chosen = dialog.selectedFiles().front().toStdString();
     return platform::DialogResult::Chosen;
