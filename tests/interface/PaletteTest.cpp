@@ -579,7 +579,11 @@ TEST_F(Palettes, PalettesOpenedFromTheToolPaletteCoverNoOtherAndComeBackWhereLef
         for (size_t j = i + 1; j < toutes.size(); ++j)
             EXPECT_FALSE(toutes[i]->frameGeometry().intersects(toutes[j]->frameGeometry()))
                 << toutes[i]->Identifier() << " and " << toutes[j]->Identifier();
-    // The first palette, moved by the user and closed, opens there again.
+    // The first palette, moved by the user to a free corner and closed,
+    // opens there again.
+    for (size_t i = 1; i < ouvertes.size(); ++i)
+        ouvertes[i]->close();
+    (*driver)->Drain();
     TWindow* premiere = ouvertes.front();
     const int16_t numero = static_cast<int16_t>(premiere->Identifier());
     const QPoint ailleurs(ecran.right() - premiere->frameGeometry().width() - 5,
