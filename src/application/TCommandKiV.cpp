@@ -41,8 +41,8 @@ void TCommandMessageKiV::DoIt() {
 }
 
 TCmdOpenPalette::TCmdOpenPalette(int32_t command, TKivDoc* document, int16_t palette, std::optional<QPoint> position,
-                                 uint8_t taille)
-    : TCommand(command, document), fPalette(palette), fPosition(position), fTaille(taille) {}
+                                 uint8_t taille, bool near)
+    : TCommand(command, document), fPalette(palette), fPosition(position), fTaille(taille), fNear(near) {}
 
 void TCmdOpenPalette::DoIt() {
     auto* doc = dynamic_cast<TKivDoc*>(Context());
@@ -54,7 +54,8 @@ void TCmdOpenPalette::DoIt() {
         w->update();
         w->Select();
     } else {
-        w = doc->CreatePalWinSiModele(static_cast<int16_t>(Number()), fPalette, nullptr, fPosition);
+        w = doc->CreatePalWinSiModele(static_cast<int16_t>(Number()), fPalette, nullptr, fPosition,
+                                      fNear || !fPosition);
         if (w == nullptr)
             return;
     }

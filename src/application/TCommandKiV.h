@@ -70,15 +70,22 @@ class TCmdOpenPalette : public kiv::qt::TCommand {
 public:
     enum Taille : uint8_t { kPleineTaille = 0, kPetiteTaille = 1, kPleineSiOption = 2, kPermuter = 3 };
 
+    // `position` is the palette's top-left (global). With `near`, it is only
+    // where the palette would like to open (next to the button that asks
+    // for it): a palette opens where it was last left in the session and
+    // never over another one when that can be avoided. Without a position,
+    // the same from its template's place.
     TCmdOpenPalette(int32_t command, TKivDoc* document, int16_t palette, std::optional<QPoint> position,
-                    uint8_t taille);
+                    uint8_t taille, bool near = false);
     void DoIt() override;
     int16_t Palette() const { return fPalette; }
     uint8_t Taille() const { return fTaille; }
     std::optional<QPoint> Position() const { return fPosition; }
+    bool Near() const { return fNear; }
 
 private:
     int16_t fPalette;
     std::optional<QPoint> fPosition;
     uint8_t fTaille;
+    bool fNear;
 };

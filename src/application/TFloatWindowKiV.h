@@ -8,6 +8,8 @@
 
 #include "platform/qt/TWindow.h"
 
+#include <QSize>
+
 #include <cstdint>
 
 class TFloatWindowKiV : public kiv::qt::TWindow {
@@ -22,6 +24,8 @@ public:
     virtual void SwapSize() = 0;
     // Whether the window shows its minimal size (and the two differ).
     virtual bool IsMinimal() const = 0;
+    // The size that shows every control.
+    virtual QSize FullSize() const = 0;
 };
 
 // Whether a control's owner leaves it enabled (its last setEnabled): a

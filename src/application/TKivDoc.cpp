@@ -29,6 +29,7 @@
 #include "values/PreferenceDocFichier.h"
 
 #include <QCloseEvent>
+#include <QMargins>
 #include <QGuiApplication>
 #include <QObject>
 #include <QScreen>
@@ -573,7 +574,8 @@ void TKivDoc::RestoreGlobalsPrefsKiv() {
         UpdatePictButtonState(b.code, snap.fSwitch[b.snap] != 0);
 }
 
-TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize, std::optional<QPoint> position) {
+TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize, std::optional<QPoint> position,
+                              bool choose) {
     if (TWindow* w = GetPal(number)) {
         // Hidden with the others, it is asked for all the same.
         w->show();
@@ -593,6 +595,8 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
         pal->InitPalKiV(number);
     if (place)
         Placer(w, *frame, keepSize);
+    else if (choose && !propre)
+        PlacerPaletteLibre(w);
     AdopterPalette(w);
     w->show();
     MAJPictButton();
@@ -607,7 +611,41 @@ void TKivDoc::AdopterPalette(TWindow* palette) {
     TenirAuDessus(palette);
 }
 
+void TKivDoc::PlacerPaletteLibre(TWindow* w) {
+    // The window frames of the palettes already shown: the new one, not yet
+    // shown, has the same.
+    QMargins cadre;
+    std::vector<QRect> prises;
+    for (TWindow* o : Windows()) {
+        if (o == w || !o->isVisible() || dynamic_cast<TFloatWindowKiV*>(o) == nullptr)
+            continue;
+        const QRect dehors = o->frameGeometry();
+        const QRect dedans = o->geometry();
+        cadre = QMargins(dedans.left() - dehors.left(), dedans.top() - dehors.top(), dehors.right() - dedans.right(),
+                         dehors.bottom() - dedans.bottom());
+        prises.push_back(dehors);
+    }
+    // Room for its full size, which the opening command may ask for.
+    QSize taille = w->size();
+    if (auto* pal = dynamic_cast<TFloatWindowKiV*>(w))
+        taille = taille.expandedTo(pal->FullSize());
+    taille += QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom());
+    const QPoint decalage(cadre.left(), cadre.top());
+    const auto dejaLa = fPlacesPalettes.find(static_cast<int16_t>(w->Identifier()));
+    const QPoint voulu = dejaLa != fPlacesPalettes.end() ? dejaLa->second : w->geometry().topLeft() - decalage;
+    const QScreen* ecran = QGuiApplication::screenAt(voulu);
+    if (ecran == nullptr)
+        ecran = QGuiApplication::primaryScreen();
+    if (ecran == nullptr)
+        return;
+    const QPoint coin = PlacePalette(voulu, taille, prises, ecran->availableGeometry());
+    w->setGeometry(QRect(coin + decalage, w->size()));
+}
+
 void TKivDoc::FermerPalette(TWindow* palette) {
+    // Opened again in this session, it comes back where the user left it.
+    if (palette->Identifier() <= 0x7FFF && palette->Identifier() != 0)
+        fPlacesPalettes[static_cast<int16_t>(palette->Identifier())] = palette->frameGeometry().topLeft();
     // Only a hidden palette would come back with its document.
     DeleteWindow(palette);
 }

@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,12 +247,16 @@ public:
     // its template cannot be made.
     // Without a frame, at `position` (global) when one is given, else where
     // its template places it.
+    // With `choose`, a tool-option palette without a frame opens where it
+    // was last left in this session (else at `position`, else at its
+    // template's place), moved onto the screen and off the other open
+    // palettes when it would cover one.
     kiv::qt::TWindow* CreatePalWin(int16_t number, const CLongRect_AC* frame, bool keepSize,
-                                   std::optional<QPoint> position = {});
+                                   std::optional<QPoint> position = {}, bool choose = false);
     // The palette `number` when the program has its template; else message
     // 161 for `command`.
     kiv::qt::TWindow* CreatePalWinSiModele(int16_t command, int16_t number, const CLongRect_AC* frame,
-                                           std::optional<QPoint> position = {});
+                                           std::optional<QPoint> position = {}, bool choose = false);
     // Where a picture button last asked the next palette to open (global).
     void SetPositionPalette(QPoint where) { fPositionPalette = where; }
     std::optional<QPoint> PositionPalette() const { return fPositionPalette; }
@@ -265,6 +270,10 @@ public:
     // The document lets go of `palette`, which closes and goes
     // (DeleteWindow).
     void FermerPalette(kiv::qt::TWindow* palette);
+    // Moves the new palette `w` to where it was last left in this session
+    // (else where it stands), fully on the screen and, when it can be, off
+    // the other open palettes.
+    void PlacerPaletteLibre(kiv::qt::TWindow* w);
     kiv::qt::TWindow* CreatePalTool();
     // The coordinate read-out palette, at its stored top-left corner.
     kiv::qt::TWindow* CreatePalCoord();
@@ -534,6 +543,9 @@ private:
     PreferenceDoc* fPrefs = nullptr;
     kiv::qt::TWindow* fMainWindow = nullptr;
     std::optional<QPoint> fPositionPalette;
+    // Where each tool-option palette closed in this session was last left
+    // (its outer top-left, global).
+    std::map<int16_t, QPoint> fPlacesPalettes;
     std::unique_ptr<InterfaceFonction> fRepetitive;
     std::unique_ptr<InterfaceFonction> fUnique;
     InterfaceFonction* fActive = nullptr;

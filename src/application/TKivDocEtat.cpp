@@ -457,9 +457,9 @@ void TKivDoc::MajBoutonPers() {
 // Palettes and windows
 
 kiv::qt::TWindow* TKivDoc::CreatePalWinSiModele(int16_t command, int16_t number, const CLongRect_AC* frame,
-                                                 std::optional<QPoint> position) {
+                                                 std::optional<QPoint> position, bool choose) {
     try {
-        return CreatePalWin(number, frame, false, position);
+        return CreatePalWin(number, frame, false, position, choose);
     } catch (const std::bad_alloc&) {
         // A palette the program has no template for yet.
         AfficheMessage(GetKivMessage(kMessageInconnu), static_cast<int>(command));

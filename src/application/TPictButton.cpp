@@ -20,6 +20,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 using kiv::platform::FourCharCode;
@@ -257,7 +258,7 @@ void TPictButton::DoubleClick() {
     if (outils) {
         if (GetPopViewID() != 0)
             queue.Post(std::make_unique<TCmdOpenPalette>(kCmdOuvrirPalette, doc, GetPopViewID(), position,
-                                                         TCmdOpenPalette::kPleineTaille));
+                                                         TCmdOpenPalette::kPleineTaille, true));
         return;
     }
     if (id <= 0x7FFF && id != 0)
@@ -519,6 +520,50 @@ QPoint AdaptToScreen(QPoint templatePos, const QRect& screen) {
     if (screen.width() == 512 && screen.height() == 342 && screen.contains(templatePos))
         return templatePos;
     return templatePos + QPoint(screen.width() - 512, 0);
+}
+
+QPoint PlacePalette(QPoint wanted, QSize size, const std::vector<QRect>& taken, const QRect& screen) {
+    // Fully on the screen; a palette larger than the screen shows its
+    // top-left corner (its title bar).
+    auto surEcran = [&](QPoint p) {
+        const int x = std::max(screen.left(), std::min(p.x(), screen.left() + screen.width() - size.width()));
+        const int y = std::max(screen.top(), std::min(p.y(), screen.top() + screen.height() - size.height()));
+        return QPoint(x, y);
+    };
+    auto libre = [&](QPoint p) {
+        const QRect r(p, size);
+        for (const QRect& t : taken)
+            if (r.intersects(t))
+                return false;
+        return true;
+    };
+    const QPoint voulu = surEcran(wanted);
+    if (libre(voulu))
+        return voulu;
+    constexpr int kEcart = 2;
+    std::vector<QPoint> places;
+    places.reserve(taken.size() * 6);
+    for (const QRect& t : taken) {
+        places.emplace_back(t.right() + 1 + kEcart, t.top());
+        places.emplace_back(t.left(), t.bottom() + 1 + kEcart);
+        places.emplace_back(t.right() + 1 + kEcart, voulu.y());
+        places.emplace_back(voulu.x(), t.bottom() + 1 + kEcart);
+        places.emplace_back(t.left() - kEcart - size.width(), t.top());
+        places.emplace_back(t.left(), t.top() - kEcart - size.height());
+    }
+    std::optional<QPoint> meilleure;
+    int distance = 0;
+    for (const QPoint& candidate : places) {
+        const QPoint p = surEcran(candidate);
+        if (!libre(p))
+            continue;
+        const int d = (p - voulu).manhattanLength();
+        if (!meilleure || d < distance) {
+            meilleure = p;
+            distance = d;
+        }
+    }
+    return meilleure.value_or(voulu);
 }
 
 TWindow* CreatePal(int16_t windowTemplate, int16_t palette, TKivDoc* document, std::optional<QPoint> location,

@@ -13,10 +13,13 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSvgRenderer;
 class QTimer;
@@ -203,6 +206,14 @@ kiv::qt::TWindow* CreatePal(int16_t windowTemplate, int16_t palette, TKivDoc* do
 // Where a palette placed at `templatePos` on the 512-pixel-wide reference
 // screen opens on `screen`: as far from the right edge.
 QPoint AdaptToScreen(QPoint templatePos, const QRect& screen);
+
+// Where a palette of outer size `size` that asks for `wanted` (its outer
+// top-left, global) opens: fully on `screen` and over none of the `taken`
+// outer frames of the palettes already open. The wanted place when it is
+// free; else the free place nearest to it among those beside or below (or
+// left of, or above) an open palette; when there is none, the wanted place
+// brought onto the screen.
+QPoint PlacePalette(QPoint wanted, QSize size, const std::vector<QRect>& taken, const QRect& screen);
 
 // Registers the picture-button classes ('pctb', 'ptbs', 'ptbr', 'pctd',
 // 'pcta'); a second call does nothing.

@@ -61,7 +61,7 @@ public:
     void DessinerApercu2D();
 
     QSize MinimalSize() const { return {fMinW, fMinH}; }
-    QSize FullSize() const { return {fMaxW, fMaxH}; }
+    QSize FullSize() const override { return {fMaxW, fMaxH}; }
 
     // The builder of palette `number` (none: the palette's template alone).
     static void SetBuilder(int16_t number, Builder builder);

@@ -3,6 +3,9 @@
 // commands, the palettes' two sizes, their screen rules, and the palette
 // commands and tear-off of a document driven headless.
 #include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -425,6 +428,34 @@ TEST(FenetrePalette, ScreenRulesForPlacingAndMoving) {
     }
 }
 
+TEST(FenetrePalette, APaletteOpensOnTheScreenAndOffTheOthersWhenItCan) {
+    const QRect ecran(0, 0, 800, 600);
+    const QSize taille(100, 50);
+    struct Cas {
+        const char* quoi;
+        QPoint voulu;
+        std::vector<QRect> prises;
+        QPoint place;
+    };
+    const std::vector<Cas> cas = {
+        {"free: where asked", {300, 200}, {QRect(0, 0, 100, 100)}, {300, 200}},
+        {"beyond the right and bottom edges", {780, 590}, {}, {700, 550}},
+        {"above and left of the screen", {-40, -10}, {}, {0, 0}},
+        {"over one palette: just below it", {10, 10}, {QRect(0, 0, 200, 40)}, {10, 42}},
+        {"over one palette: just beside it", {10, 10}, {QRect(0, 0, 40, 300)}, {42, 10}},
+        {"stacked palettes: past both", {10, 10}, {QRect(0, 0, 200, 40), QRect(0, 42, 200, 60)}, {10, 104}},
+        {"brought onto the screen, then below", {750, 10}, {QRect(690, 0, 110, 80)}, {700, 82}},
+        {"nowhere free: where asked", {10, 10}, {QRect(0, 0, 800, 600)}, {10, 10}},
+    };
+    for (const Cas& c : cas) {
+        const QPoint p = PlacePalette(c.voulu, taille, c.prises, ecran);
+        EXPECT_EQ(p, c.place) << c.quoi << ": " << p.x() << "," << p.y();
+        EXPECT_TRUE(ecran.contains(QRect(p, taille))) << c.quoi;
+    }
+    // Larger than the screen: its top-left corner (its title) stays on it.
+    EXPECT_EQ(PlacePalette({50, 50}, QSize(900, 700), {}, ecran), QPoint(0, 0));
+}
+
 // ---------------------------------------------------------------------------
 // A document's palettes
 
@@ -508,6 +539,65 @@ TEST_F(Palettes, DoubleClicksOpenAPaletteOrSwapItsSize) {
     (*driver)->Drain();
     // From its full size to its buttons alone.
     EXPECT_EQ(p->size(), p->MinimalSize());
+}
+
+// The tool palette's buttons open their palettes below it, each off the
+// palettes already open; one closed and asked for again comes back where
+// the user left it.
+TEST_F(Palettes, PalettesOpenedFromTheToolPaletteCoverNoOtherAndComeBackWhereLeft) {
+    TWindow* outils = doc->GetPal(kPalOutils);
+    ASSERT_NE(outils, nullptr);
+    std::vector<TPictButton*> boutons;
+    std::vector<int16_t> numeros;
+    for (auto* b : BoutonsDe(outils)) {
+        const int16_t n = b->GetPopViewID();
+        if (n == 0 || std::find(numeros.begin(), numeros.end(), n) != numeros.end())
+            continue;
+        boutons.push_back(b);
+        numeros.push_back(n);
+        if (boutons.size() == 3)
+            break;
+    }
+    ASSERT_EQ(boutons.size(), 3U);
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<TWindow*> ouvertes;
+    for (TPictButton* b : boutons) {
+        D().DoubleClick(b, QPoint(5, 5));
+        (*driver)->Drain();
+        TWindow* p = doc->GetPal(b->GetPopViewID());
+        ASSERT_NE(p, nullptr) << b->GetPopViewID();
+        EXPECT_TRUE(ecran.contains(p->frameGeometry())) << b->GetPopViewID();
+        ouvertes.push_back(p);
+    }
+    // Each one over none of the others, nor over the tool palette or the
+    // coordinates.
+    std::vector<TWindow*> toutes = ouvertes;
+    toutes.push_back(outils);
+    if (TWindow* coord = doc->GetPal(kPalCoordonnees); coord != nullptr && coord->isVisible())
+        toutes.push_back(coord);
+    for (size_t i = 0; i < toutes.size(); ++i)
+        for (size_t j = i + 1; j < toutes.size(); ++j)
+            EXPECT_FALSE(toutes[i]->frameGeometry().intersects(toutes[j]->frameGeometry()))
+                << toutes[i]->Identifier() << " and " << toutes[j]->Identifier();
+    // The first palette, moved by the user to a free corner and closed,
+    // opens there again.
+    for (size_t i = 1; i < ouvertes.size(); ++i)
+        ouvertes[i]->close();
+    (*driver)->Drain();
+    TWindow* premiere = ouvertes.front();
+    const int16_t numero = static_cast<int16_t>(premiere->Identifier());
+    const QPoint ailleurs(ecran.right() - premiere->frameGeometry().width() - 5,
+                          ecran.bottom() - premiere->frameGeometry().height() - 5);
+    premiere->move(ailleurs);
+    const QPoint laissee = premiere->frameGeometry().topLeft();
+    premiere->close();
+    (*driver)->Drain();
+    ASSERT_EQ(doc->GetPal(numero), nullptr);
+    D().DoubleClick(boutons.front(), QPoint(5, 5));
+    (*driver)->Drain();
+    TWindow* revenue = doc->GetPal(numero);
+    ASSERT_NE(revenue, nullptr);
+    EXPECT_EQ(revenue->frameGeometry().topLeft(), laissee);
 }
 
 // Dragging the contour button beyond its ghost tears palette 1048 off;
