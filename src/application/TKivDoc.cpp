@@ -28,6 +28,7 @@
 #include "values/PreferenceDoc.h"
 #include "values/PreferenceDocFichier.h"
 
+#include <QMenuBar>
 #include <QCloseEvent>
 #include <QMargins>
 #include <QGuiApplication>
@@ -625,6 +626,10 @@ void TKivDoc::PlacerPaletteLibre(TWindow* w) {
                          dehors.bottom() - dedans.bottom());
         prises.push_back(dehors);
     }
+    // Nor does it open over the menus of the document's window.
+    if (TWindow* fenetre = GetKiVWin())
+        if (auto* barre = fenetre->findChild<QMenuBar*>(); barre != nullptr && barre->isVisible())
+            prises.emplace_back(barre->mapToGlobal(QPoint(0, 0)), barre->size());
     // Room for its full size, which the opening command may ask for.
     QSize taille = w->size();
     if (auto* pal = dynamic_cast<TFloatWindowKiV*>(w))
