@@ -135,7 +135,7 @@ TEST_F(Manipulation, ScaleAndItsInverse) {
     ExpectPt(Bouts(a).second, XPoint3(200000, 50000, 0), 1e-6);
 }
 
-// Mirror and half-turn, each with one copy: the original stays.
+// Mirror and half-turn, each with one copy: the segment copied stays where it was.
 TEST_F(Manipulation, MirrorAndHalfTurnCopies) {
     const uint32_t a = Segment(XPoint3(100000, 10000, 0), XPoint3(200000, 10000, 0));
     Selectionner({a});
@@ -250,7 +250,7 @@ TEST_F(Manipulation, TheLastClickIsPreviewed) {
 namespace {
 
 // Every command by its clicks: the segments' first ends afterwards, in
-// identifier order (originals first, then copies), and the count 'rept'.
+// identifier order (the elements copied first, then their copies), and the count 'rept'.
 TEST_F(Manipulation, EachCommandByItsClicks) {
     struct Cas {
         int16_t commande;

@@ -100,7 +100,7 @@ TEST_F(OutilSelection, AShiftLassoAddsOrRemoves) {
 }
 
 // Dragging a selected element moves the selection; with Option the
-// originals stay and their moved copies are the selection. One undo takes
+// elements dragged stay and their moved copies are the selection. One undo takes
 // either back.
 TEST_F(OutilSelection, DraggingMovesOrCopiesTheSelection) {
     const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
