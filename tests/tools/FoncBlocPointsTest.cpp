@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "fakes/SurfaceEnregistreur.h"
+#include "platform/Memory.h"
 #include "tools/FoncBloc2Pt.h"
 #include "tools/MurHarness.h"
 
@@ -151,6 +152,31 @@ TEST_F(OutilsBloc, ATriangleIsThreeBlocksMeetingAtItsCentre) {
         Annuler();
         EXPECT_TRUE(Blocs().empty());
     }
+}
+
+// A database without room for the three blocks of a triangle builds none
+// of them and keeps no undo step; with room again the same clicks build all
+// three.
+TEST_F(OutilsBloc, ATriangleWithoutRoomForAllThreeBuildsNone) {
+    ASSERT_NE(Mur(XPoint3(0, -500000, 0), XPoint3(100000, -500000, 0)), 0u);
+    const auto avant = Blocs();
+    Outil<FoncBloc3Pt>(1020);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(300000, 0, 0));
+    const Liste* undo = base->GetUndo(0);
+    base->Compacter();
+    const uint32_t nb = base->GetNbElem();
+    {
+        kiv::platform::ScopedMemoryBudget budget(0);
+        EXPECT_EQ(Clic(XPoint3(0, 300000, 0)), -1);
+    }
+    EXPECT_EQ(base->GetNbElem(), nb);
+    EXPECT_EQ(Blocs(), avant);
+    EXPECT_EQ(base->GetUndo(0), undo);
+    Clic(XPoint3(0, 0, 0));
+    Clic(XPoint3(300000, 0, 0));
+    EXPECT_EQ(Clic(XPoint3(0, 300000, 0)), 0);
+    EXPECT_EQ(Blocs().size(), avant.size() + 3);
 }
 
 // 1022 on A, B, C, D and D again: triangles A B C and B C D, six blocks;

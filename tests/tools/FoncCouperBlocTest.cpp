@@ -9,6 +9,7 @@
 #include "elements/Ouv.h"
 #include "foundation/Alerte.h"
 #include "geometry/Plan.h"
+#include "platform/Memory.h"
 #include "platform/UserInteraction.h"
 #include "tools/FoncCouperBloc.h"
 #include "tools/FoncCrOuv.h"
@@ -107,6 +108,35 @@ TEST_F(CouperBloc, CutAtAClickCarriesAnOpeningAcrossToBothPieces) {
     Annuler();
     EXPECT_EQ(Blocs(), std::vector<uint32_t>{mur});
     EXPECT_EQ(Vivants(ElemType::kOuv), std::vector<uint32_t>{ouv});
+}
+
+// A database that cannot grow by both pieces and the opening's copies: the
+// cut is given up before anything changes, with no first piece beside the
+// uncut wall, no opening copy and no undo step.
+TEST_F(CouperBloc, ACutWithoutRoomChangesNothing) {
+    Historiques(false);
+    const uint32_t mur = Mur(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+    const uint32_t ouv = Ouverture(100000);
+    ASSERT_NE(ouv, 0u);
+    const auto avant = Bas(mur);
+    Outil<FoncCouperBloc>(23000);
+    const Liste* undo = base->GetUndo(0);
+    // The data block holds exactly what is there, and may not grow.
+    base->Compacter();
+    const uint32_t nb = base->GetNbElem();
+    {
+        kiv::platform::ScopedMemoryBudget budget(0);
+        Clic(XPoint3(100000, 15000, 0));
+    }
+    EXPECT_EQ(base->GetNbElem(), nb);
+    EXPECT_EQ(Blocs(), std::vector<uint32_t>{mur});
+    EXPECT_EQ(Vivants(ElemType::kOuv), std::vector<uint32_t>{ouv});
+    const auto apres = Bas(mur);
+    for (size_t i = 0; i < 4; ++i) EXPECT_LT((apres[i] - avant[i]).Norme(), 1e-9) << i;
+    EXPECT_EQ(Instantanes(undo), 0);
+    // With room again the same click cuts.
+    EXPECT_EQ(Clic(XPoint3(100000, 15000, 0)), 0);
+    EXPECT_EQ(Blocs().size(), 2u);
 }
 
 // An opening wholly on one side of the plane goes to that piece only.

@@ -42,6 +42,12 @@ protected:
         EXPECT_EQ(c.size(), 1u);
         cadre = c.empty() ? 0 : c[0];
     }
+    void TearDown() override {
+        // The text to place is the program's: the next launch starts it
+        // again from the sample text.
+        gInputTexte.SetStr("");
+        OuvertureHarness::TearDown();
+    }
     uint32_t MurOutil(const XPoint3& a, const XPoint3& b) {
         Outil<FoncCrBloc>(1000);
         Clic(a);

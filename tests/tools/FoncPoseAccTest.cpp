@@ -6,6 +6,7 @@
 #include "foundation/Alerte.h"
 #include "tools/AccessoireHarness.h"
 #include "tools/FoncPoseAcc.h"
+#include "platform/qt/TWindow.h"
 
 namespace {
 
@@ -52,6 +53,33 @@ TEST_F(PoseAcc, TheKeysWalkTheInsertionPoints) {
     }
     EXPECT_EQ(t, -1);
     EXPECT_EQ(std::count(vus.begin(), vus.end(), 1), 28);
+}
+
+// Every press of "A" or "a" refreshes the open object palette, also when the
+// insertion point outside the cycle stays as it was.
+TEST_F(PoseAcc, TheKeysRefreshTheObjectPalette) {
+    static int rafraichis = 0;
+    rafraichis = 0;
+    const TKivDoc::RafraichirValeurs avant = TKivDoc::GetRafraichirValeurs();
+    TKivDoc::SetRafraichirValeurs([](kiv::qt::TView* v, uint32_t) {
+        if (v != nullptr && v->Identifier() == 1021) ++rafraichis;
+    });
+    auto* palette = new kiv::qt::TWindow();
+    palette->SetIdentifier(1021);
+    doc->AddWindow(palette);
+    Outil<FoncPoseAcc>(1700);
+    Objets().fPointInsertion.Set(27);
+    Touche(Qt::Key_A, "A");
+    Touche(Qt::Key_A, "a");
+    EXPECT_EQ(Objets().fPointInsertion.Get(), 27);
+    EXPECT_EQ(rafraichis, 2);
+    Objets().fPointInsertion.Set(25);
+    Touche(Qt::Key_A, "a");
+    EXPECT_EQ(Objets().fPointInsertion.Get(), 19);
+    EXPECT_EQ(rafraichis, 3);
+    TKivDoc::SetRafraichirValeurs(avant);
+    doc->ForgetWindow(palette);
+    delete palette;
 }
 
 // 1700 places the object at the click with the work plane's axes scaled by
