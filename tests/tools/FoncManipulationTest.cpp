@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
+#include "application/InterfaceFonction.h"
 #include "database/SelectionBDD.h"
 #include "elements/PntB.h"
 #include "tools/FoncCrPntB.h"
@@ -188,6 +190,22 @@ TEST_F(Manipulation, OptionClickClearsTheSelection) {
     EXPECT_EQ(t->GetNbClics(), 0);
     EXPECT_TRUE(Selection().empty());
     ExpectPt(Bouts(a).first, XPoint3(100000, 0, 0));
+}
+
+// 11006, 11009 and 11011 are no commands of the manipulation tools: the
+// document has no tool for them and the active tool stays.
+TEST_F(Manipulation, TheNumbersBetweenTheCommandsMakeNoTool) {
+    Outil<FoncManipulation>(11000);
+    for (int16_t c : {int16_t(11006), int16_t(11009), int16_t(11011)}) {
+        SCOPED_TRACE(c);
+        EXPECT_FALSE(GetFabriqueFonctions()->Connait(c));
+        doc->DoMenuChoice(c);
+        (*driver)->Drain();
+        char attendu[80];
+        std::snprintf(attendu, sizeof attendu, GetKivMessage(161), int(c));
+        EXPECT_EQ(Message(), attendu);
+        EXPECT_EQ(doc->ActiveToolCommand(), 11000);
+    }
 }
 
 // The displacement commands: 11023 after 11021 gives the selection back,
