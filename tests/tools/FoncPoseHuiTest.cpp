@@ -105,6 +105,20 @@ TEST_F(PoseHui, AMissingFrameLibraryAsksOnlyAtTheClick) {
     EXPECT_TRUE(Cadres().empty());
 }
 
+// Choosing 1750 without a loadable frame library shows message 171, makes
+// no tool and asks for the frame palette; the other frame commands need no
+// library to start.
+TEST_F(PoseHui, TheFrameCommandWithoutLibraryShowsItsMessage) {
+    ReglagesCadre().fHuisserie.Set(9u);
+    const int32_t avant = doc->ActiveToolCommand();
+    doc->DoMenuChoice(1750);
+    EXPECT_EQ(Message(), GetKivMessage(171));
+    (*driver)->Drain();
+    EXPECT_EQ(Message(), "Command 32236 is not available yet.");
+    EXPECT_EQ(doc->ActiveToolCommand(), avant);
+    Outil<FoncRotHui>(1754);
+}
+
 // The keys during 1750 step the object settings' insertion point, not the
 // frame settings'.
 TEST_F(PoseHui, TheKeysStepTheObjectSettings) {
