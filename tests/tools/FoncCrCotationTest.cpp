@@ -476,10 +476,15 @@ TEST_F(OutilsCotation, TurningADimensionOver) {
                              XPoint3(5000, 25000, 0), XPoint3(7000, 27000, 0)})
         Clic(p);
     const uint32_t angle = Vivants(ElemType::kCotationA).back();
-    for (uint32_t e : {id, deux, angle}) {
+    // A dimension deleted while selected is not turned with the others.
+    const uint32_t mort = ChaineLibre({0, 3000});
+    Outil<FoncCrCotAngle>(1508);
+    for (uint32_t e : {id, deux, angle, mort}) {
         base->GetElem(e)->FlagON(ElemFlag::kSelection);
         base->Unlock();
     }
+    base->GetElem(mort)->Tuer(0);
+    base->Unlock();
     const uint32_t angleAvant = Flags(angle) & 0x80000000u;
     ASSERT_TRUE((*driver)->Command(1519));
     (*driver)->Drain();
@@ -487,6 +492,7 @@ TEST_F(OutilsCotation, TurningADimensionOver) {
     EXPECT_EQ(Flags(id) & CotationL::kRetourne, 0u);
     EXPECT_NE(Flags(deux) & CotationL::kRetourne, 0u);
     EXPECT_EQ(Flags(angle) & 0x80000000u, angleAvant);
+    EXPECT_EQ(Flags(mort) & CotationL::kRetourne, 0u);
     Annuler();
     EXPECT_NE(Flags(id) & CotationL::kRetourne, 0u);
     EXPECT_EQ(Flags(deux) & CotationL::kRetourne, 0u);
