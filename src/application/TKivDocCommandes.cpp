@@ -619,7 +619,7 @@ int16_t TKivDoc::DoCmdTexte(int16_t command) {
         const uint32_t n = fBase->GetNbElem();
         for (uint32_t id = 1; id <= n; ++id) {
             ElemBase* e = fBase->GetElem(id);
-            if (e != nullptr && e->GetType() == ElemType::kTexte && (e->GetFlags() & ElemFlag::kSelection) != 0)
+            if (e != nullptr && e->GetType() == ElemType::kTexte && e->Is(ElemFlag::kTestSelection))
                 static_cast<Texte*>(e)->Retourner();
         }
         fBase->Unlock();
@@ -662,7 +662,7 @@ int16_t TKivDoc::DoCmdCota(int16_t command) {
         const uint32_t n = fBase->GetNbElem();
         for (uint32_t id = 1; id <= n; ++id) {
             ElemBase* e = fBase->GetElem(id);
-            if (e != nullptr && e->GetType() == ElemType::kCotationL && (e->GetFlags() & ElemFlag::kSelection) != 0)
+            if (e != nullptr && e->GetType() == ElemType::kCotationL && e->Is(ElemFlag::kTestSelection))
                 e->FlagONOFF(0x80000000u);
         }
         fBase->Unlock();

@@ -3,6 +3,7 @@
 // a contour at a vertex or along a chord.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/ContourHarness.h"
@@ -80,7 +81,7 @@ TEST_F(EditionContour, InsertingMovingAndDeletingVertices) {
 }
 
 // A contour kept with its history is refused: question 157, then message 5.
-// An outline of several runs is not edited vertex by vertex.
+// An outline of several runs, or of arcs, is not edited vertex by vertex.
 TEST_F(EditionContour, ContoursTheToolsRefuse) {
     Historiques(true);
     const uint32_t c = Dessiner({A, B, C, D});
@@ -111,11 +112,45 @@ TEST_F(EditionContour, ContoursTheToolsRefuse) {
     const uint32_t deux = AjouterNouveau(base, k, 1);
     base->Unlock();
     ASSERT_NE(deux, 0u);
+    // One run of arcs: its start, then a point through and an end per arc;
+    // closed, so that the closing side can be picked.
+    Contour* a = NouveauContour<Contour>(base, 4, 0, 0);
+    ASSERT_NE(a, nullptr);
+    a->IElemBase(base, nullptr);
+    a->FlagON(Contour::kFerme);
+    ASSERT_EQ(a->AddNewType(Contour::kArcs, 2), 0);
+    for (const XPoint3& p : {XPoint3(850000, 50000, 0), XPoint3(800000, 100000, 0), XPoint3(750000, 50000, 0),
+                             XPoint3(800000, 0, 0)})
+        a->AddPt(p);
+    a->CalculEncombrement();
+    const uint32_t arcs = AjouterNouveau(base, a, 1);
+    base->Unlock();
+    ASSERT_NE(arcs, 0u);
+    const auto avantArcs = Sommets(arcs);
     for (int16_t commande : {1611, 1612}) {
         Outil<FonctionT>(commande);
         EXPECT_EQ(Clic(XPoint3(600000, 50000, 0)), -1) << commande;
         EXPECT_EQ(Message(), GetKivMessage(5));
         EXPECT_EQ(Sommets(deux).size(), 8u);
+        EXPECT_EQ(Clic(XPoint3(800000, 50000, 0)), -1) << commande;
+        EXPECT_EQ(Message(), GetKivMessage(5));
+        EXPECT_EQ(Sommets(arcs).size(), avantArcs.size());
+    }
+    // The clicks do find those contours: the move tool, which addresses the
+    // whole outline, takes them.
+    struct Pris {
+        uint32_t id;
+        XPoint3 clic;
+    };
+    for (const Pris& k : {Pris{deux, XPoint3(600000, 50000, 0)}, Pris{arcs, XPoint3(800000, 50000, 0)}}) {
+        const XPoint3 vers(k.clic.x + 7000, k.clic.y + 3000, 0);
+        const size_t n = Sommets(k.id).size();
+        Outil<FonctionT>(1610);
+        EXPECT_EQ(Clic(k.clic), 0) << k.id;
+        EXPECT_EQ(Clic(vers), 0) << k.id;
+        const auto s = Sommets(k.id);
+        ASSERT_EQ(s.size(), n);
+        EXPECT_EQ(std::count(s.begin(), s.end(), vers), 1) << k.id;
     }
 }
 

@@ -160,6 +160,8 @@ TEST_F(OutilsCotation, ThreeChainsOfOneCutLine) {
     EXPECT_EQ(Hist(l[0]).fonction, 1501u);
     EXPECT_EQ(Hist(l[1]).fonction, 1511u);
     EXPECT_EQ(Hist(l[2]).fonction, 1513u);
+    // Three parallel segments: two sub-dimensions, then one overall.
+    EXPECT_EQ(Longueurs(l[0]), (std::vector<double>{3000, 5000}));
     EXPECT_EQ(Longueurs(l[2]), std::vector<double>{8000});
     EXPECT_EQ(outil->GetPasse(), 1);
     EXPECT_EQ(outil->GetNbClics(), 0);
@@ -465,6 +467,35 @@ TEST_F(OutilsCotation, TurningADimensionOver) {
     EXPECT_TRUE((Flags(id) & CotationL::kRetourne) != 0);
     // Nothing there: no change, no failure.
     EXPECT_EQ(Clic(XPoint3(9e6, 9e6, 0)), 0);
+
+    // With a selection the command turns every selected linear dimension at
+    // once, makes no tool and leaves an angle alone; one undo turns them back.
+    const uint32_t deux = ChaineLibre({0, 4000, 9000});
+    Outil<FoncCrCotAngle>(1508);
+    for (const XPoint3& p : {XPoint3(0, 20000, 0), XPoint3(10000, 20000, 0), XPoint3(0, 30000, 0),
+                             XPoint3(5000, 25000, 0), XPoint3(7000, 27000, 0)})
+        Clic(p);
+    const uint32_t angle = Vivants(ElemType::kCotationA).back();
+    // A dimension deleted while selected is not turned with the others.
+    const uint32_t mort = ChaineLibre({0, 3000});
+    Outil<FoncCrCotAngle>(1508);
+    for (uint32_t e : {id, deux, angle, mort}) {
+        base->GetElem(e)->FlagON(ElemFlag::kSelection);
+        base->Unlock();
+    }
+    base->GetElem(mort)->Tuer(0);
+    base->Unlock();
+    const uint32_t angleAvant = Flags(angle) & 0x80000000u;
+    ASSERT_TRUE((*driver)->Command(1519));
+    (*driver)->Drain();
+    EXPECT_EQ(doc->ActiveToolCommand(), 1508);
+    EXPECT_EQ(Flags(id) & CotationL::kRetourne, 0u);
+    EXPECT_NE(Flags(deux) & CotationL::kRetourne, 0u);
+    EXPECT_EQ(Flags(angle) & 0x80000000u, angleAvant);
+    EXPECT_EQ(Flags(mort) & CotationL::kRetourne, 0u);
+    Annuler();
+    EXPECT_NE(Flags(id) & CotationL::kRetourne, 0u);
+    EXPECT_EQ(Flags(deux) & CotationL::kRetourne, 0u);
 }
 
 // A dimension remembered under the cursor and deleted since is left alone:

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "application/TKiVView.h"
 #include "tools/ContourHarness.h"
 #include "tools/FoncCrContourRect.h"
 #include "values/Trame.h"
@@ -56,6 +57,30 @@ TEST_F(OutilsForme, TheRectangleFollowsTheGrid) {
         Annuler();
         EXPECT_TRUE(Contours().empty());
     }
+}
+
+// Dragged in the drawing view from its menu command: the press is the first
+// corner and the release the second, the sides turned with the grid.
+TEST_F(OutilsForme, ARectangleDraggedOutInTheView) {
+    prefs->fTrame->fAngle.Set(30.0 * kDeg);
+    TKiVView* vue = DocumentFixture::Vue(doc);
+    const QPoint p(400, 300), q(560, 380);
+    XPoint2 a, b;
+    vue->ViewToUserCoord(p, a);
+    vue->ViewToUserCoord(q, b);
+    auto* outil = Outil<FoncCrContourRect>(1601);
+    (*driver)->Move(vue, p, {}, false);
+    (*driver)->Drag(vue, p, q, 4);
+    (*driver)->Drain();
+    const auto s = Nouveau(0);
+    ASSERT_EQ(s.size(), 4u);
+    ExpectPt(s[0], XPoint3(a.x, a.y, 0), 1.0);
+    ExpectPt(s[2], XPoint3(b.x, b.y, 0), 1.0);
+    const XVecteur3 d(std::cos(30 * kDeg), std::sin(30 * kDeg), 0);
+    EXPECT_NEAR(((s[1] - s[0]) ^ d).Norme(), 0.0, 1e-3);
+    EXPECT_EQ(outil->GetNbClics(), 0);
+    Annuler();
+    EXPECT_TRUE(Contours().empty());
 }
 
 // Sides shorter than twice the radius: a 28-point circle of the radius

@@ -191,6 +191,41 @@ TEST_F(OutilsTexte, TurningTextsOver) {
     // Nothing under the click: nothing happens, no failure.
     EXPECT_EQ(Clic(XPoint3(9e6, 9e6, 0)), 0);
     EXPECT_NEAR(largeur(), avant, 1e-6);
+
+    // With a selection the command turns every selected text at once and
+    // makes no tool; a selected segment is left as it is; one undo turns
+    // them all back.
+    Outil<FoncCrTexte>(1400);
+    Clic(XPoint3(0, 300000, 0));
+    const uint32_t autre = Textes().back();
+    const uint32_t seg = Segment(XPoint3(0, -100000, 0), XPoint3(100000, -100000, 0));
+    Outil<FoncCrTexte>(1400);
+    auto vecteur = [&](uint32_t t) {
+        const XVecteur3 v = static_cast<Texte*>(base->GetElem(t))->GetVecLargeurStocke();
+        base->Unlock();
+        return v;
+    };
+    // A text deleted while selected is not turned with the others.
+    Clic(XPoint3(0, 600000, 0));
+    const uint32_t mort = Textes().back();
+    const XVecteur3 v1 = vecteur(id), v2 = vecteur(autre), v3 = vecteur(mort);
+    for (uint32_t e : {id, autre, seg, mort}) {
+        base->GetElem(e)->FlagON(ElemFlag::kSelection);
+        base->Unlock();
+    }
+    base->GetElem(mort)->Tuer(0);
+    base->Unlock();
+    ASSERT_TRUE((*driver)->Command(1402));
+    (*driver)->Drain();
+    EXPECT_EQ(doc->ActiveToolCommand(), 1400);
+    EXPECT_GT((vecteur(id) - v1).Norme(), 1.0);
+    EXPECT_GT((vecteur(autre) - v2).Norme(), 1.0);
+    EXPECT_NEAR((vecteur(mort) - v3).Norme(), 0.0, 1e-6);
+    ASSERT_EQ(Segments().size(), 1u);
+    ExpectPt(Segments()[0].a, XPoint3(0, -100000, 0));
+    Annuler();
+    EXPECT_NEAR((vecteur(id) - v1).Norme(), 0.0, 1e-6);
+    EXPECT_NEAR((vecteur(autre) - v2).Norme(), 0.0, 1e-6);
 }
 
 }  // namespace

@@ -135,3 +135,42 @@ TEST_F(NomsCommandes, ButtonsNameTheirCommandAndOnlyWorkingOnesTakeClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command of the text, contour, room, shape, circle, reference-point,
+// roof and dimension tools is in a menu; the buttons of the tool palette for
+// them make their tool.
+TEST_F(NomsCommandes, DrawingToolsAreInTheMenusAndOnTheirButtons) {
+    std::vector<int32_t> commandes = {1400, 1401, 1402, 1404, 1405, 1406, 1800, 1900, 1901, 1902,
+                                      1903, 1904, 1905, 1907, 1909};
+    for (int32_t c = 1600; c <= 1621; ++c)
+        if (c != 1609) commandes.push_back(c);
+    for (int32_t c = 1300; c <= 1313; ++c) commandes.push_back(c);
+    for (int32_t c = 1500; c <= 1519; ++c)
+        if (c != 1513) commandes.push_back(c);
+    const std::set<int32_t> menus = DesMenus();
+    for (int32_t c : commandes) EXPECT_EQ(menus.count(c), 1u) << c;
+    EXPECT_EQ(menus.count(1513), 0u);
+
+    (*driver)->Drain();
+    std::set<int32_t> faits;
+    for (kiv::qt::TWindow* w : doc->Windows())
+        for (QWidget* v : w->findChildren<QWidget*>()) {
+            auto* b = dynamic_cast<TPictButton*>(v);
+            const int32_t c = b != nullptr ? b->CommandNumber() : 0;
+            if (c != 1600 && c != 1619 && c != 1601 && c != 1613 && c != 1615 && c != 1800 && c != 1900 &&
+                c != 1300 && c != 1500)
+                continue;
+            EXPECT_TRUE(b->isEnabled()) << c;
+            EXPECT_TRUE((*driver)->Command(1200));
+            (*driver)->Drain();
+            (*driver)->Click(b, QPoint(4, 4));
+            (*driver)->Drain();
+            EXPECT_EQ(doc->ActiveToolCommand(), c);
+            faits.insert(c);
+        }
+    EXPECT_EQ(faits, (std::set<int32_t>{1300, 1500, 1600, 1601, 1613, 1615, 1619, 1800, 1900}));
+}
+
+}  // namespace
