@@ -27,6 +27,7 @@
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "exchange/ConversionACAD.h"
+#include "exchange/DbDumper.h"
 #include "exchange/EchangeAtLaunch.h"
 #include "exchange/ExportACAD.h"
 #include "exchange/ProcSaveOd.h"
@@ -488,6 +489,40 @@ TEST_F(ExportDXF, ElementsBecomeEntitiesAndNamedBlocks) {
                                          "' > '" + (dir / "ezdxf.txt").string() + "'";
             EXPECT_EQ(std::system(commande.c_str()), 0) << dxftest::Slurp(dir / "ezdxf.txt");
         }
+    }
+}
+
+// A hatched contour writes its outline in "Cont<id>" and its hatching in a
+// "Hach<id>" of its own, its pen as the nearest standard line weight (0.19
+// mm as 0.20 mm); a construction point is written as the lines of its cross.
+TEST_F(ExportDXF, HatchingsPensAndPointsAsOtherProgramsDrawThem) {
+    const std::vector<XPoint3> carre = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}};
+    const uint32_t hachure = NouveauContour(carre, Contour::kFerme | Contour::kTrace | Contour::kRempli, 0);
+    Elem(hachure)->SetEpaisseur(1);
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    ASSERT_EQ(ImportercPoint({5000, 5000, 0}, 1, 0), 0);
+    FinConversionACAD(false);
+    const uint32_t point = Base()->GetNbElem();
+    ASSERT_EQ(Elem(point)->GetType(), ElemType::kPntB);
+
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const std::string cont = "Cont" + std::to_string(hachure), hach = "Hach" + std::to_string(hachure);
+    EXPECT_EQ(Decrire(*db), (std::vector<std::string>{cont, hach, "AcDbLine", "AcDbLine", "AcDbLine"}));
+    EXPECT_EQ(Decrire(*db, cont), (std::vector<std::string>{"AcDb3dPolyline"}));
+    EXPECT_FALSE(Decrire(*db, hach).empty());
+    auto* contour = OdDb3dPolyline::cast(Entites(*db, cont)[0]);
+    ASSERT_NE(contour, nullptr);
+    EXPECT_EQ(contour->lineWeight(), 20);
+    // The cross: three lines about the point (5000 hundredths: 50 mm).
+    const auto ms = Entites(*db);
+    for (size_t i = 2; i < ms.size(); ++i) {
+        auto* l = OdDbLine::cast(ms[i]);
+        ASSERT_NE(l, nullptr) << i;
+        EXPECT_NE(l->startPoint(), l->endPoint()) << i;
+        EXPECT_NEAR((l->startPoint().x + l->endPoint().x) / 2, 50, 1e-9) << i;
+        EXPECT_NEAR((l->startPoint().y + l->endPoint().y) / 2, 50, 1e-9) << i;
+        EXPECT_NEAR((l->startPoint().z + l->endPoint().z) / 2, 0, 1e-9) << i;
     }
 }
 
