@@ -12,6 +12,7 @@
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -419,6 +420,16 @@ TEST_F(ExportDXF, DwgAndAFullDeviceAreRefusedWithAMessage) {
     EXPECT_EQ(ODWrite(*doc, dir / "no such folder" / "100%s%n.dxf", kOdFormatDXF), -1);
     ASSERT_FALSE(User().questions.empty());
     EXPECT_NE(User().questions.back().text.find("100%s%n.dxf"), std::string::npos) << User().questions.back().text;
+    // Any other failure is told in the program's own words.
+    {
+        OdWrFileBuf out((dir / "autre.dxf").string());
+        User().ScriptQuestion(kiv::platform::kCommandOK);
+        EXPECT_EQ(ODWriteStream(*doc, out, dir / "autre.dxf", kOdFormatDXF,
+                                [] { throw std::runtime_error("not a kit error"); }),
+                  -2);
+        ASSERT_FALSE(User().questions.empty());
+        EXPECT_EQ(User().questions.back().text, "Unexpected error.");
+    }
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     KitConsole console;
