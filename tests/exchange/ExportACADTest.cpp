@@ -21,6 +21,7 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/Groupe.h"
+#include "elements/Accessoire2D.h"
 #include "elements/Bloc.h"
 #include "elements/Cercle.h"
 #include "elements/Contour.h"
@@ -535,6 +536,56 @@ TEST_F(ExportDXF, HatchingsPensAndPointsAsOtherProgramsDrawThem) {
         EXPECT_NEAR((l->startPoint().y + l->endPoint().y) / 2, 50, 1e-9) << i;
         EXPECT_NEAR((l->startPoint().z + l->endPoint().z) / 2, 0, 1e-9) << i;
     }
+}
+
+// A 2D insert is its own block "AccDra<id>", inserted once into model
+// space, holding what its drawing shows inside its clip outline and the
+// outline's four sides when the insert shows them.
+TEST_F(ExportDXF, A2DInsertIsABlockOfItsOwn) {
+    Accessoire2D* a = Accessoire2D::Nouveau(*Base(), true);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->IAccessoire2D(Base(), nullptr, 1, 4), 0);
+    const XPoint3 cadre[4] = {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}, {0, 5000, 0}};
+    a->GetClipAccessoire2D()->IClipAccessoire2D(4, cadre);
+    const uint32_t insert = Ajouter(a);
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const std::string nom = "AccDra" + std::to_string(insert);
+    EXPECT_EQ(Decrire(*db), (std::vector<std::string>{nom}));
+    auto* ref = OdDbBlockReference::cast(Entites(*db)[0]);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->position(), (OdGePoint3d{0, 0, 0}));
+    // The four sides of the outline, whole (100 by 50 millimetres), though
+    // they lie on the outline that clips the block.
+    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> cotes;
+    for (OdDbEntity* e : Entites(*db, nom)) {
+        auto* l = OdDbLine::cast(e);
+        ASSERT_NE(l, nullptr) << e->isA()->name();
+        cotes.emplace_back(l->startPoint(), l->endPoint());
+    }
+    ASSERT_EQ(cotes.size(), 4u);
+    double longueur = 0;
+    for (const auto& [p, q] : cotes)
+        longueur += std::hypot(q.x - p.x, q.y - p.y);
+    EXPECT_NEAR(longueur, 300, 1e-9);
+    // A text on the outline is kept with what is inside.
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    gKivToAcadUnits = 1.0;
+    auto seul = OdDbDatabase::createDatabase();
+    {
+        ProcSaveOd base(Base(), seul.get());
+        ProcSaveOdGClip w(base, cadre, 4);
+        w.ActionTxt({5000, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, "bord");
+        w.ActionSeg({10000, -100, 0}, {10000, 6000, 0});  // along the right side, beyond both ends
+    }
+    FinConversionACAD(false);
+    const auto ms = Entites(*seul);
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_NE(OdDbMText::cast(ms[0]), nullptr);
+    auto* droite = OdDbLine::cast(ms[1]);
+    ASSERT_NE(droite, nullptr);
+    EXPECT_NEAR(droite->startPoint().y, 0, 1e-9);
+    EXPECT_NEAR(droite->endPoint().y, 5000, 1e-9);
 }
 
 // A family's block holds all that its members write outside blocks of
