@@ -26,10 +26,12 @@
 #include "elements/Cercle.h"
 #include "elements/Contour.h"
 #include "elements/CotationL.h"
+#include "elements/MultiFace.h"
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "exchange/ConversionACAD.h"
 #include "exchange/DbDumper.h"
+#include "exchange/DessinDxf.h"
 #include "exchange/EchangeAtLaunch.h"
 #include "exchange/ExportACAD.h"
 #include "exchange/ProcSaveOd.h"
@@ -784,6 +786,92 @@ TEST_F(ExportDXF, TheImportReadsBackWhatTheExportWrote) {
             cercles[1]->GetCentre(c);
             EXPECT_NEAR(c.x, 3000, 1e-9);
             EXPECT_NEAR(cercles[1]->GetRayon(), 2000, 1e-9);
+        }
+    }
+}
+
+
+// Faces, polylines and texts come back as they went: a drawing imported,
+// then exported in every version and both encodings and imported again,
+// gives the same face meshes, contours and texts, within 1e-9 of a
+// hundredth of a millimetre; in R12 a text comes back as a text, not where
+// it was.
+TEST_F(ExportDXF, FacesPolylinesAndTextsComeBack) {
+    Dxf d;
+    d.Begin("ENTITIES");
+    d.Pair(0, "3DFACE").Pair(8, "0").Pair(10, 0).Pair(20, 0).Pair(30, 0).Pair(11, 100.25).Pair(21, 0)
+        .Pair(31, 0).Pair(12, 100.25).Pair(22, 50.5).Pair(32, 12.125).Pair(13, 0).Pair(23, 50.5).Pair(33, 12.125);
+    d.Pair(0, "POLYLINE").Pair(8, "0").Pair(66, 1).Pair(70, 1);
+    for (const auto& [x, y] : {std::pair{10.5, 20.25}, {310.75, 20.25}, {310.75, 220.125}})
+        d.Pair(0, "VERTEX").Pair(8, "0").Pair(10, x).Pair(20, y).Pair(30, 0);
+    d.Pair(0, "SEQEND").Pair(8, "0");
+    d.Pair(0, "TEXT").Pair(8, "0").Pair(10, 12.5).Pair(20, -7.25).Pair(30, 0).Pair(40, 2.5).Pair(1, "Salon");
+    d.End();
+    const auto source = dir / "source.dxf";
+    {
+        const std::string t = d.Text();
+        EcrireOctets(source, std::vector<unsigned char>(t.begin(), t.end()));
+    }
+    // Each element of those kinds: its kind and its points (a text's origin).
+    const auto empreinte = [](BaseDD* base) {
+        std::vector<std::pair<int32_t, std::vector<XPoint3>>> out;
+        for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+            ElemBase* e = base->GetElem(i);
+            std::vector<XPoint3> pts;
+            if (e == nullptr)
+                continue;
+            if (e->GetType() == ElemType::kMultiFace) {
+                auto* m = static_cast<MultiFace*>(e);
+                for (uint32_t k = 0; k < m->GetNbPoint(); ++k)
+                    pts.push_back(m->GetPointStocke(k));
+            } else if (e->GetType() == ElemType::kContour) {
+                auto* c = static_cast<Contour*>(e);
+                for (int32_t k = 0; k < c->GetNbPt(); ++k) {
+                    XPoint3 p;
+                    c->GetPt(&p, uint32_t(k));
+                    pts.push_back(p);
+                }
+            } else if (e->GetType() == ElemType::kTexte) {
+                // Where it is drawn: a text read back from a multi-line
+                // text keeps its attach point and its frame's corner.
+                pts.push_back(static_cast<Texte*>(e)->GetOrigineTrace());
+            } else {
+                continue;
+            }
+            out.emplace_back(e->GetType(), pts);
+        }
+        base->Unlock();
+        return out;
+    };
+    ASSERT_EQ(ODRead(*doc, source), 0);
+    const auto avant = empreinte(Base());
+    ASSERT_EQ(avant.size(), 3u);
+    TKivDoc* relu = New();
+    ASSERT_NE(relu, nullptr);
+    for (int16_t preference : {8, 7, 6, 5, 4, 3, 2, 1}) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << preference << " " << format);
+            gOdExportVersion.Set(preference);
+            fichier = dir / "aller-retour.dxf";
+            ASSERT_EQ(ODWrite(*doc, fichier, format), 0);
+            relu->GetBase()->Vider();
+            ASSERT_EQ(ODRead(*relu, fichier), 0);
+            const auto apres = empreinte(relu->GetBase());
+            ASSERT_EQ(apres.size(), avant.size());
+            for (size_t i = 0; i < avant.size(); ++i) {
+                EXPECT_EQ(apres[i].first, avant[i].first) << i;
+                // R12 has no multi-line texts: the kit writes the text as a
+                // single-line text whose baseline lies one text height
+                // below the frame's corner, so the frame's margins are lost.
+                if (preference == 8 && avant[i].first == ElemType::kTexte)
+                    continue;
+                ASSERT_EQ(apres[i].second.size(), avant[i].second.size()) << i;
+                for (size_t k = 0; k < avant[i].second.size(); ++k) {
+                    EXPECT_NEAR(apres[i].second[k].x, avant[i].second[k].x, 1e-9) << i << " " << k;
+                    EXPECT_NEAR(apres[i].second[k].y, avant[i].second[k].y, 1e-9) << i << " " << k;
+                    EXPECT_NEAR(apres[i].second[k].z, avant[i].second[k].z, 1e-9) << i << " " << k;
+                }
+            }
         }
     }
 }
