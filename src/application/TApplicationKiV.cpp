@@ -179,16 +179,21 @@ int TApplicationKiV::OuvrirDocuments(const std::vector<std::filesystem::path>& f
 }
 
 bool TApplicationKiV::Importer() {
-    static const std::pair<int16_t, kiv::platform::FileFormatChoice> kFormats[] = {
-        {TKivDoc::kFormatDXF, {"DXF drawing", ".dxf"}},
-        {TKivDoc::kFormatDWG, {"DWG drawing", ".dwg"}},
+    // The formats offered: the message naming each, its extension.
+    static const struct {
+        int16_t format;
+        int16_t message;
+        const char* extension;
+    } kFormats[] = {
+        {TKivDoc::kFormatDXF, kMessageImporterDXF, ".dxf"},
+        {TKivDoc::kFormatDWG, kMessageImporterDWG, ".dwg"},
         // Files of earlier generations carry no extension of their own.
-        {TKivDoc::kFormatAncien, {"earlier KiV drawing", ""}},
-        {TKivDoc::kFormatPointsTexte, {"points from a text file", ".txt"}},
+        {TKivDoc::kFormatAncien, kMessageImporterAncien, ""},
+        {TKivDoc::kFormatPointsTexte, kMessageImporterPoints, ".txt"},
     };
     std::vector<kiv::platform::FileFormatChoice> choix;
     for (const auto& f : kFormats)
-        choix.push_back(f.second);
+        choix.push_back({GetKivMessage(f.message), f.extension});
     size_t n = 0;
     std::filesystem::path chosen;
     if (kiv::platform::GetUserInteraction().OpenFileInFormat(GetKivMessage(kMessageImporter), choix, n, chosen) !=
@@ -199,7 +204,7 @@ bool TApplicationKiV::Importer() {
     const std::filesystem::path complet = std::filesystem::absolute(chosen, ec);
     // "All files": the file says what it is. A document of this program
     // opens as the open command opens it.
-    const int16_t format = n < choix.size() ? kFormats[n].first : TKivDoc::FormatDuFichier(ec ? chosen : complet);
+    const int16_t format = n < choix.size() ? kFormats[n].format : TKivDoc::FormatDuFichier(ec ? chosen : complet);
     if (format == TKivDoc::kFormatNatif)
         return OuvrirDocuments({chosen}) == 1;
     // The document reads it through the format's reader alone and belongs

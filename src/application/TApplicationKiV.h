@@ -37,6 +37,11 @@ inline constexpr int32_t kCmdExporter = 37;
 inline constexpr int32_t kCmdImporter = 38;
 // The prompt of its open dialog.
 inline constexpr int16_t kMessageImporter = 189;
+// The formats File > Import… offers.
+inline constexpr int16_t kMessageImporterDXF = 180;
+inline constexpr int16_t kMessageImporterDWG = 181;
+inline constexpr int16_t kMessageImporterAncien = 182;
+inline constexpr int16_t kMessageImporterPoints = 183;
 inline constexpr int32_t kCmdPaletteOutils = 31000;
 inline constexpr int32_t kCmdAfficherPalettes = 31004;
 inline constexpr int32_t kCmdFermerPalettes = 31005;

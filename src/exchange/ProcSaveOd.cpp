@@ -308,6 +308,22 @@ ProcSaveOdGClip::ProcSaveOdGClip(const ProcSaveOd& other, const XPoint3* contour
 }
 
 bool ProcSaveOdGClip::Dedans(double x, double y) const {
+    // A point on a side is inside: the outline belongs to what the insert
+    // shows, and its own sides come through this writer.
+    for (int i = 0, j = fNb - 1; i < fNb; j = i++) {
+        const XPoint3& a = fContour[j];
+        const XPoint3& b = fContour[i];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double l2 = ex * ex + ey * ey;
+        if (!(l2 > 0))
+            continue;
+        const double u = ((x - a.x) * ex + (y - a.y) * ey) / l2;
+        if (u < 0 || u > 1)
+            continue;
+        const double px = a.x + u * ex - x, py = a.y + u * ey - y;
+        if (px * px + py * py <= 1e-18 * l2)
+            return true;
+    }
     bool dedans = false;
     for (int i = 0, j = fNb - 1; i < fNb; j = i++) {
         const XPoint3& a = fContour[i];

@@ -34,6 +34,7 @@
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdError.h"
 #include "platform/dxf/OdStreamBuf.h"
+#include "platform/qt/TCommand.h"
 #include "values/ElemParam.h"
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
@@ -435,6 +436,24 @@ TEST_F(ImportDXF, FailuresCloseTheConversion) {
     for (Table* t : {gMFacPts, gMFacSseg, gMFacSfac3, gMFacSfac4})
         EXPECT_EQ(t, nullptr);
     EXPECT_EQ(OdDbEntity_Dumper::desc(), nullptr);
+}
+
+// A drawing opened is fitted in its view by the zoom posted for its
+// document when the conversion closes; a document read as a library is not.
+TEST_F(ImportDXF, TheOpenedDrawingIsFittedUnlessReadAsALibrary) {
+    auto& file = kiv::qt::CommandQueue::Get();
+    file.Clear();
+    ASSERT_EQ(Import(Line1000(1)), 0);
+    ASSERT_EQ(file.Pending(), 1u);
+    EXPECT_EQ(file.Dernier()->Number(), 31022);
+    EXPECT_EQ(file.Dernier()->Context(), doc);
+    file.Clear();
+    ++gNiveau;
+    const int16_t r = Import(Line1000(1));
+    --gNiveau;
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(file.Pending(), 0u);
+    EXPECT_EQ(Segments().size(), 4u);  // both reads converted their lines
 }
 
 // A block that inserts itself, directly or through another, never runs the

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,13 +21,17 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/Groupe.h"
+#include "elements/Accessoire2D.h"
 #include "elements/Bloc.h"
 #include "elements/Cercle.h"
 #include "elements/Contour.h"
 #include "elements/CotationL.h"
+#include "elements/MultiFace.h"
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "exchange/ConversionACAD.h"
+#include "exchange/DbDumper.h"
+#include "exchange/DessinDxf.h"
 #include "exchange/EchangeAtLaunch.h"
 #include "exchange/ExportACAD.h"
 #include "exchange/ProcSaveOd.h"
@@ -418,6 +423,16 @@ TEST_F(ExportDXF, DwgAndAFullDeviceAreRefusedWithAMessage) {
     EXPECT_EQ(ODWrite(*doc, dir / "no such folder" / "100%s%n.dxf", kOdFormatDXF), -1);
     ASSERT_FALSE(User().questions.empty());
     EXPECT_NE(User().questions.back().text.find("100%s%n.dxf"), std::string::npos) << User().questions.back().text;
+    // Any other failure is told in the program's own words.
+    {
+        OdWrFileBuf out((dir / "autre.dxf").string());
+        User().ScriptQuestion(kiv::platform::kCommandOK);
+        EXPECT_EQ(ODWriteStream(*doc, out, dir / "autre.dxf", kOdFormatDXF,
+                                [] { throw std::runtime_error("not a kit error"); }),
+                  -2);
+        ASSERT_FALSE(User().questions.empty());
+        EXPECT_EQ(User().questions.back().text, "Unexpected error.");
+    }
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     KitConsole console;
@@ -489,6 +504,90 @@ TEST_F(ExportDXF, ElementsBecomeEntitiesAndNamedBlocks) {
             EXPECT_EQ(std::system(commande.c_str()), 0) << dxftest::Slurp(dir / "ezdxf.txt");
         }
     }
+}
+
+// A hatched contour writes its outline in "Cont<id>" and its hatching in a
+// "Hach<id>" of its own, its pen as the nearest standard line weight (0.19
+// mm as 0.20 mm); a construction point is written as the lines of its cross.
+TEST_F(ExportDXF, HatchingsPensAndPointsAsOtherProgramsDrawThem) {
+    const std::vector<XPoint3> carre = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}};
+    const uint32_t hachure = NouveauContour(carre, Contour::kFerme | Contour::kTrace | Contour::kRempli, 0);
+    Elem(hachure)->SetEpaisseur(1);
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    ASSERT_EQ(ImportercPoint({5000, 5000, 0}, 1, 0), 0);
+    FinConversionACAD(false);
+    const uint32_t point = Base()->GetNbElem();
+    ASSERT_EQ(Elem(point)->GetType(), ElemType::kPntB);
+
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const std::string cont = "Cont" + std::to_string(hachure), hach = "Hach" + std::to_string(hachure);
+    EXPECT_EQ(Decrire(*db), (std::vector<std::string>{cont, hach, "AcDbLine", "AcDbLine", "AcDbLine"}));
+    EXPECT_EQ(Decrire(*db, cont), (std::vector<std::string>{"AcDb3dPolyline"}));
+    EXPECT_FALSE(Decrire(*db, hach).empty());
+    auto* contour = OdDb3dPolyline::cast(Entites(*db, cont)[0]);
+    ASSERT_NE(contour, nullptr);
+    EXPECT_EQ(contour->lineWeight(), 20);
+    // The cross: three lines about the point (5000 hundredths: 50 mm).
+    const auto ms = Entites(*db);
+    for (size_t i = 2; i < ms.size(); ++i) {
+        auto* l = OdDbLine::cast(ms[i]);
+        ASSERT_NE(l, nullptr) << i;
+        EXPECT_NE(l->startPoint(), l->endPoint()) << i;
+        EXPECT_NEAR((l->startPoint().x + l->endPoint().x) / 2, 50, 1e-9) << i;
+        EXPECT_NEAR((l->startPoint().y + l->endPoint().y) / 2, 50, 1e-9) << i;
+        EXPECT_NEAR((l->startPoint().z + l->endPoint().z) / 2, 0, 1e-9) << i;
+    }
+}
+
+// A 2D insert is its own block "AccDra<id>", inserted once into model
+// space, holding what its drawing shows inside its clip outline and the
+// outline's four sides when the insert shows them.
+TEST_F(ExportDXF, A2DInsertIsABlockOfItsOwn) {
+    Accessoire2D* a = Accessoire2D::Nouveau(*Base(), true);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->IAccessoire2D(Base(), nullptr, 1, 4), 0);
+    const XPoint3 cadre[4] = {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}, {0, 5000, 0}};
+    a->GetClipAccessoire2D()->IClipAccessoire2D(4, cadre);
+    const uint32_t insert = Ajouter(a);
+    auto db = Exporter();
+    ASSERT_NE(db, nullptr);
+    const std::string nom = "AccDra" + std::to_string(insert);
+    EXPECT_EQ(Decrire(*db), (std::vector<std::string>{nom}));
+    auto* ref = OdDbBlockReference::cast(Entites(*db)[0]);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->position(), (OdGePoint3d{0, 0, 0}));
+    // The four sides of the outline, whole (100 by 50 millimetres), though
+    // they lie on the outline that clips the block.
+    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> cotes;
+    for (OdDbEntity* e : Entites(*db, nom)) {
+        auto* l = OdDbLine::cast(e);
+        ASSERT_NE(l, nullptr) << e->isA()->name();
+        cotes.emplace_back(l->startPoint(), l->endPoint());
+    }
+    ASSERT_EQ(cotes.size(), 4u);
+    double longueur = 0;
+    for (const auto& [p, q] : cotes)
+        longueur += std::hypot(q.x - p.x, q.y - p.y);
+    EXPECT_NEAR(longueur, 300, 1e-9);
+    // A text on the outline is kept with what is inside.
+    ASSERT_EQ(DebutConversionACAD(*doc), 0);
+    gKivToAcadUnits = 1.0;
+    auto seul = OdDbDatabase::createDatabase();
+    {
+        ProcSaveOd base(Base(), seul.get());
+        ProcSaveOdGClip w(base, cadre, 4);
+        w.ActionTxt({5000, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, "bord");
+        w.ActionSeg({10000, -100, 0}, {10000, 6000, 0});  // along the right side, beyond both ends
+    }
+    FinConversionACAD(false);
+    const auto ms = Entites(*seul);
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_NE(OdDbMText::cast(ms[0]), nullptr);
+    auto* droite = OdDbLine::cast(ms[1]);
+    ASSERT_NE(droite, nullptr);
+    EXPECT_NEAR(droite->startPoint().y, 0, 1e-9);
+    EXPECT_NEAR(droite->endPoint().y, 5000, 1e-9);
 }
 
 // A family's block holds all that its members write outside blocks of
@@ -687,6 +786,92 @@ TEST_F(ExportDXF, TheImportReadsBackWhatTheExportWrote) {
             cercles[1]->GetCentre(c);
             EXPECT_NEAR(c.x, 3000, 1e-9);
             EXPECT_NEAR(cercles[1]->GetRayon(), 2000, 1e-9);
+        }
+    }
+}
+
+
+// Faces, polylines and texts come back as they went: a drawing imported,
+// then exported in every version and both encodings and imported again,
+// gives the same face meshes, contours and texts, within 1e-9 of a
+// hundredth of a millimetre; in R12 a text comes back as a text, not where
+// it was.
+TEST_F(ExportDXF, FacesPolylinesAndTextsComeBack) {
+    Dxf d;
+    d.Begin("ENTITIES");
+    d.Pair(0, "3DFACE").Pair(8, "0").Pair(10, 0).Pair(20, 0).Pair(30, 0).Pair(11, 100.25).Pair(21, 0)
+        .Pair(31, 0).Pair(12, 100.25).Pair(22, 50.5).Pair(32, 12.125).Pair(13, 0).Pair(23, 50.5).Pair(33, 12.125);
+    d.Pair(0, "POLYLINE").Pair(8, "0").Pair(66, 1).Pair(70, 1);
+    for (const auto& [x, y] : {std::pair{10.5, 20.25}, {310.75, 20.25}, {310.75, 220.125}})
+        d.Pair(0, "VERTEX").Pair(8, "0").Pair(10, x).Pair(20, y).Pair(30, 0);
+    d.Pair(0, "SEQEND").Pair(8, "0");
+    d.Pair(0, "TEXT").Pair(8, "0").Pair(10, 12.5).Pair(20, -7.25).Pair(30, 0).Pair(40, 2.5).Pair(1, "Salon");
+    d.End();
+    const auto source = dir / "source.dxf";
+    {
+        const std::string t = d.Text();
+        EcrireOctets(source, std::vector<unsigned char>(t.begin(), t.end()));
+    }
+    // Each element of those kinds: its kind and its points (a text's origin).
+    const auto empreinte = [](BaseDD* base) {
+        std::vector<std::pair<int32_t, std::vector<XPoint3>>> out;
+        for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+            ElemBase* e = base->GetElem(i);
+            std::vector<XPoint3> pts;
+            if (e == nullptr)
+                continue;
+            if (e->GetType() == ElemType::kMultiFace) {
+                auto* m = static_cast<MultiFace*>(e);
+                for (uint32_t k = 0; k < m->GetNbPoint(); ++k)
+                    pts.push_back(m->GetPointStocke(k));
+            } else if (e->GetType() == ElemType::kContour) {
+                auto* c = static_cast<Contour*>(e);
+                for (int32_t k = 0; k < c->GetNbPt(); ++k) {
+                    XPoint3 p;
+                    c->GetPt(&p, uint32_t(k));
+                    pts.push_back(p);
+                }
+            } else if (e->GetType() == ElemType::kTexte) {
+                // Where it is drawn: a text read back from a multi-line
+                // text keeps its attach point and its frame's corner.
+                pts.push_back(static_cast<Texte*>(e)->GetOrigineTrace());
+            } else {
+                continue;
+            }
+            out.emplace_back(e->GetType(), pts);
+        }
+        base->Unlock();
+        return out;
+    };
+    ASSERT_EQ(ODRead(*doc, source), 0);
+    const auto avant = empreinte(Base());
+    ASSERT_EQ(avant.size(), 3u);
+    TKivDoc* relu = New();
+    ASSERT_NE(relu, nullptr);
+    for (int16_t preference : {8, 7, 6, 5, 4, 3, 2, 1}) {
+        for (int16_t format : {kOdFormatDXF, kOdFormatDXB}) {
+            SCOPED_TRACE(testing::Message() << preference << " " << format);
+            gOdExportVersion.Set(preference);
+            fichier = dir / "aller-retour.dxf";
+            ASSERT_EQ(ODWrite(*doc, fichier, format), 0);
+            relu->GetBase()->Vider();
+            ASSERT_EQ(ODRead(*relu, fichier), 0);
+            const auto apres = empreinte(relu->GetBase());
+            ASSERT_EQ(apres.size(), avant.size());
+            for (size_t i = 0; i < avant.size(); ++i) {
+                EXPECT_EQ(apres[i].first, avant[i].first) << i;
+                // R12 has no multi-line texts: the kit writes the text as a
+                // single-line text whose baseline lies one text height
+                // below the frame's corner, so the frame's margins are lost.
+                if (preference == 8 && avant[i].first == ElemType::kTexte)
+                    continue;
+                ASSERT_EQ(apres[i].second.size(), avant[i].second.size()) << i;
+                for (size_t k = 0; k < avant[i].second.size(); ++k) {
+                    EXPECT_NEAR(apres[i].second[k].x, avant[i].second[k].x, 1e-9) << i << " " << k;
+                    EXPECT_NEAR(apres[i].second[k].y, avant[i].second[k].y, 1e-9) << i << " " << k;
+                    EXPECT_NEAR(apres[i].second[k].z, avant[i].second[k].z, 1e-9) << i << " " << k;
+                }
+            }
         }
     }
 }

@@ -430,8 +430,10 @@ TEST_F(AiguillageDXF, EveryClassReachesItsHandler) {
 // Kinds the import passes by: an attribute definition reaches the text
 // converter and makes nothing; a multileader makes nothing and traces its
 // header, "WorldDraw()" and what it draws; a radial dimension and a leader
-// make nothing and leave their trace; an angular dimension, a ray and a
-// construction line make nothing and write nothing. A helix is a spline.
+// make nothing and leave their trace; an angular dimension, a ray, a
+// construction line, a 3D solid, a viewport and a proxy make nothing and
+// write nothing; a surface makes nothing and traces its header and
+// "WorldDraw()". A helix is a spline.
 // The edges of each kind, in one drawing: an arc of no sweep is a full
 // circle in palette colour 2; a polyline with a width is drawn in colour
 // 32; four vertices with one bulge are three segments and an arc, grouped;
@@ -671,6 +673,10 @@ msp.add_leader([(0, 0), (5, 5), (10, 5)])
 msp.add_ray((0, 0), (1, 0))
 msp.add_xline((0, 0), (0, 1))
 msp.add_helix(radius=5, pitch=2, turns=3)
+msp.add_3dsolid()
+msp.add_extruded_surface()
+msp.new_entity('VIEWPORT', dxfattribs={'center': (0, 0), 'width': 10, 'height': 10})
+msp.new_entity('ACAD_PROXY_ENTITY', dxfattribs={})
 doc.saveas(sys.argv[1])
 )";
     if (!Ezdxf(dir, script, fichier))
@@ -703,6 +709,18 @@ doc.saveas(sys.argv[1])
     EXPECT_FALSE(contient("<AcDbRay>"));
     EXPECT_FALSE(contient("<AcDbXline>"));
     EXPECT_FALSE(contient("AttributeDefinition"));
+    // A surface is a class the kit does not model: its header and
+    // "WorldDraw()" one deeper; a 3D solid, a viewport and a proxy write
+    // nothing.
+    const auto surface = std::find_if(items.begin(), items.end(), [](const std::string& i) {
+        return i.find("<AcDbExtrudedSurface>") != std::string::npos;
+    });
+    ASSERT_NE(surface, items.end());
+    ASSERT_NE(surface + 1, items.end());
+    EXPECT_EQ(surface[1], std::to_string(std::stoi(*surface) + 1) + " WorldDraw()");
+    EXPECT_FALSE(contient("3dSolid"));
+    EXPECT_FALSE(contient("Viewport"));
+    EXPECT_FALSE(contient("Proxy"));
 }
 
 }  // namespace
