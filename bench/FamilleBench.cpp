@@ -3,9 +3,9 @@
 // opening tool does (the tests' stand-in walls and openings, and the
 // program's walls with doors built from their histories). Building N walls
 // each with an opening must cost the same per wall at 10,000, 20,000 and
-// 100,000 walls; placing one opening
-// must cost the same in a document of 10,000 and of 1,000,000 elements (the
-// first placement in a document indexes its families once).
+// 100,000 walls; placing one opening must cost the same in a document of
+// 10,000 and of 1,000,000 elements (the first placement in a document
+// indexes its families once).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
