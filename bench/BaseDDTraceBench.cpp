@@ -3,16 +3,19 @@
 //   - a plan of 100,000 elements (rooms of two walls, one with a door, two
 //     segments, a text and a contour, half of those hatched and half
 //     filled);
-//   - 1,000,000 segments, beside raw QPainter drawing the same lines into
-//     the same image (their device ends computed beforehand), so that the
-//     cost of the walk, the element operations, clipping and projection
-//     shows against the bare drawing in the same run.
+//   - 1,000,000 segments, each redraw followed by raw QPainter drawing the
+//     same lines with the same pen into an image of the same kind (their
+//     device ends computed beforehand), so that the cost of the walk, the
+//     element operations, clipping and projection shows against the bare
+//     drawing in the same run, and both pictures are compared.
 // Reports elements per second.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -191,20 +194,13 @@ BaseDD& Million() {
     return *base;
 }
 
+// Each redraw of the million segments is followed, untimed, by raw QPainter
+// drawing the same lines (their device ends computed once by the same view)
+// with the pen the redraw drew them with, all in one call, into an image of
+// the same kind: no walk, no clipping, no projection. The counters give both
+// times of the same run, their ratio, and whether both pictures are the
+// same (`differing_px` counts the pixels that are not).
 void BM_Redessin1000000Segments(benchmark::State& state) {
-    BaseDD& base = Million();
-    VuePlan vue(base, kCote);
-    for (auto _ : state) {
-        vue.Redessiner(base);
-        benchmark::DoNotOptimize(vue.image.constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(base.GetNbElem()));
-}
-BENCHMARK(BM_Redessin1000000Segments)->Unit(benchmark::kMillisecond);
-
-// The same lines drawn straight with QPainter: device ends computed once by
-// the same view, one pen, one call, no walk, no clipping, no projection.
-void BM_QPainterBrut1000000Segments(benchmark::State& state) {
     BaseDD& base = Million();
     VuePlan vue(base, kCote);
     std::vector<QLineF> lignes;
@@ -217,18 +213,42 @@ void BM_QPainterBrut1000000Segments(benchmark::State& state) {
         lignes.emplace_back(d[0].x, d[0].y, d[1].x, d[1].y);
     }
     base.Unlock();
+    QImage brute = CreerImageDessin(kCote, kCote, 1.0);
+    double redessin = 0, qpainter = 0;
     for (auto _ : state) {
-        vue.image.fill(Qt::white);
-        QPainter painter(&vue.image);
+        const auto t0 = std::chrono::steady_clock::now();
+        vue.Redessiner(base);
+        benchmark::DoNotOptimize(vue.image.constBits());
+        const auto t1 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const auto t2 = std::chrono::steady_clock::now();
+        brute.fill(Qt::white);
+        QPainter painter(&brute);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(Qt::black, 1.0));
-        // All at once, as the screen back end draws a batch of strokes.
+        painter.setPen(vue.surface.GetPlume());
         painter.drawLines(lignes.data(), static_cast<int>(lignes.size()));
         painter.end();
-        benchmark::DoNotOptimize(vue.image.constBits());
+        benchmark::DoNotOptimize(brute.constBits());
+        const auto t3 = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        redessin += std::chrono::duration<double>(t1 - t0).count();
+        qpainter += std::chrono::duration<double>(t3 - t2).count();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(lignes.size()));
+    int64_t differents = 0;
+    for (int y = 0; y < brute.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(vue.image.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(brute.constScanLine(y));
+        for (int x = 0; x < brute.width(); ++x)
+            differents += a[x] != b[x] ? 1 : 0;
+    }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(state.iterations() * int64_t(base.GetNbElem()));
+    state.counters["redraw_ms"] = 1000 * redessin / n;
+    state.counters["qpainter_ms"] = 1000 * qpainter / n;
+    state.counters["ratio"] = qpainter > 0 ? redessin / qpainter : 0;
+    state.counters["same_image"] = differents == 0 ? 1 : 0;
+    state.counters["differing_px"] = double(differents);
 }
-BENCHMARK(BM_QPainterBrut1000000Segments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redessin1000000Segments)->Unit(benchmark::kMillisecond);
 
 }  // namespace

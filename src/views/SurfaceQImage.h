@@ -54,6 +54,8 @@ public:
     void Ligne(double x0, double y0, double x1, double y1) override;
     void Arc(double cx, double cy, double rayon, double debut, double fin) override;
     void Tracer() override;
+    // The pen of the last strokes drawn.
+    const QPen& GetPlume() const { return fPlume; }
 
     void RemplirPolygone(const double* xy, int n) override;
     void RemplirRect(double gauche, double haut, double droite, double bas) override;

@@ -110,6 +110,19 @@ TEST_F(Import, AnotherFormatsHeaderIsRefusedAndLogged) {
     EXPECT_EQ(journal.find(" : 1"), std::string::npos);
 }
 
+// A file that holds no record: the largest point count is missing, so the
+// import ends early with -1, makes nothing and logs no counts.
+TEST_F(Import, AFileWithoutRecordsMakesNothing) {
+    ChargeurEssai c;
+    const uint32_t avant = base->GetNbElem();
+    EXPECT_EQ(kiv::exchange::Importer(*doc, c), -1);
+    EXPECT_EQ(c.chargements, 1);
+    EXPECT_EQ(base->GetNbElem(), avant);
+    const std::string journal = LireJournal();
+    EXPECT_NE(journal.find("\nFile : "), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("Translated Objects"), std::string::npos);
+}
+
 // The kinds switched off are counted as translated and made not.
 TEST_F(Import, KindsSwitchedOffAreCountedButNotMade) {
     Switch(0, false);  // lines
