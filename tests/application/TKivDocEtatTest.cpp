@@ -15,10 +15,13 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/UndoBDD.h"
+#include "elements/BddListe.h"
 #include "elements/Segment3.h"
+#include "foundation/TFileName.h"
 #include "foundation/Alerte.h"
 #include "platform/Folders.h"
 #include "platform/FourCharCode.h"
+#include "platform/PosixPath.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/TWindow.h"
 #include "values/PersParam.h"
@@ -130,9 +133,13 @@ TEST_F(Etat, EachSnapCommandFlipsItsSwitchAndItsButton) {
 TEST_F(Etat, TheHistorySwitchSaysItsStateAndOptionAsksForTheSnapPage) {
     PrefSnap& snap = *prefs->fPrefSnap;
     const bool avant = snap.fSwitch[PrefSnap::kHist] != 0;
+    // Sound code 0x50000 is the program's sound 130.
+    (*driver)->User().availableSounds = {130};
+    (*driver)->User().sounds.clear();
     EXPECT_EQ(Commande(31025), TKivDoc::kFaitSansMessage);
     EXPECT_EQ(snap.fSwitch[PrefSnap::kHist] != 0, !avant);
     EXPECT_EQ(Message(), Texte(avant ? 185 : 184));
+    EXPECT_EQ((*driver)->User().sounds, std::vector<int16_t>{130});
     EXPECT_EQ(Bouton("HIST")->IsEnfonce(), !avant);
     EXPECT_EQ(Commande(31025), TKivDoc::kFaitSansMessage);
     EXPECT_EQ(Message(), Texte(avant ? 184 : 185));
@@ -359,3 +366,41 @@ TEST_F(Etat, PageCommandsKeepTheirLastPages) {
 }
 
 }  // namespace
+
+// Each reload command walks its own library list again: a library whose
+// file has gone is asked about (the user stops there), the others' lists
+// are left alone.
+TEST_F(Etat, TheReloadCommandsWalkTheirOwnLibraryList) {
+    const std::filesystem::path dossier = std::filesystem::path(testing::TempDir()) / "kiv-reload";
+    std::filesystem::create_directories(dossier);
+    const struct {
+        int16_t commande;
+        ListeTrier* liste;
+        const char* fichier;
+    } cas[] = {
+        {31033, base->GetAcc3Liste(), "objets.kiv"},
+        {31034, base->GetHuiListe(), "cadres.kiv"},
+        {31035, base->GetAcc2Liste(), "dessins.kiv"},
+    };
+    for (const auto& c : cas) {
+        auto* l = dynamic_cast<BddListe*>(c.liste);
+        ASSERT_NE(l, nullptr) << c.commande;
+        TFileName f;
+        f.IFileName(kiv::platform::FromPosixPath(dossier / c.fichier).c_str(), 0, 0);
+        ElemBddListe* e = l->Construire<ElemBddListe>();
+        e->IElemBddListe(f, ElemBddListe::kAbsolu, l->GetType());
+        l->AjouterNouveau();
+        l->Unlock();
+    }
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.commande);
+        const size_t avant = (*driver)->User().questions.size();
+        (*driver)->User().ScriptQuestion(FourCharCode("stop"));
+        EXPECT_EQ(Commande(c.commande), TKivDoc::kFait);
+        ASSERT_EQ((*driver)->User().questions.size(), avant + 1);
+        EXPECT_NE((*driver)->User().questions.back().text.find(c.fichier), std::string::npos)
+            << (*driver)->User().questions.back().text;
+        EXPECT_FALSE(c.liste->IsLocked());
+    }
+    std::filesystem::remove_all(dossier);
+}
