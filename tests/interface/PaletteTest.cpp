@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 
 #include <memory>
 #include <string>
@@ -858,9 +859,9 @@ TEST_F(Palettes, ModifierKeysSwitchTheButtonsAndIconsOfTheDocument) {
 }
 
 // The eyedropper on a wall while the block palette is closed: the wall's
-// settings become the next block's and the palette opens just right of the
-// tool palette showing them; on the next pick the open palette is refilled
-// in place.
+// settings become the next block's and the palette opens right of the tool
+// palette, off the window's menus, showing them; on the next pick the open
+// palette is refilled in place.
 TEST_F(Palettes, TheEyedropperOpensTheBlockPaletteBesideTheToolsThenRefillsItInPlace) {
     BaseDD* base = doc->GetBase();
     maison::MurFenetre(*base, XPoint3(0, 0, 0), XVecteur3(1, 0, 0), XVecteur3(0, 1, 0));
@@ -902,6 +903,10 @@ TEST_F(Palettes, TheEyedropperOpensTheBlockPaletteBesideTheToolsThenRefillsItInP
     TWindow* outils = doc->GetPal(kPalOutils);
     ASSERT_NE(outils, nullptr);
     EXPECT_GE(palette->frameGeometry().left(), outils->mapToGlobal(QPoint(outils->width(), 0)).x());
+    // Nor does it cover the menus of the document's window.
+    auto* menus = doc->GetKiVWin()->findChild<QMenuBar*>();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_FALSE(palette->frameGeometry().intersects(QRect(menus->mapToGlobal(QPoint(0, 0)), menus->size())));
     EXPECT_EQ(doc->ActiveToolCommand(), 31054);
 
     // Changed behind the open palette, then picked again: the same palette
