@@ -145,4 +145,24 @@ TEST_F(TrameDessin, RaysAndCountsAsDrawn) {
     }
 }
 
+// However many steps the settings ask for, a redraw emits no more points
+// than the view has pixels.
+TEST_F(TrameDessin, NoMorePointsThanTheViewHasPixels) {
+    prefs.fSwitches[2] = 0;
+    dessin->SetDrawArea(100, 80);
+    int32_t l = 0, h = 0;
+    dessin->GetGLWidthHeight(&l, &h);
+    ASSERT_GT(uint64_t(l) * uint64_t(h), 0u);
+    for (const int32_t genre : {Trame::kRectangulaire, Trame::kTriangulaire, Trame::kPolaire}) {
+        Trame t;
+        t.fGenre = genre;
+        t.fNombre.Set(4000000000u);
+        t.fPasAngulaire.Set(0.1 * 3.141592653589793 / 180);
+        Enregistreur v;
+        kiv::views::DoExplosionTrame(t, v, *dessin);
+        EXPECT_LE(v.points.size(), size_t(l) * size_t(h)) << genre;
+        EXPECT_GT(v.points.size(), 0u) << genre;
+    }
+}
+
 }  // namespace
