@@ -301,6 +301,27 @@ TEST_F(Etat, TheVisibleBoxCommandsRefreshThePreferenceWindows) {
     SetFabriqueFonctions(fabrique);
 }
 
+// Squaring the grid to the work plane (31037, and 31038 for it) sets its
+// angle to 0 and refreshes what the preference windows show.
+TEST_F(Etat, SquaringTheGridRefreshesThePreferenceWindows) {
+    const TKivDoc::RafraichirValeurs avant = TKivDoc::GetRafraichirValeurs();
+    TKivDoc::SetRafraichirValeurs(&Rafraichir);
+    auto prf2 = std::make_unique<kiv::qt::TWindow>();
+    prf2->SetIdentifier(FourCharCode("PRF2"));
+    doc->AddWindow(prf2.get());
+    for (const int16_t c : {31037, 31038}) {
+        SCOPED_TRACE(c);
+        prefs->fTrame->fAngle.Set(0.5);
+        gRafraichis.clear();
+        EXPECT_EQ(Commande(c), TKivDoc::kFait);
+        EXPECT_EQ(prefs->fTrame->fAngle.Get(), 0.0);
+        using Appel = std::pair<kiv::qt::TView*, uint32_t>;
+        EXPECT_EQ(gRafraichis, (std::vector<Appel>{{prf2.get(), 0}}));
+    }
+    prf2.reset();
+    TKivDoc::SetRafraichirValeurs(avant);
+}
+
 // Regeneration is one undo step.
 TEST_F(Etat, RegenerationIsOneUndoStep) {
     Segment({0, 0, 0}, {1000, 0, 0}, 0);
