@@ -69,11 +69,15 @@ void FoncPipette::OpenOrSelectPal(int16_t palette) {
         return;
     }
     // Just right of the tool palette; without it, where the palette was last
-    // left (or its template's place).
+    // left (or its template's place). As for the palettes the tool palette's
+    // buttons open, that place is only wished for: the palette is moved off
+    // the other palettes and the menus of the document's window that it
+    // would cover there.
     std::optional<QPoint> position;
     if (kiv::qt::TWindow* outils = fDoc->GetPal(kPalOutils))
         position = outils->mapToGlobal(QPoint(outils->width() + 20, 0));
-    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCmdOpenPalette>(32236, fDoc, palette, position, TCmdOpenPalette::kPleineTaille));
+    kiv::qt::CommandQueue::Get().Post(
+        std::make_unique<TCmdOpenPalette>(32236, fDoc, palette, position, TCmdOpenPalette::kPleineTaille, true));
 }
 
 void FoncPipette::CopierTout(ElemBase& e) {

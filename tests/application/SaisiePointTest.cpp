@@ -130,7 +130,8 @@ TEST_F(Saisie, ShiftAgainstTheToolsForcedConstraint) {
 }
 
 // With snap while moving off the cross follows the bare cursor, the click
-// still snaps; the grid snaps only when no element was found.
+// still snaps; the grid snaps only when no element was found and the tool
+// takes grid snapping.
 TEST_F(Saisie, SnapWhileMovingAndTheGrid) {
     TKivDoc* doc = New();
     FonctionFake* outil = Outil(doc);
@@ -155,6 +156,15 @@ TEST_F(Saisie, SnapWhileMovingAndTheGrid) {
     Snaps(doc, true);
     const XPoint3 bouge2 = SaisiePoint(*outil, doc->GetBase(), d, *doc->GetPreferences(), u, true, {});
     EXPECT_NEAR(bouge2.x, 100000, 1e-6);
+    // A tool that takes no grid snapping keeps the bare cursor though
+    // nothing was snapped.
+    Snaps(doc, false);
+    outil->fAvecCalage = false;
+    const XPoint3 libre = SaisiePoint(*outil, doc->GetBase(), d, *doc->GetPreferences(), u, true, {});
+    EXPECT_EQ(calages, 1);
+    EXPECT_NE(libre, XPoint3(7, 7, 0));
+    EXPECT_NEAR(libre.x, pres.x, 1e-6);
+    EXPECT_NEAR(libre.y, pres.y, 1e-6);
 }
 
 // Control at a press opens the typed-point entry: 'ignr' drops the press,

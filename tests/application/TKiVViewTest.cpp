@@ -2,6 +2,7 @@
 // its scroll bars, driven headless.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollBar>
 
 #include <climits>
@@ -19,6 +20,7 @@
 #include "perspective/PrmPers.h"
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
+#include "values/Trame.h"
 #include "views/TDessin.h"
 #include "fakes/FichierOctets.h"
 #include "platform/qt/WindowIds.h"
@@ -51,6 +53,44 @@ TEST_F(DrawingView, AnUpdateNobodyAskedForOnlyCopiesTheImage) {
     view->InvalidateAll(false, true);
     view->repaint();
     EXPECT_EQ(view->NbTraces(), apres + 2);
+}
+
+// The shown grid is drawn before the elements, so that they cover it: the
+// segments laid along its rows hide part of every point's mark, which a
+// grid drawn over them would not lose.
+TEST_F(DrawingView, TheShownGridLiesUnderTheElements) {
+    TKivDoc* doc = New();
+    TKiVView* view = Vue(doc);
+    ASSERT_NE(view, nullptr);
+    Trame& trame = *doc->GetPreferences()->fTrame;
+    trame.fCouleur.Set(0xFF0000u);
+    trame.fNombre.Set(20u);
+    trame.fVisible = 1;
+    const auto rouges = [&] {
+        view->InvalidateAll(true, false);
+        view->repaint();
+        const QImage image = view->BackingImage()->convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+            }
+        return n;
+    };
+    const int seule = rouges();
+    ASSERT_GT(seule, 0);
+    BaseDD* base = doc->GetBase();
+    for (int j = -20; j <= 20; ++j) {
+        Segment3* s = base->Nouveau<Segment3>();
+        ASSERT_NE(s, nullptr);
+        s->ISegment3(XPoint3(-3000000, j * 100000.0, 0), XPoint3(3000000, j * 100000.0, 0), base, nullptr);
+        base->AjouterElement(s, 0, 0);
+        base->Unlock();
+    }
+    const int couverte = rouges();
+    EXPECT_GT(couverte, 0);
+    EXPECT_LT(couverte, seule);
 }
 
 // Tracer(level): the active view (the main window's) redraws down to level

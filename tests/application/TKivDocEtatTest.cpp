@@ -5,20 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "application/DocumentFixture.h"
 #include "application/ElemDDocumentKiv.h"
+#include "application/InterfaceFonction.h"
+#include "application/MenusKiV.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/UndoBDD.h"
+#include "elements/BddListe.h"
 #include "elements/Segment3.h"
+#include "foundation/TFileName.h"
 #include "foundation/Alerte.h"
 #include "platform/Folders.h"
 #include "platform/FourCharCode.h"
+#include "platform/PosixPath.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/TWindow.h"
 #include "values/PersParam.h"
@@ -130,9 +140,13 @@ TEST_F(Etat, EachSnapCommandFlipsItsSwitchAndItsButton) {
 TEST_F(Etat, TheHistorySwitchSaysItsStateAndOptionAsksForTheSnapPage) {
     PrefSnap& snap = *prefs->fPrefSnap;
     const bool avant = snap.fSwitch[PrefSnap::kHist] != 0;
+    // Sound code 0x50000 is the program's sound 130.
+    (*driver)->User().availableSounds = {130};
+    (*driver)->User().sounds.clear();
     EXPECT_EQ(Commande(31025), TKivDoc::kFaitSansMessage);
     EXPECT_EQ(snap.fSwitch[PrefSnap::kHist] != 0, !avant);
     EXPECT_EQ(Message(), Texte(avant ? 185 : 184));
+    EXPECT_EQ((*driver)->User().sounds, std::vector<int16_t>{130});
     EXPECT_EQ(Bouton("HIST")->IsEnfonce(), !avant);
     EXPECT_EQ(Commande(31025), TKivDoc::kFaitSansMessage);
     EXPECT_EQ(Message(), Texte(avant ? 184 : 185));
@@ -249,6 +263,65 @@ TEST_F(Etat, TheVisibleBoxFitsTheDrawingOrIsCleared) {
     EXPECT_TRUE(base->IsModified());
 }
 
+// The preference windows hear of the visible box: its definition refreshes
+// the switch 'bvis', fitting and clearing every value they show.
+static std::vector<std::pair<kiv::qt::TView*, uint32_t>> gRafraichis;
+static void Rafraichir(kiv::qt::TView* v, uint32_t id) { gRafraichis.emplace_back(v, id); }
+
+// Knows the visible box's tool but cannot make it, as when memory runs out.
+class SansBoite : public FabriqueFonctions {
+public:
+    bool Connait(int16_t c) const override { return c == 32208; }
+    InterfaceFonction* Creer(int16_t) override { return nullptr; }
+    const char* GetTexte(int32_t, int32_t) override { return "?"; }
+};
+
+TEST_F(Etat, TheVisibleBoxCommandsRefreshThePreferenceWindows) {
+    Segment({-100, 200, 0}, {3000, 4000, 500}, 0);
+    const TKivDoc::RafraichirValeurs avant = TKivDoc::GetRafraichirValeurs();
+    FabriqueFonctions* fabrique = GetFabriqueFonctions();
+    SansBoite sansBoite;
+    SetFabriqueFonctions(&sansBoite);
+    TKivDoc::SetRafraichirValeurs(&Rafraichir);
+    auto prf1 = std::make_unique<kiv::qt::TWindow>();
+    prf1->SetIdentifier(FourCharCode("PRF1"));
+    doc->AddWindow(prf1.get());
+    gRafraichis.clear();
+    Commande(32255);
+    Commande(32209);
+    // The box is shown, and says so, before its tool is asked for.
+    prefs->fBaseParam->fVisible = 0;
+    Commande(32208);
+    EXPECT_EQ(prefs->fBaseParam->fVisible, 1);
+    EXPECT_EQ(base->boiteAccVisible, 1);
+    using Appel = std::pair<kiv::qt::TView*, uint32_t>;
+    EXPECT_EQ(gRafraichis, (std::vector<Appel>{{prf1.get(), 0}, {prf1.get(), 0}, {prf1.get(), FourCharCode("bvis")}}));
+    prf1.reset();
+    TKivDoc::SetRafraichirValeurs(avant);
+    SetFabriqueFonctions(fabrique);
+}
+
+// Squaring the grid to the work plane (31037, and 31038 for it) sets its
+// angle to 0 and refreshes what the preference windows show.
+TEST_F(Etat, SquaringTheGridRefreshesThePreferenceWindows) {
+    const TKivDoc::RafraichirValeurs avant = TKivDoc::GetRafraichirValeurs();
+    TKivDoc::SetRafraichirValeurs(&Rafraichir);
+    auto prf2 = std::make_unique<kiv::qt::TWindow>();
+    prf2->SetIdentifier(FourCharCode("PRF2"));
+    doc->AddWindow(prf2.get());
+    for (const int16_t c : {31037, 31038}) {
+        SCOPED_TRACE(c);
+        prefs->fTrame->fAngle.Set(0.5);
+        gRafraichis.clear();
+        EXPECT_EQ(Commande(c), TKivDoc::kFait);
+        EXPECT_EQ(prefs->fTrame->fAngle.Get(), 0.0);
+        using Appel = std::pair<kiv::qt::TView*, uint32_t>;
+        EXPECT_EQ(gRafraichis, (std::vector<Appel>{{prf2.get(), 0}}));
+    }
+    prf2.reset();
+    TKivDoc::SetRafraichirValeurs(avant);
+}
+
 // Regeneration is one undo step.
 TEST_F(Etat, RegenerationIsOneUndoStep) {
     Segment({0, 0, 0}, {1000, 0, 0}, 0);
@@ -359,3 +432,77 @@ TEST_F(Etat, PageCommandsKeepTheirLastPages) {
 }
 
 }  // namespace
+
+// Each reload command walks its own library list again: a library whose
+// file has gone is asked about (the user stops there), the others' lists
+// are left alone.
+TEST_F(Etat, TheReloadCommandsWalkTheirOwnLibraryList) {
+    const std::filesystem::path dossier = std::filesystem::path(testing::TempDir()) / "kiv-reload";
+    std::filesystem::create_directories(dossier);
+    const struct {
+        int16_t commande;
+        ListeTrier* liste;
+        const char* fichier;
+    } cas[] = {
+        {31033, base->GetAcc3Liste(), "objets.kiv"},
+        {31034, base->GetHuiListe(), "cadres.kiv"},
+        {31035, base->GetAcc2Liste(), "dessins.kiv"},
+    };
+    for (const auto& c : cas) {
+        auto* l = dynamic_cast<BddListe*>(c.liste);
+        ASSERT_NE(l, nullptr) << c.commande;
+        TFileName f;
+        f.IFileName(kiv::platform::FromPosixPath(dossier / c.fichier).c_str(), 0, 0);
+        ElemBddListe* e = l->Construire<ElemBddListe>();
+        e->IElemBddListe(f, ElemBddListe::kAbsolu, l->GetType());
+        l->AjouterNouveau();
+        l->Unlock();
+    }
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.commande);
+        const size_t avant = (*driver)->User().questions.size();
+        (*driver)->User().ScriptQuestion(FourCharCode("stop"));
+        EXPECT_EQ(Commande(c.commande), TKivDoc::kFait);
+        ASSERT_EQ((*driver)->User().questions.size(), avant + 1);
+        EXPECT_NE((*driver)->User().questions.back().text.find(c.fichier), std::string::npos)
+            << (*driver)->User().questions.back().text;
+        EXPECT_FALSE(c.liste->IsLocked());
+    }
+    std::filesystem::remove_all(dossier);
+}
+
+// The user reaches every state command, the eyedropper, the wall pick-up and
+// the grid commands from a menu or a window's button; the numbers that only
+// stand for another one (the last pages, the second grid and drawing
+// commands) through that one. The key table posts the same numbers.
+TEST_F(Etat, EveryStateCommandIsOnAMenuOrAButton) {
+    std::set<int32_t> atteints;
+    for (const MenuKiV& m : ChargerMenusKiV())
+        for (const ItemMenuKiV& i : m.items)
+            atteints.insert(i.commande);
+    const std::filesystem::path modeles = kiv::platform::ResourceFile("templates");
+    for (const auto& f : std::filesystem::directory_iterator(modeles)) {
+        std::ifstream in(f.path());
+        std::string mot;
+        while (in >> mot)
+            if (mot == "command") {
+                int32_t c = 0;
+                if (in >> c) atteints.insert(c);
+            }
+    }
+    const std::map<int32_t, int32_t> alias = {
+        {31036, 31029}, {31038, 31037}, {31040, 32108}, {32190, 32110}, {32191, 32121}, {32192, 32120},
+        {32193, 32104}, {32194, 32106}, {32196, 32117}, {32197, 32111}, {32263, 32112}};
+    const int32_t commandes[] = {
+        31000, 31004, 31005, 31025, 31026, 31027, 31028, 31029, 31030, 31031, 31033, 31034, 31035, 31036,
+        31037, 31038, 31039, 31040, 31041, 31042, 31043, 31045, 31046, 31047, 31048, 31049, 31050, 31051,
+        31052, 31054, 31055, 31056, 31057, 32100, 32101, 32102, 32103, 32104, 32105, 32106, 32107, 32108,
+        32109, 32110, 32111, 32112, 32113, 32114, 32117, 32120, 32121, 32123, 32126, 32189, 32190, 32191,
+        32192, 32193, 32194, 32196, 32197, 32199, 32208, 32209, 32225, 32227, 32228, 32229, 32230, 32235,
+        32255, 32260, 32263, 1002};
+    for (const int32_t c : commandes) {
+        const auto a = alias.find(c);
+        const int32_t vu = a != alias.end() ? a->second : c;
+        EXPECT_TRUE(atteints.count(vu) != 0) << c;
+    }
+}

@@ -28,7 +28,7 @@ public:
 
     bool AvecContrainte(const XPoint2&) override { return true; }
     bool ForceContrainte() override { return fForceContrainte; }
-    bool AvecCalage() override { return true; }
+    bool AvecCalage() override { return fAvecCalage; }
     bool AvecSnapSpecial(uint32_t*) override { return false; }
     bool UseAutreGreen(XPoint3&, XVecteur3&) override { return false; }
     XPoint3 LastClickPt() override { return fDernierClic; }
@@ -74,6 +74,7 @@ public:
     int16_t fRefus = 0;
     uint32_t fArgument = 0;
     bool fForceContrainte = false;
+    bool fAvecCalage = true;  // takes grid snapping
     bool fSurRelache = false;
     int32_t fClics = 0;
     int32_t fClicsVoulus = 2;

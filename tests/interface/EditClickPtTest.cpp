@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <cmath>
+
 #include "application/InterfaceFonction.h"
 #include "interface/BButton.h"
 #include "interface/BCheckBox.h"
@@ -16,6 +18,9 @@
 #include "platform/qt/TWindow.h"
 #include "tools/FonctionT.h"
 #include "tools/OutilHarness.h"
+#include "values/EValue.h"
+#include "values/PreferenceDoc.h"
+#include "values/Trame.h"
 
 namespace {
 
@@ -162,6 +167,45 @@ TEST_F(EditClickPtTest, RevertAndUnreadableFields) {
         EXPECT_EQ(x->Edit()->text(), ouverture);
     });
     EXPECT_TRUE(p.has_value());
+}
+
+// 'abso' on then off shows the opening values again. With the grid turned
+// 30 degrees, absolute u = 100, v = 0 in the work-plane form lies 100 from
+// the plane's origin, 30 degrees from its first axis.
+TEST_F(EditClickPtTest, TheAbsoluteSwitchAndTheTurnedWorkPlaneForm) {
+    doc->GetPreferences()->fTrame->fAngle.Set(30 * 3.141592653589793 / 180);
+    Cliquer(QPoint(120, 100));
+    const std::optional<XPoint3> p = Taper(QPoint(300, 200), FourCharCode("okok"), [&](kiv::qt::TWindow& w) {
+        auto* x = dynamic_cast<BEditVal*>(w.FindSubView(FourCharCode("xxxx")));
+        auto* u = dynamic_cast<BEditVal*>(w.FindSubView(FourCharCode("xxx2")));
+        auto* abso = dynamic_cast<BCheckBox*>(w.FindSubView(FourCharCode("abso")));
+        auto* rb = dynamic_cast<BRadio*>(w.FindSubView(FourCharCode("rb2d")));
+        ASSERT_TRUE(x != nullptr && u != nullptr && abso != nullptr && rb != nullptr);
+        const QString ouvertureX = x->Edit()->text(), ouvertureU = u->Edit()->text();
+        abso->SetChecked(true);
+        abso->DoEvent(kiv::qt::kCheckBoxHit);
+        EXPECT_NE(x->Edit()->text(), ouvertureX);
+        abso->SetChecked(false);
+        abso->DoEvent(kiv::qt::kCheckBoxHit);
+        EXPECT_EQ(x->Edit()->text(), ouvertureX);
+        EXPECT_EQ(u->Edit()->text(), ouvertureU);
+        // Absolute, in the work-plane form.
+        abso->SetChecked(true);
+        abso->DoEvent(kiv::qt::kCheckBoxHit);
+        rb->SetChecked(true);
+        rb->DoEvent(kiv::qt::kRadioHit);
+        Saisir(w, "xxx2", "100");
+        Saisir(w, "yyy2", "0");
+    });
+    ASSERT_TRUE(p.has_value());
+    // The document's length unit: what "100" is in database units.
+    ELBDD cent;
+    cent.SetStr("100");
+    const double l = cent.Get();
+    ASSERT_GT(l, 0.0);
+    EXPECT_NEAR(std::hypot(p->x, p->y), l, 1e-6 * l);
+    EXPECT_NEAR(std::atan2(p->y, p->x), 30 * 3.141592653589793 / 180, 1e-9);
+    EXPECT_NEAR(p->z, 0.0, 1e-9);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
 
 #include <memory>
 #include <string>
@@ -23,11 +25,15 @@
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
 #include "database/UndoBDD.h"
+#include "elements/Bloc.h"
+#include "fakes/MaisonGrille.h"
 #include "foundation/Alerte.h"
 #include "interface/BEditVal.h"
 #include "interface/InterfaceAtLaunch.h"
 #include "interface/PalKiV.h"
+#include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
+#include "tools/FoncPipette.h"
 #include "tools/OutilsAtLaunch.h"
 #include "platform/MacRoman.h"
 #include "platform/qt/InputState.h"
@@ -850,6 +856,71 @@ TEST_F(Palettes, ModifierKeysSwitchTheButtonsAndIconsOfTheDocument) {
         EXPECT_EQ(pipette->PictureId(), 31054);
         EXPECT_EQ(icone->PictureId(), 2001);
     }
+}
+
+// The eyedropper on a wall while the block palette is closed: the wall's
+// settings become the next block's and the palette opens right of the tool
+// palette, off the window's menus, showing them; on the next pick the open
+// palette is refilled in place.
+TEST_F(Palettes, TheEyedropperOpensTheBlockPaletteBesideTheToolsThenRefillsItInPlace) {
+    BaseDD* base = doc->GetBase();
+    maison::MurFenetre(*base, XPoint3(0, 0, 0), XVecteur3(1, 0, 0), XVecteur3(0, 1, 0));
+    uint32_t mur = 0;
+    for (uint32_t id = 1; id <= base->GetNbElem() && mur == 0; ++id) {
+        ElemBase* e = base->GetElem(id);
+        if (e != nullptr && e->GetType() == ElemType::kBloc) mur = id;
+        base->Unlock();
+    }
+    ASSERT_NE(mur, 0u);
+    BlocParam& bloc = *doc->GetPreferences()->fBlocParam;
+    bloc.fHauteur.Set(1000.0);
+    ASSERT_FALSE(doc->PaletteOuverte(1003));
+    ASSERT_EQ(doc->DoMenuChoice(31054), TKivDoc::kFait);
+    D().Drain();
+    auto* pipette = dynamic_cast<FoncPipette*>(doc->FonctionActive());
+    ASSERT_NE(pipette, nullptr);
+    const auto prendre = [&] {
+        pipette->fPickID = mur;
+        pipette->fPointCourant = XPoint3(maison::kPiece / 2, 0, 0);
+        pipette->DoMouseDown();
+        D().Drain();
+    };
+    const auto hauteurMontree = [&] {
+        auto* champ = dynamic_cast<BEditVal*>(doc->GetPal(1003)->FindSubView(FourCharCode("haut")));
+        return champ != nullptr ? champ->Edit()->text().toStdString() : std::string("(no field)");
+    };
+    const auto hauteurAttendue = [&] {
+        char texte[64];
+        bloc.fHauteur.Get(texte, sizeof texte);
+        return std::string(texte);
+    };
+
+    prendre();
+    EXPECT_DOUBLE_EQ(bloc.fHauteur.Get(), maison::kHauteur);
+    TWindow* palette = doc->GetPal(1003);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(hauteurMontree(), hauteurAttendue());
+    TWindow* outils = doc->GetPal(kPalOutils);
+    ASSERT_NE(outils, nullptr);
+    EXPECT_GE(palette->frameGeometry().left(), outils->mapToGlobal(QPoint(outils->width(), 0)).x());
+    // Nor does it cover the menus of the document's window.
+    auto* menus = doc->GetKiVWin()->findChild<QMenuBar*>();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_FALSE(palette->frameGeometry().intersects(QRect(menus->mapToGlobal(QPoint(0, 0)), menus->size())));
+    EXPECT_EQ(doc->ActiveToolCommand(), 31054);
+
+    // Changed behind the open palette, then picked again: the same palette
+    // shows the wall's height once more.
+    const int fenetres = NombreFenetres();
+    const std::string montree = hauteurMontree();
+    bloc.fHauteur.Set(1000.0);
+    UpdateValue(palette, 0);
+    ASSERT_NE(hauteurMontree(), montree);
+    prendre();
+    EXPECT_DOUBLE_EQ(bloc.fHauteur.Get(), maison::kHauteur);
+    EXPECT_EQ(doc->GetPal(1003), palette);
+    EXPECT_EQ(NombreFenetres(), fenetres);
+    EXPECT_EQ(hauteurMontree(), hauteurAttendue());
 }
 
 }  // namespace
