@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "application/FenetreOpenGLKiV.h"
 #include "fakes/EnregistreurGL.h"
 #include "fakes/MaisonGrille.h"
+#include "fakes/QtTestApplication.h"
 #include "platform/qt/InputState.h"
 #include "views/AffichageGL.h"
 #include "views/ProcDessinGL.h"
@@ -351,6 +354,28 @@ TEST_F(VueGL, TheLiveZoomShowsEachMovementThroughTheLists) {
     EXPECT_EQ(c2, centre);
     kiv::qt::InputState::Get().Reset();
     TOutils_AtExit();
+}
+
+// Run by the test below in a process of its own: the shared context made,
+// then an exit without releasing it, as when the X connection is lost.
+TEST(ContexteGL, DISABLED_SortieSansLiberer) {
+    TestQApplication();
+    ASSERT_TRUE(HasOpenGL());
+    ASSERT_NE(kiv::views::CreerSurfaceGL(), nullptr);
+    std::exit(0);
+}
+
+// A program that exits with the shared OpenGL context still made ends
+// cleanly, never crashing in the exit's destructors.
+TEST(ContexteGL, AnExitWithTheContextStillMadeEndsCleanly) {
+    TestQApplication();
+    ASSERT_TRUE(HasOpenGL());
+    const std::string commande = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                 "' --gtest_also_run_disabled_tests --gtest_filter=ContexteGL.DISABLED_SortieSansLiberer"
+                                 " > /dev/null 2>&1";
+    const int etat = std::system(commande.c_str());
+    ASSERT_TRUE(WIFEXITED(etat)) << etat;
+    EXPECT_EQ(WEXITSTATUS(etat), 0);
 }
 
 }  // namespace
