@@ -42,6 +42,7 @@ public:
     void TexCoord2f(float, float) override {}
     void LineWidth(float) override {}
     void LineStipple(int, uint16_t) override {}
+    void DepthMask(bool) override {}
     void Enable(GLenum) override {}
     void Disable(GLenum) override {}
     void Materialfv(GLenum, GLenum, const float*) override {}

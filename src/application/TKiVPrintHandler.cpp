@@ -85,6 +85,18 @@ bool FinitEnPs(const std::string& nom) {
     return fin == ".ps";
 }
 
+// Only a plain file, or none, is replaced by a job's file: a device, a pipe
+// or a folder chosen as the target would be swapped for a new file (the
+// job would seem done, and the device gone). False with `raison` set.
+bool CibleRemplacable(const std::filesystem::path& fichier, std::string& raison) {
+    std::error_code ec;
+    const std::filesystem::file_status etat = std::filesystem::status(fichier, ec);
+    if (!std::filesystem::exists(etat) || std::filesystem::is_regular_file(etat))
+        return true;
+    raison = "it is not a plain file";
+    return false;
+}
+
 // A new file beside `fichier`, where a job writes before it takes its
 // place, with the permissions of any new file of the user rather than the
 // private ones of a temporary file. Its descriptor, or -1 with `raison` set.
@@ -285,6 +297,8 @@ bool TKiVPrintHandler::ImprimerQt(QPrinter& printer, int32_t premiere, int32_t d
     const std::filesystem::path fichier = nom.toStdString();
     std::filesystem::path provisoire;
     if (!nom.isEmpty()) {
+        if (!CibleRemplacable(fichier, raison))
+            return false;
         const int fd = CreerProvisoire(fichier, provisoire, raison);
         if (fd < 0)
             return false;
@@ -332,6 +346,8 @@ int16_t TKiVPrintHandler::EcrirePostScript(const std::filesystem::path& fichier,
         return 1;
     }
     // Written beside its place, which it takes only once complete.
+    if (!CibleRemplacable(fichier, raison))
+        return 1;
     std::filesystem::path provisoire;
     const int fd = CreerProvisoire(fichier, provisoire, raison);
     if (fd < 0)

@@ -202,6 +202,10 @@ public:
     kiv::qt::TView* GetKiVView() const;
     // The 3D context of that view; none without a main window.
     TDessin* GetDessin() const;
+    // The whole drawing lit in green in a separate OpenGL window, shown once
+    // or spun until a press in it (no menu opens it). False without OpenGL,
+    // a drawing view or an OpenGL context for it.
+    bool DisplayOpenGLWindow(bool spin);
     // The first palette ('pkiv') of the document with that number.
     kiv::qt::TWindow* GetPal(int16_t number) const;
     int GetNbKiVWin() const;

@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ProcDessin.h"
+#include "database/ProcExplose.h"
 #include "database/TraceFamille.h"
 #include "foundation/Chaine.h"
 #include "values/PreferenceDoc.h"
@@ -12,6 +13,7 @@
 #include "values/Trame.h"
 #include "views/Couleur.h"
 #include "views/InterfaceGL.h"
+#include "views/ProcDessinGL.h"
 #include "views/SurfaceGL.h"
 #include "views/TDessin.h"
 #include "views/TrameDessin.h"
@@ -52,6 +54,22 @@ void CouleurFond(BaseDD& base) {
 
 double Borne(double v) {
     return std::clamp(v, -kLimite, kLimite);
+}
+
+// The modelview and projection matrices of the context's current viewpoint
+// over the box from `bas` to `haut`; the modelview one is left current.
+void MatricesPhoto(TDessin& dessin, const Photo& photo, int32_t largeur, int32_t hauteur, const XPoint3& bas,
+                   const XPoint3& haut) {
+    InterfaceGL& gl = GL();
+    double m[16];
+    const auto genre = static_cast<uint32_t>(dessin.GetIndexPhoto());
+    gl.MatrixMode(GL_MODELVIEW);
+    photo.MatriceVue(genre, m);
+    gl.LoadMatrixd(m);
+    gl.MatrixMode(GL_PROJECTION);
+    photo.MatriceProjection(genre, largeur, hauteur, bas, haut, m);
+    gl.LoadMatrixd(m);
+    gl.MatrixMode(GL_MODELVIEW);
 }
 
 }  // namespace
@@ -120,15 +138,7 @@ int16_t FlushGL(BaseDD& base, TDessin& dessin) {
     bas = XPoint3(Borne(bas.x), Borne(bas.y), Borne(bas.z));
     haut = XPoint3(Borne(haut.x), Borne(haut.y), Borne(haut.z));
 
-    double m[16];
-    const auto genre = static_cast<uint32_t>(dessin.GetIndexPhoto());
-    gl.MatrixMode(GL_MODELVIEW);
-    photo.MatriceVue(genre, m);
-    gl.LoadMatrixd(m);
-    gl.MatrixMode(GL_PROJECTION);
-    photo.MatriceProjection(genre, largeur, hauteur, bas, haut, m);
-    gl.LoadMatrixd(m);
-    gl.MatrixMode(GL_MODELVIEW);
+    MatricesPhoto(dessin, photo, largeur, hauteur, bas, haut);
 
     if (dessin.GetModeAffichage() == 1) {
         gl.PolygonMode(GL_FRONT, GL_LINE);
@@ -282,6 +292,66 @@ void CreerTrameGL(BaseDD& base, TDessin& dessin) {
         DoExplosionTrame(*prefs->fTrame, *visiteur, dessin);
     GL().EndList();
     base.SetGLTrameAFaire(0);
+}
+
+uint32_t gKIVList = 0;
+
+uint32_t Init_KiV(BaseDD& base, TDessin& dessin) {
+    InterfaceGL& gl = GL();
+    const auto modifications = static_cast<uint32_t>(base.ModifiedCount());
+    if (gKIVList != 0)
+        gl.DeleteLists(gKIVList, 1);
+    gKIVList = gl.GenLists(1);
+    if (gKIVList == 0)
+        return modifications;
+    ProcDessinGL visiteur(&dessin, 2);
+    (void)gl.GetError();
+    gl.NewList(gKIVList, GL_COMPILE);
+    kiv::database::Do(&base, visiteur);
+    gl.EndList();
+    (void)gl.GetError();
+    return modifications;
+}
+
+void LibererKIVList() {
+    if (gKIVList != 0 && (&GL() != &InterfaceGLSysteme() || RendreCourantGL()))
+        GL().DeleteLists(gKIVList, 1);
+    gKIVList = 0;
+}
+
+void PrepareFenetreGL(BaseDD& base, TDessin& dessin) {
+    InterfaceGL& gl = GL();
+    CouleurFond(base);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.Disable(GL_CLIP_PLANE0);
+    const OpenGLParam& reglages = Reglages(dessin);
+    SetLighting(reglages, dessin);
+    if (reglages.fLissage != 0)
+        gl.Enable(GL_LINE_SMOOTH);
+    else
+        gl.Disable(GL_LINE_SMOOTH);
+    if (reglages.fOption1 != 0)
+        gl.Enable(GL_POLYGON_SMOOTH);
+    else
+        gl.Disable(GL_POLYGON_SMOOTH);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void MatricesFenetreGL(TDessin& dessin, int32_t largeur, int32_t hauteur, const XPoint3& bas, const XPoint3& haut) {
+    MatricesPhoto(dessin, dessin.GetCurrentPhoto(), largeur, hauteur, bas, haut);
+}
+
+GLenum Draw() {
+    InterfaceGL& gl = GL();
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    static const float kVert[4] = {0.1f, 0.8f, 0.1f, 1.0f};
+    gl.Materialfv(GL_FRONT, GL_DIFFUSE, kVert);
+    gl.Color3us(static_cast<uint16_t>(0.1 * 65535), static_cast<uint16_t>(0.8 * 65535),
+                static_cast<uint16_t>(0.1 * 65535));
+    if (gKIVList != 0)
+        gl.CallList(gKIVList);
+    gl.Flush();
+    return gl.GetError();
 }
 
 }  // namespace kiv::views

@@ -12,6 +12,8 @@
 // (0x40000) or the work plane moved.
 #pragma once
 
+#include <GL/gl.h>
+
 #include <cstdint>
 
 #include "database/ServicesBDD.h"
@@ -19,6 +21,7 @@
 class BaseDD;
 class OpenGLParam;
 class TDessin;
+class XPoint3;
 
 namespace kiv::views {
 
@@ -42,6 +45,26 @@ class ServicesBDDGL : public kiv::database::HeadlessServicesBDD {
 public:
     void SupprimerListeGL(uint32_t liste) override;
 };
+
+// The separate OpenGL window of a document: the whole database recorded
+// once into one list (gKIVList) by a shaded visitor, each frame of it drawn
+// in a plain green.
+extern uint32_t gKIVList;
+// Records gKIVList anew (the old one released); answers the database's
+// modification counter at that time.
+uint32_t Init_KiV(BaseDD& base, TDessin& dessin);
+// Releases gKIVList in the shared context.
+void LibererKIVList();
+// The window's state before each of its frames (the context is shared
+// with the views, whose frames set their own): clear colour, depth test,
+// lighting, smoothing as the settings say, filled faces.
+void PrepareFenetreGL(BaseDD& base, TDessin& dessin);
+// The matrices of the context's current viewpoint over the box from `bas`
+// to `haut`.
+void MatricesFenetreGL(TDessin& dessin, int32_t largeur, int32_t hauteur, const XPoint3& bas, const XPoint3& haut);
+// One frame of the window: cleared, green, gKIVList called, flushed; the
+// OpenGL error, which clears it.
+GLenum Draw();
 
 // What the last frame found, for inspection: list base, list index and
 // list mode.

@@ -13,12 +13,15 @@ uint8_t gUseOpenGL = 1;
 
 namespace {
 
-// The shared context and the surface it is made current on.
+// The shared context and the surface it is made current on. Never
+// destroyed with the program's statics: a program that exits without
+// releasing it (its X connection lost, say) would delete them after Qt's
+// own statics are gone; the launch's exit releases them.
 struct Partage {
     std::unique_ptr<QOffscreenSurface> surface;
     std::unique_ptr<QOpenGLContext> contexte;
 };
-Partage gPartage;
+Partage& gPartage = *new Partage();
 int gProbe = -1;  // -1 not probed, 0 no OpenGL, 1 OpenGL
 
 bool PlateformeFenetree() {

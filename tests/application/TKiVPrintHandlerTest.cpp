@@ -5,6 +5,8 @@
 // pages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPageLayout>
@@ -245,6 +247,45 @@ TEST_F(Impression, AScaleThatCannotBePrintedIsRefused) {
         EXPECT_EQ(handler->DrawPageInterior(0, 500, 700, 72, nullptr), false);
     }
     EXPECT_TRUE((*driver)->Printing().posed.empty());
+}
+
+// The printing context lends the drawing view's projection for a page and
+// has its own back however the page ends: drawn, refused for its print
+// scale, or refused by the context's scale for an origin beyond its
+// coordinates (no page is then drawn at a stale scale).
+TEST_F(Impression, TheLentProjectionComesBackOnEveryPath) {
+    Segment({0, 0, 0}, {100000, 0, 0}, 0);
+    TDessinPrinter& d = *handler->GetVue()->GetDessin();
+    Projection* propre = d.GetProj();
+    ASSERT_NE(propre, nullptr);
+    QImage page(500, 700, QImage::Format_ARGB32_Premultiplied);
+    SurfaceQImage surface(&page);
+    struct Cas {
+        const char* quoi;
+        double echelle, origineX;
+        bool dessinee;
+    };
+    const Cas cas[] = {
+        {"drawn", 100, 0, true},
+        {"print scale refused", 0, 0, false},
+        {"origin beyond the context's coordinates", 100, 1.5e20, false},
+        {"drawn again", 100, 0, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Base().echelleImpression.Set(c.echelle);
+        Base().origineImpressionX.Set(c.origineX);
+        if (Base().echelleImpression.Get() != c.echelle || Base().origineImpressionX.Get() != c.origineX)
+            GTEST_SKIP() << "the value's own limits refuse " << c.quoi;
+        page.fill(Qt::white);
+        EXPECT_EQ(handler->DrawPageInterior(0, 500, 700, 72, &surface), c.dessinee);
+        EXPECT_EQ(d.GetProj(), propre);
+        int encre = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                encre += (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_EQ(encre > 0, c.dessinee) << encre;
+    }
 }
 
 // The page frames: drawn on the drawing view in the frame colour when the
@@ -564,6 +605,42 @@ TEST_F(ImpressionGhostscript, AFailedWriteLeavesNoHalfFile) {
         EXPECT_NE((*driver)->User().alerts[0].text.find("could not be written"), std::string::npos) << nom;
         EXPECT_FALSE(std::filesystem::exists(absent)) << nom;
     }
+}
+
+// A pipe or a device chosen as the file is refused and left as it was,
+// for PostScript and for PDF; as root, a node of the full device made here
+// stands for one (it would be replaced by the job's file otherwise).
+TEST_F(ImpressionGhostscript, ADeviceOrAPipeIsNeverReplaced) {
+    std::vector<std::filesystem::path> cibles;
+    for (const char* nom : {"tube.ps", "tube.pdf"}) {
+        cibles.push_back(dir / nom);
+        ASSERT_EQ(::mkfifo(cibles.back().c_str(), 0600), 0);
+    }
+    if (::geteuid() == 0) {
+        for (const char* nom : {"full.ps", "full.pdf"}) {
+            const auto noeud = dir / nom;
+            if (::mknod(noeud.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) == 0)
+                cibles.push_back(noeud);
+        }
+    } else if (std::filesystem::exists("/dev/full")) {
+        cibles.emplace_back("/dev/full");
+    }
+    for (const auto& cible : cibles) {
+        SCOPED_TRACE(cible);
+        const auto avant = std::filesystem::status(cible).type();
+        ScriptFichier(cible);
+        (*driver)->User().alerts.clear();
+        (*driver)->User().ScriptAlert();
+        EXPECT_FALSE(handler->Print(TKiVPrintHandler::kCmdImprimer));
+        ASSERT_EQ((*driver)->User().alerts.size(), 1u);
+        EXPECT_NE((*driver)->User().alerts[0].text.find("could not be written"), std::string::npos);
+        EXPECT_EQ(std::filesystem::status(cible).type(), avant);
+    }
+    int restes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        restes += e.path().filename().string().find(".ps.") != std::string::npos ||
+                  e.path().filename().string().find(".pdf.") != std::string::npos;
+    EXPECT_EQ(restes, 0);
 }
 
 // A PDF file takes the place of the one there only once complete, with the

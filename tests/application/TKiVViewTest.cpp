@@ -8,9 +8,11 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "application/FenetreOpenGLKiV.h"
 #include "application/TKiVScrollBar.h"
 #include "application/TKiVWin.h"
 #include "database/BaseDD.h"
@@ -21,6 +23,7 @@
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
 #include "values/Trame.h"
+#include "views/SurfaceGL.h"
 #include "views/TDessin.h"
 #include "fakes/FichierOctets.h"
 #include "platform/qt/WindowIds.h"
@@ -31,6 +34,18 @@ using kiv::platform::FourCharCode;
 namespace {
 
 using DrawingView = DocumentFixture;
+
+// Without OpenGL (the offscreen platform) the separate OpenGL window is not
+// made and nothing is said.
+TEST_F(DrawingView, NoOpenGLWindowWithoutOpenGL) {
+    ASSERT_FALSE(HasOpenGL());
+    TKivDoc* doc = New();
+    const std::string avant = gAfficheMessageBuffer;
+    EXPECT_FALSE(doc->DisplayOpenGLWindow(false));
+    EXPECT_FALSE(doc->DisplayOpenGLWindow(true));
+    EXPECT_EQ(FenetreOpenGLKiV::Courante(), nullptr);
+    EXPECT_EQ(gAfficheMessageBuffer, avant);
+}
 
 // An update of the window that nobody asked for copies the backing image:
 // no database redraw. Asking for one redraws once.

@@ -142,9 +142,9 @@ TEST_F(Echange, AFailedExportSaysSoAndDamagesNothing) {
     const auto tube = dir / "tube";
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     std::vector<std::filesystem::path> cibles = {tube};
-    // Only a user that cannot replace a device is sent to one.
-    if (::geteuid() != 0)
-        cibles.push_back("/dev/full");
+    const std::filesystem::path plein = AppareilPlein();
+    if (!plein.empty())
+        cibles.push_back(plein);
     for (const auto& cible : cibles) {
         SCOPED_TRACE(cible);
         User().questions.clear();
@@ -155,6 +155,9 @@ TEST_F(Echange, AFailedExportSaysSoAndDamagesNothing) {
         EXPECT_NE(User().questions[0].text.find("could not be saved"), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::is_fifo(tube));
+    if (!plein.empty()) {
+        EXPECT_TRUE(std::filesystem::is_character_file(plein));
+    }
 
     const auto ancien = dir / "plan.HPGL2";
     EcrireOctets(ancien, {'o', 'l', 'd'});

@@ -629,16 +629,19 @@ TEST_F(ExportPICT, WriteErrorsReachTheUser) {
 
 // Export… to a full device says it could not be saved.
 TEST_F(ExportPICT, AnExportToAFullDeviceSaysSo) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "only a user that cannot replace a device is sent to one";
+    const std::filesystem::path plein = AppareilPlein();
+    if (plein.empty())
+        GTEST_SKIP() << "no full device can be had";
     TKivDoc* doc = Dessine();
     for (const size_t format : {0u, 2u}) {
+        SCOPED_TRACE(format);
         User().questions.clear();
-        User().ScriptSaveInFormat("/dev/full", format);
+        User().ScriptSaveInFormat(plein, format);
         User().ScriptQuestion(kCommandOK);
         EXPECT_FALSE(doc->Exporter());
         ASSERT_EQ(User().questions.size(), 1u);
         EXPECT_NE(User().questions[0].text.find("could not be saved"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_character_file(plein));
     }
 }
 

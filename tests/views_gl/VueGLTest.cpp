@@ -3,15 +3,28 @@
 // screen drawing, OpenGL lines and shaded OpenGL.
 #include "DocumentFixture.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 
 #include "exchange/EchangeAtLaunch.h"
+#include "tools/OutilsAtLaunch.h"
 
+#include "application/FenetreOpenGLKiV.h"
+#include "fakes/EnregistreurGL.h"
 #include "fakes/MaisonGrille.h"
+#include "fakes/QtTestApplication.h"
+#include "platform/qt/InputState.h"
+#include "views/AffichageGL.h"
 #include "views/ProcDessinGL.h"
 #include "views/SurfaceGL.h"
 #include "views/TDessin.h"
@@ -198,6 +211,171 @@ TEST_F(VueGL, TheShownGridDrawsItsPointsThroughItsList) {
     EXPECT_FALSE(doc->GetBase()->GLTrameAFaire());
     EXPECT_EQ(rouges(1, 0), 0);
     EXPECT_GT(rouges(0, 1), 200);
+}
+
+// The cursor cross and the active tool's feedback over a view drawn through
+// OpenGL go on the overlay above the view's picture: no OpenGL call and no
+// redraw at a movement, the picture left as the last frame made it, and
+// the cross seen over it. The feedback list of the frames stays empty.
+TEST_F(VueGL, TheCrossOverAnOpenGLViewIsOnTheOverlay) {
+    ASSERT_TRUE(HasOpenGL());
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    TKiVView* vue = Vue(doc);
+    ASSERT_EQ(TOutils_AtLaunch(), 0);
+    for (const int32_t mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        doc->SetModeAffichage(mode);
+        vue->BecomeTarget();
+        vue->repaint();
+        ASSERT_TRUE(doc->GetDessin()->UseOpenGL());
+        ASSERT_EQ(doc->DoMenuChoice(1200), 0);  // a segment
+        const QImage image = vue->BackingImage()->convertToFormat(QImage::Format_RGB32);
+        const int32_t traces = vue->NbTraces();
+        {
+            EnregistreurGL gl;
+            vue->DoReticule(QPoint(200, 150), false);
+            vue->DoReticule(QPoint(120, 90), false);
+            EXPECT_TRUE(gl.appels.empty()) << gl.appels.front().nom;
+        }
+        EXPECT_EQ(TKiVView::OverlayView(), vue);
+        EXPECT_EQ(vue->BackingImage()->convertToFormat(QImage::Format_RGB32), image);
+        EXPECT_EQ(vue->NbTraces(), traces);
+        // The window shows the picture with the cross over it.
+        ASSERT_NE(TKiVView::OverlayWindow(), nullptr);
+        const QImage vu = vue->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(vu.size(), image.size());
+        int croix = 0;
+        for (int y = 0; y < vu.height(); ++y)
+            for (int x = 0; x < vu.width(); ++x)
+                croix += vu.pixel(x, y) != image.pixel(x, y);
+        EXPECT_GT(croix, 50);
+        EXPECT_LT(croix, vu.width() * vu.height() / 10);
+    }
+    TOutils_AtExit();
+}
+
+// The separate OpenGL window: the drawing lit at the size of the drawing
+// area (green where no pen colours it), once; spun, a frame at each step of its timer with the
+// observer turned, until a press in it tells the timings. Closed, it takes
+// its list with it.
+TEST_F(VueGL, TheOpenGLWindowShowsTheDrawingOnceOrSpinning) {
+    ASSERT_TRUE(HasOpenGL());
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    TKiVView* vue = Vue(doc);
+    vue->repaint();
+    // Events for up to `n` hundredths of a second, until `fini`.
+    const auto attendre = [](const std::function<bool()>& fini, int n = 300) {
+        for (int i = 0; i < n && !fini(); ++i) {
+            QEventLoop boucle;
+            QTimer::singleShot(10, &boucle, &QEventLoop::quit);
+            boucle.exec();
+        }
+        return fini();
+    };
+    int32_t largeur = 0, hauteur = 0;
+    doc->GetDessin()->GetGLWidthHeight(&largeur, &hauteur);
+
+    ASSERT_TRUE(doc->DisplayOpenGLWindow(false));
+    FenetreOpenGLKiV* une = FenetreOpenGLKiV::Courante();
+    ASSERT_NE(une, nullptr);
+    EXPECT_NE(kiv::views::gKIVList, 0u);
+    EXPECT_EQ(une->Image().size(), QSize(largeur, hauteur));
+    EXPECT_GT(Gris(une->Image()), 2000);
+    EXPECT_FALSE(une->Tourne());
+    attendre([] { return false; }, 15);
+    EXPECT_EQ(une->Images(), 1);
+    const QImage premiere = une->Image().copy();
+
+    // The observer turns through the tools' command.
+    ASSERT_EQ(TOutils_AtLaunch(), 0);
+    const XPoint3 oeil = doc->GetDessin()->GetObsClic();
+    ASSERT_TRUE(doc->DisplayOpenGLWindow(true));
+    FenetreOpenGLKiV* spin = FenetreOpenGLKiV::Courante();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_TRUE(spin->Tourne());
+    EXPECT_TRUE(attendre([spin] { return spin->Images() >= 4; }));
+    EXPECT_FALSE(doc->GetDessin()->GetObsClic() == oeil);
+    EXPECT_NE(spin->Image(), premiere);
+    EXPECT_GT(Gris(spin->Image()), 2000);
+    QMouseEvent presse(QEvent::MouseButtonPress, QPointF(10, 10), spin->mapToGlobal(QPointF(10, 10)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &presse);
+    EXPECT_FALSE(spin->Tourne());
+    const std::string message = gAfficheMessageBuffer;
+    EXPECT_EQ(message.rfind("OpenGL window: set-up ", 0), 0u) << message;
+    const std::string taille = std::to_string(largeur) + " x " + std::to_string(hauteur) + " pixels.";
+    EXPECT_NE(message.find(taille), std::string::npos) << message;
+    const int32_t images = spin->Images();
+    attendre([] { return false; }, 15);
+    EXPECT_EQ(spin->Images(), images);
+
+    spin->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FenetreOpenGLKiV::Courante(), nullptr);
+    EXPECT_EQ(kiv::views::gKIVList, 0u);
+    TOutils_AtExit();
+}
+
+// The live zoom (31044) in a view drawn through OpenGL: after its first
+// click every movement shows the drawing at the scale it would give, one
+// frame replayed from the lists, and puts the view's scale back.
+TEST_F(VueGL, TheLiveZoomShowsEachMovementThroughTheLists) {
+    ASSERT_TRUE(HasOpenGL());
+    TKivDoc* doc = Maison();
+    ASSERT_NE(doc, nullptr);
+    TKiVView* vue = Vue(doc);
+    ASSERT_EQ(TOutils_AtLaunch(), 0);
+    doc->SetModeAffichage(2);
+    vue->BecomeTarget();
+    vue->repaint();
+    TDessin* dessin = doc->GetDessin();
+    ASSERT_TRUE(dessin->UseOpenGL());
+    XPoint2 centre;
+    int32_t n = 0, d = 0;
+    dessin->GetEchelle(centre, n, d);
+    const QImage avant = vue->BackingImage()->copy();
+    ASSERT_EQ(doc->DoMenuChoice(31044), 0);
+    kiv::qt::InputState::Get().SetButtonDown(false);
+    vue->DoReticule(QPoint(200, 150), false);
+    vue->DoMouseCommand(QPoint(200, 150), Qt::LeftButton, {});
+    const int32_t traces = vue->NbTraces();
+    const uint32_t liste = doc->GetBase()->GetGLListe();
+    vue->DoReticule(QPoint(200, 60), false);
+    EXPECT_GT(vue->NbTraces(), traces);
+    EXPECT_NE(*vue->BackingImage(), avant);
+    EXPECT_EQ(doc->GetBase()->GetGLListe(), liste);
+    XPoint2 c2;
+    int32_t n2 = 0, d2 = 0;
+    dessin->GetEchelle(c2, n2, d2);
+    EXPECT_EQ(n2, n);
+    EXPECT_EQ(d2, d);
+    EXPECT_EQ(c2, centre);
+    kiv::qt::InputState::Get().Reset();
+    TOutils_AtExit();
+}
+
+// Run by the test below in a process of its own: the shared context made,
+// then an exit without releasing it, as when the X connection is lost.
+TEST(ContexteGL, DISABLED_SortieSansLiberer) {
+    TestQApplication();
+    ASSERT_TRUE(HasOpenGL());
+    ASSERT_NE(kiv::views::CreerSurfaceGL(), nullptr);
+    std::exit(0);
+}
+
+// A program that exits with the shared OpenGL context still made ends
+// cleanly, never crashing in the exit's destructors.
+TEST(ContexteGL, AnExitWithTheContextStillMadeEndsCleanly) {
+    TestQApplication();
+    ASSERT_TRUE(HasOpenGL());
+    const std::string commande = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                 "' --gtest_also_run_disabled_tests --gtest_filter=ContexteGL.DISABLED_SortieSansLiberer"
+                                 " > /dev/null 2>&1";
+    const int etat = std::system(commande.c_str());
+    ASSERT_TRUE(WIFEXITED(etat)) << etat;
+    EXPECT_EQ(WEXITSTATUS(etat), 0);
 }
 
 }  // namespace
