@@ -541,6 +541,37 @@ TEST_F(Palettes, DoubleClicksOpenAPaletteOrSwapItsSize) {
     EXPECT_EQ(p->size(), p->MinimalSize());
 }
 
+// The layout's tool palette opens its buttons' palettes on a double click
+// as the drawing's does: the 2D drawing button, palette 1039.
+TEST_F(Palettes, ALayoutsToolPaletteOpensTheButtonsPalette) {
+    auto* l = dynamic_cast<TKivDoc*>((*driver)->NewDocument(kCmdNouveauLayout));
+    (*driver)->Drain();
+    ASSERT_NE(l, nullptr);
+    TWindow* outils = l->GetPal(kPalOutilsLayout);
+    ASSERT_NE(outils, nullptr);
+    TPictButton* dessin = nullptr;
+    for (auto* b : BoutonsDe(outils))
+        if (b->PictureId() == 2100)
+            dessin = b;
+    ASSERT_NE(dessin, nullptr);
+    EXPECT_EQ(dessin->GetPopViewID(), 1039);
+    EXPECT_EQ(l->GetPal(1039), nullptr);
+    D().DoubleClick(dessin, QPoint(5, 5));
+    (*driver)->Drain();
+    auto* p = dynamic_cast<PalKiV*>(l->GetPal(1039));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->size(), p->FullSize());
+}
+
+// Released over a ghost's button, the palette button takes that button's
+// picture, except for the commands that only open a page or a window.
+TEST(BoutonsFantome, OpeningCommandsLeaveThePaletteButtonsPicture) {
+    for (int32_t c : {9994, 9995, 9999, 32100, 32150, 32199})
+        EXPECT_TRUE(TPictButton::GardeSonImage(c)) << c;
+    for (int32_t c : {1600, 1601, 9993, 9998, 32099, 32200, 32236})
+        EXPECT_FALSE(TPictButton::GardeSonImage(c)) << c;
+}
+
 // The tool palette's buttons open their palettes below it, each off the
 // palettes already open; one closed and asked for again comes back where
 // the user left it.
