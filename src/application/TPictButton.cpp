@@ -388,6 +388,12 @@ void TPictButtonTracker::TrackMouse(TrackPhase phase, QPoint, QPoint, QPoint nex
                         if (auto* pal = dynamic_cast<TFloatWindowKiV*>(fPalette.data()))
                             pal->InitPalKiV(fNumero);
                         fPalette->hide();
+                        // Above the document's window before it first shows
+                        // under the mouse: the window system takes the window
+                        // a palette stays above when it is shown, and a
+                        // palette torn off would otherwise go under the
+                        // document's window at its next click.
+                        doc->TenirAuDessus(fPalette.data());
                         fContour = fPalette->frameGeometry().size();
                         fDecalage = fPalette->frameGeometry().topLeft() - fPalette->geometry().topLeft();
                     }

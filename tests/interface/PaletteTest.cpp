@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include <QElapsedTimer>
@@ -660,6 +661,40 @@ TEST_F(Palettes, DraggingAPaletteButtonTearsThePaletteOff) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(NombreFenetres(), avant + 1) << "the ghost is gone";
     EXPECT_EQ(contour->PictureId(), 1600) << "a tear-off runs nothing";
+}
+
+// A palette torn off stays above its document's window from the moment it
+// shows under the mouse (the window system takes the window it stays above
+// when it is first shown), and goes and comes back with the document's
+// windows.
+TEST_F(Palettes, ATornOffPaletteStaysAboveItsDocumentAndComesBackWithIt) {
+    TPictButton* contour = BoutonOutils(1600);
+    ASSERT_NE(contour, nullptr);
+    TWindow* main = doc->GetKiVWin();
+    ASSERT_NE(main, nullptr);
+    InputState::Get().SetButtonDown(true);
+    D().Press(contour, QPoint(5, 5));
+    D().Move(contour, QPoint(6, 6));
+    D().Move(contour, QPoint(600, 300));
+    TWindow* arrachee = nullptr;
+    for (TWindow* w : doc->Windows())
+        if (w->Identifier() == 1048 && w->isVisible() && !w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            arrachee = w;
+    ASSERT_NE(arrachee, nullptr);
+    ASSERT_NE(arrachee->windowHandle(), nullptr);
+    EXPECT_EQ(arrachee->windowHandle()->transientParent(), main->windowHandle());
+    InputState::Get().SetButtonDown(false);
+    D().Release(contour, QPoint(600, 300));
+    (*driver)->Drain();
+    TWindow* p = doc->GetPal(1048);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->isVisible());
+    doc->DisactivateFloatWindow();
+    EXPECT_FALSE(p->isVisible());
+    doc->ActivateFloatWindow(doc->GetKiVWin());
+    (*driver)->Drain();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(doc->GetPal(1048), p);
 }
 
 TEST_F(Palettes, ReleasingOverAGhostButtonRunsItAndTheButtonTakesItsPicture) {
