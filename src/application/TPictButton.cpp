@@ -53,10 +53,6 @@ constexpr int kSwitchInversion = 4;          // 'ispb'
 
 bool Preference(int index) { return gPref != nullptr && gPref->fSwitches[index] != 0; }
 
-// Commands a ghost's button runs without taking its picture: the
-// preference pages and the commands that only open something.
-bool GardeSonImage(int32_t c) { return c == 9994 || c == 9995 || c == 9999 || (c >= 32100 && c <= 32199); }
-
 bool EstDirection(int32_t c) { return c >= 3000 && c <= 3022; }
 
 // The distance from `p` to the rectangle `r` (0 inside).
@@ -109,6 +105,10 @@ void TPictButton::SetPictureRsrcID(int16_t id, bool redraw) {
 }
 
 bool TPictButton::HasPicture() const { return fImage != nullptr; }
+
+bool TPictButton::GardeSonImage(int32_t c) {
+    return c == 9994 || c == 9995 || c == 9999 || (c >= 32100 && c <= 32199);
+}
 
 int32_t TPictButton::AlternateOf(int32_t picture) {
     for (const auto& p : kPaires)
@@ -388,6 +388,12 @@ void TPictButtonTracker::TrackMouse(TrackPhase phase, QPoint, QPoint, QPoint nex
                         if (auto* pal = dynamic_cast<TFloatWindowKiV*>(fPalette.data()))
                             pal->InitPalKiV(fNumero);
                         fPalette->hide();
+                        // Above the document's window before it first shows
+                        // under the mouse: the window system takes the window
+                        // a palette stays above when it is shown, and a
+                        // palette torn off would otherwise go under the
+                        // document's window at its next click.
+                        doc->TenirAuDessus(fPalette.data());
                         fContour = fPalette->frameGeometry().size();
                         fDecalage = fPalette->frameGeometry().topLeft() - fPalette->geometry().topLeft();
                     }
@@ -485,7 +491,7 @@ void TPictButtonTracker::Terminer(QPoint global) {
         fFantome->hide();
     const int32_t c = fChoisi;
     if (c != 0) {
-        if (!GardeSonImage(c))
+        if (!TPictButton::GardeSonImage(c))
             b->SetPictureRsrcID(static_cast<int16_t>(c), true);
         if (c != 9999) {
             // From the button's place in the chain: its window, then the

@@ -75,6 +75,10 @@ public:
     // The alternate of picture `picture` in the pair table; `picture`
     // itself when it has none.
     static int32_t AlternateOf(int32_t picture);
+    // Whether a ghost's button of command `c` runs it without the palette
+    // button taking its picture: the preference pages and the commands
+    // that only open something (9994, 9995, 9999, 32100 to 32199).
+    static bool GardeSonImage(int32_t c);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -397,9 +397,18 @@ void FonctionMoveCoteClipAcc2::Reticule(XPoint3& curseur) {
     XPoint3 q[kNb];
     if (!Contour(fAccID, q))
         return;
-    XPoint3 r[kNb] = {q[0], q[1], q[2], q[3]};
-    DeplacerCote(r, fCote, PointCurseur(curseur));
-    DessinerContour(IsCoherent(r) ? r : q);
+    XPoint3 r[kNb];
+    Apercu(q, fCote, PointCurseur(curseur), r);
+    DessinerContour(r);
+}
+
+void FonctionMoveCoteClipAcc2::Apercu(const XPoint3* q, int32_t i, const XPoint3& m, XPoint3* r) {
+    for (uint32_t k = 0; k < kNb; ++k)
+        r[k] = q[k];
+    DeplacerCote(r, i, m);
+    if (!IsCoherent(r))
+        for (uint32_t k = 0; k < kNb; ++k)
+            r[k] = q[k];
 }
 
 int16_t FonctionMoveCoteClipAcc2::Do() {

@@ -94,6 +94,9 @@ public:
     int16_t Do() override;
     // The outline q with side i moved through m.
     static void DeplacerCote(XPoint3* q, int32_t i, const XPoint3& m);
+    // The outline the rubber band shows in `r` for side i of q dragged
+    // through m: q itself when the move would be refused.
+    static void Apercu(const XPoint3* q, int32_t i, const XPoint3& m, XPoint3* r);
 
     int32_t fCote = 0;
 };

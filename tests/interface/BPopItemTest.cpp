@@ -277,6 +277,16 @@ TEST_F(Pickers, AColourPickerFramesItsPaletteCellAndFollowsTheMouse) {
     couleur.Set(0xFE0102);
     EXPECT_EQ(autres(0xFE0102, &noirs), 0);
     couleur.Set(0xFF0000);
+    // A swatch of 12 pixels or less has no room for the number.
+    const QSize taille = p->size();
+    p->resize(14, taille.height());
+    const QImage etroite = p->grab().toImage();
+    int autresEtroite = 0;
+    for (int y = 2; y < 14; ++y)
+        for (int x = 2; x < 12; ++x)
+            if ((etroite.pixel(x, y) & 0xFFFFFF) != 0xFF0000) ++autresEtroite;
+    EXPECT_EQ(autresEtroite, 0);
+    p->resize(taille);
 
     driver->Press(p, QPoint(5, 5));
     ASSERT_NE(p->GetPopupView(), nullptr);

@@ -437,13 +437,46 @@ TEST_F(ListesDocument, AnOptionClickMovesTheSelectionOrSaysThereIsNone) {
     ASSERT_EQ((*driver)->User().questions.size(), 1u);
     EXPECT_EQ((*driver)->User().questions[0].text, GetKivMessage(TKiVCalqueList::kMessageAucuneSelection));
 
-    const uint32_t s = Segment(1);
+    // A selected segment with a child on layer 1: 'yes-' moves the whole
+    // family, another answer the selected element alone.
+    const auto famille = [&] {
+        const uint32_t pere = Segment(1);
+        const uint32_t enfant = Segment(1, {}, false);
+        base->GetElem(enfant)->SetIDPere(pere);
+        base->GetElem(pere)->MiseAJourFamille(0);
+        base->Unlock();
+        return std::pair<uint32_t, uint32_t>(pere, enfant);
+    };
+    const auto calque = [&](uint32_t id) {
+        const uint16_t c = base->GetElem(id)->GetCalquePropre();
+        base->Unlock();
+        return c;
+    };
+    const auto [s, enfant] = famille();
     const int32_t undo = base->GetNbUndo();
     (*driver)->User().ScriptQuestion(kiv::qt::kButtonYes);
     (*driver)->Click(l, Rang(rang, 20), Modifiers{.option = true});
     EXPECT_EQ(base->GetElem(s)->GetCalque(), toit);
     base->Unlock();
+    EXPECT_EQ(calque(enfant), toit);
     EXPECT_EQ(base->GetNbUndo(), undo + 1);
+
+    base->GetElem(s)->FlagOFF(ElemFlag::kSelection);
+    base->Unlock();
+    const auto [seul, reste] = famille();
+    (*driver)->User().ScriptQuestion(kiv::qt::kButtonOK);
+    (*driver)->Click(l, Rang(rang, 20), Modifiers{.option = true});
+    EXPECT_EQ(calque(seul), toit);
+    EXPECT_EQ(calque(reste), 1u);
+
+    // Cancel moves nothing.
+    const auto [garde, enfantGarde] = famille();
+    base->GetElem(seul)->FlagOFF(ElemFlag::kSelection);
+    base->Unlock();
+    (*driver)->User().ScriptQuestion(kiv::qt::kButtonCancel);
+    (*driver)->Click(l, Rang(rang, 20), Modifiers{.option = true});
+    EXPECT_EQ(calque(garde), 1u);
+    EXPECT_EQ(calque(enfantGarde), 1u);
 }
 
 TEST_F(ListesDocument, CancelInTheRenameDialogLeavesTheLayerAsItWas) {

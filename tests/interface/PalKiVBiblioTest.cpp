@@ -303,6 +303,40 @@ TEST_F(PalettesBibliotheque, AltOnAnEntryActsOnTheDialogsAnswer) {
     }
 }
 
+// 'repl' asks for another library file: chosen, the entry is that file and
+// the list is changed; cancelled, the entry and the list stay as they were.
+TEST_F(PalettesBibliotheque, ReplaceOnAnEntryTakesTheFileChosen) {
+    const uint32_t id = Entree(BddListe::kAcc3, "chaise.kiv");
+    const std::filesystem::path autre = dir / "banc.kiv";
+    std::filesystem::copy_file(dir / "chaise.kiv", autre);
+    PalKiV* p = Ouvrir(BddListe::kPaletteAcc3);
+    ASSERT_NE(p, nullptr);
+    auto* pop = dynamic_cast<BPopMenu*>(p->FindSubView(FourCharCode("popa")));
+    ASSERT_NE(pop, nullptr);
+    BddListe* liste = Liste(BddListe::kAcc3);
+    const auto nom = [&] {
+        char court[256] = {};
+        liste->GetEntree(id)->GetShortName(court);
+        liste->Unlock();
+        return std::string(court);
+    };
+    (*driver)->User().fileDialogs = true;
+    for (bool choisi : {false, true}) {
+        SCOPED_TRACE(choisi);
+        liste->Modified(0);
+        (*driver)->User().ScriptOpen(choisi ? std::optional<std::filesystem::path>(autre) : std::nullopt);
+        (*driver)->Dialogs().Script(kTemplateElemBddListe, FourCharCode("repl"));
+        Alt(true);
+        Choisir(pop, ItemDe(pop, "chaise.kiv"));
+        Alt(false);
+        EXPECT_EQ(liste->IsModified(), choisi);
+        EXPECT_NE(nom().find(choisi ? "banc.kiv" : "chaise.kiv"), std::string::npos) << nom();
+        EXPECT_FALSE(liste->IsLocked());
+        EXPECT_EQ((*driver)->Dialogs().Pending(), 0u);
+    }
+    EXPECT_GT(ItemDe(pop, "banc.kiv"), 2) << "the pop-up shows the new file";
+}
+
 TEST_F(PalettesBibliotheque, ALibraryInUseIsNotRemovedAndTheChoiceStays) {
     const uint32_t id = Entree(BddListe::kAcc3, "chaise.kiv");
     prefs->fAcc3Param->fAccessoire.Set(id);

@@ -33,6 +33,7 @@
 #include "platform/qt/InputState.h"
 #include "platform/qt/TControl.h"
 #include "platform/qt/TWindow.h"
+#include "tools/OuvertureHarness.h"
 #include "tools/OutilsAtLaunch.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
@@ -442,6 +443,45 @@ TEST_F(PalettesDessin, ToolsRefreshTheirOpenPalettes) {
         ASSERT_NE(radio, nullptr);
         EXPECT_TRUE(radio->Checked());
     }
+}
+
+// The opening tools with the palettes of the interface.
+class PalettesOuverture : public OuvertureHarness {
+protected:
+    void SetUp() override {
+        OuvertureHarness::SetUp();
+        TInterface_AtLaunch();
+    }
+};
+
+// Taking an opening's sizes back (1106) shows them at once in the open
+// opening palette.
+TEST_F(PalettesOuverture, TakingBackAnOpeningsSizesRefreshesItsOpenPalette) {
+    Mur({0, 0, -100000}, {500000, 0, -100000});
+    Reglages().fAllege.Set(50000.0);
+    Reglages().fLargeur.Set(120000.0);
+    const uint32_t o = Ouverture(250000);
+    ASSERT_NE(o, 0u);
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCmdOpenPalette>(
+        kCmdOuvrirPalette, doc, 1004, QPoint(200, 100), TCmdOpenPalette::kPleineTaille));
+    (*driver)->Drain();
+    auto* p = dynamic_cast<PalKiV*>(doc->GetPal(1004));
+    ASSERT_NE(p, nullptr);
+    auto* largeur = dynamic_cast<BEditVal*>(p->FindSubView(Code("larg")));
+    ASSERT_NE(largeur, nullptr);
+    const auto texte = [](double l) {
+        ELBDD v(l);
+        char t[128] = {};
+        v.Get(t, sizeof t);
+        return kiv::platform::MacRomanToUtf8(t);
+    };
+    Reglages().fLargeur.Set(1000.0);
+    doc->UpdatePalKiV(1004, 0);
+    EXPECT_EQ(largeur->Edit()->text().toStdString(), texte(1000.0));
+    Outil<InterfaceFonction>(1106);
+    EXPECT_EQ(Choisir(o), 0);
+    EXPECT_EQ(Reglages().fLargeur.Get(), 120000.0);
+    EXPECT_EQ(largeur->Edit()->text().toStdString(), texte(120000.0));
 }
 
 // Each palette opens from its button in the tool palette: a double click

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include <QElapsedTimer>
@@ -547,6 +548,37 @@ TEST_F(Palettes, DoubleClicksOpenAPaletteOrSwapItsSize) {
     EXPECT_EQ(p->size(), p->MinimalSize());
 }
 
+// The layout's tool palette opens its buttons' palettes on a double click
+// as the drawing's does: the 2D drawing button, palette 1039.
+TEST_F(Palettes, ALayoutsToolPaletteOpensTheButtonsPalette) {
+    auto* l = dynamic_cast<TKivDoc*>((*driver)->NewDocument(kCmdNouveauLayout));
+    (*driver)->Drain();
+    ASSERT_NE(l, nullptr);
+    TWindow* outils = l->GetPal(kPalOutilsLayout);
+    ASSERT_NE(outils, nullptr);
+    TPictButton* dessin = nullptr;
+    for (auto* b : BoutonsDe(outils))
+        if (b->PictureId() == 2100)
+            dessin = b;
+    ASSERT_NE(dessin, nullptr);
+    EXPECT_EQ(dessin->GetPopViewID(), 1039);
+    EXPECT_EQ(l->GetPal(1039), nullptr);
+    D().DoubleClick(dessin, QPoint(5, 5));
+    (*driver)->Drain();
+    auto* p = dynamic_cast<PalKiV*>(l->GetPal(1039));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->size(), p->FullSize());
+}
+
+// Released over a ghost's button, the palette button takes that button's
+// picture, except for the commands that only open a page or a window.
+TEST(BoutonsFantome, OpeningCommandsLeaveThePaletteButtonsPicture) {
+    for (int32_t c : {9994, 9995, 9999, 32100, 32150, 32199})
+        EXPECT_TRUE(TPictButton::GardeSonImage(c)) << c;
+    for (int32_t c : {1600, 1601, 9993, 9998, 32099, 32200, 32236})
+        EXPECT_FALSE(TPictButton::GardeSonImage(c)) << c;
+}
+
 // The tool palette's buttons open their palettes below it, each off the
 // palettes already open; one closed and asked for again comes back where
 // the user left it.
@@ -635,6 +667,40 @@ TEST_F(Palettes, DraggingAPaletteButtonTearsThePaletteOff) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(NombreFenetres(), avant + 1) << "the ghost is gone";
     EXPECT_EQ(contour->PictureId(), 1600) << "a tear-off runs nothing";
+}
+
+// A palette torn off stays above its document's window from the moment it
+// shows under the mouse (the window system takes the window it stays above
+// when it is first shown), and goes and comes back with the document's
+// windows.
+TEST_F(Palettes, ATornOffPaletteStaysAboveItsDocumentAndComesBackWithIt) {
+    TPictButton* contour = BoutonOutils(1600);
+    ASSERT_NE(contour, nullptr);
+    TWindow* main = doc->GetKiVWin();
+    ASSERT_NE(main, nullptr);
+    InputState::Get().SetButtonDown(true);
+    D().Press(contour, QPoint(5, 5));
+    D().Move(contour, QPoint(6, 6));
+    D().Move(contour, QPoint(600, 300));
+    TWindow* arrachee = nullptr;
+    for (TWindow* w : doc->Windows())
+        if (w->Identifier() == 1048 && w->isVisible() && !w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            arrachee = w;
+    ASSERT_NE(arrachee, nullptr);
+    ASSERT_NE(arrachee->windowHandle(), nullptr);
+    EXPECT_EQ(arrachee->windowHandle()->transientParent(), main->windowHandle());
+    InputState::Get().SetButtonDown(false);
+    D().Release(contour, QPoint(600, 300));
+    (*driver)->Drain();
+    TWindow* p = doc->GetPal(1048);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->isVisible());
+    doc->DisactivateFloatWindow();
+    EXPECT_FALSE(p->isVisible());
+    doc->ActivateFloatWindow(doc->GetKiVWin());
+    (*driver)->Drain();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(doc->GetPal(1048), p);
 }
 
 TEST_F(Palettes, ReleasingOverAGhostButtonRunsItAndTheButtonTakesItsPicture) {

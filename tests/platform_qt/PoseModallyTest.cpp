@@ -215,6 +215,30 @@ TEST(PoseModally, ADialogOpensCentredAcrossItsFrontWindowAndOneThirdDown) {
     EXPECT_EQ(travers->geometry().topLeft(), QPoint(ecran.left() + (ecran.width() - 300) / 2, 7));
 }
 
+// A dialog centred over a front window at an edge of the screen (a palette
+// pushed to the right) stays whole on the screen, its buttons included.
+TEST(PoseModally, ADialogCentredOverAWindowAtTheEdgeStaysOnTheScreen) {
+    test_shell::Application app;
+    DrivenTest driver;
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    auto devant = Fenetre("template 9118 'edge' 'wind' 0 0 200 220 text \"Palette\"\n");
+    const struct {
+        QPoint ou;  // the front window's top-left
+    } cas[] = {{{ecran.right() - 190, ecran.top() + 100}}, {{ecran.left() - 120, ecran.top() + 100}},
+               {{ecran.left() + 100, ecran.bottom() - 40}}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.ou.x() << "," << c.ou.y());
+        devant->setGeometry(QRect(c.ou, QSize(200, 220)));
+        devant->Select();
+        auto d = Fenetre(Dialogue(9119, 360, 120));
+        QRect vu;
+        driver->Dialogs().Script(9119, kCommandOK, [&](TWindow& w) { vu = w.frameGeometry(); });
+        d->PoseModally();
+        EXPECT_TRUE(ecran.contains(vu)) << vu.x() << "," << vu.y() << " " << vu.width() << "x" << vu.height();
+    }
+    devant->hide();
+}
+
 // The keyboard goes to the first text view, else the first edit field
 // (searched into groups, a disabled or hidden one skipped with what it
 // holds), else nowhere: the window keeps it.

@@ -90,6 +90,17 @@ TEST_F(Clips, MovingASide) {
     ExpectPt(q[1], {-300, 500, 0});
     FonctionMoveCoteClipAcc2::DeplacerCote(q, 0, XPoint3(1000, 0, 0));
     EXPECT_FALSE(IsCoherent(q));
+
+    // The rubber band of a side dragged onto the opposite one shows the clip
+    // as it stays; a side dragged outwards shows the moved rectangle.
+    const XPoint3 c[4] = {{0, 0, 0}, {0, 500, 0}, {1000, 500, 0}, {1000, 0, 0}};
+    XPoint3 r[4];
+    FonctionMoveCoteClipAcc2::Apercu(c, 2, XPoint3(0, 250, 0), r);
+    for (int i = 0; i < 4; ++i) ExpectPt(r[i], c[i]);
+    FonctionMoveCoteClipAcc2::Apercu(c, 2, XPoint3(1200, 250, 0), r);
+    ExpectPt(r[2], {1200, 500, 0});
+    ExpectPt(r[3], {1200, 0, 0});
+    ExpectPt(r[0], c[0]);
 }
 
 // Option held while hovering moves the nearest corner only; without it the
@@ -180,6 +191,36 @@ TEST_F(Clips, AnEditSurvivesTheRegeneration) {
     ExpectClip(a, {{-100, -50, 0}, {0, 500, 0}, {1000, 500, 0}, {1000, 0, 0}});
     Annuler();
     EXPECT_EQ(NumFonction(a), 2105u);
+}
+
+// A slide of a fitted drawing that keeps its history drops the history, so
+// that the regeneration does not bring the drawing back; a drawing placed
+// at a point keeps its history, whose point takes the slide.
+TEST_F(Clips, ASlideSurvivesTheRegeneration) {
+    Historiques(true);
+    const uint32_t a = Rectangle();
+    const XPoint3 o = Origine(a);
+    Outil<FonctionMoveInClipAccessoire2D>(2104);
+    EXPECT_EQ(Clic(XPoint3(100, 100, 0)), 0);
+    EXPECT_EQ(Clic(XPoint3(300, 150, 0)), 0);
+    EXPECT_FALSE(Insert(a).HasHistorique());
+    EXPECT_EQ(BaseDD::GetRegeneration()(base), 0);
+    ExpectPt(Origine(a), {o.x + 200, o.y + 50, o.z});
+    ExpectClip(a, {{0, 0, 0}, {0, 500, 0}, {1000, 500, 0}, {1000, 0, 0}});
+    Annuler();
+    EXPECT_EQ(NumFonction(a), 2105u);
+    ExpectPt(Origine(a), o);
+
+    Outil<FonctionT>(2100);
+    ASSERT_EQ(Clic(XPoint3(50000, 50000, 0)), 0);
+    const uint32_t b = Inserts().back();
+    ASSERT_NE(b, a);
+    Outil<FonctionMoveInClipAccessoire2D>(2104);
+    EXPECT_EQ(Clic(XPoint3(50000, 50000, 0)), 0);
+    EXPECT_EQ(Clic(XPoint3(50100, 49900, 0)), 0);
+    EXPECT_EQ(NumFonction(b), 2100u);
+    EXPECT_EQ(BaseDD::GetRegeneration()(base), 0);
+    ExpectPt(Origine(b), {50100, 49900, 0});
 }
 
 // The property dialog of a drawing, counted.

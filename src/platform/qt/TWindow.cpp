@@ -223,6 +223,22 @@ void TWindow::Center(bool horizontal, bool vertical, bool forDialog) {
         content.setX(offset.x() + area.left() + (area.width() - structure.width()) / 2);
     if (vertical)
         content.setY(offset.y() + area.top() + (area.height() - structure.height()) / (forDialog ? 3 : 2));
+    // Centred over a window near an edge (a palette pushed aside), the
+    // window stays whole on the screen that holds its middle; one larger
+    // than the screen shows its top-left corner (its title).
+    const QRect place(content - offset, structure.size());
+    QScreen* ecran = QGuiApplication::screenAt(place.center());
+    if (ecran == nullptr)
+        ecran = QGuiApplication::screenAt(area.center());
+    if (ecran == nullptr)
+        ecran = QGuiApplication::primaryScreen();
+    if (ecran != nullptr) {
+        const QRect libre = ecran->availableGeometry();
+        QPoint coin = place.topLeft();
+        coin.setX(std::max(libre.left(), std::min(coin.x(), libre.right() + 1 - place.width())));
+        coin.setY(std::max(libre.top(), std::min(coin.y(), libre.bottom() + 1 - place.height())));
+        content = coin + offset;
+    }
     // Qt moves a top-level window by its frame.
     move(content - offset);
 }
