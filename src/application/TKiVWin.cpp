@@ -58,13 +58,6 @@ void TKiVWin::Activate(bool active, QWidget* front) {
                 if (kiv::qt::TView* vue = FindSubView(kiv::qt::kDrawingView))
                     vue->BecomeTarget();
         }
-        // The palettes of the active document only: another document's
-        // stay shown when its window gave way to a dialog first (a question
-        // posed while quitting, for one) and never saw this one come.
-        if (kiv::qt::TApplication* app = kiv::qt::TApplication::Get())
-            for (kiv::qt::TDocument* autre : app->Documents())
-                if (auto* k = dynamic_cast<TKivDoc*>(autre); k != nullptr && k != doc)
-                    k->DisactivateFloatWindow();
         doc->ActivateFloatWindow(this);
         return;
     }

@@ -297,6 +297,9 @@ void TKivDoc::TenirAuDessus(TWindow* palette) {
         return;
     // A palette is a utility window of the main window: the window manager
     // keeps it above that window (and hides it with it when minimised).
+    // Shown as its document comes forward, it leaves the activation to the
+    // document's window.
+    palette->setAttribute(Qt::WA_ShowWithoutActivating);
     palette->winId();
     main->winId();
     if (palette->windowHandle() != nullptr && main->windowHandle() != nullptr)

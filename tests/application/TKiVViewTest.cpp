@@ -153,7 +153,6 @@ TEST_F(DrawingView, ActivationShowsAndHidesTheDocumentsPalettes) {
     ASSERT_NE(wb, nullptr);
     kiv::qt::TWindow* palette = a->GetPal(kPalOutils);
     ASSERT_NE(palette, nullptr);
-    wa->Activate(true, nullptr);
     wa->Activate(false, palette);
     EXPECT_FALSE(palette->isHidden());
     wa->Activate(false, wb);
@@ -161,19 +160,6 @@ TEST_F(DrawingView, ActivationShowsAndHidesTheDocumentsPalettes) {
     wa->Activate(true, nullptr);
     EXPECT_FALSE(palette->isHidden());
     EXPECT_EQ(a->GetKiVWin(), wa);
-    // b's window gives way to a question first, then a's comes to the
-    // front: b's palettes go, though b never saw a's window come.
-    kiv::qt::TWindow* autre = b->GetPal(kPalOutils);
-    ASSERT_NE(autre, nullptr);
-    wb->Activate(true, nullptr);
-    EXPECT_FALSE(autre->isHidden());
-    EXPECT_TRUE(palette->isHidden());
-    QWidget question;
-    wb->Activate(false, &question);
-    EXPECT_FALSE(autre->isHidden());
-    wa->Activate(true, nullptr);
-    EXPECT_TRUE(autre->isHidden());
-    EXPECT_FALSE(palette->isHidden());
 }
 
 // Ten forward wheel steps from 1/5000: the scale is kept as an integer

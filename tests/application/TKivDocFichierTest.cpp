@@ -594,6 +594,13 @@ TEST_F(DocumentFiles, OneCancelKeepsEveryDocumentOpenWhenQuitting) {
     EXPECT_FALSE(app->Quitter());
     EXPECT_EQ(app->Documents().size(), 3u);
     EXPECT_EQ(User().questions.size(), 2u);
+    // The document last asked about came forward alone: the palettes of the
+    // others are not left over it.
+    for (TKivDoc* autre : {premier, tranquille}) {
+        kiv::qt::TWindow* palette = autre->GetPal(kPalOutils);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->isHidden());
+    }
     EXPECT_FALSE(premier->IsChanged());
     EXPECT_EQ(premier->File(), path);
     EXPECT_TRUE(second->IsChanged());
