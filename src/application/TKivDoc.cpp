@@ -1,5 +1,7 @@
 #include "application/TKivDoc.h"
 
+#include <QAction>
+
 #include "application/BSmallIcon.h"
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
@@ -300,6 +302,11 @@ void TKivDoc::TenirAuDessus(TWindow* palette) {
     // Shown as its document comes forward, it leaves the activation to the
     // document's window.
     palette->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The keys of the window's menu items work while the palette is the
+    // active window too (a shortcut of the menu bar belongs to its window).
+    for (QAction* action : main->findChildren<QAction*>())
+        if (!action->shortcuts().isEmpty())
+            palette->addAction(action);
     palette->winId();
     main->winId();
     if (palette->windowHandle() != nullptr && main->windowHandle() != nullptr)
