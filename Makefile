@@ -50,6 +50,8 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON
 	cmake --build $(BENCH_DIR) --parallel $(JOBS) --target run_benchmarks
 
+# Each target runs with preference and diagnostic folders of its own, removed
+# after it: fuzzing never writes into the user's KiV folders.
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_TESTS=OFF -DKIV_FUZZ=ON
 	cmake --build $(FUZZ_DIR) --parallel $(JOBS)
@@ -60,11 +62,14 @@ fuzz: deps
 	  secs=$$(awk -v n=$$short '$$1 == n { print $$2 }' fuzz/durees.txt 2>/dev/null); secs=$${secs:-$(FUZZ_SECONDS)}; \
 	  [ -n "$(FUZZ_SCALE)" ] && secs=$$(( secs * $(FUZZ_SCALE) )); \
 	  echo "== $$name ($$secs s)"; \
-	  if ! $$t -max_total_time=$$secs -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
+	  xdg=$$(mktemp -d); \
+	  if ! XDG_CONFIG_HOME=$$xdg/config XDG_STATE_HOME=$$xdg/state \
+	       $$t -max_total_time=$$secs -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
 	       -artifact_prefix=$(FUZZ_DIR)/findings/$$short- $$corpus $$seeds; then \
 	    echo "!! $$name found a fault; reproducer(s):"; ls $(FUZZ_DIR)/findings/$$short-* 2>/dev/null; \
 	    found="$$found $$name"; \
 	  fi; \
+	  rm -rf "$$xdg"; \
 	done; \
 	if [ -n "$$found" ]; then echo "Faults found by:$$found (reproducers in $(FUZZ_DIR)/findings)"; exit 1; fi
 

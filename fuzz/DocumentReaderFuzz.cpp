@@ -32,7 +32,7 @@
 #include "database/Regeneration.h"
 #include "database/ServicesBDD.h"
 #include "database/CopieFamille.h"
-#include "ListesDuLancement.h"
+#include "views/ListesDuLancement.h"
 #include "values/PreferenceDoc.h"
 
 using namespace elemtest;

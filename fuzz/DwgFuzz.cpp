@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "DossierBrouillon.h"
 #include "platform/dxf/MyServices.h"
 #include "platform/dxf/OdDbDatabase.h"
 #include "platform/dxf/OdDbObject.h"
@@ -24,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.setLimits(limits);
         return r;
     }();
-    // Each run's folders go into one folder of this process, which must be
-    // empty again afterwards.
+    // Each run's folders go into one folder of this process's scratch
+    // folder (removed with it at exit), which must be empty again after
+    // each run.
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path f =
-            std::filesystem::temp_directory_path() / ("kiv-dwg-fuzz-" + std::to_string(getpid()));
+        const std::filesystem::path f = DossierBrouillon() / "dwg";
         std::filesystem::create_directories(f);
         setenv("TMPDIR", f.c_str(), 1);
         return f;

@@ -24,7 +24,7 @@
 
 #include "../tests/fakes/BddListeServicesMuets.h"
 #include "DossierBrouillon.h"
-#include "ListesDuLancement.h"
+#include "views/ListesDuLancement.h"
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
 #include "elements/BddListe.h"

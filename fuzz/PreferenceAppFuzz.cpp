@@ -3,8 +3,9 @@
 // end with a code, without crash, overrun or leak, and a set that reads it
 // must still write a whole file of its own.
 //
-// The files are scratch files, in memory where the system offers a memory
-// folder, and never synced: an input costs no disk round trip.
+// The files are scratch files of the process's scratch folder, in memory
+// where the system offers a memory folder, and never synced: an input costs
+// no disk round trip.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBrouillon.h"
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
 #include "values/PreferenceApp.h"
@@ -23,11 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Chemin(const char* what) {
-    static const fs::path dossier = [] {
-        std::error_code ec;
-        return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    }();
-    return dossier / ("kiv-fuzz-pref-" + std::string(what) + "-" + std::to_string(::getpid()));
+    return DossierBrouillon() / ("pref-" + std::string(what));
 }
 
 template <class F>

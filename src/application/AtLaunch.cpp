@@ -44,6 +44,7 @@
 #include "elements/StylesAnnexes.h"
 #include "foundation/Alerte.h"
 #include "foundation/KivLog.h"
+#include "views/ListesDuLancement.h"
 #include "perspective/AireContour.h"
 #include "perspective/MultiFaceFiltre.h"
 #include "perspective/BilanPers.h"
@@ -194,6 +195,10 @@ void CopierMessage(char* out, int16_t n) {
 
 const char* TKivDoc_LaunchFailure() { return gEchec.c_str(); }
 
+void SignalerImageRefusee(const char* ligne) {
+    KivPrintf("%s", ligne);
+}
+
 int16_t TKivDoc_AtLaunch() {
     gEchec.clear();
     KivPrintf("Launch KIV");
@@ -214,15 +219,10 @@ int16_t TKivDoc_AtLaunch() {
     if (PreferenceApp::InitGlobalsPrefsKiv() != 0)
         return Echec("The application preferences could not be set up.");
     SetKivOptionKeySwapHook(&PreferenceApp::OptionInversee);
-    kiv::elements::EnregistrerListesStyles();
-    kiv::elements::InstallerElements();
-    kiv::elements::InstallerTextes();
-    EnregistrerBddListes();
+    // The element kinds and side lists documents hold, as the document
+    // readers' fuzz targets register them too.
+    EnregistrerListesDuLancement();
     SetBddListeServices(&GetServicesBddListeKiv());
-    EnregistrerCoupeListe();
-    EnregistrerListesVues();
-    EnregistrerGenresFamilles();
-    Regeneration::Installer();
     InstallerCopieFamilles();
     BaseDD::SetEcritureEnvironnement(&FileEnteteWriteTexte);
     if (ElemBase::AtLaunch() != 0 || BaseDD::AtLaunch() != 0)
@@ -264,6 +264,7 @@ int16_t TKivDoc_AtLaunch() {
     kiv::database::SetServicesTrace(&gServicesTrace);
     // 2D inserts: picture and PDF sizes, and the library's named drawings.
     kiv::platform::SetImagesExternes(&kiv::qt::GetImagesExternesQt());
+    kiv::qt::ImagesExternesQt::SetSignalement(&SignalerImageRefusee);
     kiv::views::InstallerAccessoire2D();
     // The document's side of the named cuts: its settings and the dialog.
     SetCoupeListeDocument(&GetCoupeListeDocumentKiv());
@@ -289,6 +290,8 @@ int16_t TKivDoc_AtExit() {
     kiv::views::RetirerAccessoire2D();
     if (&kiv::platform::GetImagesExternes() == &kiv::qt::GetImagesExternesQt())
         kiv::platform::SetImagesExternes(nullptr);
+    if (kiv::qt::ImagesExternesQt::GetSignalement() == &SignalerImageRefusee)
+        kiv::qt::ImagesExternesQt::SetSignalement(nullptr);
     kiv::views::RetirerDessin();
     LibererTableBMP();
     InstallerListesPreference(nullptr);

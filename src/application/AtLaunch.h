@@ -22,6 +22,10 @@ int16_t TKivDoc_AtExit();
 // succeeded.
 const char* TKivDoc_LaunchFailure();
 
+// The refusal of a picture or PDF page too large to decode, into the
+// session log: what the launch installs in the platform's pictures.
+void SignalerImageRefusee(const char* ligne);
+
 // The first items of list pop-ups: messages 403 ("new") and 422
 // ("current").
 extern char gNewAsFirtsItem[256];

@@ -225,9 +225,18 @@ bool TApplicationKiV::FermerDocument(kiv::qt::TDocument* document) {
 }
 
 bool TApplicationKiV::DemanderPourTous() {
-    for (kiv::qt::TDocument* doc : Documents())
+    const std::vector<kiv::qt::TDocument*> documents = Documents();
+    for (kiv::qt::TDocument* doc : documents) {
+        // The document asked about comes forward with its palettes alone:
+        // the window that gave way to the question never sees it come, and
+        // would keep its own palettes over it.
+        if (doc->IsChanged())
+            for (kiv::qt::TDocument* autre : documents)
+                if (auto* k = dynamic_cast<TKivDoc*>(autre); k != nullptr && autre != doc)
+                    k->DisactivateFloatWindow();
         if (!doc->AskToClose(true))
             return false;
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "application/TKivDoc.h"
 
+#include <QAction>
+
 #include "application/BSmallIcon.h"
 #include "application/TApplicationKiV.h"
 #include "application/TCommandKiV.h"
@@ -297,6 +299,14 @@ void TKivDoc::TenirAuDessus(TWindow* palette) {
         return;
     // A palette is a utility window of the main window: the window manager
     // keeps it above that window (and hides it with it when minimised).
+    // Shown as its document comes forward, it leaves the activation to the
+    // document's window.
+    palette->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The keys of the window's menu items work while the palette is the
+    // active window too (a shortcut of the menu bar belongs to its window).
+    for (QAction* action : main->findChildren<QAction*>())
+        if (!action->shortcuts().isEmpty())
+            palette->addAction(action);
     palette->winId();
     main->winId();
     if (palette->windowHandle() != nullptr && main->windowHandle() != nullptr)

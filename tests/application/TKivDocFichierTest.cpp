@@ -3,6 +3,8 @@
 // automatic save; a long read stopped with Escape.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "fakes/FonctionFake.h"
 
 #include <QAction>
@@ -594,6 +596,13 @@ TEST_F(DocumentFiles, OneCancelKeepsEveryDocumentOpenWhenQuitting) {
     EXPECT_FALSE(app->Quitter());
     EXPECT_EQ(app->Documents().size(), 3u);
     EXPECT_EQ(User().questions.size(), 2u);
+    // The document last asked about came forward alone: the palettes of the
+    // others are not left over it.
+    for (TKivDoc* autre : {premier, tranquille}) {
+        kiv::qt::TWindow* palette = autre->GetPal(kPalOutils);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->isHidden());
+    }
     EXPECT_FALSE(premier->IsChanged());
     EXPECT_EQ(premier->File(), path);
     EXPECT_TRUE(second->IsChanged());
@@ -602,6 +611,27 @@ TEST_F(DocumentFiles, OneCancelKeepsEveryDocumentOpenWhenQuitting) {
     User().ScriptQuestion(kiv::platform::kCommandNo);
     EXPECT_TRUE(app->Quitter());
     EXPECT_TRUE(app->Documents().empty());
+}
+
+// The menu items' keys work while a palette of the document is the active
+// window: Ctrl+W asks about the changes as from the document's window.
+TEST_F(DocumentFiles, TheMenuKeysWorkFromAPalette) {
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    Ajouter(doc, 1);
+    kiv::qt::TWindow* palette = doc->GetPal(kPalOutils);
+    ASSERT_NE(palette, nullptr);
+    palette->activateWindow();
+    (*driver)->Drain();
+    ASSERT_EQ(QApplication::activeWindow(), palette);
+    User().questions.clear();
+    User().ScriptQuestion(kiv::platform::kCommandCancel);
+    QTest::keyClick(palette, Qt::Key_W, Qt::ControlModifier);
+    (*driver)->Drain();
+    ASSERT_EQ(User().questions.size(), 1u);
+    EXPECT_EQ(User().questions[0].templateId, kiv::qt::kSaveChangesTemplate);
+    const auto docs = app->Documents();
+    EXPECT_NE(std::find(docs.begin(), docs.end(), doc), docs.end());
 }
 
 // The desktop session ending (log out, shut down) asks about every changed

@@ -273,24 +273,28 @@ TEST_F(BddListeChargement, AnAccessoryMovedToAnotherDatabaseTakesItsLibraryAlong
 
 }  // namespace
 
-// A drawing of accessories whose one history parameter was damaged into a
-// huge negative number (one byte of the file) reads, and its replay refuses
-// that accessory's history instead of converting the number; the sound
-// accessories of the drawing still replay.
+// The two drawings of accessories the fuzzing of the document reader found:
+// one history parameter damaged into a huge negative number (one byte of the
+// file), and a plane construction whose parameter is not a number. Each
+// reads, and its replay refuses that accessory's history instead of
+// converting the number; the sound accessories of the drawing still replay.
 TEST_F(BddListeChargement, ADamagedAccessoryParameterIsRefusedByTheReplay) {
-    const fs::path fichier = fs::path(KIV_TEST_DATA_DIR) / "accessory-parameter-out-of-range.kiv";
-    auto doc = std::make_unique<BaseDD>();
-    ASSERT_EQ(doc->IBaseDD(nullptr, 0, 1), 0);
-    ASSERT_EQ(DocumentBDD::OpenDocument(*doc, fichier, nullptr), 0);
-    Regeneration::ExecuteAllHistorique(*doc, 1);
-    int refuses = 0, construits = 0;
-    for (uint32_t id = 1; id <= doc->GetNbElem(); ++id) {
-        ElemBase* e = doc->GetElem(id);
-        if (e == nullptr || e->GetType() != ElemType::kAccessoire3D || !e->HasHistorique())
-            continue;
-        (e->ExecuteHistos() == -1 ? refuses : construits) += 1;
+    for (const char* nom : {"accessory-parameter-out-of-range.kiv", "accessory-plane-parameter-nan.kiv"}) {
+        SCOPED_TRACE(nom);
+        const fs::path fichier = fs::path(KIV_TEST_DATA_DIR) / nom;
+        auto doc = std::make_unique<BaseDD>();
+        ASSERT_EQ(doc->IBaseDD(nullptr, 0, 1), 0);
+        ASSERT_EQ(DocumentBDD::OpenDocument(*doc, fichier, nullptr), 0);
+        Regeneration::ExecuteAllHistorique(*doc, 1);
+        int refuses = 0, construits = 0;
+        for (uint32_t id = 1; id <= doc->GetNbElem(); ++id) {
+            ElemBase* e = doc->GetElem(id);
+            if (e == nullptr || e->GetType() != ElemType::kAccessoire3D || !e->HasHistorique())
+                continue;
+            (e->ExecuteHistos() == -1 ? refuses : construits) += 1;
+        }
+        doc->Unlock();
+        EXPECT_EQ(refuses, 1);
+        EXPECT_GE(construits, 1);
     }
-    doc->Unlock();
-    EXPECT_EQ(refuses, 1);
-    EXPECT_GE(construits, 1);
 }

@@ -191,6 +191,8 @@ std::vector<Crochet> Installes() {
         {"PrintDialogs", [] { return &qt::GetPrintDialogs() == &qt::GetQtPrintDialogs(); }},
         {"MiseEnPageTexte", [] { return Est<qt::MiseEnPageTexteQt>(platform::GetMiseEnPageTexte()); }},
         {"ImagesExternes", [] { return &platform::GetImagesExternes() == &qt::GetImagesExternesQt(); }},
+        {"ImagesExternesQt::Signalement (the session log)",
+         [] { return qt::ImagesExternesQt::GetSignalement() == &SignalerImageRefusee; }},
         // The view classes windows are made of: the shell's and the dialog
         // controls' of the interface library.
         {"ClassRegistry (the shell's views)",
@@ -550,6 +552,7 @@ TEST(ProgramExit, TheExitRemovesTheInstalledHooks) {
     EXPECT_EQ(GetGestionnaireCommandes(Gestionnaire::kCoupe).traiter, nullptr);
     EXPECT_FALSE(Est<kiv::qt::QtUserInteraction>(kiv::platform::GetUserInteraction()));
     EXPECT_EQ(GetCoupeListeDocument(), nullptr);
+    EXPECT_NE(kiv::qt::ImagesExternesQt::GetSignalement(), &SignalerImageRefusee);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "fakes/PdfMinimal.h"
 #include "fakes/QtTestApplication.h"
@@ -205,4 +207,61 @@ TEST_F(ImagesExternesQtTest, APictureBeyondTheLimitsIsRefusedBeforeDecoding) {
     EXPECT_EQ(w, 30000);
     EXPECT_TRUE(ImagesExternesQt::Image(geante).isNull());
     EXPECT_TRUE(ImagesExternesQt::Image(geante).isNull());  // refused again, from the header
+}
+
+namespace {
+
+std::vector<std::string> gRefus;
+void Noter(const char* ligne) {
+    gRefus.emplace_back(ligne);
+}
+
+}  // namespace
+
+// Every refusal is told through the report the launch installs, once per
+// file as it is now (and per page), though the views ask again at each
+// redraw: a picture too large in pixels or in bytes, a PDF file too large
+// in bytes (never opened) and a page too large to render at that scale.
+TEST_F(ImagesExternesQtTest, EachRefusalIsToldOncePerFile) {
+    TestQApplication();
+    using kiv::qt::ImagesExternesQt;
+    gRefus.clear();
+    ImagesExternesQt::SetSignalement(&Noter);
+    struct Remettre {
+        ~Remettre() { ImagesExternesQt::SetSignalement(nullptr); }
+    } remettre;
+
+    // Sound files first: nothing told.
+    Png(path, 2, 2);
+    const auto pdf = dir / "page.pdf";
+    EcrirePdf(pdf, {{{0, 0, 144, 72}, std::nullopt, true}});
+    EXPECT_FALSE(ImagesExternesQt::Image(path).isNull());
+    EXPECT_FALSE(ImagesExternesQt::PagePDF(pdf, 1, 72).isNull());
+    EXPECT_TRUE(gRefus.empty());
+
+    // A picture whose header is sound but whose file runs past the byte
+    // limit (a sparse file: nothing of it is read).
+    const auto lourde = dir / "lourde.png";
+    std::filesystem::copy_file(path, lourde);
+    std::filesystem::resize_file(lourde, std::uintmax_t(ImagesExternesQt::kOctetsMaxFichier) + 1);
+    // A PDF file past the byte limit.
+    const auto grosPdf = dir / "gros.pdf";
+    std::filesystem::copy_file(pdf, grosPdf);
+    std::filesystem::resize_file(grosPdf, std::uintmax_t(ImagesExternesQt::kOctetsMaxFichier) + 1);
+    for (int fois = 0; fois < 3; ++fois) {
+        EXPECT_TRUE(ImagesExternesQt::Image(lourde).isNull());
+        EXPECT_TRUE(ImagesExternesQt::PagePDF(grosPdf, 1, 72).isNull());
+        EXPECT_EQ(images.NbPagesPDF(grosPdf), 0);
+        EXPECT_TRUE(ImagesExternesQt::PagePDF(pdf, 1, 1e6).isNull());  // beyond the pixels at this scale
+    }
+    ASSERT_EQ(gRefus.size(), 3u);
+    EXPECT_NE(gRefus[0].find("lourde.png not shown"), std::string::npos) << gRefus[0];
+    EXPECT_NE(gRefus[1].find("gros.pdf not shown"), std::string::npos) << gRefus[1];
+    EXPECT_NE(gRefus[2].find("page.pdf page 1 not shown"), std::string::npos) << gRefus[2];
+    // The sound page is still drawn, and its file rewritten larger is told
+    // again: it is another file now.
+    EXPECT_FALSE(ImagesExternesQt::PagePDF(pdf, 1, 72).isNull());
+    std::filesystem::resize_file(lourde, std::uintmax_t(ImagesExternesQt::kOctetsMaxFichier) + 2);
+    EXPECT_TRUE(ImagesExternesQt::Image(lourde).isNull());
+    EXPECT_EQ(gRefus.size(), 4u);
 }

@@ -77,6 +77,37 @@ TEST_F(Clavier, HGoesRoundTheHiddenLineDisplay) {
     }
 }
 
+// The hidden-line display turned on: the view's next redraw is the
+// hidden-line run, posted from the paint and shown; drawn again, the view
+// shows the result it has without a second run. Off again, the view draws
+// the database.
+TEST_F(Clavier, TurningTheHiddenLineDisplayOnRedrawsThroughARun) {
+    maison::Remplit(*base, 1);
+    Touche(Qt::Key_7, "7");
+    PersParam& p = *prefs->fPersParam;
+    ASSERT_EQ(p.fAffichePers, 0);
+    V()->repaint();
+    Attendre();
+    EXPECT_FALSE(doc->HasMemoirePers());
+    EXPECT_FALSE(d->IsPers());
+
+    Commande(31042);
+    V()->repaint();
+    Attendre();
+    EXPECT_EQ(p.fAffichePers, 1);
+    EXPECT_TRUE(doc->HasMemoirePers());
+    EXPECT_TRUE(d->IsPers());
+    V()->repaint();
+    EXPECT_FALSE(doc->fCalculPersDemande);
+
+    Commande(31041);  // the section display
+    Commande(31057);  // off
+    V()->repaint();
+    Attendre();
+    EXPECT_EQ(p.fAffichePers, 0);
+    EXPECT_FALSE(doc->fCalculPersDemande);
+}
+
 // '*', '-' and '+' apply the first three saved view states in their sorted
 // order; a missing one changes nothing.
 TEST_F(Clavier, StarMinusAndPlusApplySavedViewStates) {

@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include <QImage>
+
 #include "database/Action.h"
 #include "database/SelectionBDD.h"
 #include "foundation/Alerte.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/TControl.h"
+#include "platform/qt/TView.h"
 #include "platform/qt/TWindow.h"
 #include "tools/AccessoireHarness.h"
 #include "tools/FoncEffaceOuv.h"
@@ -77,6 +80,42 @@ TEST_F(PoseHui, AFrameIsFittedIntoTheOpeningClicked) {
     Annuler();
     EXPECT_TRUE(Cadres().empty());
     EXPECT_EQ(Ouvertures().size(), 1u);
+}
+
+// A frame fitted into an opening and a 3D object placed beside the wall
+// draw on the view in plan, in an axonometric view and in perspective:
+// either one hidden leaves each picture without it.
+TEST_F(PoseHui, FramesAndObjectsDrawInPlanAxonometricAndConicViews) {
+    const uint32_t cadre = Poser(ouv);
+    ASSERT_NE(cadre, 0u);
+    Objet(XVecteur3(90000, 50000, 80000));
+    Outil<FoncPoseAcc>(1700);
+    EXPECT_EQ(Clic(XPoint3(250000, 300000, 0)), 0);
+    uint32_t objet = 0;
+    for (uint32_t a : Cadres())
+        if (a != cadre)
+            objet = a;
+    ASSERT_NE(objet, 0u);
+    auto image = [&] {
+        doc->Retracer();
+        (*driver)->Drain();
+        return static_cast<kiv::qt::TView*>(Vue())->BackingImage()->copy();
+    };
+    for (int16_t vue : {32200, 32201, 32202}) {
+        SCOPED_TRACE(vue);
+        ASSERT_TRUE((*driver)->Command(vue));
+        (*driver)->Drain();
+        ASSERT_TRUE((*driver)->Command(31020));  // the whole drawing in the view
+        (*driver)->Drain();
+        const QImage avec = image();
+        for (uint32_t a : {cadre, objet}) {
+            SCOPED_TRACE(a == cadre ? "frame" : "object");
+            Acc(a).FlagOFF(ElemFlag::kNonCache);
+            EXPECT_NE(image(), avec);
+            Acc(a).FlagON(ElemFlag::kNonCache);
+            EXPECT_EQ(image(), avec);
+        }
+    }
 }
 
 // A frame library that no longer loads: the previews of 1750 and of the

@@ -52,6 +52,11 @@ TEST_F(NomsCommandes, EveryPostedCommandHasAName) {
     for (int32_t c : {9997, 318, 32211, 32212, 32213, 32214, 32215, 32216, 32231, 32232, 32233, 32234, 31018,
                       31009, 32244, 32200, 32204, 32207, 32201, 27000, 27001, 32202, 32345})
         commandes.insert(c);
+    // The letters and digits that run a command as its menu item does, the
+    // view states kept and taken back, and '='.
+    for (int32_t c : {11021, 11023, 319, 32228, 31025, 31027, 31026, 31050, 31051, 31052, 31046, 31048, 31047,
+                      31049, 31045, 31056, 32223, 32238, 32123, 31030, 31031, 32013})
+        commandes.insert(c);
     // Every tool the program builds, as Escape chooses the active one again.
     for (int32_t c = 1; c < 32767; ++c)
         if (GetFabriqueFonctions()->Connait(int16_t(c))) commandes.insert(c);

@@ -95,6 +95,29 @@ Cache& LeCache() {
     return cache;
 }
 
+void SignalementParDefaut(const char* ligne) {
+    qWarning("%s", ligne);
+}
+
+ImagesExternesQt::Signalement gSignalement = &SignalementParDefaut;
+
+// Tells a refusal once per file as it is now (and page, 0 for a picture):
+// the views ask again at every redraw.
+void Signaler(const CleFichier& cle, int32_t page, const std::string& ligne) {
+    static std::list<std::pair<CleFichier, int32_t>> signales;
+    const std::pair<CleFichier, int32_t> qui(cle, page);
+    if (std::find(signales.begin(), signales.end(), qui) != signales.end())
+        return;
+    signales.push_front(qui);
+    if (signales.size() > 64)
+        signales.pop_back();
+    gSignalement(ligne.c_str());
+}
+
+std::string Nombre(qint64 n) {
+    return std::to_string(static_cast<long long>(n));
+}
+
 // The open document of the file; null when it cannot be read (or is
 // locked).
 poppler::document* Document(const std::filesystem::path& fichier) {
@@ -110,8 +133,9 @@ poppler::document* Document(const std::filesystem::path& fichier) {
     }
     // A PDF file beyond the byte limit is not opened.
     if (cle.taille > std::uintmax_t(ImagesExternesQt::kOctetsMaxFichier)) {
-        qWarning("PDF %s not shown: larger than %lld bytes", fichier.string().c_str(),
-                 static_cast<long long>(ImagesExternesQt::kOctetsMaxFichier));
+        Signaler(cle, 0,
+                 "PDF " + fichier.string() + " not shown: larger than " + Nombre(ImagesExternesQt::kOctetsMaxFichier) +
+                     " bytes");
         return nullptr;
     }
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(fichier.string()));
@@ -172,15 +196,9 @@ QImage ImagesExternesQt::Image(const std::filesystem::path& fichier) {
     // file as it is now.
     QImageReader lecteur(Nom(fichier));
     if (!ImageAcceptable(qint64(std::min<std::uintmax_t>(cle.taille, std::uintmax_t(INT64_MAX))), lecteur.size())) {
-        static std::list<CleFichier> signales;
-        if (std::find(signales.begin(), signales.end(), cle) == signales.end()) {
-            signales.push_front(cle);
-            if (signales.size() > 64)
-                signales.pop_back();
-            qWarning("Picture %s not shown: larger than %lld bytes or %lld pixels, or unreadable",
-                     fichier.string().c_str(), static_cast<long long>(kOctetsMaxFichier),
-                     static_cast<long long>(kPixelsMax));
-        }
+        Signaler(cle, 0,
+                 "Picture " + fichier.string() + " not shown: larger than " + Nombre(kOctetsMaxFichier) + " bytes or " +
+                     Nombre(kPixelsMax) + " pixels, or unreadable");
         return QImage();
     }
     lecteur.setAllocationLimit(int(kPixelsMax * 4 / (1024 * 1024)) + 1);
@@ -206,8 +224,12 @@ QImage ImagesExternesQt::PagePDF(const std::filesystem::path& fichier, int32_t p
     const poppler::rectf r = p->page_rect(poppler::crop_box);
     const double largeur = partie != nullptr ? zone.width() : r.width() * resolution / 72.0;
     const double hauteur = partie != nullptr ? zone.height() : r.height() * resolution / 72.0;
-    if (!(largeur <= kCoteMaxPixels && hauteur <= kCoteMaxPixels && largeur * hauteur <= double(kPixelsMax)))
+    if (!(largeur <= kCoteMaxPixels && hauteur <= kCoteMaxPixels && largeur * hauteur <= double(kPixelsMax))) {
+        Signaler(cle, page,
+                 "PDF " + fichier.string() + " page " + std::to_string(page) + " not shown: more than " +
+                     Nombre(kPixelsMax) + " pixels at this scale");
         return QImage();
+    }
     poppler::page_renderer rendu;
     rendu.set_render_hint(poppler::page_renderer::antialiasing, true);
     rendu.set_render_hint(poppler::page_renderer::text_antialiasing, true);
@@ -241,6 +263,14 @@ bool ImagesExternesQt::BoitesPDF(const std::filesystem::path& fichier, int32_t p
     boite(p->page_rect(poppler::crop_box), crop);
     boite(p->page_rect(poppler::media_box), media);
     return true;
+}
+
+void ImagesExternesQt::SetSignalement(Signalement signalement) {
+    gSignalement = signalement != nullptr ? signalement : &SignalementParDefaut;
+}
+
+ImagesExternesQt::Signalement ImagesExternesQt::GetSignalement() {
+    return gSignalement;
 }
 
 void ImagesExternesQt::SetLimiteCache(qint64 octets) {

@@ -29,9 +29,15 @@ public:
     static constexpr double kCoteMaxPixels = 16384.0;
     // Limits of what is decoded: a picture or PDF file of more bytes, or a
     // picture or rendered page of more pixels (or more than kCoteMaxPixels
-    // a side) is refused before any decoding, with a warning on the log.
+    // a side) is refused before any decoding, and told once per file (and
+    // page) as it is now through the refusal report below.
     static constexpr qint64 kOctetsMaxFichier = qint64(256) << 20;
     static constexpr qint64 kPixelsMax = qint64(64) << 20;
+    // Where a refusal is told: one line for the session log. The default
+    // gives it to Qt's warnings; the launch routes it into the log.
+    using Signalement = void (*)(const char* ligne);
+    static void SetSignalement(Signalement signalement);  // nullptr restores the default
+    static Signalement GetSignalement();
     // Whether a picture file of that many bytes whose header gives that
     // size may be decoded.
     static bool ImageAcceptable(qint64 octets, const QSize& taille);

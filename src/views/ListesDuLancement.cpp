@@ -1,7 +1,4 @@
-// What the launch registers for reading documents: the real element kinds,
-// the styles, the accessory library lists, the named cuts, the named
-// drawings and saved view states, the family kinds and the replay.
-#pragma once
+#include "views/ListesDuLancement.h"
 
 #include "database/Groupe.h"
 #include "database/Regeneration.h"
@@ -11,7 +8,7 @@
 #include "perspective/CoupeListeGenre.h"
 #include "views/ListesVues.h"
 
-inline void EnregistrerListesDuLancement() {
+void EnregistrerListesDuLancement() {
     kiv::elements::EnregistrerListesStyles();
     kiv::elements::InstallerElements();
     kiv::elements::InstallerTextes();
