@@ -512,3 +512,30 @@ void ActionHauteur(TView* control) {
         return;
     MontrerFrere(control, Id("haut"), CaseCochee(control));
 }
+
+void CalculDilatationAuto(TView* control) {
+    if (control == nullptr)
+        return;
+    const uint32_t id = control->Identifier();
+    const uint32_t champ = id == Id("xaut")   ? Id("dilx")
+                           : id == Id("yaut") ? Id("dily")
+                           : id == Id("zaut") ? Id("dilz")
+                                              : 0;
+    if (champ != 0)
+        MontrerFrere(control, champ, !CaseCochee(control));
+}
+
+void ActionAddHachure2(TView* control) {
+    ActionAutoCheck(control);
+    ActionAddHachure(control);
+}
+
+void ActionAddStyleCotation2(TView* control) {
+    ActionAutoCheck(control);
+    ActionAddStyleCotation(control);
+}
+
+void ActionAddStyleTexte2(TView* control) {
+    ActionAutoCheck(control);
+    ActionAddStyleTexte(control);
+}

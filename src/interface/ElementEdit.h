@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class BaseDD;
 class CotationA;
@@ -136,3 +137,13 @@ void ActionCot_NoHist(kiv::qt::TView* control);
 void ActionStyleCot(kiv::qt::TView* control);
 // 'hauf' of the text dialog: shows 'haut' while it is on.
 void ActionHauteur(kiv::qt::TView* control);
+// The automatic-scale boxes 'xaut', 'yaut', 'zaut' of the frame dialogs:
+// the scale field of the same axis ('dilx', 'dily', 'dilz') shows only
+// while the box is off.
+void CalculDilatationAuto(kiv::qt::TView* control);
+// The style pop-ups 'hsty', 'csty' and 'tsty' of the multi-selection
+// dialogs: their apply box is set, then the palette's callback of the same
+// pop-up kind runs.
+void ActionAddHachure2(kiv::qt::TView* control);
+void ActionAddStyleCotation2(kiv::qt::TView* control);
+void ActionAddStyleTexte2(kiv::qt::TView* control);

@@ -493,3 +493,46 @@ TEST(ActionAutoCheck, SetsTheApplyBoxOfTheChangedControlOnly) {
                          Cas{Id("txtr"), Id("btxr")}, Cas{Id("valu"), 0}, Cas{Id("bros"), 0}})
         EXPECT_EQ(BoiteAppliquer(c.controle), c.boite) << LiaisonStricte::Code(c.controle);
 }
+
+// The shared show-and-hide callbacks: 'nhst', 'hauf' and the automatic
+// scale boxes, each on its own fields only.
+TEST(RappelsPartages, BoxesShowAndHideTheirFields) {
+    auto w = FenetreDe(
+        "template 1 0 'wind' 0 0 300 300\n"
+        "view 'nhst' 'bchk' 0 0 40 18\n"
+        "view 'valu' 'bevl' 0 20 40 22\n"
+        "view 'ptxx' 'bevl' 0 50 40 22\n"
+        "view 'ptxy' 'bevl' 0 80 40 22\n"
+        "view 'hauf' 'bchk' 60 0 40 18\n"
+        "view 'haut' 'bevl' 60 20 40 22\n"
+        "view 'xaut' 'bchk' 120 0 40 18\n"
+        "view 'dilx' 'bevl' 120 20 40 22\n"
+        "view 'yaut' 'bchk' 160 0 40 18\n"
+        "view 'dily' 'bevl' 160 20 40 22\n");
+    unsigned char nhst = 0, hauf = 1, xaut = 1, yaut = 0;
+    IBCheckBox(w.get(), Id("nhst"), &nhst, &ActionCot_NoHist);
+    IBCheckBox(w.get(), Id("hauf"), &hauf, &ActionHauteur);
+    IBCheckBox(w.get(), Id("xaut"), &xaut, &CalculDilatationAuto);
+    IBCheckBox(w.get(), Id("yaut"), &yaut, &CalculDilatationAuto);
+    auto cache = [&](const char (&id)[5]) { return w->FindSubView(FourCharCode(id))->isHidden(); };
+    ActionCot_NoHist(w->FindSubView(Id("nhst")));
+    ActionHauteur(w->FindSubView(Id("hauf")));
+    CalculDilatationAuto(w->FindSubView(Id("xaut")));
+    CalculDilatationAuto(w->FindSubView(Id("yaut")));
+    EXPECT_TRUE(cache("valu") && cache("ptxx") && cache("ptxy"));
+    EXPECT_FALSE(cache("haut"));
+    EXPECT_TRUE(cache("dilx"));
+    EXPECT_FALSE(cache("dily"));
+    nhst = 1;
+    hauf = 0;
+    xaut = 0;
+    ActionCot_NoHist(w->FindSubView(Id("nhst")));
+    ActionHauteur(w->FindSubView(Id("hauf")));
+    CalculDilatationAuto(w->FindSubView(Id("xaut")));
+    EXPECT_FALSE(cache("valu") || cache("ptxx") || cache("ptxy"));
+    EXPECT_TRUE(cache("haut"));
+    EXPECT_FALSE(cache("dilx"));
+    // 'haut' follows 'hauf' only.
+    ActionHauteur(w->FindSubView(Id("xaut")));
+    EXPECT_TRUE(cache("haut"));
+}
