@@ -5,18 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "application/InterfaceFonction.h"
 #include "application/AtLaunch.h"
+#include "application/InterfaceFonction.h"
 #include "application/TKivDoc.h"
-#include "database/ECalque.h"
-#include "foundation/ListeTrier.h"
-#include "interface/BPopMenu.h"
 #include "database/BaseDD.h"
+#include "database/ECalque.h"
 #include "elements/CotationA.h"
 #include "elements/CotationL.h"
 #include "elements/StyleCotation.h"
 #include "foundation/Alerte.h"
 #include "foundation/DFlag.h"
+#include "foundation/ListeTrier.h"
 #include "interface/BEditVal.h"
 #include "interface/BPopMenu.h"
 #include "interface/ElementEdit.h"

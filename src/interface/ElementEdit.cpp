@@ -5,10 +5,8 @@
 
 #include "application/AtLaunch.h"
 #include "application/TKivDoc.h"
-#include "database/ECalque.h"
-#include "foundation/ListeTrier.h"
-#include "interface/BPopMenu.h"
 #include "database/BaseDD.h"
+#include "database/ECalque.h"
 #include "database/Element3D.h"
 #include "database/Historique.h"
 #include "elements/Cercle.h"
