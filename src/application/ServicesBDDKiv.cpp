@@ -38,6 +38,22 @@ bool ServicesBDDKiv::PlanTravail(TDessin* dessin, XPlan& plane) {
     return true;
 }
 
+namespace {
+ServicesBDDKiv::EditeurElement gEditeurElement = nullptr;
+}
+
+bool ServicesBDDKiv::EditElement(TKivDoc* document, ElemBase& element) {
+    return gEditeurElement != nullptr && gEditeurElement(document, element);
+}
+
+void ServicesBDDKiv::SetEditeurElement(EditeurElement editeur) {
+    gEditeurElement = editeur;
+}
+
+ServicesBDDKiv::EditeurElement ServicesBDDKiv::GetEditeurElement() {
+    return gEditeurElement;
+}
+
 ServicesBDDKiv& GetServicesBDDKiv() {
     static ServicesBDDKiv services;
     return services;

@@ -1,8 +1,8 @@
 // The document's and the drawing layer's side of the database's services:
 // a document's preference set, the box of an element drawn on a view, the
 // answer of a mask list for a box, a view's work plane and the release of
-// OpenGL display lists. The property dialogs answer as without them until
-// those are built (the launch test names them).
+// OpenGL display lists, and the property dialog of an element through the
+// editor the interface installs (none: every dialog cancelled).
 #pragma once
 
 #include "database/ServicesBDD.h"
@@ -19,6 +19,13 @@ public:
     int32_t VisibiliteBoite(EqListe* masks, const XPoint3& min, const XPoint3& max) override;
     // The view's current work plane; false without a view.
     bool PlanTravail(TDessin* dessin, XPlan& plane) override;
+    // The installed editor's answer; false without one.
+    bool EditElement(TKivDoc* document, ElemBase& element) override;
+
+    // The property dialogs of elements, installed by the interface's launch.
+    using EditeurElement = bool (*)(TKivDoc* document, ElemBase& element);
+    static void SetEditeurElement(EditeurElement editeur);
+    static EditeurElement GetEditeurElement();
 };
 
 // The object the launch installs.

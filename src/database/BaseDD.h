@@ -118,6 +118,9 @@ public:
     static EditeurSelection GetEditeurSelection();
     bool EditAll(TKivDoc* document);
     bool EditAllPntB(TKivDoc* document);
+    // The database's information dialog: there is none, it shows nothing
+    // and answers 0.
+    int16_t EditInfo(TKivDoc*) { return 0; }
 
     int16_t DoPostCreate();
     void Vider();

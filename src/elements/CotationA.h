@@ -67,6 +67,10 @@ public:
     double GetRappel1() const { return fRappel1; }
     double GetRappel2() const { return fRappel2; }
     double GetAngleTexte() const { return fAngleTexte; }
+    // The measured angle (radians) and the text's angle, as the property
+    // dialog writes them.
+    void SetAngle(double radians) { fAngle.SetAngleRadian(radians); }
+    void SetAngleTexte(double a) { fAngleTexte = a; }
     bool IsCoherent();
 
     // Extension line of side 0 (the first) or of the second side; false

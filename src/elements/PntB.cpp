@@ -29,6 +29,10 @@ XVecteur3 A(XVecteur3 u, double x) {
 
 }  // namespace
 
+bool PntB::Edit(TKivDoc* document) {
+    return kiv::database::GetServicesBDD().EditElement(document, *this);
+}
+
 PntB::PntB() : fPosition(0.0, 0.0, 0.0), fCouleur(kiv::values::CouleurPalette(0)), fForce(0.0) {
     taille = tailleMax = sizeof(PntB);
 }

@@ -33,6 +33,8 @@ public:
     // --- the element operations ---
     int32_t GetType() override { return ElemType::kPntB; }
     void GetName(char* out) override;
+    // The point's property dialog (through the database's services).
+    bool Edit(TKivDoc* document) override;
     int16_t Read(TKivFile* file) override;
     int16_t Write(TKivFile* file) override;
     void DoNeedDiskSpace(int32_t& size) override;

@@ -6,6 +6,8 @@
 #include "interface/PalKiVBiblio.h"
 #include "elements/BddListe.h"
 #include "interface/ElemParamEdit.h"
+#include "interface/ElementEdit.h"
+#include "application/ServicesBDDKiv.h"
 #include "interface/PalKiVDessin.h"
 #include "interface/PalKiV.h"
 #include "interface/UBItem.h"
@@ -27,5 +29,7 @@ int16_t TInterface_AtLaunch() {
     InstallerPalettesDessin();
     // The default-attribute dialog of the element blocks.
     SetEditeurElemParam(&EditerElemParam);
+    // The property dialogs of the elements.
+    ServicesBDDKiv::SetEditeurElement(&EditerElement);
     return 0;
 }

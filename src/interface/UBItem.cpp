@@ -1,5 +1,7 @@
 #include "interface/UBItem.h"
 
+#include "interface/TMLTEView.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -78,6 +80,7 @@ void InitUBItem() {
     kiv::qt::ClassRegistry& r = kiv::qt::ClassRegistry::Get();
     r.Register(FourCharCode("btbv"), [] { return new TBeveledTargetBorderView(); });
     r.Register(kSignatureBEditVal, [] { return new BEditVal(); });
+    r.Register(kSignatureTMLTEView, [] { return new TMLTEView(); });
     r.Register(kSignatureBUpDownControl, [] { return new BUpDownControl(); });
     r.Register(kSignatureBChangeStaticText, [] { return new BChangeStaticText(); });
     r.Register(kSignatureBButton, [] { return new BButton(); });

@@ -128,6 +128,7 @@
 #include "interface/ElemBddListeQuestion.h"
 #include "interface/PalKiVBiblio.h"
 #include "interface/ElemParamEdit.h"
+#include "interface/ElementEdit.h"
 #include "interface/PalKiVDessin.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
@@ -446,6 +447,8 @@ std::vector<Crochet> DefautsDuProgramme() {
         // The library palettes' refresh and the dialog of a library entry.
         {"TKivDoc::RafraichirBibliotheque (the library palettes)",
          [] { return TKivDoc::GetRafraichirBibliotheque() == &RafraichirPaletteBibliotheque; }},
+        {"ServicesBDD::EditElement (the drafting element dialogs)",
+         [] { return ServicesBDDKiv::GetEditeurElement() == &EditerElement; }},
         {"ElemBddListe::Question (the library entry's dialog 1058)",
          [] { return GetQuestionEntreeBibliotheque() == &ElemBddListeQuestion; }},
         // Only tests install one, to fail on a control a window lacks; the
@@ -459,7 +462,11 @@ std::vector<CrochetEnAttente> EnAttente() {
     using namespace kiv;
     return {
         {"ServicesBDD::EditCalque, EditReglageCalque", "the layer and layer-setting dialogs", nullptr},
-        {"ServicesBDD::EditElement", "the property dialogs of elements", nullptr},
+        {"ServicesBDD::EditElement for blocks, openings and accessories", "the building element dialogs",
+         [] {
+             Bloc bloc;
+             return !EditerElement(nullptr, bloc);
+         }},
         {"BaseDD::EditeurSelection", "the property dialogs of a selection of several elements",
          [] { return BaseDD::GetEditeurSelection() == nullptr; }},
         {"UniteServices", "the unit dialog",
