@@ -23,11 +23,19 @@ int32_t IndexMasques::fNbEcarts = 0;
 int64_t IndexMasques::fTestsDerniers = 0;
 int64_t IndexMasques::fOctetsDerniers = 0;
 
+int64_t IndexMasques::SousOctets() const {
+    int64_t t = 0;
+    for (const auto& s : fSous)
+        if (s != nullptr)
+            t += s->GetOctets();
+    return t;
+}
+
 int64_t IndexMasques::GetOctets() const {
     auto octets = [](const auto& v) { return int64_t(v.capacity() * sizeof(v[0])); };
     return octets(fMembres) + octets(fEtendues) + octets(fBorne) + octets(fPartout) + octets(fGrands) +
            octets(fDebutCase) + octets(fCases) + octets(fVu) + octets(fTrouves) + octets(fCandidats) +
-           octets(fAlias);
+           octets(fAlias) + SousOctets();
 }
 
 namespace {
@@ -45,6 +53,10 @@ constexpr int32_t kSommetsMax = 64;
 // A bounded member covering more grid cells than this is kept aside and
 // tested against every object by its extent alone.
 constexpr int32_t kCasesMax = 256;
+// A hiding member list of more members than this gets an index of its own;
+// nested indexes go this deep at most.
+constexpr int32_t kMembresSousIndex = 8;
+constexpr int32_t kNiveauxMax = 8;
 
 struct P3 {
     double x, y, z;
@@ -275,98 +287,29 @@ bool IndexMasques::EtendueRegion(const XPlan* plans, int32_t n, const Envelope& 
     return true;
 }
 
-Envelope IndexMasques::Volume(const PersObj& objet) {
-    if (objet.GetType() == kPersGroupe)
-        return objet.GetVolume();
-    Envelope e;
-    e.InitVide();
-    objet.MAJVolume(e);
-    return e;
-}
-
-bool IndexMasques::Construire(const EqListe& liste, const PersGroupe& objets, const PVec3& obs) {
-    fMembres.clear();
-    fEtendues.clear();
-    fBorne.clear();
-    fPartout.clear();
-    fGrands.clear();
-    fDebutCase.clear();
-    fCases.clear();
-    fNbCases = 0;
-    fObjet = 0;
-    fNbTests = 0;
-    if (liste.GetVue() == kVI || liste.EstVide() || obs.IsNul() || objets.GetNbElem() == 0)
-        return false;
-
-    // The box of every object of the pass.
-    Envelope scene;
-    scene.InitVide();
-    {
-        const PersObj* o = objets.GetFirst();
-        for (int32_t i = 0; i < objets.GetNbElem(); ++i, o = objets.GetNext(o)) {
-            const Envelope v = Volume(*o);
-            if (v.EstPrete())
-                scene.Ajoute(v);
-        }
-    }
-    if (!scene.EstPrete())
-        return false;
-    const XPoint3 lo = scene.GetMin(), hi = scene.GetMax();
-    const double diag = Norme(P3{hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-    if (!std::isfinite(diag))
-        return false;
-    const double marge = std::max({kMargeRelative * diag, 1.0, 100.0 * XPlan::fEcart,
-                                   100.0 * PVX::GetEpsilon()});
-    Envelope boite;
-    boite.InitMinMax(XPoint3(lo.x - marge, lo.y - marge, lo.z - marge),
-                     XPoint3(hi.x + marge, hi.y + marge, hi.z + marge));
-
-    // The frame of the picture: depth from the eye towards the box's
-    // centre, or along the direction of a parallel view.
-    Repere& r = fRepere;
-    const XPoint3 centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
-    P3 w;
-    if (obs.IsPoint()) {
-        const XPoint3 oeil = obs.GetPoint();
-        r.conique = true;
-        r.ox = oeil.x;
-        r.oy = oeil.y;
-        r.oz = oeil.z;
-        w = Unitaire(P3{centre.x - oeil.x, centre.y - oeil.y, centre.z - oeil.z});
-        r.profMin = 1e-4 * (diag + marge);
-    } else {
-        const XVecteur3 d = obs.GetVecteur();
-        r.conique = false;
-        r.ox = r.oy = r.oz = 0;
-        w = Unitaire(P3{d.x, d.y, d.z});
-        r.profMin = 0;
-    }
-    if (Norme(w) == 0)
-        w = P3{0, 0, -1};
-    P3 a = Unitaire(Vect(w, P3{0, 0, 1}));
-    if (Norme(a) == 0)
-        a = Unitaire(Vect(w, P3{0, 1, 0}));
-    const P3 b = Vect(w, a);
-    r.ax = a.x;
-    r.ay = a.y;
-    r.az = a.z;
-    r.bx = b.x;
-    r.by = b.y;
-    r.bz = b.z;
-    r.wx = w.x;
-    r.wy = w.y;
-    r.wz = w.z;
-
+bool IndexMasques::ConstruireMembres(const EqListe& liste, const Envelope& boite, double marge,
+                                     int32_t niveau) {
     // The extent of every member.
     const int32_t nb = liste.GetNbElem() - 1;
     fMembres.reserve(static_cast<size_t>(nb));
     fEtendues.resize(static_cast<size_t>(nb));
     fBorne.assign(static_cast<size_t>(nb), 0);
+    fSous.clear();
+    fSous.resize(static_cast<size_t>(nb));
     double u0 = HUGE_VAL, u1 = -HUGE_VAL, v0 = HUGE_VAL, v1 = -HUGE_VAL;
     int32_t nbBornes = 0;
     const EqPers* m = liste.GetFirst();
     for (int32_t j = 0; j < nb; ++j, m = liste.GetNext(m)) {
         fMembres.push_back(m);
+        if (niveau < kNiveauxMax && typeid(*m) == typeid(EqListe)) {
+            const auto& l = static_cast<const EqListe&>(*m);
+            if (l.GetVue() == kCA && l.GetVueInit() == kVI && l.GetNbElem() > kMembresSousIndex) {
+                auto sous = std::make_unique<IndexMasques>();
+                sous->fRepere = fRepere;
+                if (sous->ConstruireMembres(l, boite, marge, niveau + 1))
+                    fSous[static_cast<size_t>(j)] = std::move(sous);
+            }
+        }
         const Faclip* f = FaclipCachant(*m);
         Etendue& e = fEtendues[static_cast<size_t>(j)];
         if (f == nullptr || f->GetNbEq() <= 0 ||
@@ -446,6 +389,92 @@ bool IndexMasques::Construire(const EqListe& liste, const PersGroupe& objets, co
     return true;
 }
 
+Envelope IndexMasques::Volume(const PersObj& objet) {
+    if (objet.GetType() == kPersGroupe)
+        return objet.GetVolume();
+    Envelope e;
+    e.InitVide();
+    objet.MAJVolume(e);
+    return e;
+}
+
+bool IndexMasques::Construire(const EqListe& liste, const PersGroupe& objets, const PVec3& obs) {
+    fMembres.clear();
+    fEtendues.clear();
+    fBorne.clear();
+    fPartout.clear();
+    fGrands.clear();
+    fDebutCase.clear();
+    fCases.clear();
+    fNbCases = 0;
+    fObjet = 0;
+    fNbTests = 0;
+    fSous.clear();
+    if (liste.GetVue() == kVI || liste.EstVide() || obs.IsNul() || objets.GetNbElem() == 0)
+        return false;
+
+    // The box of every object of the pass.
+    Envelope scene;
+    scene.InitVide();
+    {
+        const PersObj* o = objets.GetFirst();
+        for (int32_t i = 0; i < objets.GetNbElem(); ++i, o = objets.GetNext(o)) {
+            const Envelope v = Volume(*o);
+            if (v.EstPrete())
+                scene.Ajoute(v);
+        }
+    }
+    if (!scene.EstPrete())
+        return false;
+    const XPoint3 lo = scene.GetMin(), hi = scene.GetMax();
+    const double diag = Norme(P3{hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+    if (!std::isfinite(diag))
+        return false;
+    const double marge = std::max({kMargeRelative * diag, 1.0, 100.0 * XPlan::fEcart,
+                                   100.0 * PVX::GetEpsilon()});
+    Envelope boite;
+    boite.InitMinMax(XPoint3(lo.x - marge, lo.y - marge, lo.z - marge),
+                     XPoint3(hi.x + marge, hi.y + marge, hi.z + marge));
+
+    // The frame of the picture: depth from the eye towards the box's
+    // centre, or along the direction of a parallel view.
+    Repere& r = fRepere;
+    const XPoint3 centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+    P3 w;
+    if (obs.IsPoint()) {
+        const XPoint3 oeil = obs.GetPoint();
+        r.conique = true;
+        r.ox = oeil.x;
+        r.oy = oeil.y;
+        r.oz = oeil.z;
+        w = Unitaire(P3{centre.x - oeil.x, centre.y - oeil.y, centre.z - oeil.z});
+        r.profMin = 1e-4 * (diag + marge);
+    } else {
+        const XVecteur3 d = obs.GetVecteur();
+        r.conique = false;
+        r.ox = r.oy = r.oz = 0;
+        w = Unitaire(P3{d.x, d.y, d.z});
+        r.profMin = 0;
+    }
+    if (Norme(w) == 0)
+        w = P3{0, 0, -1};
+    P3 a = Unitaire(Vect(w, P3{0, 0, 1}));
+    if (Norme(a) == 0)
+        a = Unitaire(Vect(w, P3{0, 1, 0}));
+    const P3 b = Vect(w, a);
+    r.ax = a.x;
+    r.ay = a.y;
+    r.az = a.z;
+    r.bx = b.x;
+    r.by = b.y;
+    r.bz = b.z;
+    r.wx = w.x;
+    r.wy = w.y;
+    r.wz = w.z;
+
+    return ConstruireMembres(liste, boite, marge, 0);
+}
+
 const std::vector<const EqPers*>& IndexMasques::Candidats(const PersObj& objet) {
     fCandidats.clear();
     fTrouves.clear();
@@ -456,6 +485,8 @@ const std::vector<const EqPers*>& IndexMasques::Candidats(const PersObj& objet) 
     const Envelope v = Volume(objet);
     Etendue e;
     if (!v.EstPrete() || !EtendueBoite(v, e)) {
+        for (size_t j = 0; j < fMembres.size(); ++j)
+            fTrouves.push_back(static_cast<int32_t>(j));
         fCandidats.assign(fMembres.begin(), fMembres.end());
         return fCandidats;
     }
@@ -494,6 +525,10 @@ const std::vector<const EqPers*>& IndexMasques::Candidats(const PersObj& objet) 
 }
 
 void IndexMasques::PartVisible(const EqListe& liste, PersObj& objet) {
+    Appliquer(liste, objet);
+}
+
+void IndexMasques::Appliquer(const EqListe& liste, PersObj& objet) {
     // The steps of the list's own PartVisible, decisive '__CA'.
     if (KbArret())
         return;
@@ -502,29 +537,61 @@ void IndexMasques::PartVisible(const EqListe& liste, PersObj& objet) {
         return;
     if (global->Voir(objet.GetVolume()) == kVI)
         return;
-    const std::vector<const EqPers*>& c = Candidats(objet);
-    for (const EqPers* m : c) {
+    Candidats(objet);
+    for (size_t i = 0; i < fTrouves.size(); ++i) {
         if (KbArret())
             return;
+        const size_t j = static_cast<size_t>(fTrouves[i]);
+        const EqPers* m = fMembres[j];
         ++fNbTests;
-        m->PartVisible(objet);
+        if (fSous[j] != nullptr) {
+            fSous[j]->Appliquer(static_cast<const EqListe&>(*m), objet);
+            fNbTests += fSous[j]->fNbTests;
+            fSous[j]->fNbTests = 0;
+        } else {
+            m->PartVisible(objet);
+        }
+    }
+}
+
+uint32_t IndexMasques::TailleListe() const {
+    uint32_t t = EqListe::EvalueTaille() + EqAlias::EvalueTaille() + EqFixe::EvalueTaille();
+    for (size_t j = 0; j < fMembres.size(); ++j)
+        t += fSous[j] != nullptr ? fSous[j]->TailleListe() : EqAlias::EvalueTaille();
+    return t;
+}
+
+void IndexMasques::Remplir(EqListe& l, const PersObj& objet) {
+    Candidats(objet);
+    if (fTrouves.empty())
+        l.AjouteFixe(kVI);
+    for (size_t i = 0; i < fTrouves.size(); ++i) {
+        const size_t j = static_cast<size_t>(fTrouves[i]);
+        const EqPers* m = fMembres[j];
+        if (fSous[j] == nullptr) {
+            l.AjouteAlias(m);
+            continue;
+        }
+        const auto& ml = static_cast<const EqListe&>(*m);
+        EqListe* s = l.GetSGroupe(ml.GetVue());
+        if (s == nullptr)
+            continue;
+        s->SetVue(ml.GetVue(), ml.GetVueInit());
+        s->AjouteAlias(ml.GetGlobal());
+        fSous[j]->Remplir(*s, objet);
+        l.AjouteLeSuivant();
     }
 }
 
 const EqListe& IndexMasques::ListeDe(const EqListe& liste, const PersObj& objet) {
-    const std::vector<const EqPers*>& c = Candidats(objet);
-    const size_t octets = EqListe::EvalueTaille() + EqFixe::EvalueTaille() +
-                          EqAlias::EvalueTaille() * (fMembres.size() + 1) + 64;
+    const size_t octets = TailleListe() + 64;
     if (fAlias.size() * sizeof(uint64_t) < octets)
         fAlias.resize(octets / sizeof(uint64_t) + 1);
     auto* l = new (fAlias.data()) EqListe();
     l->Init(static_cast<uint32_t>(fAlias.size() * sizeof(uint64_t)), liste.GetVue());
     l->SetVue(liste.GetVue(), liste.GetVueInit());
     l->AjouteAlias(liste.GetGlobal());
-    if (c.empty())
-        l->AjouteFixe(kVI);
-    for (const EqPers* m : c)
-        l->AjouteAlias(m);
+    Remplir(*l, objet);
     return *l;
 }
 
@@ -580,13 +647,16 @@ void IndexMasques::Empreinte(const PersObj& objet, std::string& s) {
         break;
     }
     case kPersCer:
+        Mettre(s, static_cast<const PersCer&>(objet).GetLumiere());
         MettreCoupe(s, static_cast<const PersCer&>(objet).GetCoupe());
         break;
     case kPersFac:
     case kPersFace: {
         const auto& f = static_cast<const PersSur&>(objet);
-        for (int32_t k = 0; k < 4; ++k)
+        for (int32_t k = 0; k < 4; ++k) {
             MettrePoint(s, f.GetCoins()[k]);
+            Mettre(s, f.GetLum(k));
+        }
         const CoupFac& c = f.Coupure();
         Mettre(s, c.VisibleGlobal());
         const int32_t n = c.GetNbCoupure();

@@ -17,11 +17,17 @@
 // each of its cuts would answer the object wholly visible, and nothing of the
 // object would change.
 //
+// A member that is itself a hiding list of many members (the list of a
+// volume group) gets an index of its own over its members, in the same
+// frame: an object meets the nested members that the nested index finds, in
+// their list's order, within the member that holds them.
+//
 // The index lives for one pass; its tables are allocated once per pass, none
 // per object.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +96,13 @@ public:
     bool EtendueBoite(const Envelope& boite, Etendue& e) const;
 
 private:
+    struct Repere;
+    bool ConstruireMembres(const EqListe& liste, const Envelope& boite, double marge, int32_t niveau);
+    void Appliquer(const EqListe& liste, PersObj& objet);
+    void Remplir(EqListe& l, const PersObj& objet);
+    uint32_t TailleListe() const;
+    int64_t SousOctets() const;
+
     struct Repere {
         double ox, oy, oz;     // eye (point observer) or origin
         double ax, ay, az;     // picture axis u
@@ -113,6 +126,7 @@ private:
     std::vector<int32_t> fTrouves;
     std::vector<const EqPers*> fCandidats;
     std::vector<uint64_t> fAlias;         // room of the list of ListeDe
+    std::vector<std::unique_ptr<IndexMasques>> fSous;  // nested indexes, by member
     int32_t fNbCases = 0;
     double fGu0 = 0, fGv0 = 0, fGdu = 1, fGdv = 1;
     uint32_t fObjet = 0;
