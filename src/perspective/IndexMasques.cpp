@@ -300,6 +300,9 @@ bool IndexMasques::ConstruireMembres(const EqListe& liste, const Envelope& boite
     int32_t nbBornes = 0;
     const EqPers* m = liste.GetFirst();
     for (int32_t j = 0; j < nb; ++j, m = liste.GetNext(m)) {
+        // A stop asked meanwhile ends the pass at its first poll.
+        if ((j & 63) == 63 && KbArret())
+            return false;
         fMembres.push_back(m);
         if (niveau < kNiveauxMax && typeid(*m) == typeid(EqListe)) {
             const auto& l = static_cast<const EqListe&>(*m);
