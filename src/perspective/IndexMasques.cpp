@@ -412,6 +412,7 @@ bool IndexMasques::Construire(const EqListe& liste, const PersGroupe& objets, co
     fNbCases = 0;
     fObjet = 0;
     fNbTests = 0;
+    fTailleListe = 0;
     fSous.clear();
     if (liste.GetVue() == kVI || liste.EstVide() || obs.IsNul() || objets.GetNbElem() == 0)
         return false;
@@ -502,7 +503,7 @@ const std::vector<const EqPers*>& IndexMasques::Candidats(const PersObj& objet) 
         const int32_t g = fNbCases;
         const double tu0 = (e.umin - fGu0) / fGdu, tu1 = (e.umax - fGu0) / fGdu;
         const double tv0 = (e.vmin - fGv0) / fGdv, tv1 = (e.vmax - fGv0) / fGdv;
-        if (tu1 >= 0 && tv1 >= 0 && tu0 < g && tv0 < g) {
+        if (tu1 >= 0 && tv1 >= 0 && tu0 <= g && tv0 <= g) {
             auto c = [g](double t) {
                 return t < 0 ? 0 : (t >= g ? g - 1 : static_cast<int32_t>(t));
             };
@@ -557,11 +558,14 @@ void IndexMasques::Appliquer(const EqListe& liste, PersObj& objet) {
     }
 }
 
-uint32_t IndexMasques::TailleListe() const {
-    uint32_t t = EqListe::EvalueTaille() + EqAlias::EvalueTaille() + EqFixe::EvalueTaille();
-    for (size_t j = 0; j < fMembres.size(); ++j)
-        t += fSous[j] != nullptr ? fSous[j]->TailleListe() : EqAlias::EvalueTaille();
-    return t;
+uint32_t IndexMasques::TailleListe() {
+    if (fTailleListe == 0) {
+        uint32_t t = EqListe::EvalueTaille() + EqAlias::EvalueTaille() + EqFixe::EvalueTaille();
+        for (size_t j = 0; j < fMembres.size(); ++j)
+            t += fSous[j] != nullptr ? fSous[j]->TailleListe() : EqAlias::EvalueTaille();
+        fTailleListe = t;
+    }
+    return fTailleListe;
 }
 
 void IndexMasques::Remplir(EqListe& l, const PersObj& objet) {

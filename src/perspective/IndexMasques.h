@@ -100,7 +100,7 @@ private:
     bool ConstruireMembres(const EqListe& liste, const Envelope& boite, double marge, int32_t niveau);
     void Appliquer(const EqListe& liste, PersObj& objet);
     void Remplir(EqListe& l, const PersObj& objet);
-    uint32_t TailleListe() const;
+    uint32_t TailleListe();
     int64_t SousOctets() const;
 
     struct Repere {
@@ -130,5 +130,6 @@ private:
     int32_t fNbCases = 0;
     double fGu0 = 0, fGv0 = 0, fGdu = 1, fGdv = 1;
     uint32_t fObjet = 0;
+    uint32_t fTailleListe = 0;  // bytes of the longest list of ListeDe
     int64_t fNbTests = 0;
 };
