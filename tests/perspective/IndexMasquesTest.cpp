@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MoteurPers.h"
+#include "database/KbArret.h"
 #include "foundation/BDate.h"
 #include "geometry/Plan.h"
 #include "perspective/Attribut.h"
@@ -25,6 +26,7 @@
 #include "perspective/PersSeg.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolGroupe.h"
+#include "platform/Keyboard.h"
 
 namespace {
 
@@ -272,6 +274,62 @@ TEST_F(IndexMasquesTest, RandomScenesGiveTheSameResultInEveryFrame) {
         }
         TearDown();
     }
+}
+
+// A keyboard whose Escape goes down at its n-th read.
+class EscapeA : public kiv::platform::ScriptedKeyboard {
+public:
+    explicit EscapeA(int n) : fN(n) {}
+    kiv::platform::KeyMap GetKeys() override {
+        if (reads + 1 >= fN)
+            Press(53);
+        return ScriptedKeyboard::GetKeys();
+    }
+
+private:
+    int fN;
+};
+
+// Escape during an indexed pass ends it at the poll that reads it: the
+// keyboard is read no more and the objects not reached keep every part.
+TEST_F(IndexMasquesTest, EscapeEndsAnIndexedPassAtTheNextPoll) {
+    std::mt19937 g(53);
+    std::uniform_real_distribution<double> xy(0, 3000), z(0, 300), c(50, 400);
+    for (int i = 0; i < 200; ++i)
+        Prisme(xy(g), xy(g), c(g), z(g) + 300);
+    for (int k = 0; k < 200; ++k)
+        Segments(xy(g), xy(g), 0);
+    PVec3 dessus;
+    dessus.Init(XVecteur3(0, 0, 1));
+    const std::string plein = Passe(&dessus);
+    const int64_t complet = tests;
+    ASSERT_GT(complet, 100);
+    Remettre(*racine);
+    EscapeA clavier(40);
+    kiv::platform::SetKeyboard(&clavier);
+    SetKbArretIntervalleSource([] { return 0.0; });
+    gKbArretStop = 0;
+    KbArretStart(0);
+    IndexMasques index;
+    ASSERT_TRUE(index.Construire(*liste, *racine, dessus));
+    racine->PartVisible(*liste, index);
+    const uint8_t arret = KbArret();
+    KbArretEnd();
+    SetKbArretIntervalleSource(nullptr);
+    kiv::platform::SetKeyboard(nullptr);
+    gKbArretStop = 0;
+    EXPECT_EQ(arret, 1);
+    EXPECT_EQ(clavier.reads, 40);
+    EXPECT_LT(index.GetNbTests(), complet);
+    // The last group was not reached: wholly visible, unlike after the
+    // whole pass.
+    const PersObj* dernier = racine->GetFirst();
+    for (int32_t i = 1; i < racine->GetNbElem(); ++i)
+        dernier = racine->GetNext(dernier);
+    EXPECT_EQ(dernier->VisibleGlobal(), kVI);
+    std::string r;
+    IndexMasques::Empreinte(*racine, r);
+    EXPECT_FALSE(r == plein);
 }
 
 // Sun and point-light shadows of random blocks over random roofs: the same
