@@ -45,8 +45,9 @@ public:
     // Off: every object is tested against every member (the plain walk),
     // the reference that the index must reproduce exactly.
     static bool fActif;
-    // On: every indexed pass also walks the whole list over a copy of the
-    // objects and compares the two results; a difference is counted.
+    // On: every indexed hidden-line pass also walks two copies of its
+    // objects, one over the whole list and one through an index of its own,
+    // and compares the two results; a difference is counted.
     static bool fControle;
     static int32_t fNbEcarts;
 
