@@ -1,8 +1,11 @@
 // Hidden-line pass of the result objects: 100,000 segments in 1,000 element
 // groups hidden behind 1,000 plane masks (the prisms behind faces seen from
-// above), by the run's mask list. Reports segments per second.
+// above), by the run's mask list. Reports segments per second. Also with
+// 4,000 groups under 4,000 masks on four times the ground, with the index of
+// masks and with the full walk.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <random>
@@ -12,14 +15,13 @@
 #include "perspective/Attribut.h"
 #include "perspective/CoupSeg.h"
 #include "perspective/EqListe.h"
+#include "perspective/IndexMasques.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersSeg.h"
 
 namespace {
 
-constexpr int32_t kNbGroupes = 1000;
 constexpr int32_t kSegParGroupe = 100;
-constexpr int32_t kNbMasques = 1000;
 
 XPlan Plan(const XPoint3& o, const XVecteur3& n) {
     XPlan p;
@@ -34,20 +36,25 @@ struct Scene {
     PersGroupe* racine = nullptr;
     EqListe* liste = nullptr;
 
-    Scene() : objets(4 << 20), masques(1 << 17), surplu(4 << 20) {
+    int32_t nb = 0;
+
+    // n element groups under n masks, on a ground of side 3000 sqrt(n / 1000).
+    explicit Scene(int32_t n)
+        : objets(size_t(4 << 20) * n / 1000), masques(size_t(1 << 17) * n / 1000),
+          surplu(size_t(4 << 20) * n / 1000), nb(n) {
         XPlan::InitEcart(0.1);
         PVX::InitEpsilon(2.0);
         CoupSeg::InitSurplu(reinterpret_cast<char*>(surplu.data()),
                             static_cast<uint32_t>(surplu.size() * 8));
         std::mt19937 g(21);
-        std::uniform_real_distribution<double> xy(0, 3000), z(0, 300), cote(50, 250);
+        std::uniform_real_distribution<double> xy(0, 3000 * std::sqrt(n / 1000.0)), z(0, 300), cote(50, 250);
 
         const uint32_t tm = static_cast<uint32_t>(masques.size() * 8);
         liste = new (masques.data()) EqListe();
         liste->Init(tm, kCA);
         liste->AjouteFixe(kPA);
         // A face seen from above at height h hides the prism below it.
-        for (int32_t i = 0; i < kNbMasques; ++i) {
+        for (int32_t i = 0; i < n; ++i) {
             const double x = xy(g), y = xy(g), c = cote(g), h = z(g);
             const XPlan p[5] = {Plan(XPoint3(x, 0, 0), XVecteur3(-1000, 0, 0)),
                                 Plan(XPoint3(x + c, 0, 0), XVecteur3(1000, 0, 0)),
@@ -62,7 +69,7 @@ struct Scene {
         racine->Init(to);
         Attribut a;
         // Each element: a box of 100 segments, a grid of edges 100 units wide.
-        for (int32_t k = 0; k < kNbGroupes; ++k) {
+        for (int32_t k = 0; k < n; ++k) {
             PersGroupe* s = racine->GetSGroupe();
             const double x = xy(g), y = xy(g), h = z(g);
             for (int32_t i = 0; i < kSegParGroupe / 2; ++i) {
@@ -87,14 +94,21 @@ struct Scene {
     }
 };
 
-void BM_PartVisibleSegments(benchmark::State& state) {
-    Scene scene;
+void Segments(benchmark::State& state, bool index) {
+    Scene scene(static_cast<int32_t>(state.range(0)));
+    // Seen from above, as the masks were built.
+    PVec3 dessus;
+    dessus.Init(XVecteur3(0, 0, 1));
     int64_t pieces = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scene.Remettre();
         state.ResumeTiming();
-        scene.racine->PartVisible(*scene.liste);
+        IndexMasques im;
+        if (index && im.Construire(*scene.liste, *scene.racine, dessus))
+            scene.racine->PartVisible(*scene.liste, im);
+        else
+            scene.racine->PartVisible(*scene.liste);
         scene.racine->KillPetitSeg();
         benchmark::ClobberMemory();
     }
@@ -106,9 +120,16 @@ void BM_PartVisibleSegments(benchmark::State& state) {
             pieces += static_cast<PersSeg*>(m)->GetNbSousElement();
     }
     state.counters["visible_pieces"] = static_cast<double>(pieces);
-    state.SetItemsProcessed(state.iterations() * kNbGroupes * kSegParGroupe);
+    state.SetItemsProcessed(state.iterations() * scene.nb * kSegParGroupe);
     CoupSeg::fSurplu = nullptr;
 }
-BENCHMARK(BM_PartVisibleSegments)->Unit(benchmark::kMillisecond);
+void BM_PartVisibleSegments(benchmark::State& state) {
+    Segments(state, true);
+}
+void BM_PartVisibleSegmentsFullWalk(benchmark::State& state) {
+    Segments(state, false);
+}
+BENCHMARK(BM_PartVisibleSegments)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartVisibleSegmentsFullWalk)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The hidden-line perspective of a floor of n x n rooms (8, 16, 32), end to
+// The hidden-line perspective of a floor of n x n rooms (8 to 64), end to
 // end from the document: its perspective command replays every history,
 // sizes and fills the run buffer, hides, and draws the result into the
 // view. Each phase is reported from the run's own clock readings: the
 // element pass (replay, sizing, placing), the hidden-line pass, lights, and
-// the drawing.
+// the drawing. The same runs with the index of masks switched off (every
+// object tested against every mask) give the ratios in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "ProgrammeLance.h"
 #include "application/TKivDoc.h"
 #include "fakes/MaisonGrille.h"
+#include "perspective/IndexMasques.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PrmPers.h"
 #include "views/Photo.h"
@@ -31,8 +33,9 @@ int64_t NbSegments(const PersGroupe* g) {
 }
 
 
-void BM_PerspectiveDocument(benchmark::State& state) {
+void Perspective(benchmark::State& state, bool index) {
     const int n = static_cast<int>(state.range(0));
+    IndexMasques::fActif = index;
     ProgrammeLance programme;
     auto* doc = dynamic_cast<TKivDoc*>(programme.driver->NewDocument(kCmdNouveau));
     programme.driver->Drain();
@@ -51,6 +54,7 @@ void BM_PerspectiveDocument(benchmark::State& state) {
     dessin->SelectPhoto(2, Photo(cible, oeil, 1, 1000 * n, XPoint2(0, 0)));
     double phases[4] = {};
     int64_t segments = 0;
+    double buffer = 0;
     for (auto _ : state) {
         if (doc->CalculPers() != TKivDoc::kPersFait) {
             state.SkipWithError("run failed");
@@ -62,6 +66,7 @@ void BM_PerspectiveDocument(benchmark::State& state) {
         state.PauseTiming();
         PrmPers* prm = dessin->GetPrmPers();
         segments = prm != nullptr && prm->GetObjet() != nullptr ? NbSegments(prm->GetObjet()) : 0;
+        buffer = prm != nullptr ? double(prm->GetTaillePlace()) : 0;
         doc->LibereMemoirePers();
         state.ResumeTiming();
     }
@@ -71,8 +76,21 @@ void BM_PerspectiveDocument(benchmark::State& state) {
     state.counters["lumieres_s"] = phases[2] / it;
     state.counters["trace_s"] = phases[3] / it;
     state.counters["segments"] = double(segments);
+    // The run buffer, and the index's tables on top of it.
+    state.counters["buffer_MB"] = buffer / 1e6;
+    state.counters["index_MB"] = index ? double(IndexMasques::fOctetsDerniers) / 1e6 : 0.0;
+    state.counters["mask_tests"] = index ? double(IndexMasques::fTestsDerniers) : 0.0;
     state.SetItemsProcessed(int64_t(state.iterations()) * maison::NbElements(n));
+    IndexMasques::fActif = true;
 }
-BENCHMARK(BM_PerspectiveDocument)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_PerspectiveDocument(benchmark::State& state) {
+    Perspective(state, true);
+}
+void BM_PerspectiveDocumentFullWalk(benchmark::State& state) {
+    Perspective(state, false);
+}
+BENCHMARK(BM_PerspectiveDocument)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerspectiveDocumentFullWalk)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/TMemo.h"
 #include "perspective/BilanPers.h"
 #include "perspective/EqListe.h"
+#include "perspective/IndexMasques.h"
 #include "perspective/Heliodon.h"
 #include "perspective/PFace4.h"
 #include "perspective/PersGroupe.h"
@@ -576,7 +577,13 @@ bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& destinati
         BugLight(0, __LINE__);
         return false;
     }
-    atteint->PartieVisibleCache(*claire, *ombre, *masques);
+    // Each object meets only the shadow masks whose reach, seen from the
+    // light, the index finds over it.
+    IndexMasques index;
+    if (IndexMasques::fActif && index.Construire(*masques, *atteint, fSource))
+        atteint->PartieVisibleCache(*claire, *ombre, *masques, index);
+    else
+        atteint->PartieVisibleCache(*claire, *ombre, *masques);
     ombre->Colorer(fOmbre);
     claire->Colorer(fClaire);
     destination.AjouteLeSuivant();

@@ -8,7 +8,9 @@
 #include "database/KbArret.h"
 #include "perspective/BilanPers.h"
 #include "perspective/DessinPers.h"
+#include "perspective/EqListe.h"
 #include "perspective/EqPers.h"
+#include "perspective/IndexMasques.h"
 #include "perspective/PersCer.h"
 #include "perspective/PersPnt.h"
 #include "perspective/PersSeg.h"
@@ -483,6 +485,20 @@ void PersGroupe::PartVisible(const EqPers& masque) {
     }
 }
 
+void PersGroupe::PartVisible(const EqListe& liste, IndexMasques& index) {
+    if (fMarqueur == kCA)
+        return;
+    if (liste.Voir(GetVolume()) == kVI)
+        return;
+    PersObj* m = GetFirst();
+    for (int32_t i = 0; i < GetNbElem(); ++i) {
+        if (KbArret())
+            return;
+        index.PartVisible(liste, *m);
+        m = GetNext(m);
+    }
+}
+
 void PersGroupe::PartieVisible(PersGroupe& sortie, const EqPers& masque) const {
     if (GetNbElem() == 0)
         return;
@@ -545,6 +561,34 @@ void PersGroupe::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,
         return;
     }
     PourChaque([&](const PersObj& m) { m.PartieVisibleCache(*sv, *sc, masque); });
+    visible.AccepteSiPlein();
+    cache.AccepteSiPlein();
+}
+
+void PersGroupe::PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqListe& liste,
+                                    IndexMasques& index) const {
+    if (GetNbElem() == 0)
+        return;
+    if (GetNbElem() == 1) {
+        GetFirst()->PartieVisibleCache(visible, cache, index.ListeDe(liste, *GetFirst()));
+        return;
+    }
+    PersGroupe* sv = visible.GetSGroupe();
+    if (sv == nullptr) {
+        Bug(301, __LINE__);
+        return;
+    }
+    if (liste.Voir(GetVolume()) == kVI) {
+        sv->Init(*this);
+        visible.AccepteSiPlein();
+        return;
+    }
+    PersGroupe* sc = cache.GetSGroupe();
+    if (sc == nullptr) {
+        Bug(302, __LINE__);
+        return;
+    }
+    PourChaque([&](const PersObj& m) { m.PartieVisibleCache(*sv, *sc, index.ListeDe(liste, m)); });
     visible.AccepteSiPlein();
     cache.AccepteSiPlein();
 }

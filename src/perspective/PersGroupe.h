@@ -15,6 +15,8 @@
 #include "perspective/PersObj.h"
 
 class CoupFac;
+class EqListe;
+class IndexMasques;
 class CoupSeg;
 class CoupSegE;
 class PersFac;
@@ -141,6 +143,13 @@ public:
 
     void CacherTout() override;
     void PartVisible(const EqPers& masque) override;
+    // The same with a hiding list whose members the index chooses for
+    // each member of the group.
+    void PartVisible(const EqListe& liste, IndexMasques& index);
+    // PartieVisibleCache with a list whose members the index chooses for
+    // each member of the group.
+    void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache, const EqListe& liste,
+                            IndexMasques& index) const;
     void PartieVisible(PersGroupe& sortie, const EqPers& masque) const override;
     void PartieCache(PersGroupe& sortie, const EqPers& masque) const override;
     void PartieVisibleCache(PersGroupe& visible, PersGroupe& cache,

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 
 #include "foundation/TMemo.h"
 #include "perspective/BilanPers.h"
 #include "perspective/CoupFac.h"
 #include "perspective/EqListe.h"
+#include "perspective/IndexMasques.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/TabFacM.h"
 #include "perspective/VolBloc.h"
@@ -455,9 +457,57 @@ void PrmPers::CalculVisible() {
         Bug(122, __LINE__);
         return;
     }
-    if (fMasque != nullptr && !fMasque->EstVide())
-        fObjet->PartVisible(*fMasque);
+    if (fMasque != nullptr && !fMasque->EstVide()) {
+        // Each result object meets only the masks whose reach the index
+        // finds over it; without an index, every mask of the list.
+        IndexMasques index;
+        if (IndexMasques::fActif && index.Construire(*fMasque, *fObjet, fObs)) {
+            if (IndexMasques::fControle)
+                ControleIndex(index);
+            else
+                fObjet->PartVisible(*fMasque, index);
+            IndexMasques::fTestsDerniers = index.GetNbTests();
+            IndexMasques::fOctetsDerniers = index.GetOctets();
+        } else {
+            fObjet->PartVisible(*fMasque);
+        }
+    }
     fObjet->KillPetitSeg();
+}
+
+void PrmPers::ControleIndex(IndexMasques& index) {
+    // Two copies of the objects, one walked over the whole list and one
+    // through an index of its own; then the objects themselves.
+    const uint32_t taille = std::max(fObjet->GetTaille(), fObjet->GetTailleCopie());
+    TMemo blocs[2];
+    PersGroupe* copies[2] = {};
+    for (int32_t k = 0; k < 2; ++k) {
+        void* adresse = nullptr;
+        if (taille > static_cast<uint32_t>(INT32_MAX) || blocs[k].Init(static_cast<int32_t>(taille)) != 0 ||
+            blocs[k].Lock(&adresse) != 0 || adresse == nullptr)
+            break;
+        copies[k] = static_cast<PersGroupe*>(adresse);
+        fObjet->Copie(copies[k], taille);
+    }
+    if (copies[1] != nullptr) {
+        copies[0]->PartVisible(*fMasque);
+        IndexMasques autre;
+        if (autre.Construire(*fMasque, *copies[1], fObs))
+            copies[1]->PartVisible(*fMasque, autre);
+        else
+            copies[1]->PartVisible(*fMasque);
+        std::string attendu, obtenu;
+        IndexMasques::Empreinte(*copies[0], attendu);
+        IndexMasques::Empreinte(*copies[1], obtenu);
+        if (attendu != obtenu)
+            ++IndexMasques::fNbEcarts;
+    }
+    for (int32_t k = 0; k < 2; ++k)
+        if (copies[k] != nullptr) {
+            copies[k]->~PersGroupe();
+            blocs[k].Unlock();
+        }
+    fObjet->PartVisible(*fMasque, index);
 }
 
 void PrmPers::CalculVisible(const EqPers* masque) {

@@ -26,6 +26,7 @@ class BaseDD;
 class CoupeParam;
 class EqListe;
 class EqPers;
+class IndexMasques;
 class PersGroupe;
 class PersParam;
 class Projection;
@@ -537,6 +538,8 @@ public:
     // --- work on the current result group ---
 
     void CalculVisible();
+    // The indexed pass checked against the whole list (IndexMasques::fControle).
+    void ControleIndex(IndexMasques& index);
     void CalculVisible(const EqPers* masque);
     void CalculVisibleOnce(PersGroupe* sortie);
     void CalculVisibleOnce(const EqPers* masque, PersGroupe* sortie);
