@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <map>
+#include <vector>
 
 #include "application/TKiVView.h"
 #include "tools/FoncPoseDrawing.h"
@@ -126,6 +128,31 @@ TEST_F(PlacerVue, AProgramsLibraryShowsItsDrawing) {
     const QImage avecDeux = Vue();
     EXPECT_GT(Changes(avecFit, avecDeux, o - XVecteur3(cote / 2, cote / 4, 0), o + XVecteur3(cote / 2, cote / 4, 0)), 10)
         << "the drawing at a point shows nothing";
+}
+
+// Each insert draws its content in the content's own colour, also when
+// another insert's clip outline was drawn in its colour just before: the
+// pen chosen inside one clip is not lost when the clip ends.
+TEST_F(PlacerVue, EveryInsertKeepsItsContentsColour) {
+    const auto fichier = dir / "lib" / "segment.kiv";
+    Dessiner(fichier, {-cote / 2, -cote / 4, 0}, {cote / 2, cote / 4, 0});
+    Entrer(fichier);
+    const QImage vide = Vue();
+    std::vector<std::pair<XPoint3, XPoint3>> cadres;
+    for (double x : {-1.5 * cote, -0.25 * cote, cote})
+        cadres.push_back({centre + XVecteur3(x, -cote / 2, 0), centre + XVecteur3(x + cote, cote / 2, 0)});
+    for (const auto& [a, b] : cadres) ASSERT_NE(Ajuste(a, b), 0u);
+    const QImage image = Vue();
+    for (size_t i = 0; i < cadres.size(); ++i) {
+        const QRect r = QRect(Pixel(cadres[i].first), Pixel(cadres[i].second)).normalized().adjusted(3, 3, -3, -3);
+        std::map<uint32_t, int> encres;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (vide.pixel(x, y) != image.pixel(x, y)) ++encres[image.pixel(x, y) & 0xFFFFFF];
+        ASSERT_FALSE(encres.empty()) << i;
+        EXPECT_EQ(encres.size(), 1u) << i;
+        EXPECT_EQ(encres.begin()->first, 0x000000u) << "insert " << i << " drawn in another pen";
+    }
 }
 
 // What an insert shows is its library's named drawing: a segment that
