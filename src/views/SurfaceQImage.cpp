@@ -425,6 +425,11 @@ void SurfaceQImage::FinClip() {
         return;
     DessinerTraits();
     fPainter.restore();
+    // The painter is back to the pen and font it had when the clip began,
+    // which need not be those chosen inside it: both are set again at the
+    // next stroke or text.
+    fPlumeAJour = false;
+    fPolicePeinte = false;
     --fClips;
 }
 

@@ -394,3 +394,27 @@ TEST(CopierPixels, MovedInsideTheMaskTheRestInTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pen chosen inside a device clip stays the pen after the clip ends,
+// though the painter goes back to the state it had when the clip began.
+TEST_F(DessinImageTest, APenChosenInsideAClipOutlastsIt) {
+    dessin.BeginDrawing(1);
+    dessin.SelectPen(0, 0, kRouge);
+    Seg(10, 10, 190, 10);
+    const double tout[] = {0, 0, 200, 0, 200, 100, 0, 100};
+    dessin.DebutClipRc(tout, 4);
+    dessin.SelectPen(0, 0, kBleu);
+    Seg(10, 40, 190, 40);
+    dessin.FinClipRc();
+    dessin.SelectPen(0, 0, kBleu);
+    Seg(10, 70, 190, 70);
+    dessin.EndDrawing(nullptr);
+    EXPECT_EQ(Ligne(10, kRouge), 180);
+    EXPECT_EQ(Ligne(40, kBleu), 180);
+    EXPECT_EQ(Ligne(70, kBleu), 180);
+    EXPECT_EQ(Ligne(70, kRouge), 0);
+}
+
+}  // namespace
