@@ -254,6 +254,18 @@ TEST_F(DialoguesElements, TheRoomsLabelFollowsAtOnce) {
     (*driver)->Dialogs().Script(kTemplateContourPieceEdit, kOK, [&](TWindow& w) { Taper(w, Id("text"), "Hall"); });
     EXPECT_TRUE(Elem(r2)->Edit(doc));
     EXPECT_EQ(Octets(Elem(s)), seg);
+
+    // A template whose expansion does not fit the label keeps the label as
+    // it was (an empty label would lose the room's name).
+    const std::string longModele = std::string(250, 'x') + "^S^S";
+    (*driver)->Dialogs().Script(kTemplateContourPieceEdit, kOK, [&](TWindow& w) {
+        Taper(w, Id("text"), longModele.c_str());
+    });
+    const std::u16string avant = E<Texte>(t)->GetTexte();
+    ASSERT_FALSE(avant.empty());
+    EXPECT_TRUE(Elem(r)->Edit(doc));
+    EXPECT_STREQ(E<ContourPiece>(r)->GetTexteBase(), longModele.c_str());
+    EXPECT_EQ(E<Texte>(t)->GetTexte(), avant);
 }
 
 // A point made by 1901 shows message 210 and a length, and OK replays its
