@@ -416,6 +416,21 @@ TEST_F(DialoguesElements, TheCumulativeChain) {
     EXPECT_EQ(E<CotationL>(c)->GetSousCotL(2)->longueur, 2000);
 }
 
+// OK on a cumulative chain whose value nobody typed keeps the sub-dimension's
+// value exactly: adding the running total and taking it off again would move
+// it by rounding (12.34 + 3000.3 - 3000.3 is not 12.34).
+TEST_F(DialoguesElements, AnUntouchedCumulativeValueStaysExact) {
+    const uint32_t cumul = StyleCot(StyleCotation::kCumul);
+    const uint32_t c = Chaine({-4000, 0, 0}, {1000.1, 2000.2, 12.34}, cumul);
+    ASSERT_NE((12.34 + (1000.1 + 2000.2)) - (1000.1 + 2000.2), 12.34);
+    (*driver)->Dialogs().Script(kTemplateCotationLEdit, kOK, [&](TWindow& w) {
+        EXPECT_EQ(Lu(w, Id("valu")), EnUnite(12.34 + 3000.3));
+    });
+    EXPECT_TRUE(Elem(c)->Edit(doc));
+    EXPECT_EQ(E<CotationL>(c)->GetSousCotL(3)->longueur, 12.34);
+    EXPECT_EQ(E<CotationL>(c)->GetSousCotL(1)->longueur, 1000.1);
+}
+
 // With a history the value fields stay hidden until 'nhst'; confirming with
 // it drops the history and shows no message 221. Without it, 221 is shown.
 TEST_F(DialoguesElements, ADimensionWithHistory) {
