@@ -132,7 +132,10 @@ bool CotationLEdit(TKivDoc* document, CotationL& c) {
     SousCotL* s = c.GetSousCotL(k);
     CopiesCotation copies(c);
     ELBDD valeur;
-    valeur.Set(s->longueur + (gCumul != 0 ? gCoteCumul : 0.0));
+    const double longueur = s->longueur;
+    const double montre = longueur + (gCumul != 0 ? gCoteCumul : 0.0);
+    const unsigned char cumulOuvert = gCumul;
+    valeur.Set(montre);
     copies.ptxx.Set(s->decalage.x);
     copies.ptxy.Set(s->decalage.y);
     char texte[Cotation::kTailleTexte] = {};
@@ -152,9 +155,11 @@ bool CotationLEdit(TKivDoc* document, CotationL& c) {
     if (base != nullptr)
         base->ReserveData();
     copies.Ecrire(c, base);
-    double v = valeur.Get();
-    if (gCumul != 0)
-        v -= gCoteCumul;
+    // A value left as it was shown is stored as it was: taking the running
+    // total off again would move it by rounding.
+    double v = longueur;
+    if (valeur.Get() != montre || gCumul != cumulOuvert)
+        v = valeur.Get() - (gCumul != 0 ? gCoteCumul : 0.0);
     s = c.GetSousCotL(k);
     s->longueur = v;
     s->decalage.x = copies.ptxx.Get();

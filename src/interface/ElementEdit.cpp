@@ -1,6 +1,7 @@
 #include "interface/ElementEdit.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "application/AtLaunch.h"
@@ -396,10 +397,20 @@ bool EditContourOuPiece(TKivDoc* document, Contour& e, ContourPiece* piece) {
     // The room's label follows at once.
     ElemBase* enfant = piece->GetFirstEnfant();
     if (enfant != nullptr && enfant->GetType() == ElemType::kTexte) {
-        char etiquette[ContourPiece::kTailleTexte] = {};
+        // A label that does not fit leaves the text as it was.
+        auto* label = static_cast<Texte*>(enfant);
+        char tampon[Texte::kTailleTampon] = {};
+        label->GetCharTexte(tampon);
+        char avant[ContourPiece::kTailleTexte] = {};
+        std::strncpy(avant, tampon, sizeof avant - 1);
+        char etiquette[ContourPiece::kTailleTexte];
+        std::memcpy(etiquette, avant, sizeof etiquette);
         piece->GenererTexte(etiquette);
-        static_cast<Texte*>(enfant)->SetTexteMacRoman(etiquette);
-        enfant->Modified();
+        etiquette[sizeof etiquette - 1] = '\0';
+        if (std::strcmp(etiquette, avant) != 0) {
+            label->SetTexteMacRoman(etiquette);
+            label->Modified();
+        }
     }
     return true;
 }

@@ -54,6 +54,18 @@ namespace {
 // The idle tool: takes two clicks, marks them and does nothing else.
 constexpr int16_t kCmdOutilRepos = 9998;
 
+// Its action has nothing to do, so it answers that all went well (a refusal
+// would say "the tool could not do that" at every second click) and starts
+// the next pair of clicks afresh.
+class OutilRepos : public FonctionT {
+public:
+    OutilRepos() { fCommande = kCmdOutilRepos; }
+    int16_t Do() override {
+        fNbClics = 0;
+        return 0;
+    }
+};
+
 }  // namespace
 
 bool EstCommandeSegment(int16_t c) { return c >= 1200 && c <= 1215 && c != 1209; }
@@ -129,9 +141,7 @@ bool FabriqueFonctionsKiv::Connait(int16_t c) const {
 InterfaceFonction* FabriqueFonctionsKiv::Creer(int16_t c) {
     switch (c) {
         case kCmdOutilRepos: {
-            auto* outil = new (std::nothrow) FonctionT;
-            if (outil != nullptr) outil->fCommande = kCmdOutilRepos;
-            return outil;
+            return new (std::nothrow) OutilRepos;
         }
         case 316:
         case 9996:

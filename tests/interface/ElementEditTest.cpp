@@ -254,6 +254,18 @@ TEST_F(DialoguesElements, TheRoomsLabelFollowsAtOnce) {
     (*driver)->Dialogs().Script(kTemplateContourPieceEdit, kOK, [&](TWindow& w) { Taper(w, Id("text"), "Hall"); });
     EXPECT_TRUE(Elem(r2)->Edit(doc));
     EXPECT_EQ(Octets(Elem(s)), seg);
+
+    // A template whose expansion does not fit the label keeps the label as
+    // it was (an empty label would lose the room's name).
+    const std::string longModele = std::string(250, 'x') + "^S^S";
+    (*driver)->Dialogs().Script(kTemplateContourPieceEdit, kOK, [&](TWindow& w) {
+        Taper(w, Id("text"), longModele.c_str());
+    });
+    const std::u16string avant = E<Texte>(t)->GetTexte();
+    ASSERT_FALSE(avant.empty());
+    EXPECT_TRUE(Elem(r)->Edit(doc));
+    EXPECT_STREQ(E<ContourPiece>(r)->GetTexteBase(), longModele.c_str());
+    EXPECT_EQ(E<Texte>(t)->GetTexte(), avant);
 }
 
 // A point made by 1901 shows message 210 and a length, and OK replays its
@@ -402,6 +414,21 @@ TEST_F(DialoguesElements, TheCumulativeChain) {
     EXPECT_NEAR(E<CotationL>(c)->GetSousCotL(3)->longueur, 3500, 1e-9);
     EXPECT_EQ(E<CotationL>(c)->GetSousCotL(1)->longueur, 1000);
     EXPECT_EQ(E<CotationL>(c)->GetSousCotL(2)->longueur, 2000);
+}
+
+// OK on a cumulative chain whose value nobody typed keeps the sub-dimension's
+// value exactly: adding the running total and taking it off again would move
+// it by rounding (12.34 + 3000.3 - 3000.3 is not 12.34).
+TEST_F(DialoguesElements, AnUntouchedCumulativeValueStaysExact) {
+    const uint32_t cumul = StyleCot(StyleCotation::kCumul);
+    const uint32_t c = Chaine({-4000, 0, 0}, {1000.1, 2000.2, 12.34}, cumul);
+    ASSERT_NE((12.34 + (1000.1 + 2000.2)) - (1000.1 + 2000.2), 12.34);
+    (*driver)->Dialogs().Script(kTemplateCotationLEdit, kOK, [&](TWindow& w) {
+        EXPECT_EQ(Lu(w, Id("valu")), EnUnite(12.34 + 3000.3));
+    });
+    EXPECT_TRUE(Elem(c)->Edit(doc));
+    EXPECT_EQ(E<CotationL>(c)->GetSousCotL(3)->longueur, 12.34);
+    EXPECT_EQ(E<CotationL>(c)->GetSousCotL(1)->longueur, 1000.1);
 }
 
 // With a history the value fields stay hidden until 'nhst'; confirming with

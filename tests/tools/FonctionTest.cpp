@@ -12,6 +12,7 @@
 #include "elements/Segment3.h"
 #include "foundation/Alerte.h"
 #include "geometry/Projection.h"
+#include "tools/FabriqueFonctionsKiv.h"
 #include "tools/FonctionT.h"
 #include "tools/OutilHarness.h"
 #include "values/PreferenceDoc.h"
@@ -255,6 +256,27 @@ TEST_F(Outils, TemporaryToolHandsBack) {
     ASSERT_EQ(doc->FonctionActive(), etat);
     Cliquer({80, 80});
     EXPECT_EQ(doc->FonctionActive(), rep);
+}
+
+// A new drawing starts with the idle tool: it takes its two clicks, marks
+// them and starts again, so clicking about in the drawing (on an element or
+// not) builds nothing and never says the tool could not do it.
+TEST_F(Outils, TheIdleToolOfANewDrawingTakesClicksWithoutComplaint) {
+    SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
+    doc = New();
+    ASSERT_NE(doc, nullptr);
+    (*driver)->Drain();
+    auto* repos = dynamic_cast<Fonction*>(doc->FonctionActive());
+    ASSERT_NE(repos, nullptr);
+    EXPECT_EQ(repos->fCommande, 9998);
+    const int32_t avant = Elements();
+    for (QPoint q : {QPoint(100, 100), QPoint(140, 100), QPoint(180, 120), QPoint(60, 90), QPoint(90, 150)}) {
+        Cliquer(q);
+        EXPECT_NE((*driver)->MessageLine(doc), GetKivMessage(5)) << q.x() << "," << q.y();
+        EXPECT_LT(repos->GetNbClics(), 2);
+    }
+    EXPECT_EQ(doc->FonctionActive(), repos);
+    EXPECT_EQ(Elements(), avant);
 }
 
 // The lasso box follows the grid's directions: corners along one axis give
