@@ -374,3 +374,95 @@ TEST_F(IndexMasquesTest, ShadowsAreTheSameWithTheIndex) {
 }
 
 }  // namespace
+
+// Random polyhedral masks of any orientation (bounded or not), concave
+// masks, a sub-list answering '__VI' first, long segments crossing the scene
+// and facets, seen from eyes inside the scene (regions and objects reaching
+// the eye plane), low over it and from afar, and along slanted directions:
+// the index gives the full walk's result every time.
+TEST_F(IndexMasquesTest, RandomPolyhedraAndEyesInsideGiveTheSameResult) {
+    std::mt19937 g(95095);
+    for (int cas = 0; cas < 6; ++cas) {
+        SCOPED_TRACE(cas);
+        SetUp();
+        const double cote = 2000.0;
+        std::uniform_real_distribution<double> xy(0, cote), z(0, 400), r(20, 300), un(-1, 1);
+        auto polyedre = [&](XPlan* p, int k) {
+            const XPoint3 c(xy(g), xy(g), z(g));
+            for (int i = 0; i < k; ++i) {
+                XVecteur3 n(un(g), un(g), un(g));
+                const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                if (l < 1e-3)
+                    n = XVecteur3(0, 0, 1);
+                n = XVecteur3(1000 * n.x / std::max(l, 1e-3), 1000 * n.y / std::max(l, 1e-3),
+                              1000 * n.z / std::max(l, 1e-3));
+                const double d = r(g) / 1000;
+                p[i] = PlanDe(XPoint3(c.x + d * n.x, c.y + d * n.y, c.z + d * n.z), n);
+            }
+        };
+        const int n = 80 + 30 * cas;
+        XPlan p[12];
+        for (int i = 0; i < n; ++i) {
+            const int k = 2 + static_cast<int>(g() % 9);
+            if (i % 7 == 3) {
+                // A sub-list whose global mask holds its members: the same
+                // planes, then the planes pushed inwards.
+                polyedre(p, k);
+                EqListe* s = liste->GetSGroupe(kCA);
+                ASSERT_NE(s, nullptr);
+                s->AjouteFac(k, p);
+                for (int m = 0; m < 3; ++m) {
+                    XPlan q[12];
+                    for (int j = 0; j < k; ++j) {
+                        const XVecteur3 nv = p[j].GetNormal();
+                        const XPoint3 o = p[j].GetOrigine();
+                        const double t = -0.02 * (m + 1);
+                        q[j] = PlanDe(XPoint3(o.x + t * nv.x, o.y + t * nv.y, o.z + t * nv.z), nv);
+                    }
+                    s->AjouteFac(k, q);
+                }
+                liste->AjouteLeSuivant();
+            } else if (i % 11 == 5) {
+                const XPoint3 c(xy(g), xy(g), z(g));
+                const XPoint3 q[5] = {XPoint3(c.x, c.y, c.z), XPoint3(c.x + 200, c.y, c.z + 30),
+                                      XPoint3(c.x + 60, c.y + 60, c.z + 10),
+                                      XPoint3(c.x + 200, c.y + 200, c.z + 50),
+                                      XPoint3(c.x, c.y + 200, c.z + 20)};
+                liste->AjouteFacConcave(5, q);
+            } else if (i == n / 2) {
+                EqListe* s = liste->GetSGroupe(kVI);
+                ASSERT_NE(s, nullptr);
+                polyedre(p, k);
+                s->AjouteFac(k, p);
+                liste->AjouteLeSuivant();
+            } else {
+                polyedre(p, k);
+                liste->AjouteFac(k, p);
+            }
+        }
+        Attribut a;
+        for (int k = 0; k < n; ++k) {
+            if (k % 3 == 2) {
+                Toit(xy(g), xy(g), z(g), un(g) / 3, un(g) / 3);
+                continue;
+            }
+            PersGroupe* s = racine->GetSGroupe();
+            for (int j = 0; j < 6; ++j) {
+                const double l = (j == 0 ? cote : 300.0);
+                const XPoint3 d(xy(g), xy(g), z(g));
+                s->AjouteSeg(d, XPoint3(d.x + l * un(g), d.y + l * un(g), d.z + 200 * un(g)), a);
+            }
+            racine->AjouteLeSuivant();
+        }
+        const std::string plein = Passe(nullptr);
+        PVec3 obs[5];
+        obs[0].Init(XPoint3(cote / 2, cote / 2, 200));
+        obs[1].Init(XPoint3(cote / 3, cote / 4, 1000));
+        obs[2].Init(XPoint3(-cote, cote / 2, 50));
+        obs[3].Init(XVecteur3(0.7, -0.2, 0.3));
+        obs[4].Init(XVecteur3(0, 1, 0));
+        for (const PVec3& o : obs)
+            EXPECT_TRUE(Passe(&o) == plein);
+        TearDown();
+    }
+}
