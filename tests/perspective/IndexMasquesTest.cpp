@@ -466,3 +466,39 @@ TEST_F(IndexMasquesTest, RandomPolyhedraAndEyesInsideGiveTheSameResult) {
         TearDown();
     }
 }
+
+// Tapered facets and segments beyond the tip of a wedge mask, crossing both
+// of its sides: no single plane leaves them visible, the union of the
+// planes' cuts does. The index leaves the mask out and the result is the
+// full walk's.
+TEST_F(IndexMasquesTest, FacetsBeyondTheTipOfAMaskAreLeftOutWithTheSameResult) {
+    std::mt19937 g(7);
+    std::uniform_real_distribution<double> un(0, 1);
+    for (int cas = 0; cas < 100; ++cas) {
+        SCOPED_TRACE(cas);
+        SetUp();
+        const double th = 0.5 + 0.9 * un(g);
+        const XPlan p[3] = {PlanDe(XPoint3(0, 0, 0), XVecteur3(1000 * std::sin(th), 1000 * std::cos(th), 0)),
+                            PlanDe(XPoint3(0, 0, 0), XVecteur3(1000 * std::sin(th), -1000 * std::cos(th), 0)),
+                            PlanDe(XPoint3(-500, 0, 0), XVecteur3(-1000, 0, 0))};
+        liste->AjouteFac(3, p);
+        Attribut a;
+        a.Init();
+        for (int k = 0; k < 20; ++k) {
+            PersGroupe* s = racine->GetSGroupe();
+            const double x0 = 600 + 50 * un(g), w = 20000 * un(g), y0 = -20000 * un(g) - 5000,
+                         y1 = 20000 * un(g) + 5000;
+            const XPoint3 q[4] = {XPoint3(x0, y0, 0), XPoint3(x0 + w, y0 - 30000 * un(g), 0),
+                                  XPoint3(x0 + w, y1 + 30000 * un(g), 0), XPoint3(x0, y1, 0)};
+            s->AjouteFac(q, a);
+            s->AjouteSeg(XPoint3(x0, y0, 0), XPoint3(x0 + w * un(g), y1, 0), a);
+            racine->AjouteLeSuivant();
+        }
+        const std::string plein = Passe(nullptr);
+        PVec3 o;
+        o.Init(XVecteur3(0, 0, 1));
+        EXPECT_TRUE(Passe(&o) == plein);
+        EXPECT_EQ(tests, 0);
+        TearDown();
+    }
+}
