@@ -17,6 +17,7 @@
 #include "perspective/Attribut.h"
 #include "perspective/CoupFac.h"
 #include "perspective/CoupSeg.h"
+#include "perspective/CoupSegM.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/IndexMasques.h"
@@ -24,6 +25,7 @@
 #include "perspective/PersFac.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersSeg.h"
+#include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolGroupe.h"
 #include "platform/Keyboard.h"
@@ -501,4 +503,55 @@ TEST_F(IndexMasquesTest, FacetsBeyondTheTipOfAMaskAreLeftOutWithTheSameResult) {
         EXPECT_EQ(tests, 0);
         TearDown();
     }
+}
+
+// The check of an indexed pass against the full walk works on copies of the
+// objects; the pool elements those copies take are given back, so that the
+// pass itself runs with the pools it would have without the check.
+TEST_F(IndexMasquesTest, TheCheckOfAPassGivesBackThePoolElementsOfItsCopies) {
+    auto pris = [] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < CoupSeg::fSurplu->GetNbTab(); ++i)
+            n += CoupSeg::fSurplu->IsDisponible(i) ? 0 : 1;
+        return n;
+    };
+    const bool avant = IndexMasques::fControle;
+    int32_t pris_sans = -1;
+    for (const bool controle : {false, true}) {
+        SCOPED_TRACE(controle);
+        CoupSeg::RAZSurplu();
+        PrmPers p;
+        p.MAJTaiObj(1 << 16);
+        p.MAJTaiMasque(1 << 16);
+        TamponPers t(p.GetTaillePlace());
+        ASSERT_TRUE(p.SetPlace(t.Debut(), p.GetTaillePlace()));
+        p.SetObs(XVecteur3(0, 0, 1));
+        // Narrow posts over long segments: each segment is cut into many
+        // stretches, more than a record holds.
+        for (int i = 0; i < 12; ++i) {
+            const double x = 100.0 * i + 50;
+            const XPlan q[5] = {PlanDe(XPoint3(x, 0, 0), XVecteur3(-1000, 0, 0)),
+                                PlanDe(XPoint3(x + 20, 0, 0), XVecteur3(1000, 0, 0)),
+                                PlanDe(XPoint3(0, -1000, 0), XVecteur3(0, -1000, 0)),
+                                PlanDe(XPoint3(0, 1000, 0), XVecteur3(0, 1000, 0)),
+                                PlanDe(XPoint3(0, 0, 100), XVecteur3(0, 0, 1000))};
+            p.GetMasque()->AjouteFac(5, q);
+        }
+        for (int k = 0; k < 10; ++k) {
+            const XPoint3 s[2] = {XPoint3(0, 50.0 * k - 250, 0), XPoint3(1300, 50.0 * k - 250, 0)};
+            p.GetObjet()->AjouteSeg(s, Attribut());
+        }
+        IndexMasques::fControle = controle;
+        IndexMasques::fNbEcarts = 0;
+        p.CalculVisible();
+        IndexMasques::fControle = false;
+        EXPECT_EQ(IndexMasques::fNbEcarts, 0);
+        if (!controle) {
+            pris_sans = pris();
+            EXPECT_GT(pris_sans, 0);
+        } else {
+            EXPECT_EQ(pris(), pris_sans);
+        }
+    }
+    IndexMasques::fControle = avant;
 }
