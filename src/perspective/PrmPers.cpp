@@ -476,37 +476,35 @@ void PrmPers::CalculVisible() {
 }
 
 void PrmPers::ControleIndex(IndexMasques& index) {
-    // Two copies of the objects, one walked over the whole list and one
-    // through an index of its own; then the objects themselves.
+    // A copy of the objects walked over the whole list, then another walked
+    // through an index of its own; then the objects themselves. Each copy
+    // gives its overflow pool elements back before the next walk, so that
+    // both walks and the pass itself start from the same pools.
     const uint32_t taille = std::max(fObjet->GetTaille(), fObjet->GetTailleCopie());
-    TMemo blocs[2];
-    PersGroupe* copies[2] = {};
-    for (int32_t k = 0; k < 2; ++k) {
+    std::string empreintes[2];
+    bool fait = true;
+    for (int32_t k = 0; k < 2 && fait; ++k) {
+        TMemo bloc;
         void* adresse = nullptr;
-        if (taille > static_cast<uint32_t>(INT32_MAX) || blocs[k].Init(static_cast<int32_t>(taille)) != 0 ||
-            blocs[k].Lock(&adresse) != 0 || adresse == nullptr)
+        if (taille > static_cast<uint32_t>(INT32_MAX) || bloc.Init(static_cast<int32_t>(taille)) != 0 ||
+            bloc.Lock(&adresse) != 0 || adresse == nullptr) {
+            fait = false;
             break;
-        copies[k] = static_cast<PersGroupe*>(adresse);
-        fObjet->Copie(copies[k], taille);
-    }
-    if (copies[1] != nullptr) {
-        copies[0]->PartVisible(*fMasque);
-        IndexMasques autre;
-        if (autre.Construire(*fMasque, *copies[1], fObs))
-            copies[1]->PartVisible(*fMasque, autre);
-        else
-            copies[1]->PartVisible(*fMasque);
-        std::string attendu, obtenu;
-        IndexMasques::Empreinte(*copies[0], attendu);
-        IndexMasques::Empreinte(*copies[1], obtenu);
-        if (attendu != obtenu)
-            ++IndexMasques::fNbEcarts;
-    }
-    for (int32_t k = 0; k < 2; ++k)
-        if (copies[k] != nullptr) {
-            copies[k]->~PersGroupe();
-            blocs[k].Unlock();
         }
+        auto* copie = static_cast<PersGroupe*>(adresse);
+        fObjet->Copie(copie, taille);
+        IndexMasques autre;
+        if (k == 1 && autre.Construire(*fMasque, *copie, fObs))
+            copie->PartVisible(*fMasque, autre);
+        else
+            copie->PartVisible(*fMasque);
+        IndexMasques::Empreinte(*copie, empreintes[k]);
+        copie->Vider();
+        copie->~PersGroupe();
+        bloc.Unlock();
+    }
+    if (fait && empreintes[0] != empreintes[1])
+        ++IndexMasques::fNbEcarts;
     fObjet->PartVisible(*fMasque, index);
 }
 

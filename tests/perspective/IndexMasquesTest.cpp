@@ -17,6 +17,7 @@
 #include "perspective/Attribut.h"
 #include "perspective/CoupFac.h"
 #include "perspective/CoupSeg.h"
+#include "perspective/CoupSegM.h"
 #include "perspective/EqListe.h"
 #include "perspective/Faclip.h"
 #include "perspective/IndexMasques.h"
@@ -24,6 +25,7 @@
 #include "perspective/PersFac.h"
 #include "perspective/PersGroupe.h"
 #include "perspective/PersSeg.h"
+#include "perspective/PrmPers.h"
 #include "perspective/VolBloc.h"
 #include "perspective/VolGroupe.h"
 #include "platform/Keyboard.h"
@@ -374,3 +376,182 @@ TEST_F(IndexMasquesTest, ShadowsAreTheSameWithTheIndex) {
 }
 
 }  // namespace
+
+// Random polyhedral masks of any orientation (bounded or not), concave
+// masks, a sub-list answering '__VI' first, long segments crossing the scene
+// and facets, seen from eyes inside the scene (regions and objects reaching
+// the eye plane), low over it and from afar, and along slanted directions:
+// the index gives the full walk's result every time.
+TEST_F(IndexMasquesTest, RandomPolyhedraAndEyesInsideGiveTheSameResult) {
+    std::mt19937 g(95095);
+    for (int cas = 0; cas < 6; ++cas) {
+        SCOPED_TRACE(cas);
+        SetUp();
+        const double cote = 2000.0;
+        std::uniform_real_distribution<double> xy(0, cote), z(0, 400), r(20, 300), un(-1, 1);
+        auto polyedre = [&](XPlan* p, int k) {
+            const XPoint3 c(xy(g), xy(g), z(g));
+            for (int i = 0; i < k; ++i) {
+                XVecteur3 n(un(g), un(g), un(g));
+                const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                if (l < 1e-3)
+                    n = XVecteur3(0, 0, 1);
+                n = XVecteur3(1000 * n.x / std::max(l, 1e-3), 1000 * n.y / std::max(l, 1e-3),
+                              1000 * n.z / std::max(l, 1e-3));
+                const double d = r(g) / 1000;
+                p[i] = PlanDe(XPoint3(c.x + d * n.x, c.y + d * n.y, c.z + d * n.z), n);
+            }
+        };
+        const int n = 80 + 30 * cas;
+        XPlan p[12];
+        for (int i = 0; i < n; ++i) {
+            const int k = 2 + static_cast<int>(g() % 9);
+            if (i % 7 == 3) {
+                // A sub-list whose global mask holds its members: the same
+                // planes, then the planes pushed inwards.
+                polyedre(p, k);
+                EqListe* s = liste->GetSGroupe(kCA);
+                ASSERT_NE(s, nullptr);
+                s->AjouteFac(k, p);
+                for (int m = 0; m < 3; ++m) {
+                    XPlan q[12];
+                    for (int j = 0; j < k; ++j) {
+                        const XVecteur3 nv = p[j].GetNormal();
+                        const XPoint3 o = p[j].GetOrigine();
+                        const double t = -0.02 * (m + 1);
+                        q[j] = PlanDe(XPoint3(o.x + t * nv.x, o.y + t * nv.y, o.z + t * nv.z), nv);
+                    }
+                    s->AjouteFac(k, q);
+                }
+                liste->AjouteLeSuivant();
+            } else if (i % 11 == 5) {
+                const XPoint3 c(xy(g), xy(g), z(g));
+                const XPoint3 q[5] = {XPoint3(c.x, c.y, c.z), XPoint3(c.x + 200, c.y, c.z + 30),
+                                      XPoint3(c.x + 60, c.y + 60, c.z + 10),
+                                      XPoint3(c.x + 200, c.y + 200, c.z + 50),
+                                      XPoint3(c.x, c.y + 200, c.z + 20)};
+                liste->AjouteFacConcave(5, q);
+            } else if (i == n / 2) {
+                EqListe* s = liste->GetSGroupe(kVI);
+                ASSERT_NE(s, nullptr);
+                polyedre(p, k);
+                s->AjouteFac(k, p);
+                liste->AjouteLeSuivant();
+            } else {
+                polyedre(p, k);
+                liste->AjouteFac(k, p);
+            }
+        }
+        Attribut a;
+        for (int k = 0; k < n; ++k) {
+            if (k % 3 == 2) {
+                Toit(xy(g), xy(g), z(g), un(g) / 3, un(g) / 3);
+                continue;
+            }
+            PersGroupe* s = racine->GetSGroupe();
+            for (int j = 0; j < 6; ++j) {
+                const double l = (j == 0 ? cote : 300.0);
+                const XPoint3 d(xy(g), xy(g), z(g));
+                s->AjouteSeg(d, XPoint3(d.x + l * un(g), d.y + l * un(g), d.z + 200 * un(g)), a);
+            }
+            racine->AjouteLeSuivant();
+        }
+        const std::string plein = Passe(nullptr);
+        PVec3 obs[5];
+        obs[0].Init(XPoint3(cote / 2, cote / 2, 200));
+        obs[1].Init(XPoint3(cote / 3, cote / 4, 1000));
+        obs[2].Init(XPoint3(-cote, cote / 2, 50));
+        obs[3].Init(XVecteur3(0.7, -0.2, 0.3));
+        obs[4].Init(XVecteur3(0, 1, 0));
+        for (const PVec3& o : obs)
+            EXPECT_TRUE(Passe(&o) == plein);
+        TearDown();
+    }
+}
+
+// Tapered facets and segments beyond the tip of a wedge mask, crossing both
+// of its sides: no single plane leaves them visible, the union of the
+// planes' cuts does. The index leaves the mask out and the result is the
+// full walk's.
+TEST_F(IndexMasquesTest, FacetsBeyondTheTipOfAMaskAreLeftOutWithTheSameResult) {
+    std::mt19937 g(7);
+    std::uniform_real_distribution<double> un(0, 1);
+    for (int cas = 0; cas < 100; ++cas) {
+        SCOPED_TRACE(cas);
+        SetUp();
+        const double th = 0.5 + 0.9 * un(g);
+        const XPlan p[3] = {PlanDe(XPoint3(0, 0, 0), XVecteur3(1000 * std::sin(th), 1000 * std::cos(th), 0)),
+                            PlanDe(XPoint3(0, 0, 0), XVecteur3(1000 * std::sin(th), -1000 * std::cos(th), 0)),
+                            PlanDe(XPoint3(-500, 0, 0), XVecteur3(-1000, 0, 0))};
+        liste->AjouteFac(3, p);
+        Attribut a;
+        a.Init();
+        for (int k = 0; k < 20; ++k) {
+            PersGroupe* s = racine->GetSGroupe();
+            const double x0 = 600 + 50 * un(g), w = 20000 * un(g), y0 = -20000 * un(g) - 5000,
+                         y1 = 20000 * un(g) + 5000;
+            const XPoint3 q[4] = {XPoint3(x0, y0, 0), XPoint3(x0 + w, y0 - 30000 * un(g), 0),
+                                  XPoint3(x0 + w, y1 + 30000 * un(g), 0), XPoint3(x0, y1, 0)};
+            s->AjouteFac(q, a);
+            s->AjouteSeg(XPoint3(x0, y0, 0), XPoint3(x0 + w * un(g), y1, 0), a);
+            racine->AjouteLeSuivant();
+        }
+        const std::string plein = Passe(nullptr);
+        PVec3 o;
+        o.Init(XVecteur3(0, 0, 1));
+        EXPECT_TRUE(Passe(&o) == plein);
+        EXPECT_EQ(tests, 0);
+        TearDown();
+    }
+}
+
+// The check of an indexed pass against the full walk works on copies of the
+// objects; the pool elements those copies take are given back, so that the
+// pass itself runs with the pools it would have without the check.
+TEST_F(IndexMasquesTest, TheCheckOfAPassGivesBackThePoolElementsOfItsCopies) {
+    auto pris = [] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < CoupSeg::fSurplu->GetNbTab(); ++i)
+            n += CoupSeg::fSurplu->IsDisponible(i) ? 0 : 1;
+        return n;
+    };
+    const bool avant = IndexMasques::fControle;
+    int32_t pris_sans = -1;
+    for (const bool controle : {false, true}) {
+        SCOPED_TRACE(controle);
+        CoupSeg::RAZSurplu();
+        PrmPers p;
+        p.MAJTaiObj(1 << 16);
+        p.MAJTaiMasque(1 << 16);
+        TamponPers t(p.GetTaillePlace());
+        ASSERT_TRUE(p.SetPlace(t.Debut(), p.GetTaillePlace()));
+        p.SetObs(XVecteur3(0, 0, 1));
+        // Narrow posts over long segments: each segment is cut into many
+        // stretches, more than a record holds.
+        for (int i = 0; i < 12; ++i) {
+            const double x = 100.0 * i + 50;
+            const XPlan q[5] = {PlanDe(XPoint3(x, 0, 0), XVecteur3(-1000, 0, 0)),
+                                PlanDe(XPoint3(x + 20, 0, 0), XVecteur3(1000, 0, 0)),
+                                PlanDe(XPoint3(0, -1000, 0), XVecteur3(0, -1000, 0)),
+                                PlanDe(XPoint3(0, 1000, 0), XVecteur3(0, 1000, 0)),
+                                PlanDe(XPoint3(0, 0, 100), XVecteur3(0, 0, 1000))};
+            p.GetMasque()->AjouteFac(5, q);
+        }
+        for (int k = 0; k < 10; ++k) {
+            const XPoint3 s[2] = {XPoint3(0, 50.0 * k - 250, 0), XPoint3(1300, 50.0 * k - 250, 0)};
+            p.GetObjet()->AjouteSeg(s, Attribut());
+        }
+        IndexMasques::fControle = controle;
+        IndexMasques::fNbEcarts = 0;
+        p.CalculVisible();
+        IndexMasques::fControle = false;
+        EXPECT_EQ(IndexMasques::fNbEcarts, 0);
+        if (!controle) {
+            pris_sans = pris();
+            EXPECT_GT(pris_sans, 0);
+        } else {
+            EXPECT_EQ(pris(), pris_sans);
+        }
+    }
+    IndexMasques::fControle = avant;
+}
