@@ -141,10 +141,11 @@ public:
     }
 
     // The next `count` bytes, taken where the read buffer holds them whole
-    // (the position moves past them): a record's fixed part decoded in
-    // place with one bounds check. Null, nothing taken, when the buffer does
-    // not hold them; the caller then reads field by field, which meets a
-    // short or damaged file as it always did.
+    // (the position moves past them; the bytes stay valid until the next
+    // transfer or move of the mark): a record's fixed part decoded in place
+    // with one bounds check. Null, nothing taken, when the buffer does not
+    // hold them; the caller then reads field by field, which meets a short
+    // or damaged file as it always did.
     const unsigned char* Prendre(int32_t count) {
         if (count > 0 && sens != 2 && count <= finTampon - posTampon) {
             const unsigned char* p = reinterpret_cast<const unsigned char*>(tampon) + posTampon;
