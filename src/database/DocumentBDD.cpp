@@ -466,7 +466,14 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
     err = fresh.IListe(BaseDD::kTag, base.GetProprietaire(), 0);
     if (err != 0)
         return err;
+    // Room told ahead for the records as the chunk holds them and half as
+    // much again (their memory form is a little larger): the list then
+    // takes its pages in large steps. A hint only: the list grows past it.
+    fresh.PrevoirPlace(static_cast<uint32_t>(count), uint64_t(length) + uint64_t(length) / 2);
     uint32_t noFonc = base.GetNOFonc();
+    int32_t typeTrouve = 0;
+    const GenreElem* genreTrouve = nullptr;
+    bool dejaTrouve = false;
     for (int32_t i = 0; err == 0 && i < count; ++i) {
         int32_t type = 0, recLength = 0;
         uint32_t sizeWord = 0;
@@ -474,17 +481,30 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
             err = pf::eofErr;
             break;
         }
-        err = file->Read(&type);
-        err |= file->Read(&recLength);
-        err |= file->Read(&sizeWord);  // the writer's size: a hint only
-        if (err != 0)
-            break;
+        if (const unsigned char* p = file->Prendre(12)) {
+            type = TKivFile::I32(p);
+            recLength = TKivFile::I32(p + 4);
+            sizeWord = TKivFile::U32(p + 8);  // the writer's size: a hint only
+        } else {
+            err = file->Read(&type);
+            err |= file->Read(&recLength);
+            err |= file->Read(&sizeWord);
+            if (err != 0)
+                break;
+        }
         const int64_t recEnd = int64_t(Position(file)) + int64_t(recLength) - 4;
         if (recLength < 4 || recEnd > end) {
             err = pf::eofErr;
             break;
         }
-        const GenreElem* genre = ElemFabrique::Trouver(type);
+        // Records of one kind follow one another: the kind found last
+        // serves again.
+        if (type != typeTrouve || !dejaTrouve) {
+            genreTrouve = ElemFabrique::Trouver(type);
+            typeTrouve = type;
+            dejaTrouve = true;
+        }
+        const GenreElem* genre = genreTrouve;
         const bool connu = genre != nullptr;
         if (!connu)
             genre = ElemFabrique::Trouver(ElemType::kGroupe);

@@ -177,6 +177,29 @@ bool ElemBase::Edit(TKivDoc*) {
 }
 
 int16_t ElemBase::Read(TKivFile* file) {
+    // The 66 bytes of the record's common part, decoded where the read
+    // buffer holds them whole.
+    if (const unsigned char* p = file->Prendre(kTailleEnteteDisque)) {
+        fCalque = TKivFile::U16(p);
+        fNumPlan = TKivFile::U32(p + 2);
+        fIDPere = TKivFile::U32(p + 6);
+        fIDFrereP = TKivFile::U32(p + 10);
+        fIDMere = TKivFile::U32(p + 14);
+        fIDFrereM = TKivFile::U32(p + 18);
+        fIDFils = TKivFile::U32(p + 22);
+        fNbUtilisation = TKivFile::I32(p + 26);
+        fReserve = TKivFile::I16(p + 30);
+        fFlags = TKivFile::U32(p + 32);
+        fNaissance = TKivFile::U32(p + 36);
+        fDeces = TKivFile::U32(p + 40);
+        fOptions[0] = p[44];
+        fOptions[1] = p[45];
+        fReference = TKivFile::I32(p + 46);
+        for (int i = 0; i < 4; ++i)
+            fDrawingFlags.SetFlag(i, TKivFile::U32(p + 50 + 4 * i));
+        NoterChangement();
+        return 0;
+    }
     uint16_t calque = 0;
     uint32_t numPlan = 0;
     uint32_t links[5] = {};

@@ -115,6 +115,9 @@ public:
     static constexpr uint32_t kTailleOrigine = 96;
     // Stored bytes of the ElemBase part of a record.
     static constexpr int32_t kTailleDisque = 78;
+    // The part Read decodes: the same after the record's type, length and
+    // size words.
+    static constexpr int32_t kTailleEnteteDisque = kTailleDisque - 12;
     // Working buffer of ExecuteHistos (stored history bytes).
     static constexpr uint32_t kTailleTamponHisto = 6876;
 

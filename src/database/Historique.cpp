@@ -97,11 +97,18 @@ int16_t Historique::Read(TKivFile* file, uint32_t room) {
     uint32_t nbPntC = 0;
     uint32_t numFonction = 0;
     uint32_t nbParam = 0;
-    int16_t err = file->Read(&nbPntC);
-    err |= file->Read(&numFonction);
-    err |= file->Read(&nbParam);
-    if (err != 0)
-        return err;
+    int16_t err = 0;
+    if (const unsigned char* p = file->Prendre(12)) {
+        nbPntC = TKivFile::U32(p);
+        numFonction = TKivFile::U32(p + 4);
+        nbParam = TKivFile::U32(p + 8);
+    } else {
+        err = file->Read(&nbPntC);
+        err |= file->Read(&numFonction);
+        err |= file->Read(&nbParam);
+        if (err != 0)
+            return err;
+    }
     // Counts are trusted only once the file holds them and the record has
     // room for them.
     int64_t stored = int64_t(nbPntC) * PntC::kTailleDisque + int64_t(nbParam) * 8;
@@ -114,11 +121,25 @@ int16_t Historique::Read(TKivFile* file, uint32_t room) {
     fNbParam = 0;
     fNumFonction = numFonction;
     PntC* points = Points();
+    double* params = reinterpret_cast<double*>(reinterpret_cast<char*>(points) + sizeof(PntC) * nbPntC);
+    // The points and parameters decoded where the read buffer holds them
+    // whole (the file holds them: checked above).
+    if (const unsigned char* p = file->Prendre(static_cast<int32_t>(stored))) {
+        for (uint32_t i = 0; i < nbPntC; ++i) {
+            ::new (static_cast<void*>(points + i)) PntC();
+            points[i].Decoder(p + std::size_t(PntC::kTailleDisque) * i);
+        }
+        const unsigned char* q = p + std::size_t(PntC::kTailleDisque) * nbPntC;
+        for (uint32_t i = 0; i < nbParam; ++i)
+            params[i] = TKivFile::F64(q + 8 * std::size_t(i));
+        fNbPntC = nbPntC;
+        fNbParam = nbParam;
+        return 0;
+    }
     for (uint32_t i = 0; i < nbPntC && err == 0; ++i) {
         ::new (static_cast<void*>(points + i)) PntC();
         err |= points[i].Read(file);
     }
-    double* params = reinterpret_cast<double*>(reinterpret_cast<char*>(points) + sizeof(PntC) * nbPntC);
     for (uint32_t i = 0; i < nbParam && err == 0; ++i)
         err |= file->Read(params + i);
     if (err != 0)

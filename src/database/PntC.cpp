@@ -215,6 +215,17 @@ int16_t PntC::Write(TKivFile* file) const {
     return err;
 }
 
+void PntC::Decoder(const unsigned char* p) {
+    fType = TKivFile::I16(p);
+    fProjection = TKivFile::I16(p + 2);
+    fPt.Init(TKivFile::F64(p + 4), TKivFile::F64(p + 12), TKivFile::F64(p + 20));
+    fVec = XVecteur3(TKivFile::F64(p + 28), TKivFile::F64(p + 36), TKivFile::F64(p + 44));
+    fId1 = TKivFile::U32(p + 52);
+    fMod1 = TKivFile::I32(p + 56);
+    fId2 = TKivFile::U32(p + 60);
+    fMod2 = TKivFile::I32(p + 64);
+}
+
 int16_t PntC::Read(TKivFile* file) {
     PntC p;
     int16_t err = file->Read(&p.fType);

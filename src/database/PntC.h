@@ -80,6 +80,8 @@ public:
 
     int16_t Read(TKivFile* file);
     int16_t Write(TKivFile* file) const;
+    // The same from the kTailleDisque stored bytes at `p`.
+    void Decoder(const unsigned char* p);
 
 private:
     int16_t fType;

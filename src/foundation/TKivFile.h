@@ -140,6 +140,36 @@ public:
         return WriteLent(source, count);
     }
 
+    // The next `count` bytes, taken where the read buffer holds them whole
+    // (the position moves past them; the bytes stay valid until the next
+    // transfer or move of the mark): a record's fixed part decoded in place
+    // with one bounds check. Null, nothing taken, when the buffer does not
+    // hold them; the caller then reads field by field, which meets a short
+    // or damaged file as it always did.
+    const unsigned char* Prendre(int32_t count) {
+        if (count > 0 && sens != 2 && count <= finTampon - posTampon) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(tampon) + posTampon;
+            sens = 1;
+            posTampon += count;
+            return p;
+        }
+        return nullptr;
+    }
+
+    // Little-endian values decoded from bytes taken with Prendre.
+    static uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | (uint16_t(p[1]) << 8)); }
+    static int16_t I16(const unsigned char* p) { return static_cast<int16_t>(U16(p)); }
+    static uint32_t U32(const unsigned char* p) {
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    }
+    static int32_t I32(const unsigned char* p) { return static_cast<int32_t>(U32(p)); }
+    static double F64(const unsigned char* p) {
+        const uint64_t bits = uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32);
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
     // Typed transfer, little-endian.
     int16_t Write(int16_t value) { return EcrireValeur(value); }
     int16_t Write(uint16_t value) { return EcrireValeur(value); }
@@ -219,15 +249,28 @@ private:
     // A value read or written as its little-endian bytes. A read that fails
     // leaves the value as it was; a null value still consumes its bytes.
     template <class T>
+    static void Decoder(const unsigned char* p, T* value) {
+        uint64_t bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bits |= uint64_t(p[i]) << (8 * i);
+        std::memcpy(value, &bits, sizeof(T));
+    }
+    // The value from the read buffer inline; the rest of the cases apart.
+    template <class T>
     int16_t LireValeur(T* value) {
+        if (const unsigned char* p = Prendre(static_cast<int32_t>(sizeof(T)))) {
+            if (value != nullptr)
+                Decoder(p, value);
+            return 0;
+        }
+        return LireValeurLent(value);
+    }
+    template <class T>
+    [[gnu::noinline]] int16_t LireValeurLent(T* value) {
         unsigned char b[sizeof(T)];
         int16_t err = Read(b, static_cast<int32_t>(sizeof(T)));
-        if (err == 0 && value != nullptr) {
-            uint64_t bits = 0;
-            for (std::size_t i = 0; i < sizeof(T); ++i)
-                bits |= uint64_t(b[i]) << (8 * i);
-            std::memcpy(value, &bits, sizeof(T));
-        }
+        if (err == 0 && value != nullptr)
+            Decoder(b, value);
         return err;
     }
     template <class T>

@@ -74,7 +74,7 @@ int16_t TMemo::Init(TMemo* src) {
     return 0;
 }
 
-int16_t TMemo::Lock(void** address) {
+int16_t TMemo::LockLent(void** address) {
     if (fHandle == nullptr)
         return kMemoNoBlock;
     if (fLockCount <= 0) {
@@ -91,7 +91,7 @@ int16_t TMemo::Lock(void** address) {
 
 // The counts never go below 0: a surplus unlock leaves the block unlocked
 // rather than making the next Lock skip the platform lock.
-int16_t TMemo::Unlock() {
+int16_t TMemo::UnlockLent() {
     if (fHandle == nullptr)
         return kMemoNoBlock;
     if (fLockCount <= 1) {

@@ -33,7 +33,16 @@ public:
     // `reserve` bytes (see ResizeInPlace).
     int16_t InitExtensible(int32_t size, int64_t reserve = kDefaultReserve);
 
-    int16_t Lock(void** address);
+    // A block already locked is locked once more inline.
+    int16_t Lock(void** address) {
+        if (fHandle != nullptr && fLockCount > 0) {
+            ++fLockCount;
+            if (address != nullptr)
+                *address = fAddress;
+            return 0;
+        }
+        return LockLent(address);
+    }
     template <class T>
     int16_t Lock(T** address) {
         void* p = nullptr;
@@ -41,7 +50,13 @@ public:
         *address = static_cast<T*>(p);
         return err;
     }
-    int16_t Unlock();
+    int16_t Unlock() {
+        if (fHandle != nullptr && fLockCount > 1) {
+            --fLockCount;
+            return 0;
+        }
+        return UnlockLent();
+    }
     int16_t Unlock(int32_t n);
     int16_t UnlockAll();
 
@@ -69,6 +84,8 @@ public:
 
 private:
     void Released();
+    int16_t LockLent(void** address);
+    int16_t UnlockLent();
 
     kiv::platform::Handle fHandle;
     int32_t fLockCount;

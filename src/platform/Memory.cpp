@@ -90,6 +90,7 @@ bool Commit(HandleRecord* r, std::size_t size) {
         return false;
     char* base = static_cast<char*>(r->address);
     if (want > r->capacity) {
+        const std::size_t avant = r->capacity;
         // A block that grows a little at a time (a list filled record by
         // record) commits ahead, a quarter of its size and at least 64 KB, so
         // that it does not ask the system at every page. Committed pages take
@@ -105,11 +106,14 @@ bool Commit(HandleRecord* r, std::size_t size) {
         // A block grown past 8 MB (the elements of a large drawing) takes
         // the rest of its reservation in huge pages where the system has
         // them: a fault every 2 MB rather than every page. The small blocks
-        // and the first 8 MB of any block keep ordinary pages.
+        // and the first 8 MB of a block that grows keep ordinary pages; a
+        // block asked for more than 8 MB at once (a list told beforehand what
+        // it will hold) takes huge pages from its start.
         constexpr std::size_t kGrand = std::size_t(8) << 20;
         if (!r->grandesPages && want > kGrand && r->reserved > kGrand) {
             r->grandesPages = true;
-            const std::uintptr_t debut = (reinterpret_cast<std::uintptr_t>(base) + kGrand + (std::size_t(2) << 20) - 1) &
+            const std::size_t depuis = size > avant + kGrand ? 0 : kGrand;
+            const std::uintptr_t debut = (reinterpret_cast<std::uintptr_t>(base) + depuis + (std::size_t(2) << 20) - 1) &
                                          ~((std::uintptr_t(2) << 20) - 1);
             const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(base) + r->reserved;
             if (debut < fin)

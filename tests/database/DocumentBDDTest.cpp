@@ -196,6 +196,51 @@ TEST_F(DocumentBDDTest, SaveReadAndSaveAgainGiveTheSameBytes) {
     EXPECT_EQ(gFileEntete.GetVersion(), 3);
 }
 
+// Records are decoded where the read buffer holds them whole and field by
+// field where a buffer's end cuts them: thousands of records of two lengths
+// put that cut at every place of a record, and each reads as written.
+TEST_F(DocumentBDDTest, RecordsCutByTheReadBufferReadAsTheOthers) {
+    auto a = NouvelleBase();
+    constexpr int kNb = 3000;
+    for (int i = 0; i < kNb; ++i) {
+        ASSERT_NE(Ajouter<ElemA>(*a, i, i % 3 != 0), 0u);
+        ElemBase* e = a->GetElem(uint32_t(i + 1));
+        e->SetNumPlan(uint32_t(7 * i + 1));
+        e->SetReference(-i);
+        e->SetOption(0, static_cast<unsigned char>(i));
+        e->SetOption(1, static_cast<unsigned char>(255 - i % 256));
+        a->Unlock();
+    }
+    const Octets premier = Sauver(*a, "a.kiv");
+    ASSERT_GT(premier.size(), size_t(6 * TKivFile::kTailleTampon));
+
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "a.kiv"), 0);
+    ASSERT_EQ(b->GetNbElem(), uint32_t(kNb));
+    for (int i = 0; i < kNb; ++i) {
+        auto* e = static_cast<ElemA*>(b->GetElem(uint32_t(i + 1)));
+        ASSERT_FALSE(e->Is(ElemFlag::kMort)) << i;
+        EXPECT_EQ(e->valeur, i);
+        EXPECT_EQ(e->GetNumPlan(), uint32_t(7 * i + 1));
+        EXPECT_EQ(e->GetReference(), -i);
+        EXPECT_EQ(e->GetOption(0), static_cast<unsigned char>(i));
+        EXPECT_EQ(e->GetOption(1), static_cast<unsigned char>(255 - i % 256));
+        ASSERT_EQ(e->HasHistorique(), i % 3 != 0) << i;
+        if (e->HasHistorique()) {
+            Historique* h = nullptr;
+            ASSERT_EQ(e->GetHistorique(&h), 0);
+            EXPECT_EQ(h->GetNumFonction(), 100u + uint32_t(i));
+            double p = 0;
+            h->GetParam(&p, 1);
+            EXPECT_EQ(p, i * 0.5);
+            ASSERT_EQ(h->GetNbPntC(), 1u);
+            EXPECT_EQ(h->Points()[0].GetPtStocke().y, 2.0 * i);
+        }
+    }
+    b->Unlock();
+    EXPECT_EQ(Sauver(*b, "b.kiv"), premier);
+}
+
 TEST_F(DocumentBDDTest, WithoutTheParameterChunkTheDocumentKeepsItsParameters) {
     ScriptedUser user;  // any alert fails the test
     auto a = NouvelleBase();

@@ -512,3 +512,60 @@ TEST_F(KivFileTest, ValuesAcrossBufferEdgesRoundTrip) {
     f.GetDataMark(&here);
     EXPECT_EQ(here, 65538);
 }
+
+// A record's bytes are taken from the read buffer only where it holds them
+// whole; elsewhere nothing is taken and the field-by-field reads go on from
+// the same place.
+TEST_F(KivFileTest, BytesAreTakenFromTheBufferOnlyWhereItHoldsThemWhole) {
+    {
+        TKivFile f;
+        OpenNew(f);
+        int16_t err = 0;
+        for (int i = 0; i < 20000; ++i)
+            err |= f.Write(static_cast<uint32_t>(i));
+        // While writing nothing is taken.
+        EXPECT_EQ(f.Prendre(4), nullptr);
+        err |= f.Write(-1.5);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(f.CloseDataFork(), 0);
+    }
+    TKivFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    // Nothing is in the buffer before the first read fills it.
+    EXPECT_EQ(f.Prendre(8), nullptr);
+    uint32_t u = 7;
+    ASSERT_EQ(f.Read(&u), 0);
+    EXPECT_EQ(u, 0u);
+    const unsigned char* p = f.Prendre(8);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TKivFile::U32(p), 1u);
+    EXPECT_EQ(TKivFile::I32(p + 4), 2);
+    EXPECT_EQ(f.Prendre(0), nullptr);
+    EXPECT_EQ(f.Prendre(-4), nullptr);
+    int32_t here = 0;
+    f.GetDataMark(&here);
+    EXPECT_EQ(here, 12);
+    // Four bytes before the buffer's end: eight are not taken, the reads
+    // carry on across the edge.
+    while (here < TKivFile::kTailleTampon - 4) {
+        ASSERT_EQ(f.Read(&u), 0);
+        f.GetDataMark(&here);
+    }
+    EXPECT_EQ(u, uint32_t(here / 4 - 1));
+    EXPECT_EQ(f.Prendre(8), nullptr);
+    f.GetDataMark(&here);
+    EXPECT_EQ(here, TKivFile::kTailleTampon - 4);
+    ASSERT_EQ(f.Read(&u), 0);
+    EXPECT_EQ(u, uint32_t(here / 4));
+    ASSERT_EQ(f.Read(&u), 0);
+    EXPECT_EQ(u, uint32_t(here / 4 + 1));
+    ASSERT_EQ(f.SetDataMark(79996, pf::fsFromStart), 0);
+    ASSERT_EQ(f.Read(&u), 0);
+    EXPECT_EQ(u, 19999u);
+    p = f.Prendre(8);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TKivFile::F64(p), -1.5);
+    EXPECT_EQ(f.Prendre(1), nullptr);
+    EXPECT_EQ(f.Read(&u), pf::eofErr);
+}
