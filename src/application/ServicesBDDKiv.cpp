@@ -54,6 +54,32 @@ ServicesBDDKiv::EditeurElement ServicesBDDKiv::GetEditeurElement() {
     return gEditeurElement;
 }
 
+namespace {
+ServicesBDDKiv::EditeurCalque gEditeurCalque = nullptr;
+ServicesBDDKiv::EditeurReglageCalque gEditeurReglage = nullptr;
+}  // namespace
+
+bool ServicesBDDKiv::EditCalque(TKivDoc* document, ECalque& calque) {
+    return gEditeurCalque != nullptr && gEditeurCalque(document, calque);
+}
+
+bool ServicesBDDKiv::EditReglageCalque(TKivDoc* document, EReglageCalque& reglage) {
+    return gEditeurReglage != nullptr && gEditeurReglage(document, reglage);
+}
+
+void ServicesBDDKiv::SetEditeursCalque(EditeurCalque calque, EditeurReglageCalque reglage) {
+    gEditeurCalque = calque;
+    gEditeurReglage = reglage;
+}
+
+ServicesBDDKiv::EditeurCalque ServicesBDDKiv::GetEditeurCalque() {
+    return gEditeurCalque;
+}
+
+ServicesBDDKiv::EditeurReglageCalque ServicesBDDKiv::GetEditeurReglageCalque() {
+    return gEditeurReglage;
+}
+
 ServicesBDDKiv& GetServicesBDDKiv() {
     static ServicesBDDKiv services;
     return services;

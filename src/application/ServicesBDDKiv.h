@@ -26,6 +26,16 @@ public:
     using EditeurElement = bool (*)(TKivDoc* document, ElemBase& element);
     static void SetEditeurElement(EditeurElement editeur);
     static EditeurElement GetEditeurElement();
+
+    // The layer and layer-settings dialogs, installed likewise; false
+    // without them.
+    bool EditCalque(TKivDoc* document, ECalque& calque) override;
+    bool EditReglageCalque(TKivDoc* document, EReglageCalque& reglage) override;
+    using EditeurCalque = bool (*)(TKivDoc* document, ECalque& calque);
+    using EditeurReglageCalque = bool (*)(TKivDoc* document, EReglageCalque& reglage);
+    static void SetEditeursCalque(EditeurCalque calque, EditeurReglageCalque reglage);
+    static EditeurCalque GetEditeurCalque();
+    static EditeurReglageCalque GetEditeurReglageCalque();
 };
 
 // The object the launch installs.

@@ -1,6 +1,5 @@
 #include "elements/Accessoire3D.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +19,6 @@
 #include "foundation/TKivFile.h"
 #include "geometry/TAngle.h"
 #include "platform/FourCharCode.h"
-#include "platform/ListDialogs.h"
 #include "values/ElemParam.h"
 #include "values/ParamServices.h"
 
@@ -531,148 +529,17 @@ void Accessoire3D::MajListeAnnexe(BaseDD* source) {
 // The frame's dialog
 
 namespace {
-
-constexpr int16_t kModeleCadre = 1052;
-using kiv::platform::FourCharCode;
-
-std::string TexteReel(double v) {
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%.6g", v);
-    return texte;
-}
-
-// The number a field shows; false when it does not read as a finite one.
-bool LireReel(const std::string& texte, double& v) {
-    const char* debut = texte.data();
-    const char* fin = debut + texte.size();
-    while (debut < fin && *debut == ' ')
-        ++debut;
-    while (fin > debut && fin[-1] == ' ')
-        --fin;
-    double lu = 0.0;
-    const auto r = std::from_chars(debut, fin, lu);
-    if (r.ec != std::errc() || r.ptr != fin || !std::isfinite(lu))
-        return false;
-    v = lu;
-    return true;
-}
-
+EditeurHuisserie gEditeurHuisserie = nullptr;
 }  // namespace
 
+void SetEditeurHuisserie(EditeurHuisserie editeur) {
+    gEditeurHuisserie = editeur;
+}
+
+EditeurHuisserie GetEditeurHuisserie() {
+    return gEditeurHuisserie;
+}
+
 bool Accessoire3D::HuiEdit(TKivDoc* document) {
-    using kiv::platform::DialogField;
-    const uint32_t kAuto[3] = {kAjusteX, kAjusteY, kAjusteZ};
-    const uint32_t kEchelles[3] = {FourCharCode("dilx"), FourCharCode("dily"), FourCharCode("dilz")};
-    const uint32_t kAutos[3] = {FourCharCode("xaut"), FourCharCode("yaut"), FourCharCode("zaut")};
-    XVecteur3* axes[3] = {&fDirX, &fDirY, &fDirZ};
-    std::vector<DialogField> champs;
-    auto champ = [&](uint32_t code, int32_t valeur, const std::string& texte = {}, bool montre = true) {
-        DialogField f;
-        f.id = code;
-        f.value = valeur;
-        f.text = texte;
-        f.shown = montre;
-        champs.push_back(f);
-    };
-    champ(FourCharCode("refe"), 0, std::to_string(GetReference()));
-    // The numbers are shown as text and as value, for an edit field or a
-    // pop-up alike.
-    const int32_t calque0 = GetCalquePropre(), entree0 = int32_t(GetBibID()), point0 = fInsertType;
-    champ(FourCharCode("lmnu"), calque0, std::to_string(calque0));
-    champ(FourCharCode("keep"), 1, {}, HasHistorique());
-    champ(FourCharCode("popd"), entree0, std::to_string(entree0));
-    std::string montres[3];
-    for (int k = 0; k < 3; ++k) {
-        DialogField f;
-        f.id = kEchelles[k];
-        f.text = montres[k] = TexteReel(axes[k]->Norme() / 1000.0);
-        f.shown = !Is(kAuto[k]);
-        champs.push_back(f);
-    }
-    champ(FourCharCode("angl"), 0, TexteReel(fOrientation));
-    champ(FourCharCode("inpt"), point0, std::to_string(point0));
-    for (int k = 0; k < 3; ++k) {
-        DialogField f;
-        f.id = kAutos[k];
-        f.value = Is(kAuto[k]) ? 1 : 0;
-        champs.push_back(f);
-    }
-    champ(FourCharCode("bcol"), Is(kCouleurPropre) ? 1 : 0);
-    std::string nom;
-    if (!kiv::platform::GetListDialogs().EditRecord(document, kModeleCadre, nom, 0, champs))
-        return false;
-    auto valeur = [&](uint32_t code) {
-        DialogField* f = kiv::platform::FindField(champs, code);
-        return f != nullptr ? f->value : 0;
-    };
-    // A number typed in its text, else the value a pop-up left; the old
-    // number when neither reads as a whole number.
-    auto entier = [&](uint32_t code, int32_t ancien) {
-        DialogField* f = kiv::platform::FindField(champs, code);
-        if (f == nullptr)
-            return ancien;
-        if (f->text == std::to_string(ancien))
-            return f->value;
-        double v = 0.0;
-        if (!LireReel(f->text, v) || v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0)
-            return ancien;
-        return int32_t(v);
-    };
-    auto reel = [&](uint32_t code, double& v) {
-        DialogField* f = kiv::platform::FindField(champs, code);
-        return f != nullptr && LireReel(f->text, v);
-    };
-    if (fBase != nullptr)
-        fBase->ReserveData();
-    if (double r = 0.0; reel(FourCharCode("refe"), r) && r >= -2147483648.0 && r <= 2147483647.0)
-        SetReference(int32_t(r));
-    const int32_t calque = entier(FourCharCode("lmnu"), calque0);
-    if (calque >= 0 && calque <= 0xFFFF)
-        SetCalque(uint16_t(calque));
-    if (HasHistorique() && valeur(FourCharCode("keep")) == 0 && fBase != nullptr)
-        EffaceHist(fBase->GetNOFonc());
-    const int32_t point = entier(FourCharCode("inpt"), point0);
-    if (point >= -1 && point <= 26)
-        fInsertType = int16_t(point);
-    for (int k = 0; k < 3; ++k) {
-        if (valeur(kAutos[k]) != 0)
-            FlagON(kAuto[k]);
-        else
-            FlagOFF(kAuto[k]);
-    }
-    if (valeur(FourCharCode("bcol")) != 0)
-        FlagON(kCouleurPropre);
-    else
-        FlagOFF(kCouleurPropre);
-    if (double a = 0.0; reel(FourCharCode("angl"), a))
-        fOrientation = a;
-    const int32_t entree = entier(FourCharCode("popd"), entree0);
-    if (entree > 0 && fBase != nullptr) {
-        const bool existe = fBase->GetHuiBase(uint32_t(entree)) != nullptr;
-        fBase->Unlock();
-        if (existe)
-            SetBibID(uint32_t(entree));
-    }
-    // A scale left as shown keeps the exact length (the text is rounded).
-    for (int k = 0; k < 3; ++k) {
-        DialogField* f = kiv::platform::FindField(champs, kEchelles[k]);
-        if (double e = 0.0; !Is(kAuto[k]) && f != nullptr && f->text != montres[k] && LireReel(f->text, e) && e != 0.0)
-            axes[k]->Normer(e * 1000.0);
-    }
-    CalculVecteurDirAuto();
-    // A replay keeps the orientation and the insertion point.
-    Historique* h = nullptr;
-    if (HasHistorique() && GetHistorique(&h) == 0 && h->GetNumFonction() == kHuisserie) {
-        h->SetParam(fOrientation * 1000.0, 1);
-        h->SetParam(double(fInsertType), 2);
-    }
-    FlagON(ElemFlag::kBoiteACalculer);
-    Modified();
-    // The wall that holds the opening draws its list again.
-    if (fBase != nullptr) {
-        ElemBase* o = fBase->GetElem(GetIDPere());
-        if (ElemBase* m = o != nullptr ? fBase->GetElem(o->GetIDPere()) : nullptr)
-            m->FlagON(ElemFlag::kListeGL);
-    }
-    return true;
+    return gEditeurHuisserie != nullptr && gEditeurHuisserie(document, *this);
 }

@@ -168,12 +168,8 @@ public:
     void RotHui(int32_t etape);
     // Turns a frame and its opening a quarter turn in the wall plane.
     void Rot2Hui(int32_t etape);
-    // The frame's dialog (template 1052): reference, layer, keeping the
-    // history, library entry, the scale of each axis not fitted to the
-    // opening, orientation, insertion point, the fit and wall-colour
-    // switches. On OK an undo snapshot, then the values: true. A number
-    // that does not read, or an entry the frame library does not have,
-    // keeps the frame's own.
+    // The frame's dialog, the installed editor (false, nothing changed,
+    // without one): true when confirmed.
     virtual bool HuiEdit(TKivDoc* document);
 
     // The count rule: q clamped into [0, 4294967295] (NaN as 0), truncated,
@@ -202,3 +198,8 @@ private:
     XPoint3 fBoiteBas[4];
     XPoint3 fBoiteHaut[4];
 };
+
+// The frame dialog that the interface installs.
+using EditeurHuisserie = bool (*)(TKivDoc* document, Accessoire3D& cadre);
+void SetEditeurHuisserie(EditeurHuisserie editeur);
+EditeurHuisserie GetEditeurHuisserie();

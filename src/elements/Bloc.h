@@ -157,10 +157,8 @@ public:
     // as they were (edges not distinct, a length not positive, an edge
     // parallel to that plane, or a result that is not coherent).
     int16_t Hauteurs3Z(int16_t a, int16_t b, int16_t c, double ha, double hb, double hc);
-    // The height dialog of the three vertical edges (template 1072, the
-    // lengths in 'zzz1', 'zzz2', 'zzz3'): on OK the heights are applied
-    // after an undo snapshot when the block takes them. True when the block
-    // changed.
+    // The height dialog of the three vertical edges, the installed editor
+    // (false, nothing changed, without one): true when confirmed.
     bool Edit3Z(TKivDoc* document, int16_t a, int16_t b, int16_t c);
     // The side of the block nearest to p in the view: 1 when a section
     // piece of the work plane was chosen (*face written), else 0.
@@ -241,3 +239,8 @@ void SetServicesBlocPers(ServicesBlocPers* services);
 using ExportBlocOd = int16_t (*)(Bloc& bloc, void* writer);
 void SetExportBlocOd(ExportBlocOd exporter);
 ExportBlocOd GetExportBlocOd();
+
+// The height dialog of three vertical edges that the interface installs.
+using EditeurBloc3Z = bool (*)(TKivDoc* document, Bloc& bloc, int16_t a, int16_t b, int16_t c);
+void SetEditeurBloc3Z(EditeurBloc3Z editeur);
+EditeurBloc3Z GetEditeurBloc3Z();

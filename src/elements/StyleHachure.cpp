@@ -119,7 +119,21 @@ void StyleHachure::GetName(char* out) {
     out[kTailleNom - 1] = '\0';
 }
 
+namespace {
+kiv::elements::EditeurStyleHachure gEditeurHachure = nullptr;
+}  // namespace
+
+void kiv::elements::SetEditeurStyleHachure(EditeurStyleHachure editeur) {
+    gEditeurHachure = editeur;
+}
+
+kiv::elements::EditeurStyleHachure kiv::elements::GetEditeurStyleHachure() {
+    return gEditeurHachure;
+}
+
 bool StyleHachure::Edit(TKivDoc* document) {
+    if (gEditeurHachure != nullptr)
+        return gEditeurHachure(document, *this);
     return kiv::elements::GetServicesContour().EditStyleHachure(document, *this);
 }
 

@@ -100,6 +100,24 @@ public:
     // Start (0) or end (1) of segment i (from 0).
     XPoint2 GetSegment(int32_t i, int bout) const;
 
+    // The values the style dialogs edit. The segment count is kept within 0
+    // to 10; a segment or real outside its range changes nothing.
+    void SetAngle(double a) { angle = a; }
+    void SetEspacement(double e) { espacement = e; }
+    void SetDecalage(double d) { decalage = d; }
+    void SetTypeTrait(int16_t t) { typeTrait = t; }
+    void SetEpaisseur(int16_t e) { epaisseur = e; }
+    void SetCouleur(uint32_t c) { couleur = c; }
+    void SetReel(int i, double v) {
+        if (i >= 0 && i < 6)
+            reels[i] = v;
+    }
+    void SetNbSegments(int32_t n) { nbSegments = n < 0 ? 0 : n > kNbSegmentsMax ? kNbSegmentsMax : n; }
+    void SetSegment(int32_t i, int bout, const XPoint2& p) {
+        if (i >= 0 && i < kNbSegmentsMax && (bout == 0 || bout == 1))
+            segments[2 * i + bout] = p;
+    }
+
 private:
     unsigned char efface;
     unsigned char version;
@@ -160,3 +178,11 @@ public:
     static constexpr uint32_t kTag = FourCC("HACH");
     static constexpr uint32_t kChunk = FourCC("HAC1");
 };
+
+namespace kiv::elements {
+// The hatch-style dialog that the interface installs; without it the
+// contour services' answer stands.
+using EditeurStyleHachure = bool (*)(TKivDoc* document, StyleHachure& style);
+void SetEditeurStyleHachure(EditeurStyleHachure editeur);
+EditeurStyleHachure GetEditeurStyleHachure();
+}  // namespace kiv::elements

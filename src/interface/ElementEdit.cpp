@@ -1,5 +1,8 @@
 #include "interface/ElementEdit.h"
 
+#include "interface/AttributsElement.h"
+#include "interface/BatimentEdit.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +37,9 @@
 #include "values/Unite.h"
 
 using kiv::platform::FourCharCode;
+using kiv::interface::CaseCochee;
+using kiv::interface::Id;
+using kiv::interface::MontrerFrere;
 using kiv::qt::TView;
 using kiv::qt::TWindow;
 
@@ -63,68 +69,7 @@ void OublierEmplacementsEdition() {
 
 namespace {
 
-constexpr uint32_t Id(const char (&s)[5]) { return FourCharCode(s); }
-
-BaseDD* BaseDe(TKivDoc* document, ElemBase& element) {
-    if (document != nullptr && document->GetBase() != nullptr)
-        return document->GetBase();
-    return element.GetBase();
-}
-
-std::string Longueur(BaseDD* base, double l) {
-    Unite* unite = base != nullptr ? base->GetUniteLongeur() : nullptr;
-    return unite != nullptr ? unite->NumToPouce(l) : std::to_string(l);
-}
-
-// The attributes most dialogs share, copied from the element.
-struct Attributs {
-    explicit Attributs(ElemBase& e)
-        : couleur(e.GetCouleur(1)),
-          calque(e.GetCalquePropre()),
-          reference(static_cast<uint32_t>(e.GetReference())),
-          dessins(*e.GetDrawingFlagPtr()),
-          texture(e.GetTexture()),
-          epaisseur(e.GetEpaisseur()),
-          brosse(e.GetBrosse()) {}
-
-    void LierCouleur(TWindow* w) { IColor(w, Id("coul"), &couleur, nullptr, nullptr); }
-    void LierCalque(TWindow* w, BaseDD* base) {
-        IPopMenu(w, Id("lmnu"), &calque, base != nullptr ? base->GetListeCalque() : nullptr, 0, kNoFirtsItem, nullptr,
-                 nullptr);
-    }
-    void LierReference(TWindow* w) { IEdit(w, Id("refe"), &reference, nullptr); }
-    void LierDessins(TWindow* w, BaseDD* base) {
-        IDrawingFlagList(w, Id("DRAF"), &dessins, base != nullptr ? base->GetDrawingListe() : nullptr, nullptr);
-    }
-    void LierTrait(TWindow* w) {
-        ISelTx(w, Id("txtr"), &texture, nullptr, nullptr);
-        ISelEp(w, Id("epai"), &epaisseur, nullptr, nullptr);
-    }
-
-    // Layer, reference and named drawings.
-    void EcrireCalqueReferenceDessins(ElemBase& e) {
-        e.SetCalque(static_cast<uint16_t>(calque.Get()));
-        e.SetReference(static_cast<int32_t>(reference.Get()));
-        e.SetDrawingFlags(dessins);
-    }
-    void EcrireTrait(ElemBase& e) {
-        e.SetEpaisseur(epaisseur.Get());
-        e.SetTexture(texture.Get());
-    }
-
-    EULong couleur;
-    EULong calque;
-    EULong reference;
-    DFlag dessins;
-    EShort texture;
-    EShort epaisseur;
-    EULong brosse;
-};
-
-void Reserver(BaseDD* base) {
-    if (base != nullptr)
-        base->ReserveData();
-}
+using namespace kiv::interface;
 
 // The simple dialogs: colour, (fill,) layer, reference, named drawings and,
 // with 'txtr' and 'epai', the line; in the order of their templates.
@@ -170,18 +115,6 @@ bool EditSimple(TKivDoc* document, ElemBase& e, int16_t modele, QPoint& emplacem
     if (trait)
         a.EcrireTrait(e);
     return true;
-}
-
-// Shows or hides a sibling of a control.
-void MontrerFrere(TView* control, uint32_t id, bool visible) {
-    TWindow* w = control != nullptr ? control->GetWindow() : nullptr;
-    if (TView* v = w != nullptr ? w->FindSubView(id) : nullptr)
-        v->setVisible(visible);
-}
-
-bool CaseCochee(TView* control) {
-    auto* box = dynamic_cast<BCheckBox*>(control);
-    return box != nullptr && box->GetFlag() != nullptr && *box->GetFlag() != 0;
 }
 
 }  // namespace
@@ -272,13 +205,13 @@ bool EditerElement(TKivDoc* document, ElemBase& e) {
             return CotationAEdit(document, static_cast<CotationA&>(e));
         case ElemType::kMultiFace:
             return MultiFaceEdit(document, static_cast<MultiFace&>(e));
-        // Blocks, openings and accessories are edited in the building
-        // element dialogs.
+        // Blocks, openings and accessories have the building element
+        // dialogs.
         case ElemType::kBloc:
         case ElemType::kOuv:
         case ElemType::kAccessoire3D:
         case ElemType::kAccessoire2D:
-            return false;
+            return EditerElementBatiment(document, e);
         default:
             break;
     }

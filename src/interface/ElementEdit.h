@@ -77,9 +77,9 @@ void OublierEmplacementsEdition();
 extern unsigned char gCumul;
 extern double gCoteCumul;
 
-// The element's own dialog, chosen by its kind; the installed editor of the
-// database's services. Building elements have dialogs of their own, not
-// these: false for them, as for elements with no dialog.
+// The element's own dialog, chosen by its kind (building elements: those
+// of BatimentEdit.h); the installed editor of the database's services.
+// False for an element with no dialog.
 bool EditerElement(TKivDoc* document, ElemBase& element);
 
 bool Element3DEdit(TKivDoc* document, Element3D& element);

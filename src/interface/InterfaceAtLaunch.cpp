@@ -7,6 +7,14 @@
 #include "elements/BddListe.h"
 #include "interface/ElemParamEdit.h"
 #include "interface/ElementEdit.h"
+#include "interface/BatimentEdit.h"
+#include "interface/StyleEdit.h"
+#include "interface/ListeEdit.h"
+#include "elements/StyleCotation.h"
+#include "elements/StyleHachure.h"
+#include "elements/StyleTexte.h"
+#include "elements/Accessoire3D.h"
+#include "elements/Bloc.h"
 #include "application/ServicesBDDKiv.h"
 #include "interface/PalKiVDessin.h"
 #include "interface/PalKiV.h"
@@ -31,5 +39,13 @@ int16_t TInterface_AtLaunch() {
     SetEditeurElemParam(&EditerElemParam);
     // The property dialogs of the elements.
     ServicesBDDKiv::SetEditeurElement(&EditerElement);
+    SetEditeurBloc3Z(&BlocEdit3Z);
+    SetEditeurHuisserie(&HuiEdit);
+    // The style dialogs.
+    kiv::elements::SetEditeurStyleTexte(&StyleTexteEdit);
+    kiv::elements::SetEditeurStyleCotation(&StyleCotationEdit);
+    kiv::elements::SetEditeurStyleHachure(&StyleHachureEdit);
+    // The dialogs of layers, layer settings, cut settings and units.
+    InstallerEditeursListes();
     return 0;
 }

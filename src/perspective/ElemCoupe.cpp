@@ -149,7 +149,21 @@ int16_t ElemCoupe::IElemCoupe(const char* name, const CoupeParam* settings) {
     return 0;
 }
 
+namespace {
+EditeurCoupe gEditeurCoupe = nullptr;
+}  // namespace
+
+void SetEditeurCoupe(EditeurCoupe editeur) {
+    gEditeurCoupe = editeur;
+}
+
+EditeurCoupe GetEditeurCoupe() {
+    return gEditeurCoupe;
+}
+
 bool ElemCoupe::Edit(TKivDoc* document) {
+    if (gEditeurCoupe != nullptr)
+        return gEditeurCoupe(document, *this);
     char nom[kTailleNom] = {};
     GetName(nom);
     std::string texte = nom;

@@ -55,3 +55,9 @@ private:
     char fNom[kTailleNom];
     CoupeParam fParam;
 };
+
+// The cut-setting dialog that the interface installs; without one,
+// ElemCoupe::Edit shows the record form of the dialog services.
+using EditeurCoupe = bool (*)(TKivDoc* document, ElemCoupe& coupe);
+void SetEditeurCoupe(EditeurCoupe editeur);
+EditeurCoupe GetEditeurCoupe();

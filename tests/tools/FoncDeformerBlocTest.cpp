@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "database/Regeneration.h"
 #include "foundation/Alerte.h"
 #include "platform/FourCharCode.h"
-#include "platform/ListDialogs.h"
-#include "platform/qt/ListDialogsQt.h"
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 #include "tools/FoncDeformerBloc.h"
@@ -173,22 +172,34 @@ TEST_F(DeformerBloc, APickOffTheBlocksSaysSoAndTwoClickEditsTakeTheSecond) {
     EXPECT_EQ(TailleFichier(Actions()[0]), 184u);
 }
 
-// Three clicks near vertical edges 0, 1 and 2 open the height dialog with
-// their lengths; typed heights raise those edges and lay the top on their
-// plane, as one undo step. Two clicks near one edge open nothing.
+// The height editor the tests install: it sees the three edges and, when
+// it confirms, raises the third to `hauteur` as the dialog does, after one
+// snapshot.
+struct Editeur3Z {
+    static bool Editer(TKivDoc*, Bloc& b, int16_t a, int16_t c, int16_t d) {
+        aretes = {a, c, d};
+        ++ouverts;
+        if (!confirmer)
+            return false;
+        const double h0 = (b.GetPtHaut(uint32_t(a)) - b.GetPtBas(uint32_t(a))).Norme();
+        const double h1 = (b.GetPtHaut(uint32_t(c)) - b.GetPtBas(uint32_t(c))).Norme();
+        if (b.GetBase() != nullptr)
+            b.GetBase()->ReserveData();
+        b.Hauteurs3Z(a, c, d, h0, h1, hauteur);
+        return true;
+    }
+    static inline std::vector<int16_t> aretes;
+    static inline int ouverts = 0;
+    static inline bool confirmer = true;
+    static inline double hauteur = 300000;
+};
+
+// Three clicks near vertical edges 0, 1 and 2 open the height editor on
+// those edges; what it confirms is one undo step and no replay takes it
+// back. Two clicks near one edge open nothing.
 TEST_F(DeformerBloc, TheHeightDialogTakesThreeDistinctEdges) {
-    kiv::platform::SetListDialogs(&kiv::qt::GetListDialogsQt());
-    std::string vus[3];
-    const uint32_t champs[3] = {FourCharCode("zzz1"), FourCharCode("zzz2"), FourCharCode("zzz3")};
-    Repondre(1072, kiv::qt::kButtonOK, [&](kiv::qt::TWindow& d) {
-        for (int i = 0; i < 3; ++i) {
-            auto* v = d.FindSubView(champs[i]);
-            ASSERT_NE(v, nullptr) << i;
-            vus[i] = v->Text();
-            // In the document's unit, centimetres.
-            if (i == 2) v->SetText("300");
-        }
-    });
+    SetEditeurBloc3Z(&Editeur3Z::Editer);
+    Editeur3Z::ouverts = 0;
     auto* t = Outil<FoncEdit3Z>(1018);
     std::vector<XPoint3> coins = Bas(mur);
     for (int i = 0; i < 3; ++i) {
@@ -196,7 +207,8 @@ TEST_F(DeformerBloc, TheHeightDialogTakesThreeDistinctEdges) {
         EXPECT_EQ(Clic(XPoint3(p.x, p.y, 0)), 0) << i;
     }
     EXPECT_EQ(t->GetNbClics(), 0);
-    for (const std::string& v : vus) EXPECT_EQ(v, "250,0");
+    EXPECT_EQ(Editeur3Z::ouverts, 1);
+    EXPECT_EQ(Editeur3Z::aretes, (std::vector<int16_t>{0, 1, 2}));
     // Edge 2 rises to 300000; edge 3 follows onto the plane of the new top.
     EXPECT_NEAR((B(mur)->GetPtHaut(2) - B(mur)->GetPtBas(2)).Norme(), 300000, 1e-6);
     EXPECT_NEAR((B(mur)->GetPtHaut(0) - B(mur)->GetPtBas(0)).Norme(), 250000, 1e-6);
@@ -204,12 +216,9 @@ TEST_F(DeformerBloc, TheHeightDialogTakesThreeDistinctEdges) {
     Annuler();
     EXPECT_NEAR((B(mur)->GetPtHaut(2) - B(mur)->GetPtBas(2)).Norme(), 250000, 1e-6);
 
-    // With automatic replay on, the typed heights are not taken back by a
-    // replay of the wall's own history as the dialog closes.
+    // With automatic replay on, the heights are not taken back by a replay
+    // of the wall's own history as the dialog closes.
     prefs->fPrefSnap->fSwitch[PrefSnap::kAutoHist] = 1;
-    Repondre(1072, kiv::qt::kButtonOK, [&](kiv::qt::TWindow& d) {
-        if (auto* v = d.FindSubView(champs[2])) v->SetText("300");
-    });
     for (int i = 0; i < 3; ++i) {
         const XPoint3 p = coins[size_t(i)];
         EXPECT_EQ(Clic(XPoint3(p.x, p.y, 0)), 0) << i;
@@ -225,7 +234,16 @@ TEST_F(DeformerBloc, TheHeightDialogTakesThreeDistinctEdges) {
     }
     EXPECT_EQ((*driver)->MessageLine(doc), GetKivMessage(5));
     EXPECT_EQ(t->GetNbClics(), 0);
+    EXPECT_EQ(Editeur3Z::ouverts, 2);
     EXPECT_NEAR((B(mur)->GetPtHaut(3) - B(mur)->GetPtBas(3)).Norme(), 250000, 1e-6);
+    SetEditeurBloc3Z(nullptr);
+}
+
+// Without an installed editor the heights stay as they are.
+TEST(Hauteurs3Z, WithoutAnEditorNothingIsAsked) {
+    ASSERT_EQ(GetEditeurBloc3Z(), nullptr);
+    Bloc b;
+    EXPECT_FALSE(b.Edit3Z(nullptr, 0, 1, 2));
 }
 
 // The block's own height edit refuses what it cannot make.

@@ -376,52 +376,44 @@ TEST_F(PoseHui, RemovingStopsWhenTheSnapshotFails) {
     base = document;
 }
 
-// 1753 opens the frame's dialog: on OK its values are applied (a scale
-// only where the fit is off) in one undo step; cancelled, nothing changes.
+// The frame editor the tests install: it sees the frame and, when it
+// confirms, turns it by 90 degrees after one snapshot, as the dialog does.
+struct EditeurCadre {
+    static bool Editer(TKivDoc*, Accessoire3D& c) {
+        vu = c.GetID();
+        if (!confirmer)
+            return false;
+        if (c.GetBase() != nullptr)
+            c.GetBase()->ReserveData();
+        c.SetOrientation(90.0);
+        c.Modified();
+        return true;
+    }
+    static inline uint32_t vu = 0;
+    static inline bool confirmer = false;
+};
+
+// 1753 opens the frame's editor on the frame of the opening chosen; what
+// it confirms is one undo step, and nothing changes when it cancels.
 TEST_F(PoseHui, EditingTheFrame) {
     Historiques(true);
     const uint32_t c = Poser(ouv);
     ASSERT_NE(c, 0u);
-    const double z0 = Acc(c).GetDirZ().Norme();
+    SetEditeurHuisserie(&EditeurCadre::Editer);
     Outil<FoncEditHui>(1753);
-    Repondre(1052, FourCharCode("cncl"));
+    EditeurCadre::confirmer = false;
     EXPECT_EQ(Choisir(ouv), 0);
+    EXPECT_EQ(EditeurCadre::vu, c);
     EXPECT_EQ(Acc(c).GetOrientation(), 0.0);
 
-    Repondre(1052, FourCharCode("okok"), [](kiv::qt::TWindow& w) {
-        ASSERT_EQ(w.FindSubView(FourCharCode("dilx")), nullptr);  // fitted: hidden
-        auto set = [&w](const char(&code)[5], const char* texte) {
-            auto* e = dynamic_cast<kiv::qt::TEditText*>(w.FindSubView(FourCharCode(code)));
-            ASSERT_NE(e, nullptr) << code;
-            e->SetText(texte);
-        };
-        set("angl", "90");
-        set("refe", "7");
-        set("inpt", "3");
-        set("lmnu", "x");  // not a number: the layer stays
-        auto* x = dynamic_cast<kiv::qt::TCheckBox*>(w.FindSubView(FourCharCode("xaut")));
-        ASSERT_NE(x, nullptr);
-        x->SetChecked(false);
-        auto* z = dynamic_cast<kiv::qt::TCheckBox*>(w.FindSubView(FourCharCode("zaut")));
-        ASSERT_NE(z, nullptr);
-        z->SetChecked(false);
-        auto* b = dynamic_cast<kiv::qt::TCheckBox*>(w.FindSubView(FourCharCode("bcol")));
-        ASSERT_NE(b, nullptr);
-        b->SetChecked(true);
-    });
+    EditeurCadre::confirmer = true;
+    EditeurCadre::vu = 0;
     EXPECT_EQ(Choisir(ouv), 0);
-    Accessoire3D& f = Acc(c);
-    EXPECT_NEAR(f.GetOrientation(), 90.0, 1e-9);
-    EXPECT_EQ(f.GetReference(), 7);
-    EXPECT_EQ(f.GetInsertPtType(), 3);
-    EXPECT_EQ(f.GetCalquePropre(), 0);
-    EXPECT_FALSE(f.Is(Accessoire3D::kAjusteX));
-    EXPECT_TRUE(f.Is(Accessoire3D::kCouleurPropre));
-    EXPECT_NEAR(f.GetDirZ().Norme(), z0, 1e-6);
-    // The replay keeps the orientation.
-    EXPECT_NEAR(Valeur(c, 1), 90000.0, 1e-9);
+    EXPECT_EQ(EditeurCadre::vu, c);
+    EXPECT_NEAR(Acc(c).GetOrientation(), 90.0, 1e-9);
     Annuler();
     EXPECT_EQ(Acc(Frame(ouv)).GetOrientation(), 0.0);
+    SetEditeurHuisserie(nullptr);
 }
 
 }  // namespace
