@@ -120,8 +120,8 @@ TView* RadioLigne(TWindow* w, int r, int mode) {
     if (rangee == nullptr)
         return nullptr;
     const uint32_t numero = uint32_t(10 * r + mode - 1);
-    for (auto* b : rangee->findChildren<BRadio*>())
-        if (b->Identifier() == numero)
+    for (QWidget* q : rangee->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<BRadio*>(q); b != nullptr && b->Identifier() == numero)
             return b;
     return nullptr;
 }

@@ -163,7 +163,7 @@ bool StyleTexteEdit(TKivDoc* document, StyleTexte& style) {
     static constexpr uint32_t kFaces[7] = {Id("bold"), Id("ital"), Id("undr"), Id("outl"),
                                            Id("shad"), Id("cond"), Id("extd")};
     for (int16_t bit = 0; bit < 7; ++bit)
-        IBCheckBoxField(w, kFaces[bit], &gPoliceFace, bit, 16, &DrawTextSample2);
+        IBCheckBoxField(w, kFaces[bit], &gPoliceFace, bit, sizeof gPoliceFace, &DrawTextSample2);
     IPopMenu(w, Id("pol1"), &gPoliceIndex, nullptr, 0, kNoFirtsItem, &DrawTextSample2, nullptr);
     d.Montrer(Id("bord"), false);
     d.Montrer(Id("atch"), false);

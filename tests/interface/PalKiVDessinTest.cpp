@@ -365,6 +365,8 @@ TEST_F(PalettesDessin, TheAddItemKeepsTheStyleWhenCancelled) {
     ASSERT_NE(avant, 0u);
     for (int32_t item : {1, 2}) {
         SCOPED_TRACE(item);
+        // The new style's dialog, cancelled.
+        (*driver)->Dialogs().Script(1044, kiv::platform::FourCharCode("cncl"), nullptr);
         Choisir(pop, item);
         EXPECT_EQ(prefs->fCotaParam->fStyle.Get(), avant);
         EXPECT_EQ(pop->GetVal(), avant);
