@@ -300,10 +300,12 @@ bool HuiEdit(TKivDoc* document, Accessoire3D& c) {
     groupe.Ecrire(c);
     // The wall that holds the opening builds its display list again.
     if (base != nullptr) {
+        const bool verrouillee = base->IsLocked();
         ElemBase* o = base->GetElem(c.GetIDPere());
         if (ElemBase* m = o != nullptr ? base->GetElem(o->GetIDPere()) : nullptr)
             m->FlagON(ElemFlag::kListeGL);
-        base->Unlock();
+        if (!verrouillee)
+            base->Unlock();
     }
     return true;
 }
@@ -501,8 +503,9 @@ bool Accessoire2DEdit(TKivDoc* document, Accessoire2D& acc) {
     if (w == nullptr)
         return false;
     BaseDD* base = BaseDe(document, acc);
+    const bool verrouillee = base != nullptr && base->IsLocked();
     BaseDD* bib = acc.GetBibliotheque();
-    if (base != nullptr)
+    if (base != nullptr && !verrouillee)
         base->Unlock();
     acc.GetAccBase();
     GenreEntree(acc, acc.GetBibID(), gEditedAccIsPdf, gEditedAccIsExt);
@@ -585,11 +588,13 @@ bool Accessoire2DEdit(TKivDoc* document, Accessoire2D& acc) {
         Flag(acc, Accessoire2D::kSansTexte, sansTexte);
         Flag(acc, Accessoire2D::kSansCouleur, sansCouleur);
         Flag(acc, Accessoire2D::kRecalculAuto, recalculAuto);
-        if (int16_t(dessin.Get()) != acc.GetNumDessin()) {
+        // Without its library document the pop-ups list nothing: the
+        // insert keeps its drawing and layer settings.
+        if (bib != nullptr && int16_t(dessin.Get()) != acc.GetNumDessin()) {
             acc.SetNumDessin(int16_t(dessin.Get()));
             recalcul = true;
         }
-        if (int16_t(reglage.Get()) != acc.GetNumReglage()) {
+        if (bib != nullptr && int16_t(reglage.Get()) != acc.GetNumReglage()) {
             acc.SetNumReglage(int16_t(reglage.Get()));
             recalcul = true;
         }

@@ -129,6 +129,13 @@
 #include "interface/PalKiVBiblio.h"
 #include "interface/ElemParamEdit.h"
 #include "interface/ElementEdit.h"
+#include "interface/BatimentEdit.h"
+#include "interface/ListeEdit.h"
+#include "interface/StyleEdit.h"
+#include "elements/Accessoire3D.h"
+#include "elements/StyleHachure.h"
+#include "perspective/ElemCoupe.h"
+#include "values/UniteServices.h"
 #include "interface/PalKiVDessin.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
@@ -342,6 +349,22 @@ std::vector<Crochet> Installes() {
         {"EditeurClic (the typed-point dialog)", [] { return GetEditeurClic() == &EditClickPtDialogue; }},
         {"EditeurElemParam (the default-attribute dialog)",
          [] { return GetEditeurElemParam() == &EditerElemParam; }},
+        {"EditeurBloc3Z (the edge-height dialog)", [] { return GetEditeurBloc3Z() == &BlocEdit3Z; }},
+        {"EditeurHuisserie (the frame dialog)", [] { return GetEditeurHuisserie() == &HuiEdit; }},
+        {"EditeurStyleTexte (the text-style dialog)",
+         [] { return elements::GetEditeurStyleTexte() == &StyleTexteEdit; }},
+        {"EditeurStyleCotation (the dimension-style dialog)",
+         [] { return elements::GetEditeurStyleCotation() == &StyleCotationEdit; }},
+        {"EditeurStyleHachure (the hatch-style dialog)",
+         [] { return elements::GetEditeurStyleHachure() == &StyleHachureEdit; }},
+        {"ServicesBDD::EditCalque, EditReglageCalque (the layer and layer-setting dialogs)",
+         [] {
+             return ServicesBDDKiv::GetEditeurCalque() == &CalqueEdit &&
+                    ServicesBDDKiv::GetEditeurReglageCalque() == &ReglageCalqueEdit;
+         }},
+        {"EditeurCoupe (the cut-setting dialog)", [] { return GetEditeurCoupe() == &CoupeEdit; }},
+        {"UniteServices (the unit dialog)",
+         [] { return !Est<values::HeadlessUniteServices>(values::GetUniteServices()); }},
         {"PalKiV builders of the drafting and building palettes",
          [] {
              return PalKiV::GetBuilder(1003) == &InitPalBloc && PalKiV::GetBuilder(1004) == &InitPalOuv &&
@@ -461,19 +484,8 @@ std::vector<Crochet> DefautsDuProgramme() {
 std::vector<CrochetEnAttente> EnAttente() {
     using namespace kiv;
     return {
-        {"ServicesBDD::EditCalque, EditReglageCalque", "the layer and layer-setting dialogs", nullptr},
-        {"ServicesBDD::EditElement for blocks, openings and accessories", "the building element dialogs",
-         [] {
-             Bloc bloc;
-             return !EditerElement(nullptr, bloc);
-         }},
         {"BaseDD::EditeurSelection", "the property dialogs of a selection of several elements",
          [] { return BaseDD::GetEditeurSelection() == nullptr; }},
-        {"UniteServices", "the unit dialog",
-         [] { return Est<values::HeadlessUniteServices>(values::GetUniteServices()); }},
-        {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},
-        {"EditeurStyleCotation", "the dimension-style dialog",
-         [] { return elements::GetEditeurStyleCotation() == nullptr; }},
         {"Exporteur (DWG)", "a DWG writer (the drawing kit writes DXF only)",
          [] { return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr; }},
         {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},

@@ -32,7 +32,6 @@ protected:
         prefs->fElargirBlocParam->fElargir = ELBDD(10000);
     }
     void TearDown() override {
-        kiv::platform::SetListDialogs(nullptr);
         MurHarness::TearDown();
     }
     std::pair<double, double> Y() {

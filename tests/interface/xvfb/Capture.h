@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -48,4 +49,12 @@ inline std::unique_ptr<kiv::qt::TWindow> FenetreDeTest(int16_t numero) {
     kiv::platform::ViewTemplate t;
     if (!kiv::platform::ParseViewTemplate(texte.str(), t).ok()) return nullptr;
     return std::unique_ptr<kiv::qt::TWindow>(kiv::qt::TWindow::MakeFromTemplate(t, nullptr));
+}
+
+// What the X server shows of a window once it is in front.
+inline QImage CapturerFenetre(kiv::qt::TWindow& w) {
+    w.Select();
+    Attendre(300);
+    EXPECT_TRUE(w.isVisible());
+    return w.screen()->grabWindow(w.winId()).toImage();
 }
