@@ -26,7 +26,6 @@
 #include "values/PreferenceApp.h"
 #include "values/PreferenceDoc.h"
 #include "values/UniteListe.h"
-#include "views/Couleur.h"
 
 using kiv::interface::Id;
 using kiv::interface::MontrerFrere;
@@ -120,11 +119,11 @@ void DrawTextSample2(TView* control) {
     police.setUnderline((face & 4) != 0);
     police.setPixelSize(gSampleTexteSize > 0 ? gSampleTexteSize : 12);
     champ->setFont(police);
-    // In the colour of new texts.
+    // In the colour of new texts (the parameter block holds packed colours).
     TKivDoc* doc = DocumentDe(control);
     PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
     const uint32_t couleur = prefs != nullptr ? prefs->fTexteParam->fCouleur.Get() : 0;
-    const uint32_t rgb = Index2BColor(couleur);
+    const uint32_t rgb = couleur & 0xFFFFFFu;
     QPalette couleurs = champ->palette();
     couleurs.setColor(QPalette::Text, QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)));
     champ->setPalette(couleurs);

@@ -138,6 +138,21 @@ TEST_F(DialoguesStyles, AConfirmedTextStyleRedrawsTextsAndDimensions) {
     EXPECT_EQ(kiv::platform::MacRomanToUtf8(Texte1()->GetPoliceName()), police);
 }
 
+// The sample text is kept from one opening to the next, also after Cancel.
+TEST_F(DialoguesStyles, TheSampleTextIsKept) {
+    std::string premier, second;
+    (*driver)->Dialogs().Script(kTemplateStyleTexteEdit, kCancel, [&](TWindow& w) {
+        premier = Lu(w, Id("text"));
+        Taper(w, Id("text"), "Sample");
+        dynamic_cast<BEditVal*>(w.FindSubView(Id("text")))->StoreValue();
+    });
+    EXPECT_FALSE(Texte1()->Edit(doc));
+    (*driver)->Dialogs().Script(kTemplateStyleTexteEdit, kCancel, [&](TWindow& w) { second = Lu(w, Id("text")); });
+    EXPECT_FALSE(Texte1()->Edit(doc));
+    EXPECT_FALSE(premier.empty());
+    EXPECT_EQ(second, "Sample");
+}
+
 // The current-unit item stores unit 0; a text style whose creation is
 // cancelled makes style 1 the document's default.
 TEST_F(DialoguesStyles, TheDimensionStylesUnitAndTextStylePopups) {
