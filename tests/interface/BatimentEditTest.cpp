@@ -83,6 +83,19 @@ TEST_F(DialoguesBatiment, EveryDialogBindsItsControlsAndOnlyOkChangesTheElement)
     EXPECT_EQ((*driver)->Dialogs().Pending(), 0u);
 }
 
+// The block's dialog and its heights dialog share one place: moved in one,
+// the other opens there.
+TEST_F(DialoguesBatiment, TheBlockDialogsShareTheirPlace) {
+    const uint32_t b = Bloc4m();
+    (*driver)->Dialogs().Script(kTemplateBlocEdit, kCancel, [&](TWindow& w) { w.move(QPoint(151, 127)); });
+    Elem(b)->Edit(doc);
+    QPoint vu;
+    (*driver)->Dialogs().Script(kTemplateBlocEdit3Z, kCancel, [&](TWindow& w) { vu = w.pos(); });
+    E<Bloc>(b)->Edit3Z(doc, 0, 1, 2);
+    EXPECT_EQ(vu, QPoint(151, 127));
+    EXPECT_EQ(gOuvEditLocation, QPoint(0, 0));
+}
+
 // A block whose edges were all hidden shows 'nseg' on; switched off, all
 // twelve edges show and the whole drawing is regenerated (32229). Switched
 // on, they are hidden and nothing is posted.

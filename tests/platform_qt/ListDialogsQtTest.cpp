@@ -2,6 +2,7 @@
 // driver's modal script: fields go into the controls by identifier and come
 // back only on OK.
 #include "fakes/DrivenTest.h"
+#include "platform/Folders.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/ListDialogsQt.h"
 #include "platform/qt/TControl.h"
@@ -9,6 +10,7 @@
 #include "platform/qt/WindowIds.h"
 
 #include <QComboBox>
+#include <filesystem>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -128,6 +130,14 @@ TEST(ListDialogsQt, ATemplatedDialogFillsItsControlsAndReadsThemBackOnOK) {
 TEST(ListDialogsQt, TheCutDialogReadsRadioRowsPopUpsAndHiddenRows) {
     DrivenTest driver;
     ListDialogsQt dialogs;
+    // A form of plain controls in the cut's number (data/templates).
+    struct Dossier : kiv::platform::XdgFolders {
+        std::filesystem::path ResourceFolder() override { return KIV_TEST_DATA_DIR; }
+    } dossier;
+    kiv::platform::SetFolders(&dossier);
+    struct Remettre {
+        ~Remettre() { kiv::platform::SetFolders(nullptr); }
+    } remettre;
     std::vector<DialogField> fields = {Value(FourCharCode("nbpl"), 1), Value(0, 0), Value(1, 1), Value(2, 0),
                                        Value(FourCharCode("hid2"), 1, false), Value(FourCharCode("coi0"), 5)};
     std::string name = "Cut";
