@@ -11,6 +11,9 @@
 
 #include "DocumentBatiment.h"
 #include "database/Historique.h"
+#include "elements/BddListe.h"
+#include "foundation/TFileName.h"
+#include "platform/PosixPath.h"
 #include "interface/BPopMenu.h"
 #include "platform/qt/TCommand.h"
 
@@ -310,6 +313,40 @@ TEST_F(DialoguesBatiment, TheInsertShowsTheControlsOfItsContentKind) {
     EXPECT_EQ(vus, (std::vector<bool>{true, true, true, true, true, true, false, false, false, false, cadre}));
     EXPECT_EQ(gEditedAccIsPdf, 0);
     EXPECT_EQ(gEditedAccIsExt, 0);
+}
+
+// An insert of a picture file, told by the insert's own test (a PNG, which
+// no ".jpg" in its name would tell), shows neither the drawing's nor the
+// PDF page's controls; a PDF document shows the page and its switches.
+TEST_F(DialoguesBatiment, TheInsertTellsItsContentByItsOwnTests) {
+    auto* liste = static_cast<BddListe*>(base->GetAcc2Liste());
+    ASSERT_NE(liste, nullptr);
+    auto entree = [&](const char* chemin) {
+        ElemBddListe e;
+        TFileName f;
+        f.IFileName(kiv::platform::FromPosixPath(chemin).c_str(), 0, 0);
+        e.IElemBddListe(f, ElemBddListe::kAbsolu, BddListe::kAcc2);
+        const uint32_t id = liste->AddElem(e);
+        liste->Unlock();
+        return id;
+    };
+    const uint32_t png = entree("/tmp/kiv-insert/plan.png");
+    const uint32_t pdf = entree("/tmp/kiv-insert/notice.pdf");
+    for (const auto& [numero, estPdf] : {std::pair{png, false}, std::pair{pdf, true}}) {
+        SCOPED_TRACE(estPdf);
+        const uint32_t id = Insert(0.01);
+        E<Accessoire2D>(id)->SetBibID(numero);
+        std::vector<bool> dessin, page;
+        (*driver)->Dialogs().Script(kTemplateAccessoire2DEdit, kCancel, [&](TWindow& w) {
+            for (uint32_t c : {Id("popr"), Id("lset"), Id("notx"), Id("fnbc"), Id("aclc"), Id("calc")})
+                dessin.push_back(Visible(w, c));
+            for (uint32_t c : {Id("nump"), Id("sta1"), Id("mdia"), Id("bmml")})
+                page.push_back(Visible(w, c));
+        });
+        Elem(id)->Edit(doc);
+        EXPECT_EQ(dessin, std::vector<bool>(6, false));
+        EXPECT_EQ(page, std::vector<bool>(4, estPdf));
+    }
 }
 
 }  // namespace
