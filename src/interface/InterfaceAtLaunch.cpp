@@ -10,6 +10,7 @@
 #include "application/ServicesBDDKiv.h"
 #include "interface/PalKiVDessin.h"
 #include "interface/PalKiV.h"
+#include "interface/PalKiVPref.h"
 #include "interface/UBItem.h"
 #include "application/InterfaceFonction.h"
 #include "values/ElemParam.h"
@@ -31,5 +32,7 @@ int16_t TInterface_AtLaunch() {
     SetEditeurElemParam(&EditerElemParam);
     // The property dialogs of the elements.
     ServicesBDDKiv::SetEditeurElement(&EditerElement);
+    // The document's preference windows and their pages.
+    InstallerPagesPref();
     return 0;
 }
