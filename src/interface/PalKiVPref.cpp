@@ -142,11 +142,11 @@ TView* Racine(TWindow& w) {
     return page != nullptr ? page : &w;
 }
 
-// Clears the identifiers of the page about to go, so that no lookup finds
-// its views while they wait to be deleted.
+// Clears the identifiers of the views of the page about to go, so that no
+// lookup finds them while they wait to be deleted (the page list clears the
+// page's own once it has found it).
 void Oublier(TView* page) {
     if (page == nullptr) return;
-    page->SetIdentifier(0);
     for (QWidget* w : page->findChildren<QWidget*>())
         if (auto* v = dynamic_cast<TView*>(w)) v->SetIdentifier(0);
 }

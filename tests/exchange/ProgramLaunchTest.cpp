@@ -27,6 +27,7 @@
 #include "application/TCommandKiV.h"
 #include "application/TPictButton.h"
 #include "interface/PalKiV.h"
+#include "interface/PalKiVPref.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
 #include "database/CopieBDD.h"
@@ -454,6 +455,8 @@ std::vector<Crochet> DefautsDuProgramme() {
         // Only tests install one, to fail on a control a window lacks; the
         // program reads the binding helpers' answers.
         {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},
+        // The document's preference windows and their pages.
+        {"TKivDoc::OuvreurPage (the preference pages)", [] { return TKivDoc::GetOuvreurPage() == &OuvrirPagePref; }},
     };
 }
 
@@ -476,7 +479,6 @@ std::vector<CrochetEnAttente> EnAttente() {
          [] { return elements::GetEditeurStyleCotation() == nullptr; }},
         {"Exporteur (DWG)", "a DWG writer (the drawing kit writes DXF only)",
          [] { return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr; }},
-        {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
     };
 }
 

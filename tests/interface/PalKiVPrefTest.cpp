@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 
 #include <filesystem>
@@ -41,6 +42,9 @@
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
 #include "values/Trame.h"
+#include "application/InterfaceFonction.h"
+#include "tools/FabriqueFonctionsKiv.h"
+#include "tools/FoncDefBoite.h"
 #include "views/DListe.h"
 
 namespace {
@@ -139,8 +143,11 @@ TEST_F(PagesPref, ThePageListsOpenTheirPagesAndTheLastPagesComeBack) {
     EXPECT_EQ(pages->PageMontree(), 32100);
     EXPECT_EQ(prf1->windowTitle().toStdString(), kiv::platform::MacRomanToUtf8(GetKivMessage(249)));
     // A click on the row of the grid.
+    const QPointer<QWidget> redessiner = Vue(prf1, "redr");
+    ASSERT_FALSE(redessiner.isNull());
     (*driver)->Click(pages, pages->RowToVRect(2).center());
     (*driver)->Drain();
+    EXPECT_TRUE(redessiner.isNull() || !redessiner->isVisible()) << "the display page still shows";
     EXPECT_EQ(pages->PageMontree(), 32101);
     EXPECT_NE(Vue(prf1, "grdx"), nullptr);
     EXPECT_EQ(Vue(prf1, "full"), nullptr) << "the page before is gone";
@@ -517,6 +524,35 @@ TEST_F(PagesPref, AStyleEditedFromItsPageAndCancelledStaysAsItWas) {
     (*driver)->Drain();
     (*driver)->Dialogs().onUnscripted = avertir;
     EXPECT_EQ(octets(), avant);
+}
+
+}  // namespace
+
+namespace {
+
+// The special page follows the box tool: the corners it takes show at once.
+TEST_F(PagesPref, TheSpecialPageFollowsTheBoxTool) {
+    TWindow* w = Ouvrir(32110);
+    ASSERT_NE(w, nullptr);
+    FabriqueFonctions* avant = GetFabriqueFonctions();
+    SetFabriqueFonctions(&GetFabriqueFonctionsKiv());
+    EXPECT_TRUE((*driver)->Command(32208));
+    (*driver)->Drain();
+    auto* outil = dynamic_cast<FoncDefBoite*>(doc->FonctionActive());
+    ASSERT_NE(outil, nullptr);
+    EXPECT_TRUE(dynamic_cast<kiv::qt::TCheckBox*>(Vue(w, "bvis"))->Checked());
+    auto* xmax = dynamic_cast<BEditVal*>(Vue(w, "xMax"));
+    ASSERT_NE(xmax, nullptr);
+    const QString texte = xmax->Edit()->text();
+    outil->SetLastPntS(XPoint2(1, 0), XPoint3(0, 0, 0), base, nullptr);
+    outil->DoMouseDown();
+    outil->SetLastPntS(XPoint2(2, 0), XPoint3(700000, 300000, 100000), base, nullptr);
+    EXPECT_EQ(outil->DoMouseDown(), 0);
+    EXPECT_NE(xmax->Edit()->text(), texte);
+    char attendu[64];
+    doc->GetPreferences()->fBaseParam->fXMax.Get(attendu, sizeof attendu);
+    EXPECT_EQ(xmax->Edit()->text().toStdString(), kiv::platform::MacRomanToUtf8(attendu));
+    SetFabriqueFonctions(avant);
 }
 
 }  // namespace
