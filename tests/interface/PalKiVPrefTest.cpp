@@ -556,3 +556,71 @@ TEST_F(PagesPref, TheSpecialPageFollowsTheBoxTool) {
 }
 
 }  // namespace
+
+namespace {
+
+// Named drawings: deleting asks first, a sort is kept in the document's
+// sort settings, and "show all" puts every element back in view.
+TEST_F(PagesPref, TheNamedDrawingButtonsAskSortAndShowAll) {
+    auto* dessins = dynamic_cast<DListe*>(base->GetDrawingListe());
+    ASSERT_NE(dessins, nullptr);
+    for (const char* n : {"plan", "coupe"}) {
+        ElemD d;
+        d.IElemD(n);
+        ASSERT_NE(dessins->AjouterDessin(d), 0u);
+    }
+    const uint32_t s = Segment();
+    TWindow* w = Ouvrir(32108);
+    ASSERT_NE(w, nullptr);
+    auto* l = dynamic_cast<TKiVDrawingFlagList0*>(Vue(w, "LIST"));
+    ASSERT_NE(l, nullptr);
+    const int32_t rangs = l->GetNbRows();
+    l->SelectCell(rangs, false, true, true);
+    (*driver)->User().ScriptQuestion(kiv::platform::kCommandCancel);
+    Cliquer(Vue(w, "dele"));
+    ASSERT_FALSE((*driver)->User().questions.empty());
+    EXPECT_EQ((*driver)->User().questions.back().text, GetKivMessage(235));
+    EXPECT_EQ(l->GetNbRows(), rangs);
+
+    Cliquer(Vue(w, "tric"));
+    EXPECT_EQ(doc->GetPreferences()->fTriParam->fTriDessins, 1);
+    Cliquer(Vue(w, "ntri"));
+    EXPECT_EQ(doc->GetPreferences()->fTriParam->fTriDessins, 0);
+
+    ElemBase* e = base->GetElem(s);
+    e->FlagOFF(ElemFlag::kDansDessin);
+    base->Unlock();
+    const int32_t selecteur = base->dessinCourant;
+    Cliquer(Vue(w, "shal"));
+    EXPECT_EQ(base->dessinCourant, -selecteur);
+    e = base->GetElem(s);
+    EXPECT_TRUE(e->Is(ElemFlag::kDansDessin));
+    base->Unlock();
+    for (int32_t r = 1; r <= l->GetNbRows(); ++r) EXPECT_TRUE(l->GetFlags()->IsOn(l->DessinAt(r))) << r;
+}
+
+// The list buttons: every, none and the others selected.
+TEST_F(PagesPref, TheListButtonsSelectAllNoneAndTheOthers) {
+    TWindow* w = Ouvrir(32113);
+    ASSERT_NE(w, nullptr);
+    auto* l = dynamic_cast<BListElemListe*>(Vue(w, "LIST"));
+    ASSERT_NE(l, nullptr);
+    ASSERT_GE(l->GetNbRows(), 3);
+    // The buttons the list pages share, put on the page as another page
+    // would have them.
+    auto bouton = [&](const char (&id)[5]) {
+        auto* b = new TPictButton(PageMontree(*w));
+        b->SetIdentifier(FourCharCode(id));
+        return b;
+    };
+    l->SelectCell(2, false, true, true);
+    ActionListe(bouton("soth"));
+    EXPECT_FALSE(l->IsCellSelected(2));
+    EXPECT_EQ(l->NbSelected(), l->GetNbRows() - 1);
+    ActionListe(bouton("snon"));
+    EXPECT_EQ(l->NbSelected(), 0);
+    ActionListe(bouton("sall"));
+    EXPECT_EQ(l->NbSelected(), l->GetNbRows());
+}
+
+}  // namespace
