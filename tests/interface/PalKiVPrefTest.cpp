@@ -21,6 +21,7 @@
 #include "database/BaseDD.h"
 #include "database/DocumentBDD.h"
 #include "database/ElemBase.h"
+#include "database/Element3D.h"
 #include "elements/Segment3.h"
 #include "fakes/LiaisonStricte.h"
 #include "foundation/Alerte.h"
@@ -621,6 +622,48 @@ TEST_F(PagesPref, TheListButtonsSelectAllNoneAndTheOthers) {
     EXPECT_EQ(l->NbSelected(), 0);
     ActionListe(bouton("sall"));
     EXPECT_EQ(l->NbSelected(), l->GetNbRows());
+}
+
+}  // namespace
+
+namespace {
+
+// An element of any kind, to stand for each of the twelve.
+class ElemGenre : public ElementTE {
+public:
+    ElemGenre() { taille = tailleMax = sizeof(ElemGenre); }
+    int32_t GetType() override { return type; }
+    int32_t type = 0;
+};
+
+// 'hide' reaches every one of the twelve kinds, and only those.
+TEST_F(PagesPref, HideReachesEachOfTheTwelveKinds) {
+    for (int32_t genre : kGenresAffichage) {
+        ElemGenre* e = base->Nouveau<ElemGenre>();
+        e->IElemBase(base, nullptr);
+        e->type = 0x7E00 | genre;
+        e->FlagON(ElemFlag::kGenreAffiche);
+        ASSERT_GE(base->AjouterElement(e, 0, 0), 0);
+        base->Unlock();
+    }
+    ElemGenre* autre = base->Nouveau<ElemGenre>();
+    autre->IElemBase(base, nullptr);
+    autre->type = 0x7E20;
+    autre->FlagON(ElemFlag::kGenreAffiche);
+    ASSERT_GE(base->AjouterElement(autre, 0, 0), 0);
+    const uint32_t idAutre = autre->GetID();
+    base->Unlock();
+    // The twelfth row, the 2D inserts', is a page layout's: the drawing hides it.
+    TWindow* w = Ouvrir(32100);
+    ASSERT_NE(w, nullptr);
+    for (uint32_t rang = 1; rang <= 11; ++rang) EXPECT_EQ(Vue(w, rang * 10 + 3)->Text(), "1 + 0 + 0 = 1") << rang;
+    Cliquer(Vue(w, "hide"));
+    for (uint32_t rang = 1; rang <= 11; ++rang) EXPECT_EQ(Vue(w, rang * 10 + 3)->Text(), "0 + 0 + 1 = 1") << rang;
+    for (uint32_t id = 1; id <= base->GetNbElem(); ++id)
+        EXPECT_EQ(base->GetElem(id)->Is(ElemFlag::kGenreAffiche), id == idAutre) << id;
+    base->Unlock();
+    Cliquer(Vue(w, "simp"));
+    for (uint32_t rang = 1; rang <= 11; ++rang) EXPECT_EQ(Vue(w, rang * 10 + 3)->Text(), "0 + 1 + 0 = 1") << rang;
 }
 
 }  // namespace
