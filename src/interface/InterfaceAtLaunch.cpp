@@ -1,5 +1,6 @@
 #include "interface/InterfaceAtLaunch.h"
 
+#include "application/TApplicationKiV.h"
 #include "application/TKivDoc.h"
 #include "interface/EditClickPt.h"
 #include "interface/ElemBddListeQuestion.h"
@@ -11,6 +12,8 @@
 #include "interface/PalKiVDessin.h"
 #include "interface/PalKiV.h"
 #include "interface/UBItem.h"
+#include "interface/PrefApp.h"
+#include "interface/TPdfView.h"
 #include "application/InterfaceFonction.h"
 #include "values/ElemParam.h"
 
@@ -31,5 +34,8 @@ int16_t TInterface_AtLaunch() {
     SetEditeurElemParam(&EditerElemParam);
     // The property dialogs of the elements.
     ServicesBDDKiv::SetEditeurElement(&EditerElement);
+    // The keyboard-shortcut window and its PDF view.
+    InitUPdfView();
+    TApplicationKiV::SetFenetreRaccourcis([] { DialShortCut(); });
     return 0;
 }
