@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
 #include "fakes/LiaisonStricte.h"
+#include "interface/BEditVal.h"
 #include "interface/BSlider.h"
 #include "interface/InterfaceAtLaunch.h"
 #include "interface/PrefApp.h"
@@ -63,6 +65,40 @@ TEST_F(PrefAppTest, EveryPageFindsItsControls) {
         ASSERT_NE(w, nullptr);
         ASSERT_NE(GetPagePrefApp(p.commande), nullptr);
         GetPagePrefApp(p.commande)(*w, p.commande);
+    }
+}
+
+TEST_F(PrefAppTest, NonsenseInANumericFieldChangesNothing) {
+    ASSERT_NE(gPref, nullptr);
+    struct Cas {
+        int16_t page;
+        const char* champ;
+        EReel* valeur;
+    };
+    const Cas cas[] = {{kPageAppCouleurs, "flus", &gPref->fFlus}, {kPageAppImport, "rapp", &gPref->fImport->fRapport},
+                       {kPageAppDWGDXF, "iprm", &gPref->fDWGDXF->fIprm}};
+    auto& user = (*driver)->User();
+    // Return commits a field and gives the keys back to the front drawing.
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.champ);
+        std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(c.page, doc));
+        ASSERT_NE(w, nullptr);
+        GetPagePrefApp(c.page)(*w, c.page);
+        w->show();
+        auto* champ = dynamic_cast<BEditVal*>(w->FindSubView(Code(c.champ)));
+        ASSERT_NE(champ, nullptr);
+        const double avant = c.valeur->Get();
+        const size_t questions = user.questions.size();
+        user.ScriptQuestion(kiv::platform::kCommandOK);
+        champ->StartEdit(true);
+        champ->Edit()->setText("beaucoup");
+        (*driver)->Key(champ->Edit(), Qt::Key_Return);
+        (*driver)->Drain();
+        ASSERT_EQ(user.questions.size(), questions + 1);
+        EXPECT_NE(user.questions.back().text.find("beaucoup"), std::string::npos);
+        EXPECT_DOUBLE_EQ(c.valeur->Get(), avant);
     }
 }
 
