@@ -47,6 +47,20 @@ std::string Touches(const MenuKiV& menu, const ItemMenuKiV& item) {
     return {};
 }
 
+// A menu text without its mnemonic marks ("&&" is an ampersand).
+QString SansMarques(const std::string& texte) {
+    QString t;
+    const QString s = QString::fromStdString(texte);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size())
+            ++i;
+        else if (s[i] == '&')
+            continue;
+        t += s[i];
+    }
+    return t;
+}
+
 std::filesystem::path Feuille() {
     if (!gFeuille)
         gFeuille = kiv::platform::XdgFolder("XDG_CACHE_HOME", ".cache") / "Raccourci.pdf";
@@ -103,12 +117,12 @@ bool TPdfView::EcrireFeuilleRaccourcis(const std::filesystem::path& file) {
             continue;
         suivante(3 * kLigne);
         p.setFont(tete);
-        p.drawText(QPointF(x, y), QString::fromStdString(m.titre));
+        p.drawText(QPointF(x, y), SansMarques(m.titre));
         y += kLigne * 1.2;
         p.setFont(texte);
         for (const auto& [nom, touches] : lignes) {
             suivante(kLigne);
-            p.drawText(QPointF(x, y), QString::fromStdString(nom));
+            p.drawText(QPointF(x, y), SansMarques(nom));
             p.drawText(QPointF(x + 150, y), QString::fromStdString(touches));
             y += kLigne;
         }
