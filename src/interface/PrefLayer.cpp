@@ -355,7 +355,7 @@ void ActionLayer(TView* control) {
     if (reponse == pf::kCommandCancel)
         return;
     const bool ajout = reponse == kAjouter;
-    if (ui.OpenFile(GetKivMessage(kQuestionLireCalques), {}, chosen) != pf::DialogResult::Chosen)
+    if (ui.OpenFile(GetKivMessage(kMessageLireCalques), {}, chosen) != pf::DialogResult::Chosen)
         return;
     int16_t err = 0;
     if (EstDocumentNatif(chosen)) {

@@ -26,6 +26,7 @@ inline constexpr int16_t kTemplateQuestionLire = 1061;
 inline constexpr int16_t kQuestionSupprimerCalques = 231;
 inline constexpr int16_t kMessageAucunCalque = 241;
 inline constexpr int16_t kMessageDocumentIllisible = 312;  // a document whose layers cannot be read
+inline constexpr int16_t kMessageLireCalques = 313;        // the prompt of the open dialog
 
 // The builder of the page: binds the controls of `window`.
 void PageCalques(TKivDoc& doc, kiv::qt::TWindow& window, int16_t page);

@@ -161,6 +161,35 @@ TEST_F(PageCalquesTest, StateButtonsAndInversion) {
     EXPECT_EQ(doc->GetPreferences()->fTriParam->fTriCalques, 4);
 }
 
+TEST_F(PageCalquesTest, HidingListingAndSearching) {
+    // The selected layer leaves the list; 'afft' lists every layer again.
+    liste->SelectCell(2, false, true, true);
+    Clic("hsel");
+    EXPECT_EQ(liste->GetNbRows(), 2);
+    Clic("afft");
+    EXPECT_EQ(liste->GetNbRows(), 3);
+    // With Option the listed flags are inverted: none stays listed.
+    Clic("afft", {.option = true});
+    EXPECT_EQ(liste->GetNbRows(), 0);
+    Clic("afft");
+    EXPECT_EQ(liste->GetNbRows(), 3);
+    // The search text lists only the names that hold it.
+    TexteRechercheCalques().SetStr("B");
+    ActionText(page->FindSubView(FourCharCode("golt")));
+    EXPECT_EQ(liste->GetNbRows(), 1);
+    Clic("afft");
+    // 'gogo' selects the first name that begins with the text.
+    TexteRechercheCalques().SetStr("c");
+    ActionChercherCalque(page->FindSubView(FourCharCode("gogo")));
+    ASSERT_EQ(liste->NbSelected(), 1);
+    ECalque* c = liste->CalqueAt(liste->FirstSelectedCell());
+    char nom[ECalque::kTailleNom] = {};
+    c->GetName(nom);
+    calques->Unlock();
+    EXPECT_STREQ(nom, "C");
+    TexteRechercheCalques().SetStr("");
+}
+
 TEST_F(PageCalquesTest, LayerSettingsApplyAndAnswerTheOptionQuestion) {
     AjouterReglage("ALL");
     page.reset();
