@@ -118,6 +118,22 @@ void PourLesRangs(TKiVCalqueList& liste, bool tous, F&& f) {
         l->Unlock();
 }
 
+// The identifier of the k-th setting the pop-up shows (the erased ones are
+// not shown); 0 when none.
+uint32_t ReglageDuRang(LReglageCalque& reglages, uint32_t k) {
+    const uint32_t n = reglages.GetNbElemTrier();
+    if (reglages.GetTrie() == nullptr || reglages.GetTrie()->GetNbElem() != n)
+        reglages.Trier(3);
+    uint32_t rang = 0, id = 0;
+    for (uint32_t p = 1; p <= reglages.GetNbElemTrier() && id == 0; ++p) {
+        ElemListe* r = reglages.GetElementTrier(p);
+        if (r != nullptr && !r->EstEffacable() && ++rang == k)
+            id = r->GetID();
+    }
+    reglages.Unlock();
+    return id;
+}
+
 }  // namespace
 
 EVStr& TexteRechercheCalques() { return gTexteRecherche; }
@@ -271,7 +287,7 @@ void ActionReglageCalque(TView* control) {
         Appliquer(doc, base, true);
         return;
     }
-    const uint32_t id = reglages->GetIDRef(static_cast<uint32_t>(item - 2));
+    const uint32_t id = ReglageDuRang(*reglages, static_cast<uint32_t>(item - 2));
     auto* r = static_cast<EReglageCalque*>(reglages->GetElement(id));
     reglages->Unlock();
     if (r == nullptr)

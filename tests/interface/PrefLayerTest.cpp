@@ -101,9 +101,10 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void AjouterReglage(const char* nom) {
-        void* place = base->GetReglageCalque()->GetNouveau(EReglageCalque::TailleMemoire(3));
+        const uint32_t n = calques->GetNbElem();
+        void* place = base->GetReglageCalque()->GetNouveau(EReglageCalque::TailleMemoire(n));
         auto* r = ::new (place) EReglageCalque();
-        r->SetTailleMax(EReglageCalque::TailleMemoire(3));
+        r->SetTailleMax(EReglageCalque::TailleMemoire(n));
         ASSERT_EQ(r->IEReglageCalque(nom, calques), 0);
         base->GetReglageCalque()->AjouterNouveau();
         base->GetReglageCalque()->Unlock();
@@ -225,6 +226,19 @@ TEST_F(PageCalquesTest, LayerSettingsApplyAndAnswerTheOptionQuestion) {
     menu->SetValue(3);
     Clic("rcal", {.option = true});
     EXPECT_EQ(base->GetReglageCalque()->GetNbElem(), 1u);
+    // Deleting the first of two settings: the pop-up's next item is the
+    // second one.
+    Clic("pact", {.option = true});
+    AjouterReglage("SECOND");
+    menu->RestoreValue();
+    (*driver)->User().ScriptQuestion(FourCharCode("dele"));
+    menu->SetValue(3);
+    Clic("rcal", {.option = true});
+    menu->RestoreValue();
+    Clic("phid", {.option = true});
+    menu->SetValue(3);
+    Clic("rcal");
+    EXPECT_EQ(Etats(), "1111") << "SECOND was recorded with every layer active";
     (*driver)->User().ScriptQuestion(FourCharCode("dele"));
     menu->SetValue(3);
     Clic("rcal", {.option = true});
