@@ -33,8 +33,6 @@ constexpr size_t kNomReglageMax = 31;
 constexpr uint32_t kTypeTexte = FourCC("TEXT");
 constexpr uint32_t kCreateur = FourCC("KIV1");
 
-constexpr int16_t kMessageEcrireSession = 301;
-constexpr int16_t kMessageNomSession = 302;
 constexpr int16_t kMessageExporterReglages = 303;
 constexpr int16_t kMessageNomReglages = 304;
 constexpr int16_t kMessageImporterReglages = 310;

@@ -357,7 +357,7 @@ void ActionLayer(TView* control) {
         return;
     }
     if (id == FourCharCode("writ")) {
-        if (ui.SaveFile(GetKivMessage(301), GetKivMessage(302), chosen) != pf::DialogResult::Chosen)
+        if (ui.SaveFile(GetKivMessage(kMessageEcrireSession), GetKivMessage(kMessageNomSession), chosen) != pf::DialogResult::Chosen)
             return;
         if (const int16_t err = EcrireFichierSessionCalques(*calques, chosen); err != 0)
             Question1("\"%s\" could not be saved (error %d).", chosen.filename().string().c_str(),

@@ -26,6 +26,8 @@ inline constexpr int16_t kTemplateQuestionLire = 1061;
 inline constexpr int16_t kQuestionSupprimerCalques = 231;
 inline constexpr int16_t kMessageAucunCalque = 241;
 inline constexpr int16_t kMessageDocumentIllisible = 312;  // a document whose layers cannot be read
+inline constexpr int16_t kMessageEcrireSession = 301;    // the save dialog of the layers
+inline constexpr int16_t kMessageNomSession = 302;
 inline constexpr int16_t kMessageLireCalques = 313;        // the prompt of the open dialog
 
 // The builder of the page: binds the controls of `window`.
