@@ -1,5 +1,6 @@
 #include "interface/InterfaceAtLaunch.h"
 
+#include "application/TApplicationKiV.h"
 #include "application/TKivDoc.h"
 #include "interface/EditClickPt.h"
 #include "interface/ElemBddListeQuestion.h"
@@ -12,6 +13,9 @@
 #include "interface/PalKiV.h"
 #include "interface/PalKiVPref.h"
 #include "interface/UBItem.h"
+#include "interface/PrefApp.h"
+#include "interface/PrefLayer.h"
+#include "interface/TPdfView.h"
 #include "application/InterfaceFonction.h"
 #include "values/ElemParam.h"
 
@@ -34,5 +38,9 @@ int16_t TInterface_AtLaunch() {
     ServicesBDDKiv::SetEditeurElement(&EditerElement);
     // The document's preference windows and their pages.
     InstallerPagesPref();
+    SetPagePref(kPageCalques, &PageCalques);
+    // The keyboard-shortcut window and its PDF view.
+    InitUPdfView();
+    TApplicationKiV::SetFenetreRaccourcis([] { DialShortCut(); });
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "application/TPictButton.h"
 #include "interface/PalKiV.h"
 #include "interface/PalKiVPref.h"
+#include "interface/TPdfView.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
 #include "database/CopieBDD.h"
@@ -341,6 +342,11 @@ std::vector<Crochet> Installes() {
          }},
         {"CalageTrame (the drawing grid's snap)", [] { return GetCalageTrame() == &CalerTrame; }},
         {"EditeurClic (the typed-point dialog)", [] { return GetEditeurClic() == &EditClickPtDialogue; }},
+        {"FenetreRaccourcis (the keyboard-shortcut window, 31053) and its PDF view 'vpdf'",
+         [] {
+             return TApplicationKiV::GetFenetreRaccourcis() != nullptr &&
+                    Fabrique<TPdfView>(platform::FourCharCode("vpdf"));
+         }},
         {"EditeurElemParam (the default-attribute dialog)",
          [] { return GetEditeurElemParam() == &EditerElemParam; }},
         {"PalKiV builders of the drafting and building palettes",
