@@ -1,6 +1,8 @@
 #include "interface/InterfaceAtLaunch.h"
 
 #include "application/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "interface/EditAllP.h"
 #include "interface/EditClickPt.h"
 #include "interface/ElemBddListeQuestion.h"
 #include "interface/PalKiVBiblio.h"
@@ -9,6 +11,7 @@
 #include "interface/ElementEdit.h"
 #include "application/ServicesBDDKiv.h"
 #include "interface/PalKiVDessin.h"
+#include "interface/PalKiVSelection.h"
 #include "interface/PalKiV.h"
 #include "interface/UBItem.h"
 #include "application/InterfaceFonction.h"
@@ -27,9 +30,13 @@ int16_t TInterface_AtLaunch() {
     SetQuestionEntreeBibliotheque(&ElemBddListeQuestion);
     // The palettes of the drafting and building tools.
     InstallerPalettesDessin();
+    // The palettes of selection, view states, projection and OpenGL.
+    InstallerPalettesSelection();
     // The default-attribute dialog of the element blocks.
     SetEditeurElemParam(&EditerElemParam);
     // The property dialogs of the elements.
     ServicesBDDKiv::SetEditeurElement(&EditerElement);
+    // The dialog of a selection of several elements.
+    BaseDD::SetEditeurSelection(&EditerSelection);
     return 0;
 }
