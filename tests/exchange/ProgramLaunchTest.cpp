@@ -130,6 +130,8 @@
 #include "interface/ElemParamEdit.h"
 #include "interface/ElementEdit.h"
 #include "interface/PalKiVDessin.h"
+#include "interface/EditAllP.h"
+#include "interface/PalKiVSelection.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
 #include "tools/OutilsAtLaunch.h"
@@ -454,6 +456,15 @@ std::vector<Crochet> DefautsDuProgramme() {
         // Only tests install one, to fail on a control a window lacks; the
         // program reads the binding helpers' answers.
         {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},
+        {"BaseDD::EditeurSelection (the dialogs of a selection of several elements)",
+         [] { return BaseDD::GetEditeurSelection() == &EditerSelection; }},
+        {"PalKiV builders of the selection, view and OpenGL palettes",
+         [] {
+             return PalKiV::GetBuilder(1010) == &InitPalSel && PalKiV::GetBuilder(1026) == &InitPalSel2 &&
+                    PalKiV::GetBuilder(1025) == &InitPalRot && PalKiV::GetBuilder(1015) == &InitPalGreen &&
+                    PalKiV::GetBuilder(1019) == &InitPalProj && PalKiV::GetBuilder(1065) == &InitPalSelCrit &&
+                    PalKiV::GetBuilder(1068) == &InitPalOpenGL;
+         }},
     };
 }
 
@@ -467,8 +478,6 @@ std::vector<CrochetEnAttente> EnAttente() {
              Bloc bloc;
              return !EditerElement(nullptr, bloc);
          }},
-        {"BaseDD::EditeurSelection", "the property dialogs of a selection of several elements",
-         [] { return BaseDD::GetEditeurSelection() == nullptr; }},
         {"UniteServices", "the unit dialog",
          [] { return Est<values::HeadlessUniteServices>(values::GetUniteServices()); }},
         {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},
