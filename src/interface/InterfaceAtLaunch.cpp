@@ -4,6 +4,9 @@
 #include "database/BaseDD.h"
 #include "interface/EditAllP.h"
 #include "interface/EditClickPt.h"
+#include "interface/ElemDEdit.h"
+#include "application/ElemDDocumentKiv.h"
+#include "interface/FoncPersEdit.h"
 #include "interface/ElemBddListeQuestion.h"
 #include "interface/PalKiVBiblio.h"
 #include "elements/BddListe.h"
@@ -15,6 +18,7 @@
 #include "interface/PalKiV.h"
 #include "interface/UBItem.h"
 #include "application/InterfaceFonction.h"
+#include "tools/FoncPers.h"
 #include "values/ElemParam.h"
 
 int16_t TInterface_AtLaunch() {
@@ -38,5 +42,9 @@ int16_t TInterface_AtLaunch() {
     ServicesBDDKiv::SetEditeurElement(&EditerElement);
     // The dialog of a selection of several elements.
     BaseDD::SetEditeurSelection(&EditerSelection);
+    // The perspective tool's dialog.
+    FoncPers::SetDialoguePers(&EditerPers);
+    // The named-drawing dialogs.
+    ElemDDocumentKiv::SetEditeurDessin(&EditerElemD);
     return 0;
 }

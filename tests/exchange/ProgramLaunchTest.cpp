@@ -132,6 +132,10 @@
 #include "interface/PalKiVDessin.h"
 #include "interface/EditAllP.h"
 #include "interface/PalKiVSelection.h"
+#include "interface/FoncPersEdit.h"
+#include "interface/ElemDEdit.h"
+#include "application/ElemDDocumentKiv.h"
+#include "tools/FoncPers.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
 #include "tools/OutilsAtLaunch.h"
@@ -456,6 +460,10 @@ std::vector<Crochet> DefautsDuProgramme() {
         // Only tests install one, to fail on a control a window lacks; the
         // program reads the binding helpers' answers.
         {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},
+        {"ElemDDocumentKiv::EditeurDessin (the named-drawing dialogs 1009 and 1063)",
+         [] { return ElemDDocumentKiv::GetEditeurDessin() == &EditerElemD; }},
+        {"FoncPers::DialoguePers (the perspective dialog 1024)",
+         [] { return FoncPers::GetDialoguePers() == &EditerPers; }},
         {"BaseDD::EditeurSelection (the dialogs of a selection of several elements)",
          [] { return BaseDD::GetEditeurSelection() == &EditerSelection; }},
         {"PalKiV builders of the selection, view and OpenGL palettes",

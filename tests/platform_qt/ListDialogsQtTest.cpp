@@ -91,16 +91,16 @@ TEST(ListDialogsQt, ATemplatedDialogFillsItsControlsAndReadsThemBackOnOK) {
     DrivenTest driver;
     ListDialogsQt dialogs;
     std::vector<DialogField> fields = {Text("cibx", "100"), Text("obsz", "170"),
-                                       Value(FourCharCode("auto"), 1)};
+                                       Value(FourCharCode("ared"), 1)};
     const std::vector<DialogField> before = fields;
     std::string name;
     std::string cibx;
     bool automatique = false;
     driver->Dialogs().Script(kViewpointTemplate, kCommandOK, [&](TWindow& w) {
         cibx = Find<TEditText>(w, FourCharCode("cibx"))->Text();
-        automatique = Find<TCheckBox>(w, FourCharCode("auto"))->Checked();
+        automatique = Find<TCheckBox>(w, FourCharCode("ared"))->Checked();
         Find<TEditText>(w, FourCharCode("obsz"))->SetText("1.5");
-        Find<TCheckBox>(w, FourCharCode("auto"))->SetChecked(false);
+        Find<TCheckBox>(w, FourCharCode("ared"))->SetChecked(false);
         // Controls without a field are left out of the answer.
         Find<TEditText>(w, FourCharCode("ciby"))->SetText("9");
     });
@@ -110,13 +110,13 @@ TEST(ListDialogsQt, ATemplatedDialogFillsItsControlsAndReadsThemBackOnOK) {
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(FindField(fields, FourCharCode("cibx"))->text, "100");
     EXPECT_EQ(FindField(fields, FourCharCode("obsz"))->text, "1.5");
-    EXPECT_EQ(FindField(fields, FourCharCode("auto"))->value, 0);
+    EXPECT_EQ(FindField(fields, FourCharCode("ared"))->value, 0);
     EXPECT_EQ(FindField(fields, FourCharCode("ciby")), nullptr);
 
     fields = before;
     driver->Dialogs().Script(kViewpointTemplate, kCommandCancel, [](TWindow& w) {
         Find<TEditText>(w, FourCharCode("cibx"))->SetText("7");
-        Find<TCheckBox>(w, FourCharCode("auto"))->SetChecked(false);
+        Find<TCheckBox>(w, FourCharCode("ared"))->SetChecked(false);
     });
     EXPECT_FALSE(dialogs.EditRecord(nullptr, kViewpointTemplate, name, 0, fields));
     EXPECT_EQ(fields[0].text, "100");
@@ -162,10 +162,10 @@ TEST(ListDialogsQt, TheCutDialogReadsRadioRowsPopUpsAndHiddenRows) {
 TEST(ListDialogsQt, APopUpValueOutsideItsItemsIsKept) {
     DrivenTest driver;
     ListDialogsQt dialogs;
-    std::vector<DialogField> fields = {Value(FourCharCode("genr"), 9)};
-    std::string name = "Plan 1";
-    driver->Dialogs().Script(kDrawingShortTemplate, kCommandOK);
-    ASSERT_TRUE(dialogs.EditRecord(nullptr, kDrawingShortTemplate, name, 31, fields));
+    std::vector<DialogField> fields = {Value(FourCharCode("nbpl"), 9)};
+    std::string name = "Cut 1";
+    driver->Dialogs().Script(kCutTemplate, kCommandOK);
+    ASSERT_TRUE(dialogs.EditRecord(nullptr, kCutTemplate, name, 31, fields));
     EXPECT_EQ(fields[0].value, 9);
 }
 

@@ -1,6 +1,6 @@
 // The selection, view-state, projection, criteria and OpenGL palettes of a
 // new drawing at their full size, and the dialogs of a selection of several
-// elements and of several points, compared with their references
+// elements and of several points the perspective dialog and the named-drawing dialogs, compared with their references
 // (data/pal-<number>.png, data/<number>.png).
 #include <gtest/gtest.h>
 
@@ -17,6 +17,10 @@
 #include "elements/Segment3.h"
 #include "fakes/ImageReference.h"
 #include "interface/EditAllP.h"
+#include "interface/FoncPersEdit.h"
+#include "interface/ElemDEdit.h"
+#include "views/DListe.h"
+#include "views/ElemD.h"
 #include "interface/PalKiV.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/TWindow.h"
@@ -84,6 +88,34 @@ TEST_F(CapturePalettesSelection, TheSelectionDialogsMatchTheirReferences) {
         EXPECT_FALSE(points ? doc->GetBase()->EditAllPntB(doc) : doc->GetBase()->EditAll(doc));
         ASSERT_FALSE(capture.isNull());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(modele), 0.01);
+    }
+}
+
+TEST_F(CapturePalettesSelection, ThePerspectiveDialogMatchesItsReference) {
+    QImage capture;
+    (*driver)->Dialogs().Script(kTemplatePersEdit, kiv::platform::FourCharCode("cncl"),
+                                [&](kiv::qt::TWindow& w) { capture = Capturer(w); });
+    EditerPers(doc, doc->GetDessin());
+    ASSERT_FALSE(capture.isNull());
+    ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(kTemplatePersEdit), 0.01);
+}
+
+TEST_F(CapturePalettesSelection, TheNamedDrawingDialogsMatchTheirReferences) {
+    auto* dessins = dynamic_cast<DListe*>(doc->GetBase()->GetDrawingListe());
+    ASSERT_NE(dessins, nullptr);
+    ElemD modele;
+    modele.IElemD("Ground floor");
+    const uint32_t id = dessins->AjouterDessin(modele);
+    ElemD* dessin = dessins->GetDessin(id);
+    dessins->Unlock();
+    ASSERT_NE(dessin, nullptr);
+    for (int16_t n : {kTemplateElemDEdit, kTemplateElemDEdit2}) {
+        QImage capture;
+        (*driver)->Dialogs().Script(n, kiv::platform::FourCharCode("cncl"),
+                                    [&](kiv::qt::TWindow& w) { capture = Capturer(w); });
+        EXPECT_FALSE(n == kTemplateElemDEdit ? dessin->Edit(doc) : dessin->Edit2(doc));
+        ASSERT_FALSE(capture.isNull());
+        ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(n), 0.01);
     }
 }
 
