@@ -133,6 +133,32 @@ TEST_F(SelectionMultiple, PointsKeepTheirForceUnlessItsBoxIsOn) {
     EXPECT_EQ(E<PntB>(q)->GetForce(), 5.0);
 }
 
+// With 'celm' off and 'couv' on only the openings of the selected walls
+// take the colour; the walls and the other selected elements keep theirs.
+TEST_F(SelectionMultiple, OpeningsAloneWhenTheElementsBoxIsOff) {
+    const uint32_t s = Segment({0, 0, 0}, {1000, 0, 0});
+    auto* mur = base->Nouveau<Bloc>();
+    mur->IElemBase(base, nullptr);
+    const uint32_t m = Ajouter(mur);
+    auto* ouv = base->Nouveau<Ouv>();
+    ouv->IElemBase(base, nullptr);
+    const uint32_t o = Ajouter(ouv);
+    Elem(o)->SetIDPere(m);
+    Elem(m)->SetIDFils(o);
+    Elem(s)->SetCouleur(0x112233);
+    Elem(m)->SetCouleur(0x445566);
+    Elem(o)->SetCouleur(0x778899);
+    Selectionner({s, m});
+    EXPECT_TRUE(Editer(kOK, [&](TWindow& w) {
+        Cocher(w, Id("bcou"), true);
+        Cocher(w, Id("celm"), false);
+        Cocher(w, Id("chui"), false);
+    }));
+    EXPECT_EQ(Elem(s)->GetCouleur(1), 0x112233u);
+    EXPECT_EQ(Elem(m)->GetCouleur(1), 0x445566u);
+    EXPECT_EQ(Elem(o)->GetCouleur(1), 0x112233u);
+}
+
 // A reference that does not read gets the field's message and keeps the
 // value shown: with its box on, the first element's reference is written.
 TEST_F(SelectionMultiple, NonsenseInANumericFieldChangesNothing) {

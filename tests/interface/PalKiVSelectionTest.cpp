@@ -260,4 +260,19 @@ TEST_F(PalettesSelection, WithoutOpenGLTheDisplayModeIsOnlyStored) {
     EXPECT_EQ(gNiveaux, std::vector<int32_t>{3});
 }
 
+// The window menu's work-plane and OpenGL palettes, with the clip radios
+// showing the drawing's clip.
+TEST_F(PalettesSelection, TheWindowMenuOpensTheWorkPlaneAndOpenGLPalettes) {
+    ASSERT_TRUE((*driver)->Command(32230));
+    (*driver)->Drain();
+    auto* p = dynamic_cast<PalKiV*>(doc->GetPal(1015));
+    ASSERT_NE(p, nullptr);
+    auto* sans = dynamic_cast<kiv::qt::TRadioButton*>(p->FindSubView(Id("clpn")));
+    ASSERT_NE(sans, nullptr);
+    EXPECT_TRUE(sans->Checked());
+    ASSERT_TRUE((*driver)->Command(32126));
+    (*driver)->Drain();
+    EXPECT_NE(doc->GetPal(1068), nullptr);
+}
+
 }  // namespace
