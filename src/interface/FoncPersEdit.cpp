@@ -2,6 +2,7 @@
 
 #include "application/TKiVView.h"
 #include "application/TKivDoc.h"
+#include "application/TPictButton.h"
 #include "geometry/PlanProj.h"
 #include "geometry/Triedre.h"
 #include "interface/BCheckBox.h"
@@ -38,6 +39,7 @@ constexpr int16_t kEtatCoupe = 31057;
 constexpr int32_t kCmdMarche = 32219;
 constexpr int32_t kCmdSlotPerspective = 32202;
 constexpr int32_t kCmdVueSansCalcul = 27002;
+constexpr int16_t kPaletteOutils = 1001;
 
 // The work plane's frame with unit axes and its origin.
 struct Repere {
@@ -150,4 +152,8 @@ void EditerPers(TKivDoc* document, TDessin* dessin) {
     document->PostCommand(kCmdSlotPerspective);
     if (ared == 0)
         document->PostCommand(kCmdVueSansCalcul);
+    // The tool palette's perspective button shows the walking tool.
+    if (TWindow* outils = document->GetPal(kPaletteOutils))
+        if (auto* bouton = dynamic_cast<TPictButton*>(outils->FindSubView(Id("PERS"))))
+            bouton->SetPictureRsrcID(static_cast<int16_t>(kCmdMarche), true);
 }

@@ -12,6 +12,9 @@
 #include "foundation/Alerte.h"
 #include "foundation/ListeTrier.h"
 #include "interface/BCheckBox.h"
+#include "interface/BEditVal.h"
+
+#include <QLineEdit>
 #include "interface/BPopMenu.h"
 #include "interface/BRadio.h"
 #include "interface/ElementEdit.h"
@@ -254,6 +257,10 @@ void InitPalGreen(PalKiV& palette) {
     GreenParam* p = prefs->fGreenParam;
     BaseDD* base = BaseDe(palette);
     IEdit(&palette, Id("pas-"), &p->fPas, nullptr);
+    // The palette opens with every drawing: its step field takes the
+    // keyboard only when clicked, so the keys stay with the drawing.
+    if (auto* pas = dynamic_cast<BEditVal*>(palette.FindSubView(Id("pas-"))))
+        pas->Edit()->setFocusPolicy(Qt::ClickFocus);
     IBCheckBox(&palette, Id("uplt"), &p->fOptions[0], nullptr);
     IBCheckBox(&palette, Id("uplp"), &p->fOptions[1], nullptr);
     IBCheckBox(&palette, Id("uzoo"), &p->fOptions[2], nullptr);
