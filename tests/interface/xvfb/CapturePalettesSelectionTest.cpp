@@ -20,6 +20,11 @@
 #include "interface/FoncPersEdit.h"
 #include "interface/ElemDEdit.h"
 #include "views/DListe.h"
+#include "views/SurfaceGL.h"
+#include "views/TDessin.h"
+#include "values/PreferenceDoc.h"
+#include "values/ProjParam.h"
+#include "platform/qt/TControl.h"
 #include "views/ElemD.h"
 #include "interface/PalKiV.h"
 #include "platform/FourCharCode.h"
@@ -117,6 +122,30 @@ TEST_F(CapturePalettesSelection, TheNamedDrawingDialogsMatchTheirReferences) {
         ASSERT_FALSE(capture.isNull());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(n), 0.01);
     }
+}
+
+// With OpenGL the display-mode radios switch the drawing's display.
+TEST_F(CapturePalettesSelection, TheDisplayModeRadiosSwitchTheOpenGLDisplay) {
+    if (!HasOpenGL())
+        GTEST_SKIP() << "no OpenGL";
+    AjouterSelectionne<Segment3>();
+    kiv::qt::CommandQueue::Get().Post(std::make_unique<TCmdOpenPalette>(
+        kCmdOuvrirPalette, doc, 1068, QPoint(100, 100), TCmdOpenPalette::kPleineTaille));
+    (*driver)->Drain();
+    auto* p = dynamic_cast<PalKiV*>(doc->GetPal(1068));
+    ASSERT_NE(p, nullptr);
+    auto choisir = [&](const char (&id)[5]) {
+        auto* r = dynamic_cast<kiv::qt::TRadioButton*>(p->FindSubView(kiv::platform::FourCharCode(id)));
+        ASSERT_NE(r, nullptr);
+        r->SetChecked(true);
+        r->DoEvent(kiv::qt::kRadioHit);
+    };
+    choisir("face");
+    EXPECT_EQ(doc->GetPreferences()->fGreenParam->fModeAffichage, 2);
+    EXPECT_TRUE(doc->GetDessin()->UseOpenGL());
+    choisir("nogl");
+    EXPECT_EQ(doc->GetPreferences()->fGreenParam->fModeAffichage, 0);
+    EXPECT_FALSE(doc->GetDessin()->UseOpenGL());
 }
 
 }  // namespace
