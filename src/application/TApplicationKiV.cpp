@@ -270,7 +270,16 @@ void TApplicationKiV::ConstruireListeFenetres() {
     }
 }
 
+namespace {
+TApplicationKiV::FenetreRaccourcis gFenetreRaccourcis = nullptr;
+}  // namespace
+
+void TApplicationKiV::SetFenetreRaccourcis(FenetreRaccourcis fenetre) { gFenetreRaccourcis = fenetre; }
+TApplicationKiV::FenetreRaccourcis TApplicationKiV::GetFenetreRaccourcis() { return gFenetreRaccourcis; }
+
 bool TApplicationKiV::CommandeApplication(int32_t command) {
+    if (command == kCmdRaccourcisClavier)
+        return gFenetreRaccourcis != nullptr;
     switch (command) {
         case kCmdNouveau:
         case kCmdNouveauLayout:
@@ -312,6 +321,11 @@ bool TApplicationKiV::DoMenuCommand(int32_t command) {
         }
         case kCmdFermerDemarrage:
             return true;  // no start window is shown
+        case kCmdRaccourcisClavier:
+            if (gFenetreRaccourcis == nullptr)
+                return false;
+            gFenetreRaccourcis();
+            return true;
         case kCmdAfficherPalettes:
         case kCmdFermerPalettes:
             // The front document alone: its handler chain ends here, so a
@@ -351,6 +365,8 @@ void TApplicationKiV::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
     for (int32_t c : {kCmdDernierePagePref, kCmdNouveau, kCmdNouveauLayout, kCmdOuvrir, kCmdImporter, 32115, 32116, 32119,
                       32122})
         enabler.Enable(c);
+    if (gFenetreRaccourcis != nullptr && FrontWindow() != nullptr)
+        enabler.Enable(kCmdRaccourcisClavier);
     // The palette commands 31004 and 31005 are the document's to enable.
     if (FrontDocument() != nullptr)
         enabler.Enable(kCmdFermer);

@@ -51,6 +51,7 @@ inline constexpr int32_t kCmdPalette1015 = 32230;
 inline constexpr int32_t kCmdPaletteCoordonnees = 32235;
 inline constexpr int32_t kCmdFocusDessin = 32302;
 inline constexpr int32_t kCmdDernierePagePref = 32198;
+inline constexpr int32_t kCmdRaccourcisClavier = 31053;
 inline constexpr int32_t kCmdPremiereFenetre = 32261;
 // The message shown when a document's views are made; a command done.
 inline constexpr uint32_t kMessageBienvenue = 408;
@@ -76,6 +77,11 @@ public:
     // on): new, open, quit, the start window, its preference pages and the
     // window list.
     static bool CommandeApplication(int32_t command);
+    // The keyboard-shortcut window of command 31053, which the dialogs'
+    // library installs; none: the command is not available.
+    using FenetreRaccourcis = void (*)();
+    static void SetFenetreRaccourcis(FenetreRaccourcis fenetre);
+    static FenetreRaccourcis GetFenetreRaccourcis();
 
     // The nine file types the open dialog offers.
     static std::vector<uint32_t> GetFileTypeList();

@@ -350,7 +350,8 @@ public:
     // The preference pages, each opened or filled for `command`.
     enum class Page : int {
         kAffichage, kGrid, kSnap, kElemParam, kStyleCot, kStyleHac, kStyleTxt, kWP, kDrawing, kLayer,
-        kSpecial, kPrint, kAccLib, kUnit, kHuiLib, kPersSection, kPerspective, kOpenGL, kPref1, kPref2, kNombre
+        kSpecial, kPrint, kAccLib, kUnit, kHuiLib, kPersSection, kPerspective, kOpenGL, kPref1, kPref2,
+        kAcc2Lib, kNombre
     };
     int16_t SelectPalPrefAffichage(int16_t c) { return OuvrirPage(Page::kAffichage, c); }
     int16_t SelectPalPrefGrid(int16_t c) { return OuvrirPage(Page::kGrid, c); }
@@ -370,6 +371,7 @@ public:
     int16_t SelectPalPrefPersSection(int16_t c) { return OuvrirPage(Page::kPersSection, c); }
     int16_t SelectPalPrefPerspective(int16_t c) { return OuvrirPage(Page::kPerspective, c); }
     int16_t SelectPalOpenGL(int16_t c) { return OuvrirPage(Page::kOpenGL, c); }
+    int16_t SelectPalAcc2Lib(int16_t c) { return OuvrirPage(Page::kAcc2Lib, c); }
     int16_t SelectPalPref1(int16_t c) { return OuvrirPage(Page::kPref1, c); }
     virtual int16_t SelectPalPref2(int16_t c) { return OuvrirPage(Page::kPref2, c); }
     // The preference pages another part of the program installs; none: the

@@ -107,6 +107,7 @@ constexpr PageCommande kPages[] = {
     {32196, TKivDoc::Page::kHuiLib, true},       {32120, TKivDoc::Page::kPersSection, true},
     {32192, TKivDoc::Page::kPersSection, true},  {32121, TKivDoc::Page::kPerspective, false},
     {32191, TKivDoc::Page::kPerspective, false}, {32123, TKivDoc::Page::kOpenGL, false},
+    {32118, TKivDoc::Page::kAcc2Lib, true},
 };
 // The number a page is opened with (the second number of a pair is its
 // first's).

@@ -224,10 +224,12 @@ void TKiVListPrefView::SetPictList(const Page* pages, int16_t nombre, int16_t co
     int32_t row = 0;
     for (int16_t i = 0; i < nombre; ++i)
         if (pages[i].commande == commande) row = i + 1;
-    if (row == 0) return;
-    if (FirstSelectedCell() != row) SelectCell(row, false, true, true);
-    ScrollSelectionIntoView();
-    if (menu != nullptr && menu->Value() != row) menu->SetValue(row);
+    // A page no row names is shown all the same, with no row chosen.
+    if (row != 0) {
+        if (FirstSelectedCell() != row) SelectCell(row, false, true, true);
+        ScrollSelectionIntoView();
+        if (menu != nullptr && menu->Value() != row) menu->SetValue(row);
+    }
     // The page's views, made from its template, in a view of their own.
     std::unique_ptr<kiv::qt::TWindow> modele(kiv::qt::TWindow::MakeFromTemplate(commande, document));
     if (!modele) return;

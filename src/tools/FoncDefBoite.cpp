@@ -51,5 +51,7 @@ int16_t FoncDefBoite::Do() {
     }
     fBase->Modified(1);
     if (fDoc != nullptr) fDoc->Tracer(2);
+    // The special page, when open, shows the new box.
+    if (fDoc != nullptr) fDoc->UpdatePalPref(0);
     return 0;
 }

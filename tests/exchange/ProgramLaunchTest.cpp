@@ -27,6 +27,8 @@
 #include "application/TCommandKiV.h"
 #include "application/TPictButton.h"
 #include "interface/PalKiV.h"
+#include "interface/PalKiVPref.h"
+#include "interface/TPdfView.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
 #include "database/CopieBDD.h"
@@ -137,6 +139,12 @@
 #include "perspective/ElemCoupe.h"
 #include "values/UniteServices.h"
 #include "interface/PalKiVDessin.h"
+#include "interface/EditAllP.h"
+#include "interface/PalKiVSelection.h"
+#include "interface/FoncPersEdit.h"
+#include "interface/ElemDEdit.h"
+#include "application/ElemDDocumentKiv.h"
+#include "tools/FoncPers.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
 #include "tools/OutilsAtLaunch.h"
@@ -347,6 +355,11 @@ std::vector<Crochet> Installes() {
          }},
         {"CalageTrame (the drawing grid's snap)", [] { return GetCalageTrame() == &CalerTrame; }},
         {"EditeurClic (the typed-point dialog)", [] { return GetEditeurClic() == &EditClickPtDialogue; }},
+        {"FenetreRaccourcis (the keyboard-shortcut window, 31053) and its PDF view 'vpdf'",
+         [] {
+             return TApplicationKiV::GetFenetreRaccourcis() != nullptr &&
+                    Fabrique<TPdfView>(platform::FourCharCode("vpdf"));
+         }},
         {"EditeurElemParam (the default-attribute dialog)",
          [] { return GetEditeurElemParam() == &EditerElemParam; }},
         {"EditeurBloc3Z (the edge-height dialog)", [] { return GetEditeurBloc3Z() == &BlocEdit3Z; }},
@@ -477,6 +490,21 @@ std::vector<Crochet> DefautsDuProgramme() {
         // Only tests install one, to fail on a control a window lacks; the
         // program reads the binding helpers' answers.
         {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},
+        // The document's preference windows and their pages.
+        {"TKivDoc::OuvreurPage (the preference pages)", [] { return TKivDoc::GetOuvreurPage() == &OuvrirPagePref; }},
+        {"ElemDDocumentKiv::EditeurDessin (the named-drawing dialogs 1009 and 1063)",
+         [] { return ElemDDocumentKiv::GetEditeurDessin() == &EditerElemD; }},
+        {"FoncPers::DialoguePers (the perspective dialog 1024)",
+         [] { return FoncPers::GetDialoguePers() == &EditerPers; }},
+        {"BaseDD::EditeurSelection (the dialogs of a selection of several elements)",
+         [] { return BaseDD::GetEditeurSelection() == &EditerSelection; }},
+        {"PalKiV builders of the selection, view and OpenGL palettes",
+         [] {
+             return PalKiV::GetBuilder(1010) == &InitPalSel && PalKiV::GetBuilder(1026) == &InitPalSel2 &&
+                    PalKiV::GetBuilder(1025) == &InitPalRot && PalKiV::GetBuilder(1015) == &InitPalGreen &&
+                    PalKiV::GetBuilder(1019) == &InitPalProj && PalKiV::GetBuilder(1065) == &InitPalSelCrit &&
+                    PalKiV::GetBuilder(1068) == &InitPalOpenGL;
+         }},
     };
 }
 
@@ -484,11 +512,8 @@ std::vector<Crochet> DefautsDuProgramme() {
 std::vector<CrochetEnAttente> EnAttente() {
     using namespace kiv;
     return {
-        {"BaseDD::EditeurSelection", "the property dialogs of a selection of several elements",
-         [] { return BaseDD::GetEditeurSelection() == nullptr; }},
         {"Exporteur (DWG)", "a DWG writer (the drawing kit writes DXF only)",
          [] { return TKivDoc::GetExporteur(TKivDoc::kFormatDWG) == nullptr; }},
-        {"OuvreurPage", "the document's preference pages", [] { return TKivDoc::GetOuvreurPage() == nullptr; }},
     };
 }
 
