@@ -20,6 +20,7 @@
 #include "interface/BEditVal.h"
 #include "interface/ElementEdit.h"
 #include "interface/PalKiVBiblio.h"
+#include "interface/PalKiVPref.h"
 #include "interface/TKiVDisclosureTriangle.h"
 #include "values/ELBDD.h"
 
@@ -41,7 +42,6 @@ QPoint gAccessoire3DEditLocation;
 
 unsigned char gEditedAccIsPdf = 0;
 unsigned char gEditedAccIsExt = 0;
-EShort gScalePrintIndex(1);
 
 void OublierEmplacementsBatiment() {
     for (QPoint* p : {&gBlocEditLocation, &gOuvEditLocation, &gHuiEditLocation, &gAccessoire2DEditLocation,
@@ -555,7 +555,7 @@ bool Accessoire2DEdit(TKivDoc* document, Accessoire2D& acc) {
     d.Montrer(Id("vfrm"), cadre != 0);
     IBCheckBox(w, Id("fitc"), &ajuster, &ActionFit);
     IEdit(w, Id("echl"), &echelle, nullptr);
-    IPopMenu(w, Id("scal"), &gScalePrintIndex, nullptr, 0, kNoFirtsItem, &ActionPrintScaleSelection, nullptr);
+    IPopMenu(w, Id("scal"), &gScalePrintIndex, nullptr, 0, kNoFirtsItem, &ActionEchelleInsert, nullptr);
     a.LierCouleur(w);
     a.LierTrait(w);
     a.LierCalque(w, base);
@@ -660,7 +660,7 @@ void ActionShowFrame(TView* control) { MontrerFrere(control, Id("vfrm"), CaseCoc
 
 void ActionFit(TView* control) { MontrerFrere(control, Id("fitv"), !CaseCochee(control)); }
 
-void ActionPrintScaleSelection(TView* control) {
+void ActionEchelleInsert(TView* control) {
     auto* pop = dynamic_cast<kiv::qt::TPopup*>(control);
     TWindow* w = control != nullptr ? control->GetWindow() : nullptr;
     if (pop == nullptr || w == nullptr)

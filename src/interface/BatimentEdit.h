@@ -13,7 +13,6 @@ class Accessoire2D;
 class Accessoire3D;
 class Bloc;
 class ElemBase;
-class EShort;
 class Ouv;
 class TKivDoc;
 
@@ -43,8 +42,6 @@ void OublierEmplacementsBatiment();
 // picture file.
 extern unsigned char gEditedAccIsPdf;
 extern unsigned char gEditedAccIsExt;
-// The item of the print-scale pop-ups ('scal').
-extern EShort gScalePrintIndex;
 
 // The building element's own dialog; false for any other element.
 bool EditerElementBatiment(TKivDoc* document, ElemBase& element);
@@ -66,6 +63,6 @@ void ActionSelectReglageCalque(kiv::qt::TView* control);
 // 'sfrm' shows 'vfrm' while on; 'fitc' hides 'fitv' while on.
 void ActionShowFrame(kiv::qt::TView* control);
 void ActionFit(kiv::qt::TView* control);
-// 'scal': an item "a/b" puts b / a in 'echl'; an item without two non-zero
-// parts changes nothing.
-void ActionPrintScaleSelection(kiv::qt::TView* control);
+// 'scal' of the insert's dialog: an item "a/b" puts b / a in the dialog's
+// own 'echl'; an item without two non-zero parts changes nothing.
+void ActionEchelleInsert(kiv::qt::TView* control);
