@@ -49,6 +49,17 @@ DialogField Value(uint32_t id, int32_t value, bool shown = true) {
 
 }  // namespace
 
+// For the time of a test, the templates come from data/templates, where the
+// cut's number holds a form of plain controls (edit fields, number boxes,
+// pop-ups, check boxes, radio buttons numbered from 0).
+namespace {
+struct FormeDeCoupe : kiv::platform::XdgFolders {
+    FormeDeCoupe() { kiv::platform::SetFolders(this); }
+    ~FormeDeCoupe() override { kiv::platform::SetFolders(nullptr); }
+    std::filesystem::path ResourceFolder() override { return KIV_TEST_DATA_DIR; }
+};
+}  // namespace
+
 TEST(ListDialogsQt, RenameShowsTheNameLimitedAndReturnsItOnlyOnOK) {
     DrivenTest driver;
     ListDialogsQt dialogs;
@@ -92,6 +103,7 @@ TEST(ListDialogsQt, ANameNeverComesBackLongerThanItsLimit) {
 TEST(ListDialogsQt, ATemplatedDialogFillsItsControlsAndReadsThemBackOnOK) {
     DrivenTest driver;
     ListDialogsQt dialogs;
+    FormeDeCoupe forme;
     std::vector<DialogField> fields = {Text("ofs0", "100"), Text("ofs1", "170"),
                                        Value(FourCharCode("hid0"), 1)};
     const std::vector<DialogField> before = fields;
@@ -130,14 +142,7 @@ TEST(ListDialogsQt, ATemplatedDialogFillsItsControlsAndReadsThemBackOnOK) {
 TEST(ListDialogsQt, TheCutDialogReadsRadioRowsPopUpsAndHiddenRows) {
     DrivenTest driver;
     ListDialogsQt dialogs;
-    // A form of plain controls in the cut's number (data/templates).
-    struct Dossier : kiv::platform::XdgFolders {
-        std::filesystem::path ResourceFolder() override { return KIV_TEST_DATA_DIR; }
-    } dossier;
-    kiv::platform::SetFolders(&dossier);
-    struct Remettre {
-        ~Remettre() { kiv::platform::SetFolders(nullptr); }
-    } remettre;
+    FormeDeCoupe forme;
     std::vector<DialogField> fields = {Value(FourCharCode("nbpl"), 1), Value(0, 0), Value(1, 1), Value(2, 0),
                                        Value(FourCharCode("hid2"), 1, false), Value(FourCharCode("coi0"), 5)};
     std::string name = "Cut";
