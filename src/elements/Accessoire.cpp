@@ -62,9 +62,19 @@ void Accessoire::Libere() {
 
 namespace {
 
+// Whether `s` ends with the lower-case `suffixe`, in any case: "Plan.PDF"
+// and "photo.Jpg" are a PDF file and a picture as their lower-case names are.
 bool FinitPar(const std::string& s, const char* suffixe) {
     const std::string f(suffixe);
-    return s.size() >= f.size() && s.compare(s.size() - f.size(), f.size(), f) == 0;
+    if (s.size() < f.size())
+        return false;
+    const size_t debut = s.size() - f.size();
+    for (size_t i = 0; i < f.size(); ++i) {
+        const char c = s[debut + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != f[i])
+            return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -702,6 +702,14 @@ TEST_F(Inserts, PicturesFitByTheirPixelSize) {
     EXPECT_EQ(a->IsImagePDF(), 0);
 }
 
+// A PDF file is known by its name's end in any case.
+TEST(InsertsPdf, APdfFileIsKnownByItsEndInAnyCase) {
+    for (const char* nom : {"plan.pdf", "PLAN.PDF", "Plan.Pdf", "a/b.c.pDf"})
+        EXPECT_TRUE(Accessoire::EstPDF(nom)) << nom;
+    for (const char* nom : {"pdf", "plan.pdfx", "plan.jpg", "plan_pdf", ""})
+        EXPECT_FALSE(Accessoire::EstPDF(nom)) << nom;
+}
+
 TEST_F(Inserts, PdfPagesAreChosenAndMeasuredByTheirBox) {
     Accessoire2D* a = Insert(3, 4);
     Rectangle(a, 0, 0, 1000, 1000);
