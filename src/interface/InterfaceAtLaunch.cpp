@@ -42,5 +42,7 @@ int16_t TInterface_AtLaunch() {
     // The keyboard-shortcut window and its PDF view.
     InitUPdfView();
     TApplicationKiV::SetFenetreRaccourcis([] { DialShortCut(); });
+    // The application's preference window and its pages.
+    TApplicationKiV::SetOuvreurPageApp(&OuvrirPagePrefApp);
     return 0;
 }
