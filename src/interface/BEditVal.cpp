@@ -14,7 +14,6 @@
 #include "foundation/Alerte.h"
 #include "platform/MacRoman.h"
 #include "platform/qt/TCommand.h"
-#include "platform/qt/TApplication.h"
 #include "platform/qt/TWindow.h"
 #include "values/ELBDD.h"
 #include "values/EValue.h"
@@ -268,13 +267,10 @@ BEditVal::Suite BEditVal::HandleTextInput(int c) {
     }
     if (c == kReturn && texte) return Suite::Passe;
     if (c == kReturn || c == kEnter) {
-        // The value is committed and the drawing takes the keys again: the
-        // window's own, or for a window of the application the front one.
+        // The value is committed and the window's drawing takes the keys
+        // again.
         TWindow* w = GetWindow();
-        kiv::qt::TDocument* proprietaire = w != nullptr ? w->GetDocument() : nullptr;
-        if (proprietaire == nullptr && w != nullptr)
-            if (kiv::qt::TApplication* app = kiv::qt::TApplication::Get()) proprietaire = app->FrontDocument();
-        auto* doc = dynamic_cast<TKivDoc*>(proprietaire);
+        auto* doc = w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
         TView* vue = doc != nullptr ? doc->GetKiVView() : nullptr;
         if (vue != nullptr) {
             update();
@@ -284,8 +280,9 @@ BEditVal::Suite BEditVal::HandleTextInput(int c) {
             if (QWidget* fenetre = vue->window()) fenetre->activateWindow();
             vue->setFocus(Qt::OtherFocusReason);
         } else {
-            // No drawing to go back to: the value is committed and the
-            // field keeps the keys.
+            // A window of the application has no drawing to go back to
+            // (a front drawing would cover it): the value is committed and
+            // the field keeps the keys.
             StoreValue();
             if (fProc != nullptr) fProc(this);
             Edit()->selectAll();

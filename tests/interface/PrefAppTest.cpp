@@ -145,9 +145,11 @@ TEST_F(PrefAppTest, TheApplicationsWindowListsItsPagesAndOpensThem) {
 }
 
 // Return in a numeric field of the application's window commits the value
-// there too, with no drawing to give the keys back to; nonsense is refused.
+// there too, a drawing open or not, and the field keeps the keys; nonsense
+// is refused.
 TEST_F(PrefAppTest, ReturnCommitsAFieldOfTheApplicationsWindow) {
     ASSERT_NE(gPref, nullptr);
+    ASSERT_NE(New(), nullptr);
     TWindow* w = SelectPalPrefApp(kPageAppCouleurs);
     ASSERT_NE(w, nullptr);
     auto* champ = dynamic_cast<BEditVal*>(w->FindSubView(FourCharCode("flus")));
