@@ -33,7 +33,16 @@ EnvListe* ElemDDocumentKiv::GetEnvListe(TKivDoc* document) {
     return base != nullptr ? static_cast<EnvListe*>(base->GetListeEnvTrv()) : nullptr;
 }
 
+namespace {
+ElemDDocumentKiv::EditeurDessin gEditeurDessin = nullptr;
+}  // namespace
+
+void ElemDDocumentKiv::SetEditeurDessin(EditeurDessin editeur) { gEditeurDessin = editeur; }
+ElemDDocumentKiv::EditeurDessin ElemDDocumentKiv::GetEditeurDessin() { return gEditeurDessin; }
+
 bool ElemDDocumentKiv::Editer(TKivDoc* document, ElemD& drawing, bool court) {
+    if (gEditeurDessin != nullptr)
+        return gEditeurDessin(document, drawing, court);
     char nom[ElemD::kTailleNom] = {};
     drawing.GetName(nom);
     std::string texte = nom;

@@ -32,6 +32,12 @@ public:
     // characters, kind kept within 0 to 2) replaces the drawing.
     bool Editer(TKivDoc* document, ElemD& drawing, bool court) override;
     void SetDessinCourant(TKivDoc* document, uint32_t id) override;
+
+    // The drawings' dialogs of the dialogs' library, installed at launch;
+    // without them Editer asks the fields above through the record dialog.
+    using EditeurDessin = bool (*)(TKivDoc* document, ElemD& drawing, bool court);
+    static void SetEditeurDessin(EditeurDessin editeur);
+    static EditeurDessin GetEditeurDessin();
 };
 
 class EnvListeDocumentKiv : public EnvListeDocument {

@@ -92,7 +92,7 @@ bool OutilEtat(int16_t c) { return c == 31029 || c == 31036 || c == 31054 || c =
 // Direct actions of the families.
 bool ActionEdit(int16_t c) {
     switch (c) {
-        case 103: case 104: case 105: case 106: case 110: case 318: case 333: case 334: case 335: case 336:
+        case 103: case 104: case 105: case 106: case 110: case 318: case 319: case 333: case 334: case 335: case 336:
         case 337: case 338: case 9991: case 9992: case 9993: case 9994: case 9995: case 10101: case 10102:
         case 20007: case 23005: case 23006: case 23007: case 23011:
             return true;
@@ -406,6 +406,11 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
         case 318:
             base->ReserveData();
             kiv::database::DeselectAll(base, this, true);
+            break;
+        case 319:
+            // The dialog of the selected elements: written elements redrawn.
+            if (base->EditAll(this))
+                trace = 2;
             break;
         case 333:
             base->ReserveData();

@@ -2,7 +2,12 @@
 
 #include "application/TApplicationKiV.h"
 #include "application/TKivDoc.h"
+#include "database/BaseDD.h"
+#include "interface/EditAllP.h"
 #include "interface/EditClickPt.h"
+#include "interface/ElemDEdit.h"
+#include "application/ElemDDocumentKiv.h"
+#include "interface/FoncPersEdit.h"
 #include "interface/ElemBddListeQuestion.h"
 #include "interface/PalKiVBiblio.h"
 #include "elements/BddListe.h"
@@ -10,6 +15,7 @@
 #include "interface/ElementEdit.h"
 #include "application/ServicesBDDKiv.h"
 #include "interface/PalKiVDessin.h"
+#include "interface/PalKiVSelection.h"
 #include "interface/PalKiV.h"
 #include "interface/PalKiVPref.h"
 #include "interface/UBItem.h"
@@ -17,6 +23,7 @@
 #include "interface/PrefLayer.h"
 #include "interface/TPdfView.h"
 #include "application/InterfaceFonction.h"
+#include "tools/FoncPers.h"
 #include "values/ElemParam.h"
 
 int16_t TInterface_AtLaunch() {
@@ -32,6 +39,8 @@ int16_t TInterface_AtLaunch() {
     SetQuestionEntreeBibliotheque(&ElemBddListeQuestion);
     // The palettes of the drafting and building tools.
     InstallerPalettesDessin();
+    // The palettes of selection, view states, projection and OpenGL.
+    InstallerPalettesSelection();
     // The default-attribute dialog of the element blocks.
     SetEditeurElemParam(&EditerElemParam);
     // The property dialogs of the elements.
@@ -44,5 +53,11 @@ int16_t TInterface_AtLaunch() {
     TApplicationKiV::SetFenetreRaccourcis([] { DialShortCut(); });
     // The application's preference window and its pages.
     TApplicationKiV::SetOuvreurPageApp(&OuvrirPagePrefApp);
+    // The dialog of a selection of several elements.
+    BaseDD::SetEditeurSelection(&EditerSelection);
+    // The perspective tool's dialog.
+    FoncPers::SetDialoguePers(&EditerPers);
+    // The named-drawing dialogs.
+    ElemDDocumentKiv::SetEditeurDessin(&EditerElemD);
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "interface/BListElemListe.h"
 #include "interface/BPopMenu.h"
 #include "interface/PalKiVDessin.h"
+#include "interface/PalKiVSelection.h"
 #include "interface/PrefGrid.h"
 #include "interface/TKiVCalqueList.h"
 #include "interface/TKiVDrawingFlagList.h"
@@ -362,23 +363,6 @@ void PageUnites(TKivDoc&, TWindow& w, int16_t) {
     }
 }
 
-// The working environment chosen ('plan', 'sens') and the perspective
-// computed again when it is shown.
-void ActionAutoRedraw(TView* control) {
-    TKivDoc* doc = Doc(control);
-    if (doc == nullptr) return;
-    PersParam& p = *doc->GetPreferences()->fPersParam;
-    if (control->Identifier() == Id("plan")) {
-        if (auto* pop = dynamic_cast<kiv::qt::TPopup*>(control); pop != nullptr && pop->Value() == 1)
-            p.fPlan.Set(0);
-        if (TView* sens = Frere(control, Id("sens"))) sens->setVisible(p.fPlan.Get() != 0);
-    }
-    if (doc->AffichagePers()) {
-        if (auto* l = dynamic_cast<BTextListView*>(control)) l->RendreCibleAuDessin();
-        doc->CalculPers();
-    }
-}
-
 void PageSections(TKivDoc& doc, TWindow& w, int16_t) {
     TView* root = Racine(w);
     BaseDD* base = doc.GetBase();
@@ -420,11 +404,6 @@ void PagePerspective(TKivDoc& doc, TWindow& w, int16_t) {
     IBCheckBox(root, Id("acen"), &p.fAutoCentre, &ActionAutoCenter2);
     if (TView* segm = root->FindSubView(Id("segm"))) ActionPersPrefSeg(segm);
     if (TView* face = root->FindSubView(Id("face"))) ActionPersPrefFace(face);
-}
-
-// The OpenGL display mode of the views.
-void ActiveOpenGL(TView* control) {
-    if (TKivDoc* doc = Doc(control)) doc->SetModeAffichage(doc->GetPreferences()->fGreenParam->fModeAffichage);
 }
 
 void PageOpenGL(TKivDoc& doc, TWindow& w, int16_t) {

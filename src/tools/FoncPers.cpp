@@ -171,10 +171,21 @@ int16_t FoncPers::Do() {
     return 0;
 }
 
+namespace {
+FoncPers::DialoguePers gDialoguePers = nullptr;
+}  // namespace
+
+void FoncPers::SetDialoguePers(DialoguePers dialogue) { gDialoguePers = dialogue; }
+FoncPers::DialoguePers FoncPers::GetDialoguePers() { return gDialoguePers; }
+
 void FoncPers::DialEditPers() {
     TDessin* d = GetDessin();
     if (d == nullptr || fDoc == nullptr || fDoc->GetPreferences() == nullptr)
         return;
+    if (gDialoguePers != nullptr) {
+        gDialoguePers(fDoc, d);
+        return;
+    }
     PersParam& reglages = *fDoc->GetPreferences()->fPersParam;
     Photo photo = d->GetPhoto(2);
     const XPoint3 c = photo.GetCible(), o = photo.GetObs();

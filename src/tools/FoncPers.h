@@ -23,6 +23,14 @@ public:
     // The dialog's template.
     static constexpr int16_t kModeleDialogue = 1024;
 
+    // The perspective dialog of the dialogs' library, installed at launch:
+    // it edits slot 2 of the drawing context and the document's perspective
+    // switches itself. Without one the tool asks the six coordinates through
+    // the record dialog.
+    using DialoguePers = void (*)(TKivDoc* document, TDessin* dessin);
+    static void SetDialoguePers(DialoguePers dialogue);
+    static DialoguePers GetDialoguePers();
+
 private:
     // The offsets added to the target and to the observer (27000: the
     // heights of the perspective settings along the work-plane normal).

@@ -99,6 +99,9 @@ public:
     // 'ared': the drawing views show hidden-line runs in place of the plain
     // drawing (with the section switch: perspective or section).
     uint8_t fAffichePers;
+    // 'abso': the perspective dialog shows its coordinates absolute (1) or
+    // in the work plane's frame (0).
+    uint8_t fAbsolu = 1;
 };
 
 // One line category of a section.

@@ -133,6 +133,12 @@
 #include "interface/ElemParamEdit.h"
 #include "interface/ElementEdit.h"
 #include "interface/PalKiVDessin.h"
+#include "interface/EditAllP.h"
+#include "interface/PalKiVSelection.h"
+#include "interface/FoncPersEdit.h"
+#include "interface/ElemDEdit.h"
+#include "application/ElemDDocumentKiv.h"
+#include "tools/FoncPers.h"
 #include "tools/FoncCrCercle.h"
 #include "tools/FoncCouperBloc.h"
 #include "tools/OutilsAtLaunch.h"
@@ -466,6 +472,19 @@ std::vector<Crochet> DefautsDuProgramme() {
         {"TKivDoc::OuvreurPage (the preference pages)", [] { return TKivDoc::GetOuvreurPage() == &OuvrirPagePref; }},
         {"TApplicationKiV::OuvreurPageApp (the application's preference window 'PRFA')",
          [] { return TApplicationKiV::GetOuvreurPageApp() == &OuvrirPagePrefApp; }},
+        {"ElemDDocumentKiv::EditeurDessin (the named-drawing dialogs 1009 and 1063)",
+         [] { return ElemDDocumentKiv::GetEditeurDessin() == &EditerElemD; }},
+        {"FoncPers::DialoguePers (the perspective dialog 1024)",
+         [] { return FoncPers::GetDialoguePers() == &EditerPers; }},
+        {"BaseDD::EditeurSelection (the dialogs of a selection of several elements)",
+         [] { return BaseDD::GetEditeurSelection() == &EditerSelection; }},
+        {"PalKiV builders of the selection, view and OpenGL palettes",
+         [] {
+             return PalKiV::GetBuilder(1010) == &InitPalSel && PalKiV::GetBuilder(1026) == &InitPalSel2 &&
+                    PalKiV::GetBuilder(1025) == &InitPalRot && PalKiV::GetBuilder(1015) == &InitPalGreen &&
+                    PalKiV::GetBuilder(1019) == &InitPalProj && PalKiV::GetBuilder(1065) == &InitPalSelCrit &&
+                    PalKiV::GetBuilder(1068) == &InitPalOpenGL;
+         }},
     };
 }
 
@@ -479,8 +498,6 @@ std::vector<CrochetEnAttente> EnAttente() {
              Bloc bloc;
              return !EditerElement(nullptr, bloc);
          }},
-        {"BaseDD::EditeurSelection", "the property dialogs of a selection of several elements",
-         [] { return BaseDD::GetEditeurSelection() == nullptr; }},
         {"UniteServices", "the unit dialog",
          [] { return Est<values::HeadlessUniteServices>(values::GetUniteServices()); }},
         {"EditeurStyleTexte", "the text-style dialog", [] { return elements::GetEditeurStyleTexte() == nullptr; }},

@@ -523,8 +523,8 @@ TEST_F(Palettes, PaletteZeroOrWithoutTemplateOpensNothing) {
     const int avant = NombreFenetres();
     Ouvrir(kCmdOuvrirPalette, 0, std::nullopt, TCmdOpenPalette::kPleineTaille);
     EXPECT_EQ(NombreFenetres(), avant);
-    // A palette with a title but, as yet, no template.
-    Ouvrir(kCmdOuvrirPalette, 1068, std::nullopt, TCmdOpenPalette::kPleineTaille);
+    // A palette number the program has no template for.
+    Ouvrir(kCmdOuvrirPalette, 1099, std::nullopt, TCmdOpenPalette::kPleineTaille);
     EXPECT_EQ(NombreFenetres(), avant);
     EXPECT_NE((*driver)->MessageLine(doc).find("32236"), std::string::npos) << (*driver)->MessageLine(doc);
 }

@@ -90,35 +90,35 @@ TEST(ListDialogsQt, ANameNeverComesBackLongerThanItsLimit) {
 TEST(ListDialogsQt, ATemplatedDialogFillsItsControlsAndReadsThemBackOnOK) {
     DrivenTest driver;
     ListDialogsQt dialogs;
-    std::vector<DialogField> fields = {Text("cibx", "100"), Text("obsz", "170"),
-                                       Value(FourCharCode("auto"), 1)};
+    std::vector<DialogField> fields = {Text("ofs0", "100"), Text("ofs1", "170"),
+                                       Value(FourCharCode("hid0"), 1)};
     const std::vector<DialogField> before = fields;
     std::string name;
     std::string cibx;
     bool automatique = false;
-    driver->Dialogs().Script(kViewpointTemplate, kCommandOK, [&](TWindow& w) {
-        cibx = Find<TEditText>(w, FourCharCode("cibx"))->Text();
-        automatique = Find<TCheckBox>(w, FourCharCode("auto"))->Checked();
-        Find<TEditText>(w, FourCharCode("obsz"))->SetText("1.5");
-        Find<TCheckBox>(w, FourCharCode("auto"))->SetChecked(false);
+    driver->Dialogs().Script(kCutTemplate, kCommandOK, [&](TWindow& w) {
+        cibx = Find<TEditText>(w, FourCharCode("ofs0"))->Text();
+        automatique = Find<TCheckBox>(w, FourCharCode("hid0"))->Checked();
+        Find<TEditText>(w, FourCharCode("ofs1"))->SetText("1.5");
+        Find<TCheckBox>(w, FourCharCode("hid0"))->SetChecked(false);
         // Controls without a field are left out of the answer.
-        Find<TEditText>(w, FourCharCode("ciby"))->SetText("9");
+        Find<TEditText>(w, FourCharCode("ofs2"))->SetText("9");
     });
-    ASSERT_TRUE(dialogs.EditRecord(nullptr, kViewpointTemplate, name, 0, fields));
+    ASSERT_TRUE(dialogs.EditRecord(nullptr, kCutTemplate, name, 0, fields));
     EXPECT_EQ(cibx, "100");
     EXPECT_TRUE(automatique);
     ASSERT_EQ(fields.size(), 3u);
-    EXPECT_EQ(FindField(fields, FourCharCode("cibx"))->text, "100");
-    EXPECT_EQ(FindField(fields, FourCharCode("obsz"))->text, "1.5");
-    EXPECT_EQ(FindField(fields, FourCharCode("auto"))->value, 0);
-    EXPECT_EQ(FindField(fields, FourCharCode("ciby")), nullptr);
+    EXPECT_EQ(FindField(fields, FourCharCode("ofs0"))->text, "100");
+    EXPECT_EQ(FindField(fields, FourCharCode("ofs1"))->text, "1.5");
+    EXPECT_EQ(FindField(fields, FourCharCode("hid0"))->value, 0);
+    EXPECT_EQ(FindField(fields, FourCharCode("ofs2")), nullptr);
 
     fields = before;
-    driver->Dialogs().Script(kViewpointTemplate, kCommandCancel, [](TWindow& w) {
-        Find<TEditText>(w, FourCharCode("cibx"))->SetText("7");
-        Find<TCheckBox>(w, FourCharCode("auto"))->SetChecked(false);
+    driver->Dialogs().Script(kCutTemplate, kCommandCancel, [](TWindow& w) {
+        Find<TEditText>(w, FourCharCode("ofs0"))->SetText("7");
+        Find<TCheckBox>(w, FourCharCode("hid0"))->SetChecked(false);
     });
-    EXPECT_FALSE(dialogs.EditRecord(nullptr, kViewpointTemplate, name, 0, fields));
+    EXPECT_FALSE(dialogs.EditRecord(nullptr, kCutTemplate, name, 0, fields));
     EXPECT_EQ(fields[0].text, "100");
     EXPECT_EQ(fields[2].value, 1);
 }
@@ -162,10 +162,10 @@ TEST(ListDialogsQt, TheCutDialogReadsRadioRowsPopUpsAndHiddenRows) {
 TEST(ListDialogsQt, APopUpValueOutsideItsItemsIsKept) {
     DrivenTest driver;
     ListDialogsQt dialogs;
-    std::vector<DialogField> fields = {Value(FourCharCode("genr"), 9)};
-    std::string name = "Plan 1";
-    driver->Dialogs().Script(kDrawingShortTemplate, kCommandOK);
-    ASSERT_TRUE(dialogs.EditRecord(nullptr, kDrawingShortTemplate, name, 31, fields));
+    std::vector<DialogField> fields = {Value(FourCharCode("nbpl"), 9)};
+    std::string name = "Cut 1";
+    driver->Dialogs().Script(kCutTemplate, kCommandOK);
+    ASSERT_TRUE(dialogs.EditRecord(nullptr, kCutTemplate, name, 31, fields));
     EXPECT_EQ(fields[0].value, 9);
 }
 
