@@ -17,6 +17,7 @@
 #include "platform/qt/TWindow.h"
 #include "platform/qt/WindowIds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -272,10 +273,20 @@ void TApplicationKiV::ConstruireListeFenetres() {
 
 namespace {
 TApplicationKiV::FenetreRaccourcis gFenetreRaccourcis = nullptr;
+TApplicationKiV::OuvreurPageApp gOuvreurPageApp = nullptr;
 }  // namespace
 
 void TApplicationKiV::SetFenetreRaccourcis(FenetreRaccourcis fenetre) { gFenetreRaccourcis = fenetre; }
 TApplicationKiV::FenetreRaccourcis TApplicationKiV::GetFenetreRaccourcis() { return gFenetreRaccourcis; }
+void TApplicationKiV::SetOuvreurPageApp(OuvreurPageApp ouvreur) { gOuvreurPageApp = ouvreur; }
+TApplicationKiV::OuvreurPageApp TApplicationKiV::GetOuvreurPageApp() { return gOuvreurPageApp; }
+
+TWindow* TApplicationKiV::GetAppWindowByIdentifier(uint32_t id) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = dynamic_cast<TWindow*>(w); t != nullptr && t->GetDocument() == nullptr && t->Identifier() == id)
+            return t;
+    return nullptr;
+}
 
 bool TApplicationKiV::CommandeApplication(int32_t command) {
     if (command == kCmdRaccourcisClavier)
@@ -312,10 +323,12 @@ bool TApplicationKiV::DoMenuCommand(int32_t command) {
         case 32116:
         case 32119:
         case 32122: {
-            // The application preference pages; the page itself comes with
-            // the preference dialogs.
+            // The application preference pages, in the application's own
+            // preference window.
             fDernierePage = command;
-            if (auto* doc = dynamic_cast<TKivDoc*>(FrontDocument()))
+            if (gOuvreurPageApp != nullptr)
+                gOuvreurPageApp(static_cast<int16_t>(command));
+            else if (auto* doc = dynamic_cast<TKivDoc*>(FrontDocument()))
                 doc->AfficheMessage(GetKivMessage(kMessageCommande), command, GetKivFoncMessage(0));
             return true;
         }

@@ -82,6 +82,15 @@ public:
     using FenetreRaccourcis = void (*)();
     static void SetFenetreRaccourcis(FenetreRaccourcis fenetre);
     static FenetreRaccourcis GetFenetreRaccourcis();
+    // The application's preference window showing a page (32115, 32116,
+    // 32119, 32122), which the dialogs' library installs; none: the page
+    // commands are only remembered.
+    using OuvreurPageApp = void (*)(int16_t page);
+    static void SetOuvreurPageApp(OuvreurPageApp ouvreur);
+    static OuvreurPageApp GetOuvreurPageApp();
+    // A window of the application itself (one no document owns) with that
+    // identifier, shown or not; none when there is none.
+    static kiv::qt::TWindow* GetAppWindowByIdentifier(uint32_t id);
 
     // The nine file types the open dialog offers.
     static std::vector<uint32_t> GetFileTypeList();

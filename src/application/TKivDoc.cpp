@@ -551,7 +551,11 @@ void TKivDoc::SetPalPrefsKiv() {
     noter(GetPal(kPal1068), kCadre1068);
     noter(GetWindowByIdentifier(kPRF1), kCadrePRF1);
     noter(GetWindowByIdentifier(kPRF2), kCadrePRF2);
-    if (TWindow* prfa = GetWindowByIdentifier(kPRFA)) {
+    // The application's preference window is the application's own.
+    TWindow* prfa = GetWindowByIdentifier(kPRFA);
+    if (prfa == nullptr)
+        prfa = TApplicationKiV::GetAppWindowByIdentifier(kPRFA);
+    if (prfa != nullptr) {
         wp.fCadres[kCadrePRFA] = CadreDe(prfa);
         if (gPref != nullptr)
             gPref->fCadrePartage = CadreDe(prfa);

@@ -267,7 +267,8 @@ BEditVal::Suite BEditVal::HandleTextInput(int c) {
     }
     if (c == kReturn && texte) return Suite::Passe;
     if (c == kReturn || c == kEnter) {
-        // The value is committed and the drawing takes the keys again.
+        // The value is committed and the window's drawing takes the keys
+        // again.
         TWindow* w = GetWindow();
         auto* doc = w != nullptr ? dynamic_cast<TKivDoc*>(w->GetDocument()) : nullptr;
         TView* vue = doc != nullptr ? doc->GetKiVView() : nullptr;
@@ -278,6 +279,13 @@ BEditVal::Suite BEditVal::HandleTextInput(int c) {
             Edit()->clearFocus();
             if (QWidget* fenetre = vue->window()) fenetre->activateWindow();
             vue->setFocus(Qt::OtherFocusReason);
+        } else {
+            // A window of the application has no drawing to go back to
+            // (a front drawing would cover it): the value is committed and
+            // the field keeps the keys.
+            StoreValue();
+            if (fProc != nullptr) fProc(this);
+            Edit()->selectAll();
         }
         return Suite::Avale;
     }

@@ -4,6 +4,8 @@
 
 #include "interface/BPopMenu.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <cstdio>
@@ -238,8 +240,13 @@ void TKiVListPrefView::SetPictList(const Page* pages, int16_t nombre, int16_t co
     for (QObject* o : modele->children())
         if (auto* v = dynamic_cast<TView*>(o)) v->setParent(page), v->show();
     const QPoint origine = conteneur != nullptr ? conteneur->pos() + QPoint(1, 1) : QPoint(0, 0);
-    page->setGeometry(cadre.isValid() ? cadre : QRect(origine, modele->size()));
+    page->setGeometry(cadre.isValid() ? QRect(cadre.topLeft(), cadre.size().expandedTo(modele->size()))
+                                      : QRect(origine, modele->size()));
     page->show();
+    // A page wider or taller than the window's page area widens the window
+    // (it never shrinks), so that none of its controls is cut off.
+    const QSize besoin(page->geometry().right() + 2, page->geometry().bottom() + 2);
+    if (besoin.width() > w->width() || besoin.height() > w->height()) w->resize(w->size().expandedTo(besoin));
     fMontree = commande;
 }
 
@@ -252,14 +259,23 @@ void TKiVListPrefView::DoEvent(int16_t eventNumber) {
 
 void TKiVListPrefView::DrawCell(QPainter& painter, int32_t row, const QRect& cell) {
     if (cell.width() <= 0 || row > fNombre || fPages == nullptr) return;
-    painter.fillRect(cell, Qt::white);
+    // The chosen page's row is highlighted under its picture, which stays
+    // visible.
+    const bool choisie = IsCellSelected(row) || GetHiliteMode() == kHiliteOn;
+    painter.fillRect(cell, choisie ? palette().color(QPalette::Active, QPalette::Highlight) : QColor(Qt::white));
     const int cx = (cell.left() + cell.right() + 1) / 2;
     DessinerPicture(painter, fPages[row - 1].commande, QRect(cx - 16, cell.top() + 6, 32, 32));
-    if (IsCellSelected(row) || GetHiliteMode() == kHiliteOn)
-        painter.fillRect(cell, palette().color(QPalette::Active, QPalette::Highlight));
     painter.setPen(Qt::black);
-    painter.drawText(QRect(cell.left(), cell.bottom() - 14, cell.width(), 15), Qt::AlignCenter,
-                     QString::fromStdString(kiv::platform::MacRomanToUtf8(GetKivMessage(fPages[row - 1].titre))));
+    // A title wider than the column is set smaller, down to 6 points, so
+    // that it shows whole.
+    const QString titre = QString::fromStdString(kiv::platform::MacRomanToUtf8(GetKivMessage(fPages[row - 1].titre)));
+    QFont police = painter.font();
+    while (police.pointSizeF() > 6 && QFontMetrics(police).horizontalAdvance(titre) > cell.width() - 4)
+        police.setPointSizeF(police.pointSizeF() - 0.5);
+    painter.save();
+    painter.setFont(police);
+    painter.drawText(QRect(cell.left(), cell.bottom() - 14, cell.width(), 15), Qt::AlignCenter, titre);
+    painter.restore();
 }
 
 void ActionMenuPref(kiv::qt::TView* popup) {

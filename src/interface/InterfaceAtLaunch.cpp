@@ -67,6 +67,8 @@ int16_t TInterface_AtLaunch() {
     // The keyboard-shortcut window and its PDF view.
     InitUPdfView();
     TApplicationKiV::SetFenetreRaccourcis([] { DialShortCut(); });
+    // The application's preference window and its pages.
+    TApplicationKiV::SetOuvreurPageApp(&OuvrirPagePrefApp);
     // The dialog of a selection of several elements.
     BaseDD::SetEditeurSelection(&EditerSelection);
     // The perspective tool's dialog.

@@ -26,7 +26,9 @@
 #include "interface/BListElemListe.h"
 #include "interface/BPopMenu.h"
 #include "interface/PalKiVDessin.h"
+#include "interface/PalKiVSelection.h"
 #include "interface/PrefGrid.h"
+#include "interface/TKiVCalqueList.h"
 #include "interface/TKiVDrawingFlagList.h"
 #include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
@@ -361,23 +363,6 @@ void PageUnites(TKivDoc&, TWindow& w, int16_t) {
     }
 }
 
-// The working environment chosen ('plan', 'sens') and the perspective
-// computed again when it is shown.
-void ActionAutoRedraw(TView* control) {
-    TKivDoc* doc = Doc(control);
-    if (doc == nullptr) return;
-    PersParam& p = *doc->GetPreferences()->fPersParam;
-    if (control->Identifier() == Id("plan")) {
-        if (auto* pop = dynamic_cast<kiv::qt::TPopup*>(control); pop != nullptr && pop->Value() == 1)
-            p.fPlan.Set(0);
-        if (TView* sens = Frere(control, Id("sens"))) sens->setVisible(p.fPlan.Get() != 0);
-    }
-    if (doc->AffichagePers()) {
-        if (auto* l = dynamic_cast<BTextListView*>(control)) l->RendreCibleAuDessin();
-        doc->CalculPers();
-    }
-}
-
 void PageSections(TKivDoc& doc, TWindow& w, int16_t) {
     TView* root = Racine(w);
     BaseDD* base = doc.GetBase();
@@ -419,11 +404,6 @@ void PagePerspective(TKivDoc& doc, TWindow& w, int16_t) {
     IBCheckBox(root, Id("acen"), &p.fAutoCentre, &ActionAutoCenter2);
     if (TView* segm = root->FindSubView(Id("segm"))) ActionPersPrefSeg(segm);
     if (TView* face = root->FindSubView(Id("face"))) ActionPersPrefFace(face);
-}
-
-// The OpenGL display mode of the views.
-void ActiveOpenGL(TView* control) {
-    if (TKivDoc* doc = Doc(control)) doc->SetModeAffichage(doc->GetPreferences()->fGreenParam->fModeAffichage);
 }
 
 void PageOpenGL(TKivDoc& doc, TWindow& w, int16_t) {
@@ -488,10 +468,10 @@ int PagePrefFenetre(int16_t page) {
 TView* PageMontree(TWindow& window) { return window.FindSubView(kPageView); }
 
 TWindow* SelectPalKivPref(TWindow* window, int16_t page, const Page* list, int16_t count, uint32_t id,
-                          int16_t title, const CLongRect_AC& frame, TKivDoc& doc) {
+                          int16_t title, const CLongRect_AC& frame, TKivDoc* doc) {
     bool nouvelle = false;
     if (window == nullptr) {
-        window = TWindow::MakeFromTemplate(kTemplatePref, &doc);
+        window = TWindow::MakeFromTemplate(kTemplatePref, doc);
         if (window == nullptr) return nullptr;
         window->SetIdentifier(id);
         window->setWindowTitle(QString::fromStdString(kiv::platform::MacRomanToUtf8(GetKivMessage(title))));
@@ -499,11 +479,11 @@ TWindow* SelectPalKivPref(TWindow* window, int16_t page, const Page* list, int16
     }
     Oublier(PageMontree(*window));
     if (auto* pages = dynamic_cast<TKiVListPrefView*>(window->FindSubView(FourCharCode("LPRF"))))
-        pages->SetPictList(list, count, page, &doc);
+        pages->SetPictList(list, count, page, doc);
     if (nouvelle) {
         if (frame.top != 0 && frame.left != 0 && frame.bottom != 0 && frame.right != 0)
             PlacerSurEcran(window, frame);
-        doc.TenirAuDessus(window);
+        if (doc != nullptr) doc->TenirAuDessus(window);
     }
     window->show();
     window->raise();
@@ -522,7 +502,7 @@ TWindow* Selectionner(TKivDoc& doc, int16_t page, int fenetre) {
     const uint32_t id = un ? kPRF1 : kPRF2;
     const CLongRect_AC& cadre = doc.GetPreferences()->fWindowParam->fCadres[un ? 4 : 5];
     TWindow* w = SelectPalKivPref(doc.GetWindowByIdentifier(id), page, liste, n, id, un ? kTitrePref1 : kTitrePref2,
-                                  cadre, doc);
+                                  cadre, &doc);
     if (w != nullptr)
         if (PagePref builder = GetPagePref(page)) builder(doc, *w, page);
     return w;
@@ -760,19 +740,25 @@ void ActionTrierDrawing(TView* control) {
 }
 
 void ActionSearchInListe(TView* control) {
-    BListElemListe* l = ListeDe(control);
-    Liste* liste = l != nullptr ? l->GetListe() : nullptr;
+    // The record lists of the list pages, or the layers of the layer page.
+    auto* vue = dynamic_cast<BTextListView*>(Frere(control, kListe));
+    auto* enregistrements = dynamic_cast<BListElemListe*>(vue);
+    auto* calques = dynamic_cast<TKiVCalqueList*>(vue);
+    Liste* liste = enregistrements != nullptr ? enregistrements->GetListe()
+                   : calques != nullptr       ? calques->GetCalques()
+                                              : nullptr;
     if (liste == nullptr) return;
     char texte[256] = {};
     if (auto* champ = Frere(control, Id("golt")))
         if (auto* e = dynamic_cast<kiv::qt::TEditText*>(champ))
             std::snprintf(texte, sizeof texte, "%s", kiv::platform::Utf8ToMacRoman(e->Text()).c_str());
     liste->Trier(1);
-    const int32_t n = l->GetNbRows();
+    const int32_t n = vue->GetNbRows();
     std::vector<std::string> noms(static_cast<size_t>(n));
     std::vector<const char*> pointeurs(static_cast<size_t>(n));
     for (int32_t r = 1; r <= n; ++r) {
-        if (ElemListe* e = l->RecordAt(r)) {
+        ElemListe* e = enregistrements != nullptr ? enregistrements->RecordAt(r) : calques->CalqueAt(r);
+        if (e != nullptr) {
             char nom[kTailleNomElem] = {};
             e->GetName(nom);
             noms[static_cast<size_t>(r - 1)] = nom;
@@ -780,9 +766,9 @@ void ActionSearchInListe(TView* control) {
         }
         pointeurs[static_cast<size_t>(r - 1)] = noms[static_cast<size_t>(r - 1)].c_str();
     }
-    if (const int32_t rang = RangRecherche(pointeurs.data(), n, texte); rang != 0) l->SelectCell(rang, false, true, true);
-    l->ScrollSelectionIntoView();
-    l->InvalidateAll();
+    if (const int32_t rang = RangRecherche(pointeurs.data(), n, texte); rang != 0) vue->SelectCell(rang, false, true, true);
+    vue->ScrollSelectionIntoView();
+    vue->InvalidateAll();
 }
 
 void ActionImportPrefPersSection(TView* control) {

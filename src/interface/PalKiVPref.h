@@ -52,10 +52,11 @@ int PagePrefFenetre(int16_t page);
 // none (identifier `id`, title message `title`, placed at `frame` when all
 // four coordinates are set, and then kept on screen), shows page `page` of
 // `list` in it and answers the window; none when the template cannot be
-// made.
+// made. Without a document the window is the application's, and its page
+// commands go to the application.
 kiv::qt::TWindow* SelectPalKivPref(kiv::qt::TWindow* window, int16_t page, const TKiVListPrefView::Page* list,
                                    int16_t count, uint32_t id, int16_t title, const CLongRect_AC& frame,
-                                   TKivDoc& doc);
+                                   TKivDoc* doc);
 // The document's 'PRF1' / 'PRF2' showing `page` (the page-layout lists for
 // a page layout), then the page's builder.
 kiv::qt::TWindow* SelectPalPref1(TKivDoc& doc, int16_t page);

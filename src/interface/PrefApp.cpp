@@ -1,12 +1,15 @@
 #include "interface/PrefApp.h"
 
+#include <QEvent>
 #include <QPointer>
 
 #include <algorithm>
 
+#include "application/TApplicationKiV.h"
 #include "application/TKivDoc.h"
 #include "application/TPictButton.h"
 #include "database/BaseDD.h"
+#include "interface/PalKiVPref.h"
 #include "interface/TPdfView.h"
 #include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
@@ -18,7 +21,7 @@ using kiv::platform::FourCharCode;
 using kiv::qt::TView;
 using kiv::qt::TWindow;
 
-const PageApp gPictPrefAppList[4] = {{32119, 273}, {32116, 275}, {32122, 272}, {32115, 271}};
+const TKiVListPrefView::Page gPictPrefAppList[4] = {{32119, 273}, {32116, 275}, {32122, 272}, {32115, 271}};
 QRect gDialShortCutRect;
 
 namespace {
@@ -36,7 +39,42 @@ void Cases(TWindow& w, std::initializer_list<const char*> ids, uint8_t* premier)
         IBCheckBox(&w, Code(id), premier++, nullptr);
 }
 
+// Keeps the frame of the application's preference window in the
+// preferences each time the window is hidden (closed).
+class NoteCadre : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && gPref != nullptr)
+            if (auto* w = qobject_cast<QWidget*>(watched)) {
+                const QRect g = w->geometry();
+                gPref->fCadrePartage = CLongRect_AC{g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
+            }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+TWindow* SelectPalPrefApp(int16_t page) {
+    PagePrefApp builder = GetPagePrefApp(page);
+    if (builder == nullptr)
+        return nullptr;
+    TWindow* existante = TApplicationKiV::GetAppWindowByIdentifier(kFenetrePrefApp);
+    const CLongRect_AC cadre = gPref != nullptr ? gPref->fCadrePartage : CLongRect_AC{};
+    TWindow* w = SelectPalKivPref(existante, page, gPictPrefAppList, kNbPagesPrefApp, kFenetrePrefApp, kTitrePrefApp,
+                                  cadre, nullptr);
+    if (w == nullptr)
+        return nullptr;
+    if (existante == nullptr)
+        w->installEventFilter(new NoteCadre(w));
+    builder(*w, page);
+    return w;
+}
+
+void OuvrirPagePrefApp(int16_t page) { SelectPalPrefApp(page); }
 
 PagePrefApp GetPagePrefApp(int16_t page) {
     switch (page) {

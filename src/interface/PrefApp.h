@@ -2,8 +2,8 @@
 //
 // The four pages (colours and general 32119, library paths 32116, DWG/DXF
 // 32122, legacy import 32115) bind the application preferences; their
-// builders bind a window that shows the page's template, which the
-// application's preference window 'PRFA' registers by page number. The
+// builders bind a window that shows the page's template; the application's
+// preference window 'PRFA' lists them and shows them one at a time. The
 // shortcut window (template 1073, command 31053) shows the shortcut sheet
 // with a zoom slider and four page buttons.
 #pragma once
@@ -11,6 +11,9 @@
 #include <QRect>
 
 #include <cstdint>
+
+#include "interface/BListElemListe.h"
+#include "platform/FourCharCode.h"
 
 namespace kiv::qt {
 class TView;
@@ -25,12 +28,20 @@ inline constexpr int16_t kTemplateRaccourcis = 1073;
 inline constexpr int32_t kCmdRaccourcis = 31053;
 
 // The page list of 'PRFA': page command and title message.
-struct PageApp {
-    int16_t commande;
-    int16_t titre;
-};
-extern const PageApp gPictPrefAppList[4];
+extern const TKiVListPrefView::Page gPictPrefAppList[4];
+inline constexpr int16_t kNbPagesPrefApp = 4;
 inline constexpr int16_t kTitrePrefApp = 270;
+inline constexpr uint32_t kFenetrePrefApp = kiv::platform::FourCharCode("PRFA");
+
+// The application's preference window 'PRFA' showing `page` (made from the
+// preference windows' template when it is not open, at the frame the
+// application preferences keep), then the page's builder. The window
+// belongs to the application and outlives the documents; its frame goes
+// back into the preferences when it is hidden. Answers the window, none
+// when it cannot be made or the page is not one of the window's.
+kiv::qt::TWindow* SelectPalPrefApp(int16_t page);
+// What the application's page commands call (TApplicationKiV::SetOuvreurPageApp).
+void OuvrirPagePrefApp(int16_t page);
 
 // A page builder of 'PRFA': binds the controls of page `page`, which
 // `window` shows.

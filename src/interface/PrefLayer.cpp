@@ -1,6 +1,5 @@
 #include "interface/PrefLayer.h"
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -16,6 +15,7 @@
 #include "foundation/Alerte.h"
 #include "interface/BPopMenu.h"
 #include "interface/FichierCalques.h"
+#include "interface/PalKiVPref.h"
 #include "interface/TKiVCalqueList.h"
 #include "interface/UBItem.h"
 #include "platform/FourCharCode.h"
@@ -155,7 +155,7 @@ void PageCalques(TKivDoc& doc, TWindow& window, int16_t /*page*/) {
     LierBoutons(window, {"pact", "psho", "phid"}, &ActionLayerOnAll);
     LierBoutons(window, {"pinv"}, &ActionLayerInverseVisibleCache);
     IEdit(&window, kRecherche, &gTexteRecherche, &ActionText);
-    LierBoutons(window, {"gogo"}, &ActionChercherCalque);
+    LierBoutons(window, {"gogo"}, &ActionSearchInListe);
 }
 
 void ActionTrierCalque(TView* control) {
@@ -395,31 +395,4 @@ void ActionLayer(TView* control) {
     kiv::database::CacherParCalque(base);
     doc->Tracer(2);
     liste->InvalidateAll();
-}
-
-void ActionChercherCalque(TView* control) {
-    TKiVCalqueList* liste = ListeCalques(control);
-    if (liste == nullptr)
-        return;
-    char texte[EVStr::kTailleTexte] = {};
-    gTexteRecherche.Get(texte, sizeof texte);
-    const size_t n = std::strlen(texte);
-    for (int32_t r = 1; r <= liste->GetNbRows(); ++r) {
-        ECalque* c = liste->CalqueAt(r);
-        if (c == nullptr)
-            continue;
-        char nom[ECalque::kTailleNom] = {};
-        c->GetName(nom);
-        bool egal = n <= std::strlen(nom);
-        for (size_t i = 0; egal && i < n; ++i)
-            egal = std::toupper(static_cast<unsigned char>(nom[i])) == std::toupper(static_cast<unsigned char>(texte[i]));
-        if (egal) {
-            liste->GetCalques()->Unlock();
-            liste->SelectCell(r, false, true, true);
-            liste->ScrollSelectionIntoView();
-            return;
-        }
-    }
-    if (LCalque* l = liste->GetCalques())
-        l->Unlock();
 }

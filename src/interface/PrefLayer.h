@@ -44,4 +44,3 @@ void ActionLayerOnAll(kiv::qt::TView* control);
 void ActionLayerInverseVisibleCache(kiv::qt::TView* control);
 void ActionReglageCalque(kiv::qt::TView* control);
 void ActionLayer(kiv::qt::TView* control);
-void ActionChercherCalque(kiv::qt::TView* control);

@@ -28,6 +28,7 @@
 #include "application/TPictButton.h"
 #include "interface/PalKiV.h"
 #include "interface/PalKiVPref.h"
+#include "interface/PrefApp.h"
 #include "interface/TPdfView.h"
 #include "database/BaseDD.h"
 #include "database/CleanUp.h"
@@ -492,6 +493,8 @@ std::vector<Crochet> DefautsDuProgramme() {
         {"LiaisonManqueeHook (none)", [] { return !GetLiaisonManqueeHook(); }},
         // The document's preference windows and their pages.
         {"TKivDoc::OuvreurPage (the preference pages)", [] { return TKivDoc::GetOuvreurPage() == &OuvrirPagePref; }},
+        {"TApplicationKiV::OuvreurPageApp (the application's preference window 'PRFA')",
+         [] { return TApplicationKiV::GetOuvreurPageApp() == &OuvrirPagePrefApp; }},
         {"ElemDDocumentKiv::EditeurDessin (the named-drawing dialogs 1009 and 1063)",
          [] { return ElemDDocumentKiv::GetEditeurDessin() == &EditerElemD; }},
         {"FoncPers::DialoguePers (the perspective dialog 1024)",

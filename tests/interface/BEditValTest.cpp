@@ -275,15 +275,21 @@ TEST_F(Longueurs, AWindowDestroyedWithAFocusedFieldStoresNothing) {
     EXPECT_TRUE(gRappels.empty());
 }
 
-// Without a document, Return is swallowed and nothing moves.
-TEST_F(Longueurs, ReturnInAWindowWithoutDocumentIsSwallowed) {
+// Without a document, Return and Enter are swallowed and commit the value
+// in place, with the callback.
+TEST_F(Longueurs, ReturnInAWindowWithoutDocumentCommitsInPlace) {
     auto w = FenetreDe(kFenetre);
     BEditVal* f = Champ(*w, "fld1");
     ELong n(5);
     f->Init(&n, &Rappel);
+    f->Edit()->setText("8");
     EXPECT_EQ(f->HandleTextInput(BEditVal::kReturn), BEditVal::Suite::Avale);
+    EXPECT_EQ(n.Get(), 8);
+    EXPECT_EQ(gRappels.size(), 1u);
+    f->Edit()->setText("9");
     EXPECT_EQ(f->HandleTextInput(BEditVal::kEnter), BEditVal::Suite::Avale);
-    EXPECT_TRUE(gRappels.empty());
+    EXPECT_EQ(n.Get(), 9);
+    EXPECT_EQ(gRappels.size(), 2u);
 }
 
 // In a modal dialog Return and Enter reach the dialog (its default button

@@ -15,13 +15,17 @@
 
 #include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
+#include "foundation/Alerte.h"
 #include "fakes/LiaisonStricte.h"
 #include "interface/BEditVal.h"
 #include "interface/BSlider.h"
+#include "interface/BPopMenu.h"
 #include "interface/InterfaceAtLaunch.h"
+#include "interface/PalKiVPref.h"
 #include "interface/PrefApp.h"
 #include "interface/TPdfView.h"
 #include "platform/FourCharCode.h"
+#include "platform/MacRoman.h"
 #include "platform/qt/ImagesExternesQt.h"
 #include "platform/qt/TWindow.h"
 #include "values/PreferenceApp.h"
@@ -45,8 +49,13 @@ protected:
     }
     void TearDown() override {
         delete DialFenetre();
+        delete Prfa();
         TPdfView::SetFeuilleRaccourcis({});
         DocumentFixture::TearDown();
+    }
+    static TWindow* Prfa() { return TApplicationKiV::GetAppWindowByIdentifier(kFenetrePrefApp); }
+    static TKiVListPrefView* Pages(TWindow* w) {
+        return dynamic_cast<TKiVListPrefView*>(w->FindSubView(FourCharCode("LPRF")));
     }
     static TWindow* DialFenetre() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -58,7 +67,7 @@ protected:
 
 TEST_F(PrefAppTest, EveryPageFindsItsControls) {
     ASSERT_NE(gPref, nullptr);
-    for (const PageApp& p : gPictPrefAppList) {
+    for (const TKiVListPrefView::Page& p : gPictPrefAppList) {
         SCOPED_TRACE(p.commande);
         LiaisonStricte stricte;
         std::unique_ptr<TWindow> w(TWindow::MakeFromTemplate(p.commande, nullptr));
@@ -66,6 +75,100 @@ TEST_F(PrefAppTest, EveryPageFindsItsControls) {
         ASSERT_NE(GetPagePrefApp(p.commande), nullptr);
         GetPagePrefApp(p.commande)(*w, p.commande);
     }
+}
+
+// 'PRFA' belongs to the application: its page commands make it once, its
+// rows and its pop-up open the pages (each binding every control it names),
+// 32198 reopens the last one, and its frame is kept when it closes.
+TEST_F(PrefAppTest, TheApplicationsWindowListsItsPagesAndOpensThem) {
+    ASSERT_NE(gPref, nullptr);
+    gPref->fCadrePartage = CLongRect_AC{};
+    EXPECT_TRUE(app->DoMenuCommand(kCmdDernierePagePref));
+    TWindow* w = Prfa();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetDocument(), nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), kiv::platform::MacRomanToUtf8(GetKivMessage(kTitrePrefApp)));
+    TKiVListPrefView* pages = Pages(w);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->GetNbRows(), kNbPagesPrefApp);
+    EXPECT_EQ(pages->PageMontree(), kPageAppCouleurs);
+    EXPECT_TRUE(PageMontree(*w)->FindSubView(FourCharCode("navi"))->isHidden());
+    // Each page through its command, every bound control found.
+    const uint32_t temoins[] = {FourCharCode("coul"), FourCharCode("appl"), FourCharCode("exvr"),
+                                FourCharCode("rapp")};
+    for (int i = 0; i < kNbPagesPrefApp; ++i) {
+        const int16_t p = gPictPrefAppList[i].commande;
+        SCOPED_TRACE(p);
+        LiaisonStricte stricte;
+        EXPECT_TRUE(app->DoMenuCommand(p));
+        (*driver)->Drain();
+        EXPECT_EQ(Prfa(), w) << "one window";
+        EXPECT_EQ(pages->PageMontree(), p);
+        EXPECT_EQ(pages->FirstSelectedCell(), i + 1);
+        ASSERT_NE(PageMontree(*w), nullptr);
+        EXPECT_NE(PageMontree(*w)->FindSubView(temoins[i]), nullptr);
+    }
+    // A row and the pop-up post the page to the application.
+    (*driver)->Click(pages, pages->RowToVRect(2).center());
+    (*driver)->Drain();
+    EXPECT_EQ(pages->PageMontree(), kPageAppBibliotheques);
+    EXPECT_EQ(app->DernierePagePreferences(), kPageAppBibliotheques);
+    EXPECT_EQ(w->FindSubView(FourCharCode("rapp")), nullptr) << "the page before is gone";
+    auto* menu = dynamic_cast<BPopMenu*>(w->FindSubView(FourCharCode("MPRF")));
+    ASSERT_NE(menu, nullptr);
+    menu->SetValue(3);
+    menu->DoEvent(kiv::qt::kPopupHit);
+    (*driver)->Drain();
+    EXPECT_EQ(pages->PageMontree(), kPageAppDWGDXF);
+    // Closed, it keeps its frame; 32198 brings the last page back there.
+    w->show();
+    w->setGeometry(QRect(130, 150, w->width(), w->height()));
+    const QRect cadre = w->geometry();
+    w->close();
+    EXPECT_EQ(gPref->fCadrePartage.left, cadre.left());
+    EXPECT_EQ(gPref->fCadrePartage.top, cadre.top());
+    delete w;
+    EXPECT_TRUE(app->DoMenuCommand(kCmdDernierePagePref));
+    w = Prfa();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Pages(w)->PageMontree(), kPageAppDWGDXF);
+    EXPECT_EQ(w->geometry(), cadre);
+    // Documents come and go; the window stays.
+    TKivDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetWindowByIdentifier(kFenetrePrefApp), nullptr);
+    EXPECT_TRUE(app->FermerDocument(doc));
+    (*driver)->Drain();
+    EXPECT_EQ(Prfa(), w);
+    // A number that is none of its pages opens nothing.
+    EXPECT_EQ(SelectPalPrefApp(32113), nullptr);
+}
+
+// Return in a numeric field of the application's window commits the value
+// there too, a drawing open or not, and the field keeps the keys; nonsense
+// is refused.
+TEST_F(PrefAppTest, ReturnCommitsAFieldOfTheApplicationsWindow) {
+    ASSERT_NE(gPref, nullptr);
+    ASSERT_NE(New(), nullptr);
+    TWindow* w = SelectPalPrefApp(kPageAppCouleurs);
+    ASSERT_NE(w, nullptr);
+    auto* champ = dynamic_cast<BEditVal*>(w->FindSubView(FourCharCode("flus")));
+    ASSERT_NE(champ, nullptr);
+    gPref->fFlus.Set(1);
+    champ->RestoreValue();
+    champ->StartEdit(true);
+    champ->Edit()->setText("12");
+    (*driver)->Key(champ->Edit(), Qt::Key_Return);
+    (*driver)->Drain();
+    EXPECT_DOUBLE_EQ(gPref->fFlus.Get(), 12);
+    auto& user = (*driver)->User();
+    const size_t questions = user.questions.size();
+    user.ScriptQuestion(kiv::platform::kCommandOK);
+    champ->Edit()->setText("beaucoup");
+    (*driver)->Key(champ->Edit(), Qt::Key_Return);
+    (*driver)->Drain();
+    ASSERT_EQ(user.questions.size(), questions + 1);
+    EXPECT_DOUBLE_EQ(gPref->fFlus.Get(), 12);
 }
 
 TEST_F(PrefAppTest, NonsenseInANumericFieldChangesNothing) {

@@ -4,10 +4,13 @@
 // write with the question that asks how, and what Cancel leaves.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "application/DocumentFixture.h"
 #include "database/BaseDD.h"
@@ -15,9 +18,12 @@
 #include "database/ECalque.h"
 #include "database/EReglageCalque.h"
 #include "fakes/LiaisonStricte.h"
+#include "interface/BEditVal.h"
+#include "interface/BListElemListe.h"
 #include "interface/BPopMenu.h"
 #include "interface/FichierCalques.h"
 #include "interface/InterfaceAtLaunch.h"
+#include "interface/PalKiVPref.h"
 #include "interface/PrefLayer.h"
 #include "interface/TKiVCalqueList.h"
 #include "platform/FourCharCode.h"
@@ -127,6 +133,51 @@ TEST_F(PageCalquesTest, OpeningAndClosingThePageChangesNothing) {
     EXPECT_EQ(liste == nullptr, false);
 }
 
+// The page joins the document's second preference window: through its
+// command, its row and 32199, with its controls bound there.
+TEST_F(PageCalquesTest, ThePageOpensInTheSecondPreferenceWindow) {
+    page.reset();
+    const uint32_t kPRF2 = FourCharCode("PRF2");
+    {
+        LiaisonStricte stricte;
+        (*driver)->PostCommand(kPageCalques, doc);
+        (*driver)->Drain();
+    }
+    TWindow* w = doc->GetWindowByIdentifier(kPRF2);
+    ASSERT_NE(w, nullptr);
+    auto* pages = dynamic_cast<TKiVListPrefView*>(w->FindSubView(FourCharCode("LPRF")));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->PageMontree(), kPageCalques);
+    EXPECT_EQ(pages->FirstSelectedCell(), 1);
+    const auto calquesDe = [&] {
+        kiv::qt::TView* montree = PageMontree(*w);
+        return montree != nullptr ? dynamic_cast<TKiVCalqueList*>(montree->FindSubView(FourCharCode("LIST")))
+                                  : nullptr;
+    };
+    ASSERT_NE(calquesDe(), nullptr);
+    EXPECT_EQ(calquesDe()->GetNbRows(), 3);
+    // Its buttons work there: the inversion turns 1, 2, 3 into 3, 2, 1.
+    auto* inverser = PageMontree(*w)->FindSubView(FourCharCode("pinv"));
+    ASSERT_NE(inverser, nullptr);
+    (*driver)->Click(inverser, inverser->rect().center());
+    (*driver)->Drain();
+    EXPECT_EQ(Etats(), "321");
+    // Another page, then the row of the layers.
+    (*driver)->PostCommand(32108, doc);
+    (*driver)->Drain();
+    EXPECT_EQ(pages->PageMontree(), 32108);
+    EXPECT_EQ(calquesDe(), nullptr);
+    (*driver)->Click(pages, pages->RowToVRect(1).center());
+    (*driver)->Drain();
+    EXPECT_EQ(pages->PageMontree(), kPageCalques);
+    ASSERT_NE(calquesDe(), nullptr);
+    (*driver)->PostCommand(32113, doc);
+    (*driver)->PostCommand(kPageCalques, doc);
+    (*driver)->PostCommand(32199, doc);
+    (*driver)->Drain();
+    EXPECT_EQ(pages->PageMontree(), kPageCalques);
+}
+
 TEST_F(PageCalquesTest, StateButtonsAndInversion) {
     ASSERT_EQ(liste->GetNbRows(), 3);
     Clic("pinv");
@@ -179,16 +230,26 @@ TEST_F(PageCalquesTest, HidingListingAndSearching) {
     ActionText(page->FindSubView(FourCharCode("golt")));
     EXPECT_EQ(liste->GetNbRows(), 1);
     Clic("afft");
-    // 'gogo' selects the first name that begins with the text.
-    TexteRechercheCalques().SetStr("c");
-    ActionChercherCalque(page->FindSubView(FourCharCode("gogo")));
-    ASSERT_EQ(liste->NbSelected(), 1);
-    ECalque* c = liste->CalqueAt(liste->FirstSelectedCell());
-    char nom[ECalque::kTailleNom] = {};
-    c->GetName(nom);
-    calques->Unlock();
-    EXPECT_STREQ(nom, "C");
     TexteRechercheCalques().SetStr("");
+    // 'gogo' sorts by name and selects the first name that begins with the
+    // field's text, else the last name before it.
+    calques->AddECalque("AB");
+    liste->MAJAffichable();
+    auto* golt = dynamic_cast<BEditVal*>(page->FindSubView(FourCharCode("golt")));
+    ASSERT_NE(golt, nullptr);
+    for (const auto& [texte, attendu] : {std::pair{"c", "C"}, {"a", "AB"}, {"az", "AB"}, {"bz", "B"}}) {
+        SCOPED_TRACE(texte);
+        liste->SetEmptySelection();
+        golt->Edit()->setText(texte);
+        ActionSearchInListe(page->FindSubView(FourCharCode("gogo")));
+        ASSERT_EQ(liste->NbSelected(), 1);
+        ECalque* c = liste->CalqueAt(liste->FirstSelectedCell());
+        ASSERT_NE(c, nullptr);
+        char nom[ECalque::kTailleNom] = {};
+        c->GetName(nom);
+        calques->Unlock();
+        EXPECT_STREQ(nom, attendu);
+    }
 }
 
 TEST_F(PageCalquesTest, LayerSettingsApplyAndAnswerTheOptionQuestion) {

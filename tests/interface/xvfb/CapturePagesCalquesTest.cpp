@@ -64,7 +64,7 @@ TEST_F(CapturePagesCalques, TheLayerPageMatchesItsReference) {
 }
 
 TEST_F(CapturePagesCalques, TheApplicationPagesAndTheShortcutWindowMatchTheirReferences) {
-    for (const PageApp& p : gPictPrefAppList) {
+    for (const TKiVListPrefView::Page& p : gPictPrefAppList) {
         SCOPED_TRACE(p.commande);
         std::unique_ptr<kiv::qt::TWindow> w(kiv::qt::TWindow::MakeFromTemplate(p.commande, nullptr));
         ASSERT_NE(w, nullptr);

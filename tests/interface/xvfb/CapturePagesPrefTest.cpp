@@ -1,7 +1,8 @@
 // The pages of the document's preference windows 'PRF1' and 'PRF2' of a new
-// drawing and of a new page layout, each shown in its window as the window
-// system shows it, compared with their references (data/pref-<page>.png,
-// data/prefly-<page>.png for the page layout's).
+// drawing and of a new page layout, and the pages of the application's
+// window 'PRFA', each shown in its window as the window system shows it,
+// compared with their references (data/pref-<page>.png, data/prefly-<page>.png
+// for the page layout's, data/prefa-<page>.png for the application's).
 #include <gtest/gtest.h>
 
 #include <QScreen>
@@ -12,7 +13,9 @@
 #include "Capture.h"
 #include "application/DocumentFixture.h"
 #include "fakes/ImageReference.h"
+#include "application/TApplicationKiV.h"
 #include "interface/PalKiVPref.h"
+#include "interface/PrefApp.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/TWindow.h"
 
@@ -24,6 +27,10 @@ protected:
         DocumentFixture::SetUp();
         if (!PreparerCapture())
             GTEST_SKIP() << "no X server";
+    }
+    void TearDown() override {
+        delete TApplicationKiV::GetAppWindowByIdentifier(kFenetrePrefApp);
+        DocumentFixture::TearDown();
     }
     QImage Capturer(kiv::qt::TWindow& w) {
         w.Select();
@@ -60,6 +67,18 @@ TEST_F(CapturePagesPref, EveryPageMatchesItsReference) {
     // The display page shows the 2D inserts' row in a page layout.
     const TKiVListPrefView::Page affichage[] = {{32100, 251}};
     Pages(layout, affichage, 1, "prefly-");
+}
+
+TEST_F(CapturePagesPref, TheApplicationsPagesMatchTheirReferences) {
+    for (const TKiVListPrefView::Page& p : gPictPrefAppList) {
+        SCOPED_TRACE(p.commande);
+        EXPECT_TRUE(app->DoMenuCommand(p.commande));
+        (*driver)->Drain();
+        kiv::qt::TWindow* w = TApplicationKiV::GetAppWindowByIdentifier(kFenetrePrefApp);
+        ASSERT_NE(w, nullptr);
+        w->move(100, 100);
+        ComparerImageReference(Capturer(*w), KIV_TEST_DATA_DIR, "prefa-" + std::to_string(p.commande), 0.01);
+    }
 }
 
 }  // namespace
