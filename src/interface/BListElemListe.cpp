@@ -231,6 +231,9 @@ void TKiVListPrefView::SetPictList(const Page* pages, int16_t nombre, int16_t co
         if (FirstSelectedCell() != row) SelectCell(row, false, true, true);
         ScrollSelectionIntoView();
         if (menu != nullptr && menu->Value() != row) menu->SetValue(row);
+    } else {
+        if (FirstSelectedCell() != 0) SetEmptySelection();
+        if (menu != nullptr) menu->SetValue(0);
     }
     // The page's views, made from its template, in a view of their own.
     std::unique_ptr<kiv::qt::TWindow> modele(kiv::qt::TWindow::MakeFromTemplate(commande, document));
