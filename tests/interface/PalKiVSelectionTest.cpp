@@ -17,6 +17,7 @@
 #include "interface/PalKiVSelection.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/TControl.h"
+#include "platform/qt/TEventHandler.h"
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
@@ -324,6 +325,15 @@ TEST_F(PalettesSelection, TheCriteriaAndSelectionPalettesOpenFromTheMenuAndTheTo
     (*driver)->DoubleClick(selection, QPoint(5, 5));
     (*driver)->Drain();
     EXPECT_NE(doc->GetPal(1010), nullptr);
+}
+
+// The menu items of the selection's dialog, the criteria palette, the
+// work-plane and OpenGL palettes are offered.
+TEST_F(PalettesSelection, TheirMenuItemsAreOffered) {
+    kiv::qt::CommandEnabler enabler;
+    doc->DoSetupMenus(enabler);
+    for (int32_t c : {319, 320, 32230, 32126})
+        EXPECT_TRUE(enabler.IsEnabled(c)) << c;
 }
 
 }  // namespace
