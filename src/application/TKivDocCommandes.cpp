@@ -417,7 +417,8 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
             break;
         case 320:
             // The selection-criteria palette, where it was last left.
-            CreatePalWinSiModele(command, kPal1065, &fPrefs->fWindowParam->fCadres[kCadreCriteres]);
+            CreatePalWinSiModele(command, kPal1065, &fPrefs->fWindowParam->fCadres[kCadreCriteres], std::nullopt,
+                                 true);
             return kFait;
         case 333:
             base->ReserveData();

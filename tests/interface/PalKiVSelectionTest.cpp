@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include <QScreen>
 #include <vector>
 
 #include "DocumentElements.h"
@@ -314,6 +317,9 @@ TEST_F(PalettesSelection, TheCriteriaAndSelectionPalettesOpenFromTheMenuAndTheTo
     auto* criteres = dynamic_cast<PalKiV*>(doc->GetPal(1065));
     ASSERT_NE(criteres, nullptr);
     EXPECT_NE(criteres->FindSubView(Id("only")), nullptr);
+    // Whole on the screen, and named in the message line.
+    EXPECT_TRUE(criteres->screen()->availableGeometry().contains(criteres->frameGeometry()));
+    EXPECT_EQ((*driver)->MessageLine(doc).find('?'), std::string::npos) << (*driver)->MessageLine(doc);
     TWindow* outils = doc->GetPal(1001);
     ASSERT_NE(outils, nullptr);
     TPictButton* selection = nullptr;
