@@ -506,8 +506,8 @@ void TKivDoc::DoSetupMenus(kiv::qt::CommandEnabler& enabler) {
     if (IsChanged() && !IsUntitled())
         enabler.Enable(kCmdRevenir);
     // The commands that act at once.
-    for (int32_t c : {103, 104, 105, 106, 110, 318, 333, 334, 335, 336, 337, 338, 23005, 23006, 23007, 20007,
-                      32242})
+    for (int32_t c : {103, 104, 105, 106, 110, 318, 319, 320, 333, 334, 335, 336, 337, 338, 23005, 23006, 23007,
+                      20007, 32126, 32242})
         enabler.Enable(c);
     if (fBase && UndoBDD::IsUndoable(*fBase))
         enabler.Enable(10101);

@@ -46,6 +46,9 @@ constexpr int16_t kMessageSucces = 160;
 constexpr int16_t kMessageInconnu = 161;
 constexpr int16_t kMessageFinOutil = 175;
 constexpr int16_t kMessageTexteVide = 163;
+// The frame of the selection-criteria palette among the document's window
+// frames (after the tools, 1015, 1002, 1068 and the three preference windows).
+constexpr int kCadreCriteres = 7;
 constexpr int32_t kSonErreur = 0x40000;
 constexpr int16_t kCmdSelection = 9997;
 
@@ -92,7 +95,7 @@ bool OutilEtat(int16_t c) { return c == 31029 || c == 31036 || c == 31054 || c =
 // Direct actions of the families.
 bool ActionEdit(int16_t c) {
     switch (c) {
-        case 103: case 104: case 105: case 106: case 110: case 318: case 319: case 333: case 334: case 335: case 336:
+        case 103: case 104: case 105: case 106: case 110: case 318: case 319: case 320: case 333: case 334: case 335: case 336:
         case 337: case 338: case 9991: case 9992: case 9993: case 9994: case 9995: case 10101: case 10102:
         case 20007: case 23005: case 23006: case 23007: case 23011:
             return true;
@@ -412,6 +415,11 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
             if (base->EditAll(this))
                 trace = 2;
             break;
+        case 320:
+            // The selection-criteria palette, where it was last left.
+            CreatePalWinSiModele(command, kPal1065, &fPrefs->fWindowParam->fCadres[kCadreCriteres], std::nullopt,
+                                 true);
+            return kFait;
         case 333:
             base->ReserveData();
             kiv::database::Grouper(base, fPrefs->fElemParam, true, 1, 1, false);

@@ -446,12 +446,16 @@ void TKivDoc::UpdatePersOnOff(int16_t command) {
 void TKivDoc::MajBoutonPers() {
     const PersParam& p = *fPrefs->fPersParam;
     const int16_t offert = p.fAffichePers == 0 ? 31042 : p.GetCoupe() == 0 ? 31041 : 31057;
-    for (TWindow* w : Windows())
+    for (TWindow* w : Windows()) {
+        // The tool palette's 'PERS' is the perspective tool's own button.
+        if (w->Signature() != TKiVWin::kSignature)
+            continue;
         if (auto* b = dynamic_cast<TPictButton*>(w->FindSubView(FourCharCode("PERS")))) {
             // The button goes on round the cycle: it posts what it shows.
             b->SetPictureRsrcID(offert, true);
             b->SetCommandNumber(static_cast<uint32_t>(offert));
         }
+    }
 }
 
 // ---------------------------------------------------------------------------

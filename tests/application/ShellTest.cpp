@@ -312,7 +312,7 @@ TEST_F(Shell, PictureButtonsPostTheirCommandNumbers) {
                 continue;
             EXPECT_EQ(app->received, std::vector<int32_t>{static_cast<int32_t>(b->CommandNumber())});
         }
-    EXPECT_EQ(expected.size(), 19u);  // with the palettes of the drafting, building and library tools
+    EXPECT_EQ(expected.size(), 20u);  // with the palettes of the drafting, building and library tools and the perspective tool
     // Each button of the bottom bar posts its own switch, which the document
     // carries out.
     const struct {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DocumentElements.h"
+#include "application/TPictButton.h"
 #include "interface/FoncPersEdit.h"
 #include "platform/qt/TCommand.h"
 #include "tools/FoncPers.h"
@@ -123,6 +124,29 @@ TEST_F(DialoguePers, CancelChangesNeitherTheSlotNorTheSwitches) {
     EXPECT_EQ(d->GetPhoto(2).GetCible().x, avant.GetCible().x);
     EXPECT_EQ(p->fSelc, selc);
     EXPECT_EQ(kiv::qt::CommandQueue::Get().Pending(), 0u);
+}
+
+// The tool palette's perspective button shows the walking tool after OK,
+// and the display states leave it alone: they belong to the bottom bar's.
+TEST_F(DialoguePers, TheToolPalettesPerspectiveButtonShowsTheWalkingTool) {
+    TWindow* outils = doc->GetPal(1001);
+    ASSERT_NE(outils, nullptr);
+    auto* bouton = dynamic_cast<TPictButton*>(outils->FindSubView(Id("PERS")));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_EQ(bouton->PictureId(), 27000);
+    (*driver)->Dialogs().Script(kTemplatePersEdit, kOK, [&](TWindow& w) { Cocher(w, Id("ared"), true); });
+    EditerPers(doc, d);
+    ASSERT_TRUE(doc->AffichagePers());
+    EXPECT_EQ(bouton->PictureId(), 32219);
+    EXPECT_EQ(bouton->CommandNumber(), 32219u);
+    EXPECT_TRUE(bouton->HasPicture());
+    doc->DoSelPers(31042);
+    EXPECT_EQ(bouton->PictureId(), 32219);
+    TWindow* fenetre = dynamic_cast<TWindow*>(doc->GetKiVView()->window());
+    ASSERT_NE(fenetre, nullptr);
+    auto* barre = dynamic_cast<TPictButton*>(fenetre->FindSubView(Id("PERS")));
+    ASSERT_NE(barre, nullptr);
+    EXPECT_EQ(barre->PictureId(), 31042);
 }
 
 }  // namespace

@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include <QScreen>
 #include <vector>
 
 #include "DocumentElements.h"
 #include "application/TCommandKiV.h"
+#include "application/TPictButton.h"
 #include "foundation/Alerte.h"
 #include "interface/BPopMenu.h"
 #include "interface/PalKiV.h"
 #include "interface/PalKiVSelection.h"
 #include "platform/qt/InputState.h"
 #include "platform/qt/TControl.h"
+#include "platform/qt/TEventHandler.h"
 #include "values/PersParam.h"
 #include "values/PreferenceDoc.h"
 #include "values/ProjParam.h"
@@ -224,6 +229,34 @@ TEST_F(PalettesSelection, ApplyingASavedViewStateRedrawsAsItsSwitchesAsk) {
     EXPECT_TRUE(gNiveaux.empty());
 }
 
+// Alt and Update capture the state again from the drawing, under its name;
+// any other answer changes nothing.
+TEST_F(PalettesSelection, UpdatingASavedViewStateKeepsItsNameAndTakesTheCurrentPlane) {
+    const uint32_t id = Etat("Level 1");
+    PalKiV* p = Ouvrir(1015);
+    ASSERT_NE(p, nullptr);
+    auto* pop = dynamic_cast<BPopMenu*>(p->FindSubView(Id("popg")));
+    auto* etats = static_cast<EnvListe*>(base->GetListeEnvTrv());
+    const XPoint3 avant = etats->GetEnv(id)->GetOriginePlan();
+    etats->Unlock();
+    doc->GetDessin()->SetPlanTravail(XPoint3(300000, 0, 5000), XVecteur3(0, 0, 1));
+    (*driver)->User().ScriptQuestion(Id("cncl"));
+    Choisir(pop, 3, true);
+    EXPECT_EQ(etats->GetEnv(id)->GetOriginePlan(), avant);
+    etats->Unlock();
+    (*driver)->User().ScriptQuestion(Id("upda"));
+    Choisir(pop, 3, true);
+    EnvironnementTrv* e = etats->GetEnv(id);
+    ASSERT_NE(e, nullptr);
+    char nom[EnvironnementTrv::kTailleNom] = {};
+    e->GetName(nom);
+    EXPECT_STREQ(nom, "Level 1");
+    EXPECT_EQ(e->GetOriginePlan().z, 5000);
+    EXPECT_FALSE(e->EstEffacable());
+    etats->Unlock();
+    EXPECT_TRUE(gNiveaux.empty()) << "nothing is applied";
+}
+
 TEST_F(PalettesSelection, TheFirstEnvironmentItemClearsItAndHidesTheDirection) {
     const uint32_t id = Etat("Level 1");
     prefs->fPersParam->fPlan.Set(static_cast<uint16_t>(id));
@@ -273,6 +306,40 @@ TEST_F(PalettesSelection, TheWindowMenuOpensTheWorkPlaneAndOpenGLPalettes) {
     ASSERT_TRUE((*driver)->Command(32126));
     (*driver)->Drain();
     EXPECT_NE(doc->GetPal(1068), nullptr);
+}
+
+// The edit menu opens the selection-criteria palette, and the tool palette's
+// selection button opens the selection palette on a double click.
+TEST_F(PalettesSelection, TheCriteriaAndSelectionPalettesOpenFromTheMenuAndTheTools) {
+    EXPECT_EQ(doc->GetPal(1065), nullptr);
+    ASSERT_TRUE((*driver)->Command(320));
+    (*driver)->Drain();
+    auto* criteres = dynamic_cast<PalKiV*>(doc->GetPal(1065));
+    ASSERT_NE(criteres, nullptr);
+    EXPECT_NE(criteres->FindSubView(Id("only")), nullptr);
+    // Whole on the screen, and named in the message line.
+    EXPECT_TRUE(criteres->screen()->availableGeometry().contains(criteres->frameGeometry()));
+    EXPECT_EQ((*driver)->MessageLine(doc).find('?'), std::string::npos) << (*driver)->MessageLine(doc);
+    TWindow* outils = doc->GetPal(1001);
+    ASSERT_NE(outils, nullptr);
+    TPictButton* selection = nullptr;
+    for (QWidget* c : outils->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<TPictButton*>(c); b != nullptr && b->PictureId() == 9998)
+            selection = b;
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->GetPopViewID(), 1010);
+    (*driver)->DoubleClick(selection, QPoint(5, 5));
+    (*driver)->Drain();
+    EXPECT_NE(doc->GetPal(1010), nullptr);
+}
+
+// The menu items of the selection's dialog, the criteria palette, the
+// work-plane and OpenGL palettes are offered.
+TEST_F(PalettesSelection, TheirMenuItemsAreOffered) {
+    kiv::qt::CommandEnabler enabler;
+    doc->DoSetupMenus(enabler);
+    for (int32_t c : {319, 320, 32230, 32126})
+        EXPECT_TRUE(enabler.IsEnabled(c)) << c;
 }
 
 }  // namespace

@@ -548,6 +548,34 @@ TEST_F(Palettes, DoubleClicksOpenAPaletteOrSwapItsSize) {
     EXPECT_EQ(p->size(), p->MinimalSize());
 }
 
+// In the work-plane palette a double click on a button opens the button's
+// palette only while the application's 'dbcp' switch is on; otherwise it
+// acts as in any palette and swaps the work-plane palette's size.
+TEST_F(Palettes, TheWorkPlanePaletteOpensAButtonsPaletteOnlyWithItsSwitch) {
+    Ouvrir(kCmdOuvrirPalette, kPal1015, QPoint(300, 200), TCmdOpenPalette::kPleineTaille);
+    auto* plan = dynamic_cast<PalKiV*>(doc->GetPal(kPal1015));
+    ASSERT_NE(plan, nullptr);
+    auto* bouton = new TPictButton(plan->FindSubView(FourCharCode("base")));
+    bouton->SetIdentifier(1019);
+    bouton->SetPictureRsrcID(1019, false);
+    bouton->setGeometry(4, 4, 32, 32);
+    bouton->show();
+    ASSERT_EQ(bouton->GetPopViewID(), 1019);
+    const uint8_t avant = gPref->fSwitches[1];
+    gPref->fSwitches[1] = 0;
+    D().DoubleClick(bouton, QPoint(5, 5));
+    D().Drain();
+    EXPECT_EQ(doc->GetPal(1019), nullptr) << "switch off: no palette of the button";
+    EXPECT_NE(doc->GetPal(kPal1015), nullptr);
+    gPref->fSwitches[1] = 1;
+    D().DoubleClick(bouton, QPoint(5, 5));
+    D().Drain();
+    gPref->fSwitches[1] = avant;
+    auto* projection = dynamic_cast<PalKiV*>(doc->GetPal(1019));
+    ASSERT_NE(projection, nullptr) << "switch on: the button's palette opens";
+    EXPECT_EQ(projection->size(), projection->FullSize());
+}
+
 // The layout's tool palette opens its buttons' palettes on a double click
 // as the drawing's does: the 2D drawing button, palette 1039.
 TEST_F(Palettes, ALayoutsToolPaletteOpensTheButtonsPalette) {
