@@ -39,82 +39,13 @@ constexpr int16_t kMessageImporterReglages = 310;
 
 bool Blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Appends Mac Roman text as UTF-8.
-void AjouterUtf8(std::string& out, const char* macRoman, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(macRoman[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        const char16_t u = pf::MacRomanToUnicode(c);
-        if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-// The length of the valid UTF-8 sequence at `s`, its code point in `u`; 0
-// when the bytes are not UTF-8.
-size_t SequenceUtf8(std::string_view s, size_t i, char32_t& u) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    if (c < 0x80) {
-        u = c;
-        return 1;
-    }
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        u = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        u = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        u = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size())
-        return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const auto d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80)
-            return 0;
-        u = (u << 6) | (d & 0x3F);
-    }
-    if ((n == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (n == 4 && (u < 0x10000 || u > 0x10FFFF)))
-        return 0;
-    return n;
-}
-
 // The text as the program stores it, cut to `max` characters: a UTF-8 text
 // is converted ('?' for a character Mac Roman lacks), any other is taken as
 // Mac Roman already. `out` holds max + 1 bytes.
 void VersMacRoman(std::string_view texte, char* out, size_t max) {
-    bool utf8 = true;
-    for (size_t i = 0; i < texte.size() && utf8;) {
-        char32_t u = 0;
-        const size_t n = SequenceUtf8(texte, i, u);
-        utf8 = n != 0;
-        i += n;
-    }
-    size_t w = 0;
-    if (!utf8) {
-        w = std::min(texte.size(), max);
-        std::memcpy(out, texte.data(), w);
-    } else {
-        for (size_t i = 0; i < texte.size() && w < max;) {
-            char32_t u = 0;
-            i += SequenceUtf8(texte, i, u);
-            const int m = u <= 0xFFFF ? pf::UnicodeToMacRoman(static_cast<char16_t>(u)) : -1;
-            out[w++] = m < 0 ? '?' : static_cast<char>(m);
-        }
-    }
+    const std::string converti = pf::IsUtf8(texte) ? pf::Utf8ToMacRoman(texte) : std::string(texte);
+    const size_t w = std::min(converti.size(), max);
+    std::memcpy(out, converti.data(), w);
     out[w] = '\0';
 }
 
@@ -234,7 +165,7 @@ std::string EcrireSessionCalques(LCalque& calques, const char* date) {
         const int k = std::snprintf(tete, sizeof tete, "\tLAYERS[]: %05ld\t%#lx\t", static_cast<long>(i), etat);
         t.append(tete, static_cast<size_t>(std::clamp(k, 0, int(sizeof tete) - 1)));
         c->GetName(nom);
-        AjouterUtf8(t, nom, strnlen(nom, sizeof nom));
+        t += pf::MacRomanToUtf8(std::string_view(nom, strnlen(nom, sizeof nom)));
         t += '\n';
     }
     if (!verrouillee)
@@ -375,7 +306,7 @@ std::string EcrireReglagesCalques(LReglageCalque& reglages, const char* date) {
         if (r == nullptr)
             continue;
         r->GetName(nom);
-        AjouterUtf8(t, nom, std::strlen(nom));
+        t += pf::MacRomanToUtf8(nom);
         t += '\t';
         for (uint32_t j = 1; j <= r->GetNbCalque(); ++j) {
             // Every layer keeps its place: its state without the listing

@@ -10,6 +10,9 @@ namespace kiv::platform {
 std::string MacRomanToUtf8(std::string_view macRoman);
 // Characters without a Mac Roman form, and bytes that are not UTF-8, become '?'.
 std::string Utf8ToMacRoman(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool IsUtf8(std::string_view bytes);
 
 // One character each way: the Unicode of a Mac Roman byte, and the Mac Roman
 // byte of a UTF-16 unit (-1 when it has none).

@@ -18,3 +18,12 @@ TEST(MacRoman, UnmappedAndBrokenUtf8BecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToMacRoman("\xFF\x80z"), "??z");         // not UTF-8
     EXPECT_EQ(Utf8ToMacRoman("\xF0\x9F\x98\x80!"), "?!");  // beyond the plane
 }
+
+TEST(MacRoman, OnlyWellFormedUtf8IsUtf8) {
+    for (const char* s : {"", "plain", "caf\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"})
+        EXPECT_TRUE(IsUtf8(s)) << s;
+    // A Mac Roman byte, a cut sequence, an overlong form, a surrogate and a
+    // code point past U+10FFFF.
+    for (const char* s : {"caf\x8E", "\xC3", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+        EXPECT_FALSE(IsUtf8(s)) << s;
+}
