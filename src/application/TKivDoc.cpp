@@ -610,7 +610,9 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
         pal->InitPalKiV(number);
     if (place)
         Placer(w, *frame, keepSize);
-    else if (choose && !propre)
+    else if ((choose && !propre) || number == kPal1015)
+        // The work-plane palette, which opens with every drawing, starts
+        // from its template's place but covers no other palette.
         PlacerPaletteLibre(w);
     AdopterPalette(w);
     w->show();

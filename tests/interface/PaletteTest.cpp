@@ -1018,3 +1018,22 @@ TEST_F(Palettes, TheEyedropperOpensTheBlockPaletteBesideTheToolsThenRefillsItInP
 }
 
 }  // namespace
+
+// The work-plane palette, which opens with every drawing, covers neither the
+// menus of the document's window nor the tool and coordinate palettes.
+TEST_F(Palettes, TheWorkPlanePaletteOfANewDrawingLeavesTheMenusAndPalettesFree) {
+    TWindow* plan = doc->GetPal(kPal1015);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(plan->isVisible());
+    TWindow* main = doc->GetKiVWin();
+    ASSERT_NE(main, nullptr);
+    auto* barre = main->findChild<QMenuBar*>();
+    ASSERT_NE(barre, nullptr);
+    const QRect menus(barre->mapToGlobal(QPoint(0, 0)), barre->size());
+    EXPECT_FALSE(plan->frameGeometry().intersects(menus));
+    for (int16_t autre : {kPalOutils, kPalCoordonnees}) {
+        if (TWindow* w = doc->GetPal(autre); w != nullptr && w->isVisible()) {
+            EXPECT_FALSE(plan->frameGeometry().intersects(w->frameGeometry())) << autre;
+        }
+    }
+}
