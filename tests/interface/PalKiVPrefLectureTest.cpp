@@ -4,6 +4,8 @@
 // by side.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+
 #include <filesystem>
 #include <string>
 
@@ -84,6 +86,21 @@ TEST_F(PagesPrefLecture, APageNoRowNamesLeavesNoRowChosen) {
         ASSERT_EQ(Ouvrir(32117), w);
         EXPECT_EQ(pages->PageMontree(), 32117);
         EXPECT_NE(pages->FirstSelectedCell(), 0);
+    }
+}
+
+// Opened for the first time, each preference window leaves the menus of the
+// document's window free.
+TEST_F(PagesPrefLecture, APreferenceWindowOpensClearOfTheMenus) {
+    TWindow* main = doc->GetKiVWin();
+    ASSERT_NE(main, nullptr);
+    auto* barre = main->findChild<QMenuBar*>();
+    ASSERT_NE(barre, nullptr);
+    const QRect menus(barre->mapToGlobal(QPoint(0, 0)), barre->size());
+    for (int16_t page : {int16_t{32100}, int16_t{32117}}) {
+        TWindow* w = Ouvrir(page);
+        ASSERT_NE(w, nullptr) << page;
+        EXPECT_FALSE(w->frameGeometry().intersects(menus)) << page;
     }
 }
 
