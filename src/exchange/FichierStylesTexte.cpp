@@ -6,6 +6,7 @@
 #include "exchange/EcritureTexte.h"
 #include "foundation/Alerte.h"
 #include "foundation/BDate.h"
+#include "foundation/TFileText.h"
 #include "foundation/TKivFile.h"
 #include "platform/UserInteraction.h"
 
@@ -170,16 +171,7 @@ int32_t LireStylesTexte(STxtListe& liste, const char* texte, size_t taille) {
     int32_t nommes = 0;
     size_t pos = 0;
     while (pos < taille) {
-        // One line, through its line feed, of at most kLigneMax characters.
-        size_t fin = pos;
-        while (fin < taille && fin - pos < kLigneMax && texte[fin] != '\n')
-            ++fin;
-        if (fin < taille && fin - pos < kLigneMax && texte[fin] == '\n')
-            ++fin;
-        const std::string_view ligne(texte + pos, fin - pos);
-        pos = fin;
-        // A NUL ends the line, as it would for the C library.
-        const std::string_view vue = ligne.substr(0, ligne.find('\0'));
+        const std::string_view vue = NextTextLine(texte, taille, pos, kLigneMax);
         if (vue.size() < 4)
             continue;
         size_t p = 0;
@@ -245,29 +237,14 @@ int32_t LireStylesTexte(STxtListe& liste, const char* texte, size_t taille) {
 }
 
 int16_t EcrireFichierStylesTexte(STxtListe& liste, const std::filesystem::path& file) {
-    const std::string texte = EcrireStylesTexte(liste, DateAndTimeStr());
-    return SaveByReplacing(file, ".kivsave", kTypeTexte, kCreateur, [&texte](TKivFile* f) {
-        return f->Write(texte.data(), static_cast<int32_t>(texte.size()));
-    });
+    return SaveTextByReplacing(file, ".kivsave", kTypeTexte, kCreateur, EcrireStylesTexte(liste, DateAndTimeStr()));
 }
 
 int16_t LireFichierStylesTexte(STxtListe& liste, const std::filesystem::path& file, int32_t* nommes) {
-    TKivFile f(kTypeTexte, kCreateur);
-    f.Specify(file);
-    int16_t err = f.OpenDataFork(pf::fsRdPerm);
-    if (err != 0)
-        return err;
-    int32_t longueur = 0;
-    err = f.GetDataLength(&longueur);
     std::string texte;
-    if (err == 0 && (longueur < 0 || static_cast<size_t>(longueur) > kTailleMaxFichierStyles))
-        err = kFichierStylesTropGrand;
-    if (err == 0) {
-        texte.resize(static_cast<size_t>(longueur));
-        err = longueur > 0 ? f.Read(texte.data(), longueur) : 0;
-    }
-    f.CloseDataFork();
-    if (err != 0)
+    if (const int16_t err =
+            ReadWholeFile(file, kTypeTexte, kCreateur, kTailleMaxFichierStyles, kFichierStylesTropGrand, texte);
+        err != 0)
         return err;
     const int32_t n = LireStylesTexte(liste, texte.data(), texte.size());
     if (nommes != nullptr)

@@ -166,3 +166,14 @@ const char* TFileText::Line(uint32_t n) const {
         return "";
     return fLignesAdr[n - 1];
 }
+
+std::string_view NextTextLine(const char* texte, size_t taille, size_t& pos, size_t max) {
+    size_t fin = pos;
+    while (fin < taille && fin - pos < max && texte[fin] != '\n')
+        ++fin;
+    if (fin < taille && fin - pos < max && texte[fin] == '\n')
+        ++fin;
+    const std::string_view ligne(texte + pos, fin - pos);
+    pos = fin;
+    return ligne.substr(0, ligne.find('\0'));
+}

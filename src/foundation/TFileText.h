@@ -4,7 +4,9 @@
 // it. The caller gives it its file (Specify) before ITFileText.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/TKivFile.h"
 #include "foundation/TMemo.h"
@@ -36,3 +38,8 @@ private:
     const char** fLignesAdr;
     uint32_t fNbLignes;  // counted in 32 bits: long files keep every line
 };
+
+// The next line of `taille` bytes of `texte` from `pos`, through its line
+// feed, of at most `max` characters (a longer line goes on as a line of its
+// own); a NUL ends it, as it would for the C library. `pos` moves past it.
+std::string_view NextTextLine(const char* texte, size_t taille, size_t& pos, size_t max);

@@ -535,3 +535,29 @@ int32_t FileHead::GetNumVersion() const {
     uint32_t v = mot[4] * 65536u + mot[5] * 256u + mot[6];
     return static_cast<int32_t>(v);
 }
+
+int16_t SaveTextByReplacing(const std::filesystem::path& path, const char* suffixe, uint32_t type,
+                            uint32_t createur, const std::string& texte) {
+    return SaveByReplacing(path, suffixe, type, createur, [&texte](TKivFile* f) {
+        return f->Write(texte.data(), static_cast<int32_t>(texte.size()));
+    });
+}
+
+int16_t ReadWholeFile(const std::filesystem::path& path, uint32_t type, uint32_t createur, size_t max,
+                      int16_t tropGrand, std::string& texte) {
+    TKivFile f(type, createur);
+    f.Specify(path);
+    int16_t err = f.OpenDataFork(pf::fsRdPerm);
+    if (err != 0)
+        return err;
+    int32_t longueur = 0;
+    err = f.GetDataLength(&longueur);
+    if (err == 0 && (longueur < 0 || static_cast<size_t>(longueur) > max))
+        err = tropGrand;
+    if (err == 0) {
+        texte.resize(static_cast<size_t>(longueur));
+        err = longueur > 0 ? f.Read(texte.data(), longueur) : 0;
+    }
+    f.CloseDataFork();
+    return err;
+}

@@ -322,6 +322,15 @@ int16_t ChangeFileExtension(char* name, const char* extension);
 // not a plain file (a device, a pipe, a folder) is refused with permErr.
 int16_t SaveByReplacing(const std::filesystem::path& path, const char* suffixe, uint32_t type,
                         uint32_t createur, const std::function<int16_t(TKivFile*)>& ecrire);
+// A text saved the same way, as the file's whole contents.
+int16_t SaveTextByReplacing(const std::filesystem::path& path, const char* suffixe, uint32_t type,
+                            uint32_t createur, const std::string& texte);
+
+// The whole data fork of the file at `path` read into `texte`: 0, the first
+// failing code, or `tropGrand` when the file holds more than `max` bytes
+// (nothing is read then).
+int16_t ReadWholeFile(const std::filesystem::path& path, uint32_t type, uint32_t createur, size_t max,
+                      int16_t tropGrand, std::string& texte);
 
 // The 32-byte header of native files: eight 32-bit words.
 struct FileHead {

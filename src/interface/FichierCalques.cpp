@@ -49,19 +49,6 @@ void VersMacRoman(std::string_view texte, char* out, size_t max) {
     out[w] = '\0';
 }
 
-// The next line of at most kLigneMax characters, through its line feed.
-std::string_view LigneSuivante(const char* texte, size_t taille, size_t& pos) {
-    size_t fin = pos;
-    while (fin < taille && fin - pos < kLigneMax && texte[fin] != '\n')
-        ++fin;
-    if (fin < taille && fin - pos < kLigneMax && texte[fin] == '\n')
-        ++fin;
-    const std::string_view ligne(texte + pos, fin - pos);
-    pos = fin;
-    // A NUL ends the line, as it would for the C library.
-    return ligne.substr(0, ligne.find('\0'));
-}
-
 // The first word of the line, as scanf's "%s" finds it; `pos` after it.
 std::string_view PremierMot(std::string_view ligne, size_t& pos) {
     pos = 0;
@@ -112,27 +99,11 @@ bool EstMotCalques(std::string_view mot) {
 }
 
 int16_t LireFichierEntier(const std::filesystem::path& file, std::string& texte) {
-    TKivFile f(kTypeTexte, kCreateur);
-    f.Specify(file);
-    int16_t err = f.OpenDataFork(pf::fsRdPerm);
-    if (err != 0)
-        return err;
-    int32_t longueur = 0;
-    err = f.GetDataLength(&longueur);
-    if (err == 0 && (longueur < 0 || static_cast<size_t>(longueur) > kTailleMaxFichierCalques))
-        err = kFichierCalquesTropGrand;
-    if (err == 0) {
-        texte.resize(static_cast<size_t>(longueur));
-        err = longueur > 0 ? f.Read(texte.data(), longueur) : 0;
-    }
-    f.CloseDataFork();
-    return err;
+    return ReadWholeFile(file, kTypeTexte, kCreateur, kTailleMaxFichierCalques, kFichierCalquesTropGrand, texte);
 }
 
 int16_t EcrireTexte(const std::string& texte, const std::filesystem::path& file) {
-    return SaveByReplacing(file, ".kivsave", kTypeTexte, kCreateur, [&texte](TKivFile* f) {
-        return f->Write(texte.data(), static_cast<int32_t>(texte.size()));
-    });
+    return SaveTextByReplacing(file, ".kivsave", kTypeTexte, kCreateur, texte);
 }
 
 void Prevenir(const std::filesystem::path& file, const char* action, int16_t err) {
@@ -181,7 +152,7 @@ LectureSessionCalques LireSessionCalques(LCalque& calques, const char* texte, si
     size_t pos = 0;
     char nom[kNomSessionMax + 1];
     while (pos < taille) {
-        const std::string_view ligne = LigneSuivante(texte, taille, pos);
+        const std::string_view ligne = NextTextLine(texte, taille, pos, kLigneMax);
         if (ligne.size() < 4)
             continue;
         size_t apres = 0;

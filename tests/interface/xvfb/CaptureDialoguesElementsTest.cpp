@@ -26,12 +26,6 @@ protected:
         FermerDocument();
         DocumentFixture::TearDown();
     }
-    QImage Capturer(kiv::qt::TWindow& w) {
-        w.Select();
-        Attendre(300);
-        EXPECT_TRUE(w.isVisible());
-        return w.screen()->grabWindow(w.winId()).toImage();
-    }
 };
 
 TEST_F(CaptureDialoguesElements, EachDialogMatchesItsReference) {
@@ -56,7 +50,7 @@ TEST_F(CaptureDialoguesElements, EachDialogMatchesItsReference) {
         const uint32_t id = c.creer();
         QImage capture;
         (*driver)->Dialogs().Script(c.modele, kiv::platform::FourCharCode("cncl"),
-                                    [&](kiv::qt::TWindow& w) { capture = Capturer(w); });
+                                    [&](kiv::qt::TWindow& w) { capture = CapturerFenetre(w); });
         EXPECT_FALSE(Elem(id)->Edit(doc));
         ASSERT_FALSE(capture.isNull());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(c.modele) + "-" + c.nom, 0.01);

@@ -32,12 +32,6 @@ protected:
         delete TApplicationKiV::GetAppWindowByIdentifier(kFenetrePrefApp);
         DocumentFixture::TearDown();
     }
-    QImage Capturer(kiv::qt::TWindow& w) {
-        w.Select();
-        Attendre(300);
-        EXPECT_TRUE(w.isVisible());
-        return w.screen()->grabWindow(w.winId()).toImage();
-    }
     void Pages(TKivDoc* doc, const TKiVListPrefView::Page* pages, int16_t n, const std::string& prefixe) {
         for (int16_t i = 0; i < n; ++i) {
             const int16_t page = pages[i].commande;
@@ -49,7 +43,7 @@ protected:
             kiv::qt::TWindow* w = doc->GetWindowByIdentifier(id);
             ASSERT_NE(w, nullptr);
             w->move(100, 100);
-            ComparerImageReference(Capturer(*w), KIV_TEST_DATA_DIR, prefixe + std::to_string(page), 0.01);
+            ComparerImageReference(CapturerFenetre(*w), KIV_TEST_DATA_DIR, prefixe + std::to_string(page), 0.01);
         }
     }
 };
@@ -77,7 +71,7 @@ TEST_F(CapturePagesPref, TheApplicationsPagesMatchTheirReferences) {
         kiv::qt::TWindow* w = TApplicationKiV::GetAppWindowByIdentifier(kFenetrePrefApp);
         ASSERT_NE(w, nullptr);
         w->move(100, 100);
-        ComparerImageReference(Capturer(*w), KIV_TEST_DATA_DIR, "prefa-" + std::to_string(p.commande), 0.01);
+        ComparerImageReference(CapturerFenetre(*w), KIV_TEST_DATA_DIR, "prefa-" + std::to_string(p.commande), 0.01);
     }
 }
 

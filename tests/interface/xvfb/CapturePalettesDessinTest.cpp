@@ -37,12 +37,6 @@ protected:
         TOutils_AtExit();
         DocumentFixture::TearDown();
     }
-    QImage Capturer(kiv::qt::TWindow& w) {
-        w.Select();
-        Attendre(300);
-        EXPECT_TRUE(w.isVisible());
-        return w.screen()->grabWindow(w.winId()).toImage();
-    }
     TKivDoc* doc = nullptr;
 };
 
@@ -54,7 +48,7 @@ TEST_F(CapturePalettesDessin, EachPaletteMatchesItsReference) {
         (*driver)->Drain();
         auto* p = dynamic_cast<PalKiV*>(doc->GetPal(n));
         ASSERT_NE(p, nullptr);
-        const QImage capture = Capturer(*p);
+        const QImage capture = CapturerFenetre(*p);
         ASSERT_EQ(capture.size(), p->FullSize());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, "pal-" + std::to_string(n), 0.01);
         p->hide();
@@ -64,7 +58,7 @@ TEST_F(CapturePalettesDessin, EachPaletteMatchesItsReference) {
 TEST_F(CapturePalettesDessin, TheDefaultAttributeDialogMatchesItsReference) {
     QImage capture;
     (*driver)->Dialogs().Script(kTemplateElemParam, kiv::platform::FourCharCode("cncl"),
-                                [&](kiv::qt::TWindow& w) { capture = Capturer(w); });
+                                [&](kiv::qt::TWindow& w) { capture = CapturerFenetre(w); });
     EXPECT_FALSE(doc->GetPreferences()->fSegParam->Edit(doc));
     ASSERT_FALSE(capture.isNull());
     ComparerImageReference(capture, KIV_TEST_DATA_DIR, "1049", 0.01);

@@ -49,12 +49,6 @@ protected:
         TOutils_AtExit();
         DocumentFixture::TearDown();
     }
-    QImage Capturer(kiv::qt::TWindow& w) {
-        w.Select();
-        Attendre(300);
-        EXPECT_TRUE(w.isVisible());
-        return w.screen()->grabWindow(w.winId()).toImage();
-    }
     template <class K>
     void AjouterSelectionne() {
         BaseDD& base = *doc->GetBase();
@@ -75,7 +69,7 @@ TEST_F(CapturePalettesSelection, EachPaletteMatchesItsReference) {
         (*driver)->Drain();
         auto* p = dynamic_cast<PalKiV*>(doc->GetPal(n));
         ASSERT_NE(p, nullptr);
-        const QImage capture = Capturer(*p);
+        const QImage capture = CapturerFenetre(*p);
         ASSERT_EQ(capture.size(), p->FullSize());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, "pal-" + std::to_string(n), 0.01);
         p->hide();
@@ -89,7 +83,7 @@ TEST_F(CapturePalettesSelection, TheSelectionDialogsMatchTheirReferences) {
         QImage capture;
         const int16_t modele = points ? kTemplateEditAllPntB : kTemplateEditAll;
         (*driver)->Dialogs().Script(modele, kiv::platform::FourCharCode("cncl"),
-                                    [&](kiv::qt::TWindow& w) { capture = Capturer(w); });
+                                    [&](kiv::qt::TWindow& w) { capture = CapturerFenetre(w); });
         EXPECT_FALSE(points ? doc->GetBase()->EditAllPntB(doc) : doc->GetBase()->EditAll(doc));
         ASSERT_FALSE(capture.isNull());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(modele), 0.01);
@@ -99,7 +93,7 @@ TEST_F(CapturePalettesSelection, TheSelectionDialogsMatchTheirReferences) {
 TEST_F(CapturePalettesSelection, ThePerspectiveDialogMatchesItsReference) {
     QImage capture;
     (*driver)->Dialogs().Script(kTemplatePersEdit, kiv::platform::FourCharCode("cncl"),
-                                [&](kiv::qt::TWindow& w) { capture = Capturer(w); });
+                                [&](kiv::qt::TWindow& w) { capture = CapturerFenetre(w); });
     EditerPers(doc, doc->GetDessin());
     ASSERT_FALSE(capture.isNull());
     ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(kTemplatePersEdit), 0.01);
@@ -117,7 +111,7 @@ TEST_F(CapturePalettesSelection, TheNamedDrawingDialogsMatchTheirReferences) {
     for (int16_t n : {kTemplateElemDEdit, kTemplateElemDEdit2}) {
         QImage capture;
         (*driver)->Dialogs().Script(n, kiv::platform::FourCharCode("cncl"),
-                                    [&](kiv::qt::TWindow& w) { capture = Capturer(w); });
+                                    [&](kiv::qt::TWindow& w) { capture = CapturerFenetre(w); });
         EXPECT_FALSE(n == kTemplateElemDEdit ? dessin->Edit(doc) : dessin->Edit2(doc));
         ASSERT_FALSE(capture.isNull());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(n), 0.01);

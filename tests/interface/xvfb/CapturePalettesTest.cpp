@@ -23,12 +23,6 @@ namespace {
 
 using kiv::platform::FourCharCode;
 
-QImage Capturer(kiv::qt::TWindow& w) {
-    w.Select();
-    Attendre(300);
-    EXPECT_TRUE(w.isVisible());
-    return w.screen()->grabWindow(w.winId()).toImage();
-}
 
 TEST(CapturePalettes, TheToolPalettesMatchTheirReferences) {
     InitUClassesKiV();
@@ -41,7 +35,7 @@ TEST(CapturePalettes, TheToolPalettesMatchTheirReferences) {
         ASSERT_NE(p, nullptr);
         p->InitPalKiV(numero);
         p->MaxSize();
-        const QImage capture = Capturer(*w);
+        const QImage capture = CapturerFenetre(*w);
         ASSERT_EQ(capture.size(), p->FullSize());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(numero), 0.01);
     }
@@ -60,7 +54,7 @@ TEST(CapturePalettes, TheLibraryAndViewPalettesMatchTheirReferences) {
         ASSERT_NE(p, nullptr);
         p->InitPalKiV(numero);
         p->MaxSize();
-        const QImage capture = Capturer(*w);
+        const QImage capture = CapturerFenetre(*w);
         ASSERT_EQ(capture.size(), p->FullSize());
         ComparerImageReference(capture, KIV_TEST_DATA_DIR, std::to_string(numero), 0.01);
     }
@@ -72,7 +66,7 @@ TEST(CapturePalettes, TheLibraryAndViewPalettesMatchTheirReferences) {
     IStatic(dialogue.get(), FourCharCode("name"), " chaise.kiv");
     IStatic(dialogue.get(), FourCharCode("lnam"), "Mobilier:Salon:chaise.kiv");
     dialogue->show();
-    ComparerImageReference(Capturer(*dialogue), KIV_TEST_DATA_DIR, "1058", 0.01);
+    ComparerImageReference(CapturerFenetre(*dialogue), KIV_TEST_DATA_DIR, "1058", 0.01);
 }
 
 TEST(CapturePalettes, APaletteAtItsMinimalAndItsFullSize) {
@@ -85,12 +79,12 @@ TEST(CapturePalettes, APaletteAtItsMinimalAndItsFullSize) {
     unsigned char automatique = 1;
     ASSERT_EQ(IBCheckBox(w.get(), FourCharCode("auto"), &automatique, nullptr), 0);
     p->IPalKiV(true);
-    QImage capture = Capturer(*w);
+    QImage capture = CapturerFenetre(*w);
     ASSERT_EQ(capture.size(), p->MinimalSize());
     ComparerImageReference(capture, KIV_TEST_DATA_DIR, "9050-min", 0.01);
     p->SwapSize();
     Attendre(300);
-    capture = Capturer(*w);
+    capture = CapturerFenetre(*w);
     ASSERT_EQ(capture.size(), p->FullSize());
     ComparerImageReference(capture, KIV_TEST_DATA_DIR, "9050-full", 0.01);
 }
