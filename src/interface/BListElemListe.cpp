@@ -191,7 +191,10 @@ void BListElemListe::Edit() {
     if (fListe == nullptr || row == 0) return;
     ElemListe* r = RecordAt(row);
     if (r == nullptr) return;
-    r->EditPlus(GetDocument(), fListe);
+    // A record changed by its dialog changes the document: closing it asks
+    // for the change to be saved.
+    if (r->EditPlus(GetDocument(), fListe))
+        fListe->Modified(1);
     fListe->Unlock();
     InvalidateRow(row);
 }

@@ -300,8 +300,10 @@ void ActionReglageCalque(TView* control) {
             reglages->Compacter();
             menu->RestoreValue();
         } else if (reponse == kRenommer) {
-            if (r->Edit(doc))
+            if (r->Edit(doc)) {
+                reglages->Modified(1);
                 doc->UpdatePalPref(kReglages);
+            }
         } else if (reponse == kMettreAJour) {
             if (const uint32_t n = calques->GetNbElem(), avant = r->GetNbCalque(); avant < n) {
                 // The setting grows to the document's layers; the new ones

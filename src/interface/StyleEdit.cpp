@@ -213,8 +213,8 @@ void ActionUniteStyle(TView* control) {
         return;
     Liste* liste = pop->GetListe();
     const bool verrouillee = liste != nullptr && liste->IsLocked();
-    if (ElemListe* unite = EntreeChoisie(pop))
-        unite->Edit(DocumentDe(control));
+    if (ElemListe* unite = EntreeChoisie(pop); unite != nullptr && unite->Edit(DocumentDe(control)))
+        liste->Modified(1);
     if (liste != nullptr && !verrouillee)
         liste->Unlock();
     pop->RestoreValue();
@@ -235,8 +235,8 @@ void ActionTextStyle(TView* control) {
         if (nouveau != 0)
             pop->SetVal(nouveau);
     } else if (IsKivOptionKeyDown()) {
-        if (ElemListe* style = EntreeChoisie(pop))
-            style->Edit(doc);
+        if (ElemListe* style = EntreeChoisie(pop); style != nullptr && style->Edit(doc))
+            liste->Modified(1);
     }
     if (!verrouillee)
         liste->Unlock();

@@ -13,6 +13,8 @@
 #include "interface/BListElemListe.h"
 #include "interface/InterfaceAtLaunch.h"
 #include "interface/PalKiVPref.h"
+#include "interface/StyleEdit.h"
+#include "database/BaseDD.h"
 #include "platform/Folders.h"
 #include "platform/FourCharCode.h"
 #include "platform/qt/TControl.h"
@@ -102,6 +104,27 @@ TEST_F(PagesPrefLecture, APreferenceWindowOpensClearOfTheMenus) {
         ASSERT_NE(w, nullptr) << page;
         EXPECT_FALSE(w->frameGeometry().intersects(menus)) << page;
     }
+}
+
+// A style changed through its dialog from its page changes the document, so
+// that closing it asks for the change to be saved; a cancelled one does not.
+TEST_F(PagesPrefLecture, AStyleChangedFromItsPageMarksTheDocumentChanged) {
+    TWindow* w = Ouvrir(32106);
+    ASSERT_NE(w, nullptr);
+    auto* l = dynamic_cast<BListElemListe*>(w->FindSubView(FourCharCode("LIST")));
+    ASSERT_NE(l, nullptr);
+    ASSERT_GE(l->GetNbRows(), 1);
+    BaseDD* base = doc->GetBase();
+    ASSERT_NE(base, nullptr);
+    base->Modified(0);
+    l->GetListe()->Modified(0);
+    for (const uint32_t reponse : {FourCharCode("cncl"), FourCharCode("okok")}) {
+        (*driver)->Dialogs().Script(kTemplateStyleTexteEdit, reponse, nullptr);
+        (*driver)->DoubleClick(l, l->RowToVRect(1).center());
+        (*driver)->Drain();
+        EXPECT_EQ(base->IsModified(), reponse == FourCharCode("okok")) << reponse;
+    }
+    EXPECT_EQ((*driver)->Dialogs().Pending(), 0u);
 }
 
 // The unit system and the precision are two choices: each shows its own
