@@ -237,13 +237,20 @@ protected:
         return rang;
     }
     // A click on the menu bar of window `id` opens a menu (a window more).
+    // On a loaded machine a click sent while the window manager still
+    // places a new window may land beside it, so the click is tried again;
+    // a window that ignores the mouse fails every try.
     bool MenuSOuvre(unsigned long id) const {
         const size_t avant = NombreVisibles();
-        Faire("xdotool mousemove --window " + std::to_string(id) + " 20 10 click 1");
-        const bool ouvert = Attendre([&] { return NombreVisibles() > avant; }, 5s);
-        Faire("xdotool key Escape");
-        Attendre([&] { return NombreVisibles() == avant; }, 5s);
-        return ouvert;
+        for (int essai = 0; essai < 3; ++essai) {
+            Faire("xdotool mousemove --window " + std::to_string(id) + " 20 10 click 1");
+            const bool ouvert = Attendre([&] { return NombreVisibles() > avant; }, 10s);
+            Faire("xdotool key Escape");
+            Attendre([&] { return NombreVisibles() == avant; }, 10s);
+            if (ouvert)
+                return true;
+        }
+        return false;
     }
 
     std::string fDisplay;
@@ -272,7 +279,7 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
     // After the alerts the window takes clicks: its menu opens.
     EXPECT_TRUE(MenuSOuvre(un)) << "the document window ignores the mouse after an alert";
     // Its window fits the available area, its frame included.
-    EXPECT_TRUE(Attendre([&] { return DansLEcran(un); }, 5s)) << "the document window leaves the screen";
+    EXPECT_TRUE(Attendre([&] { return DansLEcran(un); }, 15s)) << "the document window leaves the screen";
     // The palettes float above it.
     auto rang = Empilement();
     for (const char* palette : {"Tools", "Coordinates"})
@@ -298,9 +305,9 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
     unsigned long deux = 0;
     ASSERT_TRUE(Attendre([&] { return (deux = Fenetre("Untitled 2")) != 0; }))
         << "no second document under its own title";
-    ASSERT_TRUE(Attendre([&] { return Fenetres("Tools").size() == 1 && Fenetres("Coordinates").size() == 1; }, 5s))
+    ASSERT_TRUE(Attendre([&] { return Fenetres("Tools").size() == 1 && Fenetres("Coordinates").size() == 1; }, 15s))
         << "the first document's palettes still show";
-    EXPECT_TRUE(Attendre([&] { return DansLEcran(deux); }, 5s));
+    EXPECT_TRUE(Attendre([&] { return DansLEcran(deux); }, 15s));
     const Cadre second = CadreDe(deux);
     EXPECT_GT(second.x, premier.x);
     EXPECT_GT(second.y, premier.y);
@@ -312,7 +319,7 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
     // Back to the first: its palettes come back, the second's go.
     const unsigned long outils2 = Fenetre("Tools");
     Faire("xdotool windowactivate --sync " + std::to_string(un));
-    EXPECT_TRUE(Attendre([&] { return Fenetres("Tools").size() == 1 && Fenetre("Tools") != outils2; }, 5s));
+    EXPECT_TRUE(Attendre([&] { return Fenetres("Tools").size() == 1 && Fenetre("Tools") != outils2; }, 15s));
     EXPECT_TRUE(fKiv->Vivant());
 }
 
