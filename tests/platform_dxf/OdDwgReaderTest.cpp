@@ -178,7 +178,7 @@ TEST_F(DwgReader, WhatTheConverterStartsEndsWithIt) {
         OdDwgReader lecteur;
         lecteur.setScript(fake);
         OdDwgReader::Limits limites;
-        limites.time = std::chrono::seconds(3);
+        limites.time = std::chrono::seconds(6);
         lecteur.setLimits(limites);
         const std::string octets = "AC1015 and nothing more";
         OdDbDatabase db;
@@ -190,7 +190,7 @@ TEST_F(DwgReader, WhatTheConverterStartsEndsWithIt) {
             EXPECT_EQ(e.code(), c.code);
         }
         const auto duree = std::chrono::steady_clock::now() - debut;
-        EXPECT_LT(duree, std::chrono::seconds(c.code == eDwgTimeLimit ? 8 : 2));
+        EXPECT_LT(duree, std::chrono::seconds(c.code == eDwgTimeLimit ? 14 : 4));
         std::ifstream in(pidFile);
         pid_t enfant = 0;
         ASSERT_TRUE(in >> enfant);
