@@ -91,9 +91,12 @@ CLongRect_AC CadreDe(const TWindow* w) {
     return CLongRect_AC{g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
 }
 
+// A kept place is the content's (as CadreDe gives it), never the frame's:
+// moving the frame there would lower the window by its title bar at every
+// save and reopening.
 void Placer(TWindow* w, const CLongRect_AC& r, bool keepSize) {
     if (keepSize)
-        w->move(r.left, r.top);
+        w->setGeometry(QRect(QPoint(r.left, r.top), w->size()));
     else
         w->setGeometry(r.left, r.top, r.Width(), r.Height());
 }

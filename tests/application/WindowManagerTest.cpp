@@ -3,8 +3,9 @@
 // alerts and dialogs the windows take clicks, the document window fits
 // the screen's available area, the palettes float above their document's
 // window and show for the active document only, and a second document
-// cascades from the first under a title of its own. Skipped only where no
-// display server can be started.
+// cascades from the first under a title of its own; the palettes of a saved
+// document open again where they were. Skipped only where no display server
+// can be started.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -321,6 +322,55 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
     Faire("xdotool windowactivate --sync " + std::to_string(un));
     EXPECT_TRUE(Attendre([&] { return Fenetres("Tools").size() == 1 && Fenetre("Tools") != outils2; }, 15s));
     EXPECT_TRUE(fKiv->Vivant());
+}
+
+}  // namespace
+
+namespace {
+
+// The palettes of a saved document open again where they were when it was
+// saved, not a title bar lower each time.
+TEST_F(SousGestionnaire, PalettesReopenWhereTheSavedDocumentLeftThem) {
+    const std::filesystem::path dossier =
+        std::filesystem::temp_directory_path() / ("kiv-wm-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dossier);
+    const std::filesystem::path fichier = dossier / "palettes.kiv";
+    std::filesystem::remove(fichier);
+    const char* palettes[] = {"Tools", "Coordinates", "Work plane"};
+    auto toutes = [&] {
+        for (const char* p : palettes)
+            if (Fenetre(p) == 0)
+                return false;
+        return true;
+    };
+
+    Lancer({});
+    unsigned long doc = 0;
+    ASSERT_TRUE(Attendre([&] { return (doc = Fenetre("Untitled")) != 0; }, 40s)) << "no document window";
+    ASSERT_TRUE(Attendre(toutes)) << "the palettes of the new drawing";
+    std::map<std::string, Cadre> avant;
+    for (const char* p : palettes)
+        avant[p] = CadreDe(Fenetre(p));
+
+    Faire("xdotool windowactivate --sync " + std::to_string(doc) + " key ctrl+s");
+    ASSERT_TRUE(Attendre([&] { return Fenetre("Save the document as:") != 0; })) << "no save dialog";
+    Faire("xdotool key ctrl+a type --delay 10 '" + fichier.string() + "'");
+    Faire("xdotool key Return");
+    ASSERT_TRUE(Attendre([&] { return std::filesystem::exists(fichier); })) << "not saved";
+    ASSERT_TRUE(Attendre([&] { return Fenetre("palettes.kiv") != 0; })) << "the window keeps its old title";
+    Faire("xdotool windowactivate --sync " + std::to_string(Fenetre("palettes.kiv")) + " key ctrl+q");
+    ASSERT_TRUE(Attendre([&] { return !fKiv->Vivant(); })) << "the program does not quit";
+
+    Lancer({fichier.string()});
+    ASSERT_TRUE(Attendre([&] { return Fenetre("palettes.kiv") != 0; }, 40s)) << "the saved document does not open";
+    ASSERT_TRUE(Attendre(toutes)) << "the palettes of the saved drawing";
+    for (const char* p : palettes) {
+        const Cadre apres = CadreDe(Fenetre(p));
+        EXPECT_EQ(apres.x, avant[p].x) << p;
+        EXPECT_EQ(apres.y, avant[p].y) << p;
+    }
+    fKiv.reset();
+    std::filesystem::remove_all(dossier);
 }
 
 }  // namespace
