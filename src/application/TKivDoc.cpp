@@ -157,6 +157,24 @@ private:
     TKivDoc* fDoc;
 };
 
+// A window of the document that its close box only hides (a preference
+// window) remembers that the user closed it: it does not come back when its
+// document comes forward, only when it is asked for again.
+class FermetureCachee : public QObject {
+public:
+    using QObject::QObject;
+    static constexpr const char* kFermee = "kivFermee";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            watched->setProperty(kFermee, true);
+        else if (event->type() == QEvent::Show)
+            watched->setProperty(kFermee, false);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -419,7 +437,8 @@ void TKivDoc::ActivateFloatWindow(TWindow* window) {
     if (window != nullptr)
         fMainWindow = window;
     for (TWindow* w : Windows())
-        if (w->Signature() == kSignaturePalette && w->isHidden() && n < kMaxPalettesMontrees) {
+        if (w->Signature() == kSignaturePalette && w->isHidden() && !w->property(FermetureCachee::kFermee).toBool() &&
+            n < kMaxPalettesMontrees) {
             ++n;
             TenirAuDessus(w);
             w->show();
@@ -621,6 +640,11 @@ TWindow* TKivDoc::CreatePalWin(int16_t number, const CLongRect_AC* frame, bool k
     w->show();
     MAJPictButton();
     return w;
+}
+
+void TKivDoc::AdopterFenetreCachee(TWindow* window) {
+    window->installEventFilter(new FermetureCachee(window));
+    TenirAuDessus(window);
 }
 
 void TKivDoc::AdopterPalette(TWindow* palette) {

@@ -271,6 +271,10 @@ public:
     // A palette of the document floats above its main window and shows its
     // buttons' names; closing it frees it.
     void AdopterPalette(kiv::qt::TWindow* palette);
+    // A window of the document kept above its main window whose close box
+    // hides it (with its frame): closed, it stays hidden when the document
+    // comes forward again.
+    void AdopterFenetreCachee(kiv::qt::TWindow* window);
     // The document lets go of `palette`, which closes and goes
     // (DeleteWindow).
     void FermerPalette(kiv::qt::TWindow* palette);

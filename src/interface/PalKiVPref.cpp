@@ -483,7 +483,7 @@ TWindow* SelectPalKivPref(TWindow* window, int16_t page, const Page* list, int16
     if (nouvelle) {
         if (frame.top != 0 && frame.left != 0 && frame.bottom != 0 && frame.right != 0)
             PlacerSurEcran(window, frame);
-        if (doc != nullptr) doc->TenirAuDessus(window);
+        if (doc != nullptr) doc->AdopterFenetreCachee(window);
     }
     window->show();
     window->raise();

@@ -3,6 +3,7 @@
 // binds, and what the pages' callbacks do to the document.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -213,6 +214,31 @@ TEST_F(PagesPref, EachWindowsFrameIsKeptInTheDocumentAndComesBack) {
     const QScreen* ecran = QGuiApplication::primaryScreen();
     ASSERT_NE(ecran, nullptr);
     EXPECT_TRUE(ecran->availableGeometry().intersects(prf1->geometry()));
+}
+
+// A preference window closed by its close box stays closed when its
+// document comes forward again, and opens again where it was closed.
+TEST_F(PagesPref, AClosedWindowStaysClosedAndReopensWhereItWasLeft) {
+    for (int16_t page : {int16_t(32101), int16_t(32114)}) {
+        SCOPED_TRACE(page);
+        TWindow* w = Ouvrir(page);
+        ASSERT_NE(w, nullptr);
+        const uint32_t id = w->Identifier();
+        w->setGeometry(QRect(130, 150, w->width(), w->height()));
+        const QRect ici = w->geometry();
+        EXPECT_TRUE(w->close());
+        (*driver)->Drain();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        doc->ActivateFloatWindow(doc->GetKiVWin());
+        TWindow* reste = doc->GetWindowByIdentifier(id);
+        EXPECT_TRUE(reste == nullptr || !reste->isVisible()) << "the closed window comes back with its document";
+        w = Ouvrir(page);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->geometry(), ici);
+        w->close();
+        (*driver)->Drain();
+    }
 }
 
 // Display: 'hide' hides the twelve kinds, the counts say so; a row button
