@@ -122,8 +122,15 @@ public:
     // The kind of file Save As offers: drawings (".kiv") or page layouts
     // (".kivl").
     kiv::platform::FileKind SorteDeFichier() const;
-    // The proposed name and the prompt of the save dialog for a format.
+    // The name the save dialog proposes for a format: the title, or for a
+    // copy in another format the drawing's name with that format's
+    // extension in place of the native one.
     std::string NomPropose(int16_t format) const;
+    // The drawing's name for its copies in other formats: its file's name
+    // (else its title) without the native extension.
+    std::string NomDessin() const;
+    // `nom` in the document's folder, where it has a file.
+    std::string PlacePropose(const std::string& nom) const;
     // Posts a save when changes wait and the preferences ask for automatic
     // saving, at most once every 600 ticks; never for an untitled document
     // (that would open a dialog in the middle of a command).

@@ -379,13 +379,51 @@ void TKivDoc::FinLecture(const std::filesystem::path& file, bool natif) {
     Tracer(1);
 }
 
-std::string TKivDoc::NomPropose(int16_t format) const {
+namespace {
+
+// The extension a copy in `format` takes ("" for the native document).
+const char* ExtensionFormat(int16_t format) {
     static const char* const kExtensions[] = {"", "", ".DWG", ".DXF", ".PICT", ".jpg", ".PICT",
                                               ".TXT", ".HPGL2", ".Q3DB", ".Q3DT", ".WRL", ".DXF"};
-    std::string nom = Title();
-    if (format >= kFormatDWG && format <= kFormatDernier)
-        nom += kExtensions[format];
+    return format >= TKivDoc::kFormatDWG && format <= TKivDoc::kFormatDernier ? kExtensions[format] : "";
+}
+
+bool FinitPar(const std::string& nom, const std::string& fin) {
+    if (nom.size() <= fin.size())
+        return false;
+    for (size_t i = 0; i < fin.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(nom[nom.size() - fin.size() + i])) != fin[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::string TKivDoc::NomDessin() const {
+    // The file's name rather than the title, which may carry the folder
+    // that tells two windows apart; the native extension dropped.
+    std::string nom = !IsUntitled() && !File().filename().empty() ? File().filename().string() : Title();
+    for (const char* fin : {".kivl", ".kiv"})
+        if (FinitPar(nom, fin)) {
+            nom.resize(nom.size() - std::string(fin).size());
+            break;
+        }
     return nom;
+}
+
+std::string TKivDoc::NomPropose(int16_t format) const {
+    // A copy in another format is named for the drawing: "plan.kiv"
+    // proposes "plan.WRL".
+    if (format < kFormatDWG || format > kFormatDernier)
+        return Title();
+    return NomDessin() + ExtensionFormat(format);
+}
+
+std::string TKivDoc::PlacePropose(const std::string& nom) const {
+    // Beside the document's file, where it has one.
+    if (IsUntitled() || File().parent_path().empty())
+        return nom;
+    return (File().parent_path() / nom).string();
 }
 
 int16_t TKivDoc::DoWrite(const std::filesystem::path& file, int16_t format) {
@@ -497,7 +535,7 @@ bool TKivDoc::SaveAs() {
     if (std::filesystem::path(propose).extension().empty())
         propose += sorte.extension;
     std::filesystem::path chosen;
-    if (pf::GetUserInteraction().SaveFileOfKind("Save the document as:", propose, sorte, chosen) !=
+    if (pf::GetUserInteraction().SaveFileOfKind("Save the document as:", PlacePropose(propose), sorte, chosen) !=
         pf::DialogResult::Chosen)
         return false;
     // A name typed without an extension gets the document's; the file of
@@ -552,7 +590,8 @@ bool TKivDoc::SaveCopy(int16_t format) {
     std::filesystem::path chosen;
     const std::string prompt = format == kFormatNatif ? std::string("Save a copy of the document as:")
                                                       : std::string(GetKivMessage(MessageFormat(format)));
-    if (pf::GetUserInteraction().SaveFile(prompt, NomPropose(format), chosen) != pf::DialogResult::Chosen)
+    if (pf::GetUserInteraction().SaveFile(prompt, PlacePropose(NomPropose(format)), chosen) !=
+        pf::DialogResult::Chosen)
         return false;
     return EcrireCopie(chosen, format);
 }
@@ -575,7 +614,7 @@ bool TKivDoc::Exporter() {
         while (!libelle.empty() && (libelle.back() == ':' || libelle.back() == ' '))
             libelle.pop_back();
         formats.push_back(f);
-        choix.push_back({libelle, NomPropose(f).substr(Title().size())});
+        choix.push_back({libelle, ExtensionFormat(f)});
     }
     if (formats.empty()) {
         Question1("Saving in this format is not available.");
@@ -583,7 +622,9 @@ bool TKivDoc::Exporter() {
     }
     size_t n = 0;
     std::filesystem::path chosen;
-    if (pf::GetUserInteraction().SaveFileInFormat("Export the drawing as:", Title(), choix, n, chosen) !=
+    // The dialog gives the name the chosen format's extension.
+    if (pf::GetUserInteraction().SaveFileInFormat("Export the drawing as:", PlacePropose(NomDessin()), choix, n,
+                                                  chosen) !=
             pf::DialogResult::Chosen ||
         n >= formats.size())
         return false;

@@ -689,10 +689,11 @@ TEST_F(DocumentFiles, SaveAsProposesAndAddsTheDocumentsExtension) {
     EXPECT_TRUE(Natif(dir / "maison.kiv"));
     EXPECT_FALSE(std::filesystem::exists(dir / "maison"));
 
-    // The title already has its extension; another one typed is kept.
+    // The title already has its extension, and the dialog opens in the
+    // document's folder; another extension typed is kept.
     User().ScriptSave(dir / "maison.old");
     ASSERT_TRUE(doc->SaveAs());
-    EXPECT_EQ(User().proposedNames.back(), "maison.kiv");
+    EXPECT_EQ(User().proposedNames.back(), (dir / "maison.kiv").string());
     EXPECT_EQ(doc->File(), dir / "maison.old");
 
     // "maison" again: maison.kiv exists, and Cancel leaves it alone.
@@ -728,7 +729,7 @@ TEST_F(DocumentFiles, TheFormatOfASaveIsNotKeptForTheNext) {
     User().ScriptSave(path);
     ASSERT_TRUE(doc->SaveAs());
     Ajouter(doc, 1);
-    EXPECT_EQ(doc->NomPropose(TKivDoc::kFormatVRML), "plan.kiv.WRL");
+    EXPECT_EQ(doc->NomPropose(TKivDoc::kFormatVRML), "plan.WRL");
     EXPECT_EQ(doc->NomPropose(TKivDoc::kFormatNatif), "plan.kiv");
     for (int16_t format : {TKivDoc::kFormatMetre, TKivDoc::kFormatVRML}) {
         User().ScriptSave(dir / "export");

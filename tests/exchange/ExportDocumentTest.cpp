@@ -131,6 +131,13 @@ TEST_F(Echange, ExportWritesTheChosenFormat) {
     // Cancelled: nothing is written.
     User().ScriptSaveInFormat(std::nullopt, 0);
     EXPECT_FALSE(doc->Exporter());
+    // Once saved, the dialog opens beside the document, on the drawing's
+    // name without the native extension.
+    User().ScriptSave(dir / "maison.kiv");
+    ASSERT_TRUE(doc->SaveAs());
+    User().ScriptSaveInFormat(std::nullopt, 0);
+    EXPECT_FALSE(doc->Exporter());
+    EXPECT_EQ(User().proposedNames.back(), (dir / "maison").string());
 }
 
 // A target that cannot be written answers an error that the user is told,
