@@ -198,6 +198,14 @@ bool TKiVPrintHandler::PoseJobDialog() {
     fVue->SetTaille(l * nx, h * ny);
     fPrinter->setPrintRange(QPrinter::AllPages);
     fPrinter->setFromTo(1, nx * ny);
+    if (fDoc != nullptr) {
+        // The job carries the drawing's name; printed to a file, the file
+        // is proposed beside the document under that name.
+        fPrinter->setDocName(QString::fromStdString(fDoc->NomDessin()));
+        if (fPrinter->outputFormat() == QPrinter::PdfFormat && fPrinter->outputFileName().isEmpty() &&
+            !fDoc->IsUntitled())
+            fPrinter->setOutputFileName(QString::fromStdString(fDoc->PlacePropose(fDoc->NomDessin() + ".pdf")));
+    }
     return kiv::qt::GetPrintDialogs().PrintJob(*fPrinter);
 }
 

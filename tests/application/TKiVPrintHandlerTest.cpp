@@ -174,16 +174,34 @@ TEST_F(Impression, TheJobDialogOffersEveryPage) {
     Reglages().fPagesH = EShort(2);
     Reglages().fPagesV = EShort(3);
     int de = 0, a = 0;
+    QString nom;
     (*driver)->Printing().Script(Kind::PrintJob, false, [&](QPrinter& p) {
         de = p.fromPage();
         a = p.toPage();
+        nom = p.docName();
     });
     EXPECT_FALSE(handler->PoseJobDialog());
     EXPECT_EQ(de, 1);
     EXPECT_EQ(a, 6);
+    EXPECT_EQ(nom.toStdString(), "Untitled");
     const auto [W, H] = handler->GetViewPerPage();
     EXPECT_EQ(handler->GetVue()->Largeur(), 2 * W);
     EXPECT_EQ(handler->GetVue()->Hauteur(), 3 * H);
+
+    // Printed to a file, a saved drawing's job is proposed beside it, under
+    // its name.
+    const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "projet";
+    doc->SetFile(dossier / "plan.kiv");
+    handler->GetPrintInfo().setOutputFormat(QPrinter::PdfFormat);
+    handler->GetPrintInfo().setOutputFileName(QString());
+    QString fichier;
+    (*driver)->Printing().Script(Kind::PrintJob, false, [&](QPrinter& p) {
+        nom = p.docName();
+        fichier = p.outputFileName();
+    });
+    EXPECT_FALSE(handler->PoseJobDialog());
+    EXPECT_EQ(nom.toStdString(), "plan");
+    EXPECT_EQ(fichier.toStdString(), (dossier / "plan.pdf").string());
 }
 
 // The File menu's commands: Page Setup (32304), Print (32306, with Shift the
