@@ -299,6 +299,9 @@ TEST_F(ImportDXF, LineStylesColoursAndPensFollowLayersAndReferences) {
     const auto s = Segments();
     ASSERT_EQ(s.size(), 5u);
     EXPECT_EQ(s[0]->GetTexture(), 2);
+    // Colour 7 of the layers, the drawing's foreground, shows on the white
+    // drawing: black.
+    EXPECT_EQ(s[0]->GetCouleur(1), 0u);
     EXPECT_EQ(s[1]->GetTexture(), 0);
     EXPECT_EQ(s[2]->GetTexture(), 2);
     EXPECT_EQ(s[2]->GetCouleur(1), 0xFF00FFu);
