@@ -527,18 +527,24 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         };
         ElemBase* e = construire();
         int16_t recErr = connu ? 0 : -1;
+        // Where the history lies behind the fixed part just read (asked
+        // once: a virtual call).
+        int32_t pos = -1;
         if (connu) {
             recErr = genre->lire != nullptr ? genre->lire(e, file) : e->Read(file);
-            if (recErr == 0)
-                recErr = e->ReadHistoriques(file);
+            if (recErr == 0) {
+                pos = e->GetHistoriquePos();
+                recErr = e->ReadHistoriques(file, pos);
+            }
             if (recErr == 0 && Position(file) > recEnd)
                 recErr = -1;  // it read into the next record
         }
         uint32_t size = fixe;
         if (recErr == 0) {
-            const int32_t pos = e->GetHistoriquePos();
+            // A history read has its place and its room checked.
             if (e->HasHistorique())
-                size = uint32_t(pos) + e->GetTailleHistorique();
+                size = uint32_t(pos) +
+                       reinterpret_cast<const Historique*>(reinterpret_cast<const char*>(e) + pos)->GetTaille();
             else if (pos > 0)
                 size = uint32_t(pos);
             if (size < sizeof(ElemBase) || size > room)

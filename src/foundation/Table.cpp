@@ -136,7 +136,11 @@ uint32_t Table::Ajouter(const void* source) {
     void* p = GetNouveau();
     if (p == nullptr)
         return 0;
-    std::memcpy(p, source, static_cast<std::size_t>(fTailleElem));
+    // The lists' index entries are 4-byte offsets: copied inline.
+    if (fTailleElem == 4)
+        std::memcpy(p, source, 4);
+    else
+        std::memcpy(p, source, static_cast<std::size_t>(fTailleElem));
     fMemo.Unlock();
     fCurseur = fNbElem;
     return fNbElem;
