@@ -477,7 +477,8 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
     for (int32_t i = 0; err == 0 && i < count; ++i) {
         int32_t type = 0, recLength = 0;
         uint32_t sizeWord = 0;
-        if (int64_t(Position(file)) + 12 > end) {
+        const int64_t debut = Position(file);
+        if (debut + 12 > end) {
             err = pf::eofErr;
             break;
         }
@@ -492,7 +493,8 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
             if (err != 0)
                 break;
         }
-        const int64_t recEnd = int64_t(Position(file)) + int64_t(recLength) - 4;
+        // The length counts from its own word.
+        const int64_t recEnd = debut + 8 + int64_t(recLength);
         if (recLength < 4 || recEnd > end) {
             err = pf::eofErr;
             break;
@@ -536,9 +538,11 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
                 pos = e->GetHistoriquePos();
                 recErr = e->ReadHistoriques(file, pos);
             }
-            if (recErr == 0 && Position(file) > recEnd)
-                recErr = -1;  // it read into the next record
         }
+        // Where the reading of the record stopped.
+        const int32_t lu = Position(file);
+        if (recErr == 0 && lu > recEnd)
+            recErr = -1;  // it read into the next record
         uint32_t size = fixe;
         if (recErr == 0) {
             // A history read has its place and its room checked.
@@ -560,7 +564,7 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         }
         // The next record starts where this one's length says (moving the
         // mark drops the read buffer: only when needed).
-        if (Position(file) != recEnd) {
+        if (lu != recEnd) {
             err = file->SetDataMark(static_cast<int32_t>(recEnd), pf::fsFromStart);
             if (err != 0)
                 break;

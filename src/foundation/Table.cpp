@@ -132,15 +132,11 @@ void* Table::GetNouveau() {
     return p + static_cast<std::size_t>(fNbElem - 1) * fTailleElem;
 }
 
-uint32_t Table::Ajouter(const void* source) {
+uint32_t Table::AjouterLent(const void* source) {
     void* p = GetNouveau();
     if (p == nullptr)
         return 0;
-    // The lists' index entries are 4-byte offsets: copied inline.
-    if (fTailleElem == 4)
-        std::memcpy(p, source, 4);
-    else
-        std::memcpy(p, source, static_cast<std::size_t>(fTailleElem));
+    std::memcpy(p, source, static_cast<std::size_t>(fTailleElem));
     fMemo.Unlock();
     fCurseur = fNbElem;
     return fNbElem;
