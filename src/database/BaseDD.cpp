@@ -401,14 +401,12 @@ IndexSpatial& BaseDD::GetIndexSpatial() {
     return *fIndexSpatial;
 }
 
-void BaseDD::NoterLien(uint32_t enfant, uint32_t parent) {
-    if (fIndexFamille)
-        fIndexFamille->Noter(enfant, parent);
+void BaseDD::NoterLienIndex(uint32_t enfant, uint32_t parent) {
+    fIndexFamille->Noter(enfant, parent);
 }
 
-void BaseDD::NoterBoite(uint32_t id) {
-    if (fIndexSpatial)
-        fIndexSpatial->Noter(id);
+void BaseDD::NoterBoiteIndex(uint32_t id) {
+    fIndexSpatial->Noter(id);
 }
 
 void* BaseDD::GetNouveau(uint32_t size) {

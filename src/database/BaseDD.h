@@ -156,9 +156,16 @@ public:
     IndexFamille& GetIndexFamille();
     IndexSpatial& GetIndexSpatial();
     // Record `enfant` now names `parent` as its father or mother.
-    void NoterLien(uint32_t enfant, uint32_t parent);
+    // (Inline: without index, as while a document is read, nothing to do.)
+    void NoterLien(uint32_t enfant, uint32_t parent) {
+        if (fIndexFamille)
+            NoterLienIndex(enfant, parent);
+    }
     // Record `id`'s box changed or is to be computed again.
-    void NoterBoite(uint32_t id);
+    void NoterBoite(uint32_t id) {
+        if (fIndexSpatial)
+            NoterBoiteIndex(id);
+    }
     uint32_t GetNOFonc() const { return noFonc; }
     void SetNOFonc(uint32_t n) { noFonc = n; }
     uint32_t GetNOFoncReserve() const { return noFoncReserve; }
@@ -413,6 +420,8 @@ private:
     int32_t fNbCalculBoite;
     std::unique_ptr<IndexFamille> fIndexFamille;
     std::unique_ptr<IndexSpatial> fIndexSpatial;
+    void NoterLienIndex(uint32_t enfant, uint32_t parent);
+    void NoterBoiteIndex(uint32_t id);
 
     // --- undo and redo (database/UndoBDD.h) turn the snapshot ring ---
     friend class UndoBDD;

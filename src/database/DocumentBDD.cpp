@@ -477,7 +477,8 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
     for (int32_t i = 0; err == 0 && i < count; ++i) {
         int32_t type = 0, recLength = 0;
         uint32_t sizeWord = 0;
-        if (int64_t(Position(file)) + 12 > end) {
+        const int64_t debut = Position(file);
+        if (debut + 12 > end) {
             err = pf::eofErr;
             break;
         }
@@ -492,7 +493,8 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
             if (err != 0)
                 break;
         }
-        const int64_t recEnd = int64_t(Position(file)) + int64_t(recLength) - 4;
+        // The length counts from its own word.
+        const int64_t recEnd = debut + 8 + int64_t(recLength);
         if (recLength < 4 || recEnd > end) {
             err = pf::eofErr;
             break;
@@ -527,18 +529,26 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         };
         ElemBase* e = construire();
         int16_t recErr = connu ? 0 : -1;
+        // Where the history lies behind the fixed part just read (asked
+        // once: a virtual call).
+        int32_t pos = -1;
         if (connu) {
             recErr = genre->lire != nullptr ? genre->lire(e, file) : e->Read(file);
-            if (recErr == 0)
-                recErr = e->ReadHistoriques(file);
-            if (recErr == 0 && Position(file) > recEnd)
-                recErr = -1;  // it read into the next record
+            if (recErr == 0) {
+                pos = e->GetHistoriquePos();
+                recErr = e->ReadHistoriques(file, pos);
+            }
         }
+        // Where the reading of the record stopped.
+        const int32_t lu = Position(file);
+        if (recErr == 0 && lu > recEnd)
+            recErr = -1;  // it read into the next record
         uint32_t size = fixe;
         if (recErr == 0) {
-            const int32_t pos = e->GetHistoriquePos();
+            // A history read has its place and its room checked.
             if (e->HasHistorique())
-                size = uint32_t(pos) + e->GetTailleHistorique();
+                size = uint32_t(pos) +
+                       reinterpret_cast<const Historique*>(reinterpret_cast<const char*>(e) + pos)->GetTaille();
             else if (pos > 0)
                 size = uint32_t(pos);
             if (size < sizeof(ElemBase) || size > room)
@@ -554,7 +564,7 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         }
         // The next record starts where this one's length says (moving the
         // mark drops the read buffer: only when needed).
-        if (Position(file) != recEnd) {
+        if (lu != recEnd) {
             err = file->SetDataMark(static_cast<int32_t>(recEnd), pf::fsFromStart);
             if (err != 0)
                 break;

@@ -59,27 +59,6 @@ uint32_t TailleAvecHistorique(uint32_t fixedSize, uint32_t nbPntC, uint32_t nbPa
     return fixedSize + h;
 }
 
-ElemBase::ElemBase()
-    : fIDPere(0),
-      fIDFrereP(0),
-      fIDMere(0),
-      fIDFrereM(0),
-      fIDFils(0),
-      fNbUtilisation(0),
-      fReserve(0),
-      fCalque(0),
-      fNumPlan(0),
-      fFlags(0),
-      fNaissance(0),
-      fDeces(0),
-      fOptions{0, 0},
-      fReference(0),
-      fIndexGL(0),
-      fIndexGreenGL(0),
-      fBase(nullptr) {
-    taille = tailleMax = sizeof(ElemBase);
-}
-
 ElemBase::ElemBase(const ElemBase& source) : ElemListe(source) {
     *this = source;
 }
@@ -853,9 +832,12 @@ int16_t ElemBase::GetNewHistorique(Historique** out, uint32_t numFonction, uint3
 }
 
 int16_t ElemBase::ReadHistoriques(TKivFile* file) {
+    return HasHistorique() ? ReadHistoriques(file, GetHistoriquePos()) : 0;
+}
+
+int16_t ElemBase::ReadHistoriques(TKivFile* file, int32_t pos) {
     if (!HasHistorique())
         return 0;
-    int32_t pos = GetHistoriquePos();
     if (pos < 0 || uint32_t(pos) + sizeof(Historique) > tailleMax)
         return -1;
     Historique* h = ::new (reinterpret_cast<char*>(this) + pos) Historique();

@@ -121,7 +121,28 @@ public:
     // Working buffer of ExecuteHistos (stored history bytes).
     static constexpr uint32_t kTailleTamponHisto = 6876;
 
-    ElemBase();
+    // Inline: every kind's construction in place, as when a document is
+    // read, starts with it.
+    ElemBase()
+        : fIDPere(0),
+          fIDFrereP(0),
+          fIDMere(0),
+          fIDFrereM(0),
+          fIDFils(0),
+          fNbUtilisation(0),
+          fReserve(0),
+          fCalque(0),
+          fNumPlan(0),
+          fFlags(0),
+          fNaissance(0),
+          fDeces(0),
+          fOptions{0, 0},
+          fReference(0),
+          fIndexGL(0),
+          fIndexGreenGL(0),
+          fBase(nullptr) {
+        taille = tailleMax = sizeof(ElemBase);
+    }
     ~ElemBase() override;
 
     // --- the list record's operations ---
@@ -418,6 +439,9 @@ public:
     // small.
     int16_t GetNewHistorique(Historique** out, uint32_t numFonction, uint32_t nbPntC, uint32_t nbParam);
     int16_t ReadHistoriques(TKivFile* file);
+    // The same with the history place GetHistoriquePos() answers, asked
+    // already by the caller.
+    int16_t ReadHistoriques(TKivFile* file, int32_t pos);
     int16_t WriteHistoriques(TKivFile* file);
     void DoNeedDiskSpaceHistoriques(int32_t& size);
     int16_t WriteElemBase(TKivFile* file);

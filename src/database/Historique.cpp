@@ -9,8 +9,6 @@
 static_assert(sizeof(Historique) == 16, "the history header keeps the points on 8-byte boundaries");
 static_assert(sizeof(PntC) % 8 == 0, "constrained points keep 8-byte boundaries");
 
-Historique::Historique() : fNbPntC(0), fNumFonction(0), fNbParam(0), fPad(0) {}
-
 uint32_t Historique::TailleMemoire(uint32_t nbPntC, uint32_t nbParam) {
     if (nbPntC > kMaxCompte || nbParam > kMaxCompte)
         return 0;

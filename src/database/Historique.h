@@ -18,7 +18,7 @@ class TMatrice4;
 
 class alignas(8) Historique {
 public:
-    Historique();
+    Historique() : fNbPntC(0), fNumFonction(0), fNbParam(0), fPad(0) {}
 
     // Memory bytes of a history of that many points and parameters; 0 when
     // the counts are too large to be held.

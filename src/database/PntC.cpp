@@ -26,8 +26,6 @@ int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* out) {
     return gIntersection(a, b, out);
 }
 
-PntC::PntC() : fType(eIndefini), fProjection(0), fId1(0), fId2(0), fMod1(0), fMod2(0) {}
-
 void PntC::Init(const XPoint3* p) {
     fType = eALaVole;
     if (p != nullptr)

@@ -38,7 +38,7 @@ public:
     static constexpr int16_t kProjeter = 1;
     static constexpr int16_t kVerticale = 2;
 
-    PntC();
+    PntC() : fType(eIndefini), fProjection(0), fId1(0), fId2(0), fMod1(0), fMod2(0) {}
     PntC(const PntC&) = default;
     PntC& operator=(const PntC&) = default;
 

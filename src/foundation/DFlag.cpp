@@ -24,8 +24,6 @@ void SetAll(uint32_t* words, int how) {
 
 }  // namespace
 
-DFlag::DFlag() : fFlags{1, 0, 0, 0} {}
-
 DFlag::DFlag(const DFlag* source) : DFlag() {
     if (source != nullptr)
         for (int i = 0; i < 4; ++i)
@@ -58,15 +56,6 @@ void DFlag::Inverse(uint32_t n) {
         SetAll(fFlags, 0);
     else if (n >= 1 && n <= 128)
         Set(fFlags, n, 0);
-}
-
-uint32_t DFlag::GetFlag(int i) const {
-    return i >= 0 && i < 4 ? fFlags[i] : 0;
-}
-
-void DFlag::SetFlag(int i, uint32_t word) {
-    if (i >= 0 && i < 4)
-        fFlags[i] = word;
 }
 
 int16_t DFlag::Read(TKivFile* file) {

@@ -12,15 +12,18 @@ class DFlag {
 public:
     static constexpr uint32_t kTous = 0xffff;
 
-    DFlag();  // flag 1 on, the others off
+    DFlag() : fFlags{1, 0, 0, 0} {}  // flag 1 on, the others off
     explicit DFlag(const DFlag* source);
 
     bool IsOn(uint32_t n) const;
     void SetON(uint32_t n);
     void SetOFF(uint32_t n);
     void Inverse(uint32_t n);
-    uint32_t GetFlag(int i) const;
-    void SetFlag(int i, uint32_t word);
+    uint32_t GetFlag(int i) const { return i >= 0 && i < 4 ? fFlags[i] : 0; }
+    void SetFlag(int i, uint32_t word) {
+        if (i >= 0 && i < 4)
+            fFlags[i] = word;
+    }
 
     int16_t Read(TKivFile* file);
     int16_t Write(TKivFile* file) const;

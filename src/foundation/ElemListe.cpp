@@ -7,8 +7,6 @@
 #include "foundation/Table.h"
 #include "platform/ListDialogs.h"
 
-ElemListe::ElemListe() : taille(sizeof(ElemListe)), tailleMax(sizeof(ElemListe)), id(0) {}
-
 ElemListe::~ElemListe() = default;
 
 uint32_t ElemListe::NouvelID(Table* renumbering, uint32_t oldId) {

@@ -16,7 +16,7 @@ class TKivDoc;
 
 class ElemListe {
 public:
-    ElemListe();
+    ElemListe() : taille(sizeof(ElemListe)), tailleMax(sizeof(ElemListe)), id(0) {}
     virtual ~ElemListe();
 
     // Slot order of the lists' calls on their records.

@@ -265,7 +265,8 @@ uint32_t Liste::AjouterNouveau() {
         release();
         return 0;
     }
-    std::memset(base + fTailleData + size, 0, rounded - size);
+    if (rounded != size)
+        std::memset(base + fTailleData + size, 0, rounded - size);
     record->SetTaille(rounded);
     if (record->GetTailleMax() < rounded)
         record->SetTailleMax(rounded);

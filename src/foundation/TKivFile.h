@@ -11,6 +11,7 @@
 // their parts; callers test the total against 0.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -157,17 +158,22 @@ public:
     }
 
     // Little-endian values decoded from bytes taken with Prendre.
-    static uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | (uint16_t(p[1]) << 8)); }
+    static uint16_t U16(const unsigned char* p) {
+        uint16_t v;
+        Decoder(p, &v);
+        return v;
+    }
     static int16_t I16(const unsigned char* p) { return static_cast<int16_t>(U16(p)); }
     static uint32_t U32(const unsigned char* p) {
-        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+        uint32_t v;
+        Decoder(p, &v);
+        return v;
     }
     static int32_t I32(const unsigned char* p) { return static_cast<int32_t>(U32(p)); }
     static double F64(const unsigned char* p) {
-        const uint64_t bits = uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32);
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
+        double v;
+        Decoder(p, &v);
+        return v;
     }
 
     // Typed transfer, little-endian.
@@ -246,14 +252,19 @@ private:
     int16_t WriteLent(const void* source, int32_t count);
     int16_t CheckLengthLent(int64_t length);
 
-    // A value read or written as its little-endian bytes. A read that fails
-    // leaves the value as it was; a null value still consumes its bytes.
+    // A value read or written as its little-endian bytes (on a
+    // little-endian host, a plain load). A read that fails leaves the value
+    // as it was; a null value still consumes its bytes.
     template <class T>
     static void Decoder(const unsigned char* p, T* value) {
-        uint64_t bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            bits |= uint64_t(p[i]) << (8 * i);
-        std::memcpy(value, &bits, sizeof(T));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(value, p, sizeof(T));
+        } else {
+            uint64_t bits = 0;
+            for (std::size_t i = 0; i < sizeof(T); ++i)
+                bits |= uint64_t(p[i]) << (8 * i);
+            std::memcpy(value, &bits, sizeof(T));
+        }
     }
     // The value from the read buffer inline; the rest of the cases apart.
     template <class T>

@@ -188,14 +188,6 @@ int16_t TMemo::Free() {
     return err != pf::noErr ? kMemoDisposeError : 0;
 }
 
-int16_t TMemo::GetSize(int32_t* size) const {
-    if (fHandle == nullptr)
-        return kMemoNoBlock;
-    if (size != nullptr)
-        *size = fSize;
-    return 0;
-}
-
 int16_t TMemo::GetMaxMem(int32_t* size) const {
     if (size != nullptr)
         *size = MemoireDisponible(1);

@@ -70,7 +70,13 @@ public:
 
     // 0 without block; 517 while locked; 514 on a platform error.
     int16_t Free();
-    int16_t GetSize(int32_t* size) const;
+    int16_t GetSize(int32_t* size) const {
+        if (fHandle == nullptr)
+            return kMemoNoBlock;
+        if (size != nullptr)
+            *size = fSize;
+        return 0;
+    }
     int16_t GetMaxMem(int32_t* size) const;
 
     // Exchanges blocks and lock counts with another TMemo.

@@ -132,7 +132,7 @@ void* Table::GetNouveau() {
     return p + static_cast<std::size_t>(fNbElem - 1) * fTailleElem;
 }
 
-uint32_t Table::Ajouter(const void* source) {
+uint32_t Table::AjouterLent(const void* source) {
     void* p = GetNouveau();
     if (p == nullptr)
         return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/TMemo.h"
 
@@ -39,8 +40,20 @@ public:
     // Room for one more entry at the end: its locked address, null on
     // failure.
     void* GetNouveau();
-    // Appends a copy; its index (also the cursor), 0 on failure.
-    uint32_t Ajouter(const void* source);
+    // Appends a copy; its index (also the cursor), 0 on failure. A 4-byte
+    // entry (the lists' offsets) appended to a table held locked, with room,
+    // is copied inline.
+    uint32_t Ajouter(const void* source) {
+        if (fTailleElem == 4 && fNbElem < fCapacite && fMemo.HasBlock() && fMemo.IsLocked()) {
+            char* p = nullptr;
+            fMemo.Lock(&p);
+            std::memcpy(p + std::size_t(fNbElem) * 4, source, 4);
+            fMemo.Unlock();
+            fCurseur = ++fNbElem;
+            return fNbElem;
+        }
+        return AjouterLent(source);
+    }
     // -1 without comparison, -2 when an equal entry exists, -3 when the
     // append fails, 0 once appended.
     int16_t AjouterNewElement(const void* source, CompareElemTable compare);
@@ -63,6 +76,7 @@ public:
     TMemo& GetMemo() { return fMemo; }
 
 private:
+    uint32_t AjouterLent(const void* source);
     int16_t ResizeBlock(int64_t entries);
     char* Base();
 
