@@ -177,6 +177,8 @@ TWindow* DialShortCut() {
                 b->Init(TPictButton::kEncadre, &ActionPage);
     }
     gFenetreRaccourcis = w;
+    // Opened as every window is: the template centres it on the screen.
+    w->Open();
     w->show();
     w->raise();
     return w;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <cmath>
 #include <filesystem>
@@ -230,6 +232,13 @@ TEST_F(PrefAppTest, TheShortcutWindowShowsTheSheetAndStepsItsPages) {
         w = DialShortCut();
     }
     ASSERT_NE(w, nullptr);
+    // It opens centred on the screen, as its template asks, its title bar
+    // on the screen.
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    ASSERT_NE(ecran, nullptr);
+    const QRect zone = ecran->availableGeometry();
+    EXPECT_NEAR(w->frameGeometry().center().x(), zone.center().x(), 2);
+    EXPECT_NEAR(w->frameGeometry().center().y(), zone.center().y(), 2);
     // A second time brings the same window forward.
     EXPECT_EQ(DialShortCut(), w);
     auto* vue = dynamic_cast<TPdfView*>(w->FindSubView(FourCharCode("pdff")));
