@@ -11,21 +11,6 @@ namespace {
 
 Table* gCloneTable = nullptr;
 
-// Releases the list's locks unless it was locked on entry.
-class VerrouListe {
-public:
-    explicit VerrouListe(Liste* l) : liste(l), deja(l != nullptr && l->IsLocked()) {}
-    ~VerrouListe() {
-        if (liste != nullptr && !deja) liste->Unlock();
-    }
-    VerrouListe(const VerrouListe&) = delete;
-    VerrouListe& operator=(const VerrouListe&) = delete;
-
-private:
-    Liste* liste;
-    bool deja;
-};
-
 ElemBase* Elem(BaseDD* base, uint32_t id) {
     if (base == nullptr || id == 0 || id > base->GetNbElem()) return nullptr;
     return base->GetElem(id);

@@ -13,23 +13,6 @@
 
 namespace {
 
-// Holds the database's lists locked for the time of a look-up, releasing
-// them at the end unless the caller already held them.
-class Verrou {
-public:
-    explicit Verrou(BaseDD* base) : fBase(base), fDeja(base != nullptr && base->IsLocked()) {}
-    ~Verrou() {
-        if (fBase != nullptr && !fDeja)
-            fBase->Unlock();
-    }
-    Verrou(const Verrou&) = delete;
-    Verrou& operator=(const Verrou&) = delete;
-
-private:
-    BaseDD* fBase;
-    bool fDeja;
-};
-
 // The live opening `id` of the database; null for another element.
 Ouv* Ouverture(BaseDD* base, uint32_t id) {
     if (base == nullptr || id == 0 || id > base->GetNbElem())
@@ -314,7 +297,7 @@ int16_t Accessoire3D::FCreaHuisserie(Historique* h) {
     const uint32_t id = point->GetId1();
     if (id == 0)
         return 1;
-    Verrou verrou(fBase);
+    VerrouListe verrou(fBase);
     // Only an opening holds a frame: another element referenced by the
     // point leaves the frame unbound.
     if (fBase != nullptr && id <= fBase->GetNbElem()) {
@@ -354,7 +337,7 @@ bool Accessoire3D::TailleBibliotheque(XVecteur3& taille) {
         return false;
     taille = bib->boiteAccMax - bib->boiteAccMin;
     if (taille.EstVide()) {
-        Verrou verrou(bib);
+        VerrouListe verrou(bib);
         XPoint3 min, max;
         bib->CalculEncombrement(true);
         bib->GetEncombrement(&min, &max);
@@ -364,7 +347,7 @@ bool Accessoire3D::TailleBibliotheque(XVecteur3& taille) {
 }
 
 void Accessoire3D::CalculVecteurDirAuto() {
-    Verrou verrou(fBase);
+    VerrouListe verrou(fBase);
     Ouv* ouv = Ouverture(fBase, GetIDPere());
     if (ouv == nullptr)
         return;
@@ -422,7 +405,7 @@ void Accessoire3D::RotHui(int32_t etape) {
 }
 
 void Accessoire3D::Rot2Hui(int32_t) {
-    Verrou verrou(fBase);
+    VerrouListe verrou(fBase);
     Ouv* ouv = Ouverture(fBase, GetIDPere());
     if (ouv == nullptr)
         return;

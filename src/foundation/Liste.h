@@ -165,3 +165,20 @@ protected:
     int32_t fModifCount;
     uint32_t fGeneration = 0;
 };
+
+// Releases a list's locks on leaving the scope unless the list was locked
+// on entry; a null list is left alone.
+class VerrouListe {
+public:
+    explicit VerrouListe(Liste* liste) : fListe(liste), fDeja(liste != nullptr && liste->IsLocked()) {}
+    ~VerrouListe() {
+        if (fListe != nullptr && !fDeja)
+            fListe->Unlock();
+    }
+    VerrouListe(const VerrouListe&) = delete;
+    VerrouListe& operator=(const VerrouListe&) = delete;
+
+private:
+    Liste* fListe;
+    bool fDeja;
+};

@@ -300,12 +300,10 @@ bool HuiEdit(TKivDoc* document, Accessoire3D& c) {
     groupe.Ecrire(c);
     // The wall that holds the opening builds its display list again.
     if (base != nullptr) {
-        const bool verrouillee = base->IsLocked();
+        VerrouListe verrou(base);
         ElemBase* o = base->GetElem(c.GetIDPere());
         if (ElemBase* m = o != nullptr ? base->GetElem(o->GetIDPere()) : nullptr)
             m->FlagON(ElemFlag::kListeGL);
-        if (!verrouillee)
-            base->Unlock();
     }
     return true;
 }
@@ -503,10 +501,11 @@ bool Accessoire2DEdit(TKivDoc* document, Accessoire2D& acc) {
     if (w == nullptr)
         return false;
     BaseDD* base = BaseDe(document, acc);
-    const bool verrouillee = base != nullptr && base->IsLocked();
-    BaseDD* bib = acc.GetBibliotheque();
-    if (base != nullptr && !verrouillee)
-        base->Unlock();
+    BaseDD* bib = nullptr;
+    {
+        VerrouListe verrou(base);
+        bib = acc.GetBibliotheque();
+    }
     acc.GetAccBase();
     GenreEntree(acc, acc.GetBibID(), gEditedAccIsPdf, gEditedAccIsExt);
     Attributs a(acc);

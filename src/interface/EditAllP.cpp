@@ -36,7 +36,7 @@ constexpr uint32_t kOctetCotation = 12;
 EditAllP::EditAllP() = default;
 
 ElemBase* PremierSelectionne(BaseDD& base) {
-    const bool wasLocked = base.IsLocked();
+    VerrouListe verrou(&base);
     ElemBase* premier = nullptr;
     const uint32_t n = base.GetNbElem();
     for (uint32_t id = 1; id <= n && premier == nullptr; ++id) {
@@ -44,8 +44,6 @@ ElemBase* PremierSelectionne(BaseDD& base) {
         if (e != nullptr && e->Is(ElemFlag::kTestSelection))
             premier = e;
     }
-    if (!wasLocked)
-        base.Unlock();
     return premier;
 }
 
@@ -83,15 +81,13 @@ void EditAllP::SetElem(ElemBase* e) {
         e->SetFlag(ElemFlag::kTransparent, fTransparence != 0);
     // The drawings whose state is known: in or out as the list shows them.
     if (ListeTrier* dessins = base != nullptr ? base->GetDrawingListe() : nullptr) {
-        const bool wasLocked = dessins->IsLocked();
+        VerrouListe verrou(dessins);
         const uint32_t n = std::min<uint32_t>(dessins->GetNbElem(), 128);
         for (uint32_t id = 1; id <= n; ++id) {
             if (fIndetermines.IsOn(id) || dessins->GetElementFast(id) == nullptr)
                 continue;
             e->SetDrawingFlag(static_cast<uint16_t>(id), fDessins.IsOn(id) ? 1 : 0);
         }
-        if (!wasLocked)
-            dessins->Unlock();
     }
     if (fBrosseOn != 0)
         e->SetBrosse(fBrosse.Get());

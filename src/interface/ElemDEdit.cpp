@@ -97,14 +97,12 @@ void RafraichirModes(TWindow* w) {
 bool AuMoinsUneCoupe(ListeTrier* coupes) {
     if (coupes == nullptr)
         return false;
-    const bool wasLocked = coupes->IsLocked();
+    VerrouListe verrou(coupes);
     bool une = false;
     for (uint32_t i = 1; i <= coupes->GetNbElem() && !une; ++i) {
         ElemListe* c = coupes->GetElementFast(i);
         une = c != nullptr && !c->EstEffacable();
     }
-    if (!wasLocked)
-        coupes->Unlock();
     return une;
 }
 

@@ -124,7 +124,7 @@ std::string EcrireSessionCalques(LCalque& calques, const char* date) {
     t += date != nullptr ? date : "";
     t += "\n\n//\t'state': enabled=1|shown=2|hidden=3\n//\t'name' : 32 characters max \n"
          "//\tLAYERS[]: index\tstate name\n";
-    const bool verrouillee = calques.IsLocked();
+    VerrouListe verrou(&calques);
     char tete[64];
     char nom[ECalque::kTailleNom];
     for (uint32_t i = 1; i <= n; ++i) {
@@ -139,8 +139,6 @@ std::string EcrireSessionCalques(LCalque& calques, const char* date) {
         t += pf::MacRomanToUtf8(std::string_view(nom, strnlen(nom, sizeof nom)));
         t += '\n';
     }
-    if (!verrouillee)
-        calques.Unlock();
     t += "\nFIN\n";
     return t;
 }
@@ -270,7 +268,7 @@ std::string EcrireReglagesCalques(LReglageCalque& reglages, const char* date) {
     std::string t = "LAYERSETUP\n//Layer setup : ";
     t += date != nullptr ? date : "";
     t += "\n\n//name, state [actif:1 visible:2 cache:3] \n";
-    const bool verrouillee = reglages.IsLocked();
+    VerrouListe verrou(&reglages);
     char nom[EReglageCalque::kTailleNom + 32];
     for (uint32_t i = 1; i <= n; ++i) {
         auto* r = static_cast<EReglageCalque*>(reglages.GetElement(i));
@@ -287,8 +285,6 @@ std::string EcrireReglagesCalques(LReglageCalque& reglages, const char* date) {
         }
         t += '\n';
     }
-    if (!verrouillee)
-        reglages.Unlock();
     t += "//THE END";
     return t;
 }

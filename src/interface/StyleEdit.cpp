@@ -184,12 +184,12 @@ bool StyleTexteEdit(TKivDoc* document, StyleTexte& style) {
     // Texts and dimensions show the style again.
     BaseDD* base = document != nullptr ? document->GetBase() : nullptr;
     if (base != nullptr) {
-        const bool verrouillee = base->IsLocked();
         const uint32_t n = base->GetNbElem();
-        for (uint32_t i = 1; i <= n; ++i)
-            ActionSurTexte(base->GetElem(i));
-        if (!verrouillee)
-            base->Unlock();
+        {
+            VerrouListe verrou(base);
+            for (uint32_t i = 1; i <= n; ++i)
+                ActionSurTexte(base->GetElem(i));
+        }
         if (n > 0 && document->GetNbKiVWin() > 0)
             document->PostCommand(kCommandeRedessin);
     }
@@ -212,11 +212,11 @@ void ActionUniteStyle(TView* control) {
     if (!IsKivOptionKeyDown())
         return;
     Liste* liste = pop->GetListe();
-    const bool verrouillee = liste != nullptr && liste->IsLocked();
-    if (ElemListe* unite = EntreeChoisie(pop); unite != nullptr && unite->Edit(DocumentDe(control)))
-        liste->Modified(1);
-    if (liste != nullptr && !verrouillee)
-        liste->Unlock();
+    {
+        VerrouListe verrou(liste);
+        if (ElemListe* unite = EntreeChoisie(pop); unite != nullptr && unite->Edit(DocumentDe(control)))
+            liste->Modified(1);
+    }
     pop->RestoreValue();
 }
 
@@ -227,19 +227,19 @@ void ActionTextStyle(TView* control) {
         return;
     TKivDoc* doc = DocumentDe(control);
     const int32_t item = pop->Value();
-    const bool verrouillee = liste->IsLocked();
-    if (item == 1 || item == 2) {
-        const uint32_t nouveau = liste->DialAdd(doc);
-        if (PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr)
-            prefs->fTexteParam->fStyle.Set(nouveau != 0 ? nouveau : 1u);
-        if (nouveau != 0)
-            pop->SetVal(nouveau);
-    } else if (IsKivOptionKeyDown()) {
-        if (ElemListe* style = EntreeChoisie(pop); style != nullptr && style->Edit(doc))
-            liste->Modified(1);
+    {
+        VerrouListe verrou(liste);
+        if (item == 1 || item == 2) {
+            const uint32_t nouveau = liste->DialAdd(doc);
+            if (PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr)
+                prefs->fTexteParam->fStyle.Set(nouveau != 0 ? nouveau : 1u);
+            if (nouveau != 0)
+                pop->SetVal(nouveau);
+        } else if (IsKivOptionKeyDown()) {
+            if (ElemListe* style = EntreeChoisie(pop); style != nullptr && style->Edit(doc))
+                liste->Modified(1);
+        }
     }
-    if (!verrouillee)
-        liste->Unlock();
     pop->RestoreValue();
 }
 
@@ -355,14 +355,14 @@ bool StyleHachureEdit(TKivDoc* document, StyleHachure& style) {
     // The contours filled with the style build their display lists again.
     BaseDD* base = document != nullptr ? document->GetBase() : nullptr;
     if (base != nullptr) {
-        const bool verrouillee = base->IsLocked();
-        for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
-            ElemBase* e = base->GetElem(i);
-            if (e != nullptr && e->GetType() == kTypeContour && e->GetBrosse() == style.GetID())
-                e->FlagON(ElemFlag::kListeGL | ElemFlag::kListeGreenGL);
+        {
+            VerrouListe verrou(base);
+            for (uint32_t i = 1; i <= base->GetNbElem(); ++i) {
+                ElemBase* e = base->GetElem(i);
+                if (e != nullptr && e->GetType() == kTypeContour && e->GetBrosse() == style.GetID())
+                    e->FlagON(ElemFlag::kListeGL | ElemFlag::kListeGreenGL);
+            }
         }
-        if (!verrouillee)
-            base->Unlock();
         base->Modified(1);
         if (TView* vue = document->GetKiVView())
             vue->update();

@@ -22,11 +22,6 @@ namespace {
 using kiv::platform::FourCharCode;
 using kiv::qt::TWindow;
 
-constexpr uint32_t kOK = FourCharCode("okok");
-constexpr uint32_t kCancel = FourCharCode("cncl");
-
-constexpr uint32_t Id(const char (&s)[5]) { return FourCharCode(s); }
-
 class DialoguesBatiment : public DocumentBatiment {
 protected:
     void SetUp() override {

@@ -38,6 +38,11 @@
 #include "tools/OutilsAtLaunch.h"
 #include "values/Unite.h"
 
+// The OK and Cancel buttons of the dialogs, and a control's identifier.
+inline constexpr uint32_t kOK = kiv::platform::FourCharCode("okok");
+inline constexpr uint32_t kCancel = kiv::platform::FourCharCode("cncl");
+constexpr uint32_t Id(const char (&s)[5]) { return kiv::platform::FourCharCode(s); }
+
 class DocumentElements : public DocumentFixture {
 protected:
     // Call after DocumentFixture::SetUp.

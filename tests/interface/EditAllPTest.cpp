@@ -20,10 +20,6 @@ namespace {
 using kiv::platform::FourCharCode;
 using kiv::qt::TWindow;
 
-constexpr uint32_t Id(const char (&s)[5]) { return FourCharCode(s); }
-constexpr uint32_t kOK = FourCharCode("okok");
-constexpr uint32_t kCancel = FourCharCode("cncl");
-
 class SelectionMultiple : public DocumentElements {
 protected:
     void SetUp() override {

@@ -28,10 +28,6 @@ using kiv::platform::FourCharCode;
 using kiv::qt::TView;
 using kiv::qt::TWindow;
 
-constexpr uint32_t Id(const char (&s)[5]) { return FourCharCode(s); }
-constexpr uint32_t kOK = FourCharCode("okok");
-constexpr uint32_t kCancel = FourCharCode("cncl");
-
 class DialoguesDessin : public DocumentElements {
 protected:
     void SetUp() override {

@@ -37,8 +37,6 @@ using kiv::qt::InputState;
 using kiv::qt::TView;
 using kiv::qt::TWindow;
 
-constexpr uint32_t Id(const char (&s)[5]) { return FourCharCode(s); }
-
 std::vector<int32_t> gNiveaux;
 void NoterNiveau(TKivDoc*, int32_t level) { gNiveaux.push_back(level); }
 
