@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Capture.h"
+#include "CaptureDocument.h"
 #include "application/DocumentFixture.h"
 #include "application/TCommandKiV.h"
 #include "fakes/ImageReference.h"
@@ -21,24 +22,7 @@
 
 namespace {
 
-class CapturePalettesDessin : public DocumentFixture {
-protected:
-    void SetUp() override {
-        DocumentFixture::SetUp();
-        if (!PreparerCapture())
-            GTEST_SKIP() << "no X server";
-        TOutils_AtLaunch();
-        doc = New();
-        ASSERT_NE(doc, nullptr);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-        TOutils_AtExit();
-        DocumentFixture::TearDown();
-    }
-    TKivDoc* doc = nullptr;
-};
+using CapturePalettesDessin = CaptureDocument;
 
 TEST_F(CapturePalettesDessin, EachPaletteMatchesItsReference) {
     for (int16_t n : {1003, 1004, 1008, 1064, 1012, 1013, 1014, 1018, 1023, 1047, 1048}) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Capture.h"
+#include "CaptureDocument.h"
 #include "application/DocumentFixture.h"
 #include "application/TCommandKiV.h"
 #include "database/BaseDD.h"
@@ -33,22 +34,8 @@
 
 namespace {
 
-class CapturePalettesSelection : public DocumentFixture {
+class CapturePalettesSelection : public CaptureDocument {
 protected:
-    void SetUp() override {
-        DocumentFixture::SetUp();
-        if (!PreparerCapture())
-            GTEST_SKIP() << "no X server";
-        TOutils_AtLaunch();
-        doc = New();
-        ASSERT_NE(doc, nullptr);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-        TOutils_AtExit();
-        DocumentFixture::TearDown();
-    }
     template <class K>
     void AjouterSelectionne() {
         BaseDD& base = *doc->GetBase();
@@ -58,7 +45,6 @@ protected:
         base.AjouterElement(e, 0, 0);
         base.Unlock();
     }
-    TKivDoc* doc = nullptr;
 };
 
 TEST_F(CapturePalettesSelection, EachPaletteMatchesItsReference) {
