@@ -1,6 +1,7 @@
 #include "views/SurfaceQImage.h"
 
 #include "views/Motifs.h"
+#include "views/TraceurLignes.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -221,8 +222,16 @@ void SurfaceQImage::DessinerTraits() {
         MajPlume();
         if (fTirets.empty() && fPlume.widthF() <= 1.0) {
             // A thin solid line has no joins and no dashes: the strokes draw
-            // as independent segments.
-            fPainter.drawLines(fLignes.data(), static_cast<int>(fDebutChemin));
+            // as independent segments, stored straight into the picture
+            // where that is all the painter would do.
+            uint32_t* pixels = nullptr;
+            std::ptrdiff_t pas = 0;
+            int largeur = 0, hauteur = 0;
+            uint32_t couleur = 0;
+            if (TraceurLignes::Convient(fPainter, fPlume, pixels, pas, largeur, hauteur, couleur))
+                TraceurLignes(pixels, pas, largeur, hauteur, couleur).Tracer(fLignes.data(), fDebutChemin);
+            else
+                fPainter.drawLines(fLignes.data(), static_cast<int>(fDebutChemin));
         } else {
             for (std::size_t s = 0; s < fSousCheminsTraces; ++s) {
                 std::size_t debut = fSousChemins[s];

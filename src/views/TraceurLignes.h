@@ -1,0 +1,63 @@
+// Thin solid lines written straight into a 32-bit picture.
+//
+// Qt's raster painter draws a one-pixel solid pen without antialiasing
+// with a fixed-point line stepper, but hands every pixel to its general
+// blending code, which costs tens of nanoseconds a pixel: a drawing of a
+// million segments seen whole spends most of its redraw there. This
+// tracer steps the lines the same way and stores the pen's colour
+// directly, so that the picture comes out pixel for pixel as the painter's
+// own:
+//   - a line is clipped to the picture widened by a pixel on each side,
+//     and its ends are taken in 1/64 of a pixel;
+//   - a line steps along its longer axis from the pixel centre nearest to
+//     its first end up to, not including, the one nearest to its last;
+//   - a line of no length marks the pixel nearest its point;
+//   - within one batch, a line that goes back along the axis of the line
+//     drawn before it starts half a pixel earlier, so that a zigzag leaves
+//     no gap.
+// It applies only where the painter's own result is a plain store of an
+// opaque colour: see Convient().
+#pragma once
+
+#include <QLineF>
+
+#include <cstddef>
+#include <cstdint>
+
+class QPainter;
+class QPen;
+
+class TraceurLignes {
+public:
+    // `pixels` is the first row of a picture of `largeur` x `hauteur`
+    // pixels, rows `pasLigne` pixels apart; `couleur` the pixel value
+    // stored.
+    TraceurLignes(uint32_t* pixels, std::ptrdiff_t pasLigne, int largeur, int hauteur, uint32_t couleur);
+
+    // Draws one batch of lines, as one QPainter::drawLines call does.
+    void Tracer(const QLineF* lignes, std::size_t n);
+
+    // Whether the painter, about to draw lines with `plume`, would only
+    // store the pen's opaque colour into a 32-bit picture without clipping,
+    // transform or blending: then a tracer over its picture draws the same
+    // pixels. Fills `pixels`, `pasLigne`, `largeur`, `hauteur` and `couleur`
+    // when it does.
+    static bool Convient(QPainter& peintre, const QPen& plume, uint32_t*& pixels, std::ptrdiff_t& pasLigne,
+                         int& largeur, int& hauteur, uint32_t& couleur);
+
+private:
+    void Point(double x, double y);
+    void Ligne(double x1, double y1, double x2, double y2);
+    void Pixel(int x, int y) {
+        if (x >= 0 && x < fLargeur && y >= 0 && y < fHauteur)
+            fPixels[y * fPasLigne + x] = fCouleur;
+    }
+
+    uint32_t* fPixels;
+    std::ptrdiff_t fPasLigne;
+    int fLargeur;
+    int fHauteur;
+    uint32_t fCouleur;
+    // The way the last line that marked pixels went (kVers...), or 0.
+    int fSens = 0;
+};
