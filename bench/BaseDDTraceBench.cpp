@@ -195,7 +195,8 @@ BaseDD& Million() {
 }
 
 // Each redraw of the million segments is followed, untimed, by raw QPainter
-// drawing the same lines (their device ends computed once by the same view)
+// drawing the same lines (their device ends computed once by the same view,
+// each line from the end the view starts it at)
 // with the pen the redraw drew them with, all in one call, into an image of
 // the same kind: no walk, no clipping, no projection. The counters give both
 // times of the same run, their ratio, and whether both pictures are the
@@ -208,7 +209,11 @@ void BM_Redessin1000000Segments(benchmark::State& state) {
     for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
         auto* s = static_cast<Segment3*>(base.GetElem(i));
         DevPointReel d[2];
-        const XPoint3 p[2] = {s->GetPt1(), s->GetPt2()};
+        // From the end the view starts a segment at: the smaller in x,
+        // then y, then z.
+        const XPoint3 a = s->GetPt1(), b = s->GetPt2();
+        const bool aPremier = a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z <= b.z);
+        const XPoint3 p[2] = {aPremier ? a : b, aPremier ? b : a};
         vue.dessin.User3ToDeviceCoord(p, d, 2);
         lignes.emplace_back(d[0].x, d[0].y, d[1].x, d[1].y);
     }
