@@ -6,6 +6,7 @@
 #include <QPen>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -85,7 +86,9 @@ void TraceurLignes::Tracer(const QLineF* lignes, std::size_t n) {
     fSens = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const QLineF& l = lignes[i];
-        if (l.x1() == l.x2() && l.y1() == l.y2())
+        // Ends equal as points compare (to about a part in 10^12) make a
+        // point, as they do for the painter.
+        if (l.p1() == l.p2())
             Point(l.x1(), l.y1());
         else
             Ligne(l.x1(), l.y1(), l.x2(), l.y2());
@@ -197,17 +200,20 @@ bool TraceurLignes::Convient(QPainter& peintre, const QPen& plume, uint32_t*& pi
         return false;
     if (image->devicePixelRatio() != 1.0 || peintre.deviceTransform().type() != QTransform::TxNone ||
         peintre.combinedTransform().type() != QTransform::TxNone || peintre.hasClipping() ||
-        peintre.opacity() != 1.0 || peintre.testRenderHint(QPainter::Antialiasing))
+        !peintre.paintEngine()->systemClip().isEmpty() || peintre.opacity() != 1.0 || peintre.testRenderHint(QPainter::Antialiasing))
         return false;
     const QPainter::CompositionMode mode = peintre.compositionMode();
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
         return false;
     if (plume.style() != Qt::SolidLine || plume.capStyle() != Qt::FlatCap ||
         plume.brush().style() != Qt::SolidPattern || !plume.brush().transform().isIdentity() ||
-        !(plume.widthF() >= 0.0 && plume.widthF() <= 1.0))
-        return false;
+        !(plume.widthF() == 0.0 || plume.widthF() == 1.0))
+        return false;  // a pen thinner than a pixel draws translucent
     const QColor c = plume.color();
-    if (c.spec() != QColor::Rgb || c.alpha() != 255)
+    if (c.spec() != QColor::Rgb || c.rgba64().alpha() != 65535)
+        return false;
+    // Rows of whole, aligned pixels.
+    if (image->bytesPerLine() % 4 != 0 || reinterpret_cast<std::uintptr_t>(image->constBits()) % 4 != 0)
         return false;
     // The rows as the painter writes them, without a copy of the picture.
     pixels = reinterpret_cast<uint32_t*>(image->bits());

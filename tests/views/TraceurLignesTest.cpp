@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -63,7 +64,7 @@ int PixelsDifferents(const QImage& a, const QImage& b) {
     return n;
 }
 
-enum class Sorte { Libres, Chaines, Zigzags, Courtes, Points, Lointaines, Grille, Minuscules };
+enum class Sorte { Libres, Chaines, Zigzags, Courtes, Points, Lointaines, Grille, Minuscules, PresquePoints };
 
 // A batch of 40 lines of one kind about a picture of largeur x hauteur.
 std::vector<QLineF> Lot(Sorte sorte, std::mt19937& g, int largeur, int hauteur) {
@@ -129,6 +130,14 @@ std::vector<QLineF> Lot(Sorte sorte, std::mt19937& g, int largeur, int hauteur) 
                     lot.emplace_back(x, y, x + l, y + l);
                 break;
             }
+            case Sorte::PresquePoints: {
+                // Ends apart by rounding noise only, as a segment seen end
+                // on projects: the painter takes them for a point.
+                const QPointF a(ux(g), uy(g));
+                const double bruit = i % 3 == 0 ? 1e-13 : (i % 3 == 1 ? -3e-14 : 1e-11 * a.x());
+                lot.emplace_back(a, a + QPointF(bruit, i % 2 ? bruit : 0.0));
+                break;
+            }
             case Sorte::Minuscules: {
                 // Shorter than a sixty-fourth of a pixel, or about a pixel
                 // centre.
@@ -150,7 +159,8 @@ TEST(TraceurLignes, DrawsEveryKindOfBatchAsQtsPainterDoes) {
     const Cas cas[] = {{Sorte::Libres, "free"},           {Sorte::Chaines, "chains"},
                        {Sorte::Zigzags, "zigzags"},       {Sorte::Courtes, "short"},
                        {Sorte::Points, "points"},         {Sorte::Lointaines, "far"},
-                       {Sorte::Grille, "on the grid"},    {Sorte::Minuscules, "tiny"}};
+                       {Sorte::Grille, "on the grid"},    {Sorte::Minuscules, "tiny"},
+                       {Sorte::PresquePoints, "nearly points"}};
     struct Taille {
         int largeur, hauteur;
         QImage::Format format;
@@ -183,7 +193,7 @@ TEST(TraceurLignes, LinesBeyondNumbersMarkNothing) {
     const std::vector<QLineF> lot = {{nan, 5, 20, 5},   {5, nan, 5, 30},    {-inf, 10, inf, 10},
                                      {3, 3, 3, inf},    {1e300, 1, -1e300, 2}, {-1e308, -1e308, 1e308, 1e308}};
     QImage image = ParTraceur(lot, 40, 40, QImage::Format_RGB32);
-    // The last two lines are finite: they are clipped and cross the picture.
+    // The finite lines are clipped as the painter clips them.
     QImage attendue = ParQt({lot[4], lot[5]}, 40, 40, QImage::Format_RGB32);
     EXPECT_EQ(PixelsDifferents(image, attendue), 0);
 }
@@ -273,6 +283,9 @@ TEST(TraceurLignes, OnlyAnOpaqueThinSolidPenIsTraced) {
     const Cas cas[] = {{"thin", Plume(Qt::black), true},
                        {"hairline", Plume(Qt::black, 0.0), true},
                        {"wide", Plume(Qt::black, 1.5), false},
+                       {"half a pixel", Plume(Qt::black, 0.5), false},
+                       {"nearly a pixel", Plume(Qt::black, 0.999), false},
+                       {"nearly opaque", Plume(QColor::fromRgba64(0x8f11, 0xc40d, 0x0623, 0xffd1)), false},
                        {"translucent", Plume(QColor(0, 0, 0, 128)), false},
                        {"hsv", Plume(QColor::fromHsv(120, 200, 200)), false},
                        {"dashed", tirets, false},
@@ -285,6 +298,20 @@ TEST(TraceurLignes, OnlyAnOpaqueThinSolidPenIsTraced) {
         uint32_t couleur = 0;
         EXPECT_EQ(TraceurLignes::Convient(p, c.plume, pixels, pas, l, h, couleur), c.tracee) << c.nom;
     }
+}
+
+// A clip the picture's engine was given before the painter began (a
+// system clip) is the painter's to apply.
+TEST(TraceurLignes, ASystemClipIsLeftToThePainter) {
+    TestQApplication();
+    QImage image = Blanche(60, 40);
+    image.paintEngine()->setSystemClip(QRegion(5, 5, 20, 20));
+    QPainter p(&image);
+    uint32_t* pixels = nullptr;
+    std::ptrdiff_t pas = 0;
+    int l = 0, h = 0;
+    uint32_t couleur = 0;
+    EXPECT_FALSE(TraceurLignes::Convient(p, Plume(Qt::black), pixels, pas, l, h, couleur));
 }
 
 }  // namespace
