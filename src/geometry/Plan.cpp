@@ -182,19 +182,6 @@ void XPlan::InitCA(const XPoint3& P1, const XPoint3& P2, const XPoint3& P3, cons
     InitCA(coins, 4, ref);
 }
 
-// --- products ---
-
-double XPlan::operator*(const XPoint3& P) const { return (P - fOrigine) * fNormal; }
-
-double XPlan::operator*(const XVecteur3& w) const { return w * fNormal; }
-
-double XPlan::operator*(double x) const { return x * fNormal.SomXYZPlus(); }
-
-double XPlan::GetPosDelta(const XVecteur3& h) const
-{
-    return std::fabs(fNormal.x * h.x) + std::fabs(fNormal.y * h.y) + std::fabs(fNormal.z * h.z);
-}
-
 // --- sides ---
 
 int16_t XPlan::Sens(const XPoint3& P) const { return SensDe(*this * P); }

@@ -10,6 +10,7 @@
 // never alone on the heap (see PVX).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "geometry/PtVecX3.h"
@@ -103,10 +104,13 @@ public:
               const XPoint3& Q2, int32_t voulu);
 
     // --- products ---
-    double operator*(const XPoint3& P) const;    // (P − origin) · normal
-    double operator*(const XVecteur3& w) const;  // w · normal
-    double operator*(double x) const;            // x · (|Nx| + |Ny| + |Nz|)
-    double GetPosDelta(const XVecteur3& h) const;
+    // Inline: the clipping of every element of a drawing asks them.
+    double operator*(const XPoint3& P) const { return (P - fOrigine) * fNormal; }  // (P − origin) · normal
+    double operator*(const XVecteur3& w) const { return w * fNormal; }             // w · normal
+    double operator*(double x) const { return x * fNormal.SomXYZPlus(); }          // x · (|Nx| + |Ny| + |Nz|)
+    double GetPosDelta(const XVecteur3& h) const {
+        return std::fabs(fNormal.x * h.x) + std::fabs(fNormal.y * h.y) + std::fabs(fNormal.z * h.z);
+    }
 
     // --- sides and visibility answers ---
     int16_t Sens(const XPoint3& P) const;

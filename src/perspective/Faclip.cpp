@@ -105,6 +105,19 @@ int32_t Faclip::VoirB(const XPoint3* deux) const {
 }
 
 void Faclip::Couper(const XPoint3* deux, CoupSeg& coup) const {
+    // Most segments of a drawing lie wholly on the visible side of every
+    // plane of the window's volume: the answer is then the default one, as
+    // the plane by plane cut below would find, without building any cut.
+    if (fDefaut == kVI) {
+        const XPlan* p = Plans();
+        int32_t i = 0;
+        while (i < GetNbElem() && p[i] * deux[0] >= 0 && p[i] * deux[1] >= 0)
+            ++i;
+        if (i == GetNbElem()) {
+            coup.Init(kVI);
+            return;
+        }
+    }
     CouperParPlans(Plans(), GetNbElem(), fDefaut, fDecisif, coup,
                    [deux](const XPlan& plan, CoupSegE& t) { t.InitCoup(deux[0], deux[1], plan); });
 }

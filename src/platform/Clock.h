@@ -2,6 +2,7 @@
 // sixtieth-of-a-second ticks that long walks use to pace keyboard polling.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
@@ -18,7 +19,20 @@ public:
     virtual uint32_t Ticks() = 0;
 };
 
-// The system clock.
+// The system's monotonic clock read at the resolution of the scheduler's
+// tick (a few milliseconds), for the pacing of long walks that ask the time
+// between elements: far cheaper to read than std::chrono::steady_clock.
+// Meets the standard clock requirements.
+struct CoarseSteadyClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<CoarseSteadyClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept;
+};
+
+// The system clock; its ticks are read from the coarse clock.
 class SystemClock : public Clock {
 public:
     std::time_t Now() override;

@@ -33,9 +33,6 @@ constexpr int32_t kDenDefaut = 5000;
 const XPoint3 kObsSlot5(-1000.0, 0.0, 100000.0);
 const XPoint3 kObsSlot6(0.0, -1000.0, 100000.0);
 
-// Most points the image of one segment is drawn with.
-constexpr int32_t kMaxPointsImage = 10;
-
 }  // namespace
 
 TDessin::TDessin() {
@@ -362,7 +359,7 @@ void TDessin::LineTo(const XPoint3& p) {
 }
 
 void TDessin::DrawImage(const XPoint3& a, const XPoint3& b, int32_t max, unsigned char forcer) {
-    XPoint2 image[kMaxPointsImage];
+    XPoint2* image = fImage;
     int32_t n = 2;
     if (fProj != nullptr) {
         n = fProj->Projetter(a, b, image, std::min(max, kMaxPointsImage));

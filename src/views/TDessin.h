@@ -271,6 +271,8 @@ public:
 
 private:
     enum { kListeClipVol = 0, kListeCoupe = 1, kListeSection = 2, kNbListes = 3 };
+    // Most points the image of one segment is drawn with.
+    static constexpr int32_t kMaxPointsImage = 10;
 
     class CoteBDD final : public kiv::database::DessinBDD {
     public:
@@ -397,6 +399,9 @@ private:
     unsigned char fGreenChange = 0;
     // Scratch of projected polygons; it only grows.
     std::vector<XPoint2> fPolygone2D;
+    // Scratch of the image of the segment being drawn: made once, not for
+    // each of the segments of a drawing.
+    XPoint2 fImage[kMaxPointsImage];
     // How many callers' masks the walks in progress appended to the current
     // list (nested walks each append one and take it away again).
     int32_t fMasquesAjoutes = 0;

@@ -354,10 +354,10 @@ void TDessinDevice::FillAreaRc(uint16_t count, const double* xy) {
 }
 
 int16_t TDessinDevice::FlushPixMap(unsigned char force) {
-    auto maintenant = std::chrono::steady_clock::now();
+    const auto maintenant = kiv::platform::CoarseSteadyClock::now();
     if (!force) {
-        double intervalle = gPref != nullptr ? gPref->fFlus.Get() : 0.0;
-        if (std::chrono::duration<double>(maintenant - fDebutFlush).count() < intervalle)
+        const std::chrono::duration<double> intervalle(gPref != nullptr ? gPref->fFlus.Get() : 0.0);
+        if (maintenant - fDebutFlush < intervalle)
             return 0;
     }
     fDebutFlush = maintenant;
@@ -368,7 +368,7 @@ int16_t TDessinDevice::FlushPixMap(unsigned char force) {
 }
 
 void TDessinDevice::ResetFlushPixMapTime() {
-    fDebutFlush = std::chrono::steady_clock::now();
+    fDebutFlush = kiv::platform::CoarseSteadyClock::now();
 }
 
 void TDessinDevice::SetReticuleContext(SurfaceDessin* overlay) {

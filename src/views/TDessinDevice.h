@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "foundation/TObject.h"
+#include "platform/Clock.h"
 
 struct LigneTexteDevice;
 class PreferenceDoc;
@@ -257,5 +258,7 @@ private:
     const uint32_t* fCouleurFond = nullptr;
     unsigned char fPlumeParPreferences = 0;
     DevPointReel fPointCourant;
-    std::chrono::steady_clock::time_point fDebutFlush;
+    // Asked after every element of a walk: a coarse clock is enough for
+    // intervals of the order of a second.
+    kiv::platform::CoarseSteadyClock::time_point fDebutFlush;
 };

@@ -108,6 +108,37 @@ TEST_F(MasqueTest, SegmentsAgainstAClip) {
     EXPECT_EQ(c.VisibleGlobal(), kCA);
 }
 
+// The clip answers what the plane by plane cut answers, also for the
+// segments it settles without cutting: ends inside, on a plane, in a plane.
+TEST_F(MasqueTest, AClipCutsASegmentAsItsPlanesDoOneByOne) {
+    Prisme pr;
+    FaclipE<4> clip;
+    clip.InitClip(4, pr.p);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::array<std::array<XPoint3, 2>, 9> segments = {{
+        {XPoint3(10, 10, 0), XPoint3(90, 90, 5)},    // inside
+        {XPoint3(0, 10, 0), XPoint3(90, 90, 0)},     // one end on a plane
+        {XPoint3(100, 10, 0), XPoint3(100, 90, 0)},  // in a plane
+        {XPoint3(0, 0, 0), XPoint3(100, 100, 0)},    // corner to corner
+        {XPoint3(50, 50, 0), XPoint3(150, 50, 0)},   // across one plane
+        {XPoint3(-0.0001, 50, 0), XPoint3(50, 50, 0)},  // just outside at one end
+        {XPoint3(-100, -100, 0), XPoint3(200, 200, 0)},  // across two pairs
+        {XPoint3(110, 10, 0), XPoint3(120, 90, 0)},  // outside
+        {XPoint3(nan, 10, 0), XPoint3(50, 50, 0)},   // an end that is no point
+    }};
+    for (const auto& s : segments) {
+        CoupSegE attendu;
+        CouperParPlans(pr.p, 4, kVI, kCA, attendu,
+                       [&s](const XPlan& plan, CoupSegE& t) { t.InitCoup(s[0], s[1], plan); });
+        CoupSegE c;
+        c.Init(kPA);
+        clip.Couper(s.data(), c);
+        EXPECT_EQ(c.VisibleGlobal(), attendu.VisibleGlobal()) << s[0].x << " " << s[1].x;
+        EXPECT_TRUE(c == attendu) << s[0].x << " " << s[1].x;
+    }
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
 TEST_F(MasqueTest, CopyOrientationAndTolerance) {
     Prisme pr;
     FaclipE<4> m;

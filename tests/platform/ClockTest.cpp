@@ -14,6 +14,21 @@ TEST(Clock, SystemCountersNeverGoBack) {
     EXPECT_GT(clock.Now(), 1600000000);  // after 2020
 }
 
+// The ticks come from the coarse clock, the microseconds from the precise
+// one: both count from the same origin and the coarse one lags by no more
+// than a few milliseconds, less than a tick.
+TEST(Clock, TicksAndMicrosecondsTellTheSameTime) {
+    SystemClock clock;
+    const uint64_t avant = clock.Microseconds();
+    const uint32_t ticks = clock.Ticks();
+    const uint64_t apres = clock.Microseconds();
+    EXPECT_LE(ticks, apres * 60 / 1000000);
+    EXPECT_GE(ticks + 1, avant * 60 / 1000000);
+    const auto c0 = CoarseSteadyClock::now();
+    const auto c1 = CoarseSteadyClock::now();
+    EXPECT_LE(c0, c1);
+}
+
 TEST(Clock, ManualClockDrivesTheInstalledClock) {
     ManualClock manual;
     SetClock(&manual);
