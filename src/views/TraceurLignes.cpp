@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,47 +30,35 @@ inline int En64(double v) {
     return static_cast<int>(v * 64.);
 }
 
-// Clips a line to the rectangle from (xmin, ymin) to (xmax, ymax); false
-// when nothing of it is left.
-bool Couper(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin, double xmax,
-            double ymax) {
-    if (x1 < xmin) {
-        if (x2 <= xmin)
+// Clips a line to the band from `min` to `max` along its first coordinate
+// (u), moving the other (v) along the line; false when nothing is left.
+bool CouperBande(double& u1, double& v1, double& u2, double& v2, double min, double max) {
+    if (u1 < min) {
+        if (u2 <= min)
             return false;
-        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-        x1 = xmin;
-    } else if (x1 > xmax) {
-        if (x2 >= xmax)
+        v1 += (v2 - v1) / (u2 - u1) * (min - u1);
+        u1 = min;
+    } else if (u1 > max) {
+        if (u2 >= max)
             return false;
-        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-        x1 = xmax;
+        v1 += (v2 - v1) / (u2 - u1) * (max - u1);
+        u1 = max;
     }
-    if (x2 < xmin) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-        x2 = xmin;
-    } else if (x2 > xmax) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-        x2 = xmax;
-    }
-    if (y1 < ymin) {
-        if (y2 <= ymin)
-            return false;
-        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-        y1 = ymin;
-    } else if (y1 > ymax) {
-        if (y2 >= ymax)
-            return false;
-        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-        y1 = ymax;
-    }
-    if (y2 < ymin) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-        y2 = ymin;
-    } else if (y2 > ymax) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-        y2 = ymax;
+    if (u2 < min) {
+        v2 += (v2 - v1) / (u2 - u1) * (min - u2);
+        u2 = min;
+    } else if (u2 > max) {
+        v2 += (v2 - v1) / (u2 - u1) * (max - u2);
+        u2 = max;
     }
     return true;
+}
+
+// Clips a line to the rectangle from (xmin, ymin) to (xmax, ymax), across
+// x first; false when nothing of it is left.
+bool Couper(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin, double xmax,
+            double ymax) {
+    return CouperBande(x1, y1, x2, y2, xmin, xmax) && CouperBande(y1, x1, y2, x2, ymin, ymax);
 }
 
 bool DansLaLimite(double v) {
@@ -107,82 +96,57 @@ void TraceurLignes::Ligne(double rx1, double ry1, double rx2, double ry2) {
         return;
     if (!DansLaLimite(rx1) || !DansLaLimite(ry1) || !DansLaLimite(rx2) || !DansLaLimite(ry2))
         return;
-    int x1 = En64(rx1), y1 = En64(ry1), x2 = En64(rx2), y2 = En64(ry2);
+    const int x1 = En64(rx1), y1 = En64(ry1), x2 = En64(rx2), y2 = En64(ry2);
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    if (dy > dx) {
-        // Steep: one pixel a row.
-        int sens = kVersLeBas;
-        bool renverse = false;
-        if (y1 > y2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            sens = kVersLeHaut;
-            renverse = true;
-        }
-        const int64_t pas = int64_t(x2 - x1) * 65536 / (y2 - y1);
-        int64_t x = int64_t(x1) * 1024;
-        if ((fSens ^ kAxeVertical) == sens) {
-            // Back along the same axis: the line's own start moves half a
-            // pixel back.
-            if (renverse) {
-                y2 += 32;
-            } else {
-                y1 -= 32;
-                x -= pas >> 1;
-            }
-        }
-        int y = (y1 + 32) >> 6;
-        const int fin = (y2 + 32) >> 6;
-        if (y == fin)
-            return;
-        x += (int64_t(y) * 64 + (pas > 0 ? 32 : 0) - y1) * pas >> 6;
-        fSens = sens;
-        const int64_t dernier = x + int64_t(fin - y - 1) * pas;
-        if (y >= 0 && fin <= fHauteur && std::min(x, dernier) >= 0 &&
-            (std::max(x, dernier) >> 16) < fLargeur) {
-            uint32_t* ligne = fPixels + std::ptrdiff_t(y) * fPasLigne;
-            for (; y < fin; ++y, ligne += fPasLigne, x += pas)
-                ligne[x >> 16] = fCouleur;
+    if (dy > dx)
+        Parcourir<true>(y1, x1, y2, x2);
+    else if (dx != 0)
+        Parcourir<false>(x1, y1, x2, y2);
+}
+
+template <bool Raide>
+void TraceurLignes::Parcourir(int a1, int b1, int a2, int b2) {
+    constexpr int kAxe = Raide ? kAxeVertical : kAxeHorizontal;
+    int sens = Raide ? kVersLeBas : kVersLaDroite;
+    bool renverse = false;
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+        sens = Raide ? kVersLeHaut : kVersLaGauche;
+        renverse = true;
+    }
+    // Across the line, in 1/65536 of a pixel, and its step a pixel along.
+    const int64_t pas = int64_t(b2 - b1) * 65536 / (a2 - a1);
+    int64_t b = int64_t(b1) * 1024;
+    if ((fSens ^ kAxe) == sens) {
+        // Back along the same axis: the line's own start moves half a
+        // pixel back.
+        if (renverse) {
+            a2 += 32;
         } else {
-            for (; y < fin; ++y, x += pas)
-                Pixel(static_cast<int>(x >> 16), y);
+            a1 -= 32;
+            b -= pas >> 1;
         }
+    }
+    int a = (a1 + 32) >> 6;
+    const int fin = (a2 + 32) >> 6;
+    if (a == fin)
+        return;
+    b += (int64_t(a) * 64 + (pas > 0 ? 32 : 0) - a1) * pas >> 6;
+    fSens = sens;
+    const int limiteA = Raide ? fHauteur : fLargeur, limiteB = Raide ? fLargeur : fHauteur;
+    const auto place = [this](int64_t le, int64_t en) {
+        return Raide ? le * fPasLigne + en : en * fPasLigne + le;
+    };
+    const int64_t dernier = b + int64_t(fin - a - 1) * pas;
+    if (a >= 0 && fin <= limiteA && std::min(b, dernier) >= 0 && (std::max(b, dernier) >> 16) < limiteB) {
+        for (; a < fin; ++a, b += pas)
+            fPixels[place(a, b >> 16)] = fCouleur;
     } else {
-        // Flat: one pixel a column.
-        if (dx == 0)
-            return;
-        int sens = kVersLaDroite;
-        bool renverse = false;
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            sens = kVersLaGauche;
-            renverse = true;
-        }
-        const int64_t pas = int64_t(y2 - y1) * 65536 / (x2 - x1);
-        int64_t y = int64_t(y1) * 1024;
-        if ((fSens ^ kAxeHorizontal) == sens) {
-            if (renverse) {
-                x2 += 32;
-            } else {
-                x1 -= 32;
-                y -= pas >> 1;
-            }
-        }
-        int x = (x1 + 32) >> 6;
-        const int fin = (x2 + 32) >> 6;
-        if (x == fin)
-            return;
-        y += (int64_t(x) * 64 + (pas > 0 ? 32 : 0) - x1) * pas >> 6;
-        fSens = sens;
-        const int64_t dernier = y + int64_t(fin - x - 1) * pas;
-        if (x >= 0 && fin <= fLargeur && std::min(y, dernier) >= 0 &&
-            (std::max(y, dernier) >> 16) < fHauteur) {
-            for (; x < fin; ++x, y += pas)
-                fPixels[(y >> 16) * fPasLigne + x] = fCouleur;
-        } else {
-            for (; x < fin; ++x, y += pas)
-                Pixel(x, static_cast<int>(y >> 16));
+        for (; a < fin; ++a, b += pas) {
+            const int64_t c = b >> 16;
+            if (a >= 0 && a < limiteA && c >= 0 && c < limiteB)
+                fPixels[place(a, c)] = fCouleur;
         }
     }
 }

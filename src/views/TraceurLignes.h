@@ -48,10 +48,10 @@ public:
 private:
     void Point(double x, double y);
     void Ligne(double x1, double y1, double x2, double y2);
-    void Pixel(int x, int y) {
-        if (x >= 0 && x < fLargeur && y >= 0 && y < fHauteur)
-            fPixels[y * fPasLigne + x] = fCouleur;
-    }
+    // Steps a line along its longer axis (the rows when steep), its ends
+    // in 1/64 of a pixel along (a) and across (b) that axis.
+    template <bool Raide>
+    void Parcourir(int a1, int b1, int a2, int b2);
 
     uint32_t* fPixels;
     std::ptrdiff_t fPasLigne;
