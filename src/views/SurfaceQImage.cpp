@@ -12,6 +12,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/MiseEnPageTexte.h"
 #include "platform/qt/MiseEnPageTexteQt.h"
@@ -224,12 +225,8 @@ void SurfaceQImage::DessinerTraits() {
             // A thin solid line has no joins and no dashes: the strokes draw
             // as independent segments, stored straight into the picture
             // where that is all the painter would do.
-            uint32_t* pixels = nullptr;
-            std::ptrdiff_t pas = 0;
-            int largeur = 0, hauteur = 0;
-            uint32_t couleur = 0;
-            if (TraceurLignes::Convient(fPainter, fPlume, pixels, pas, largeur, hauteur, couleur))
-                TraceurLignes(pixels, pas, largeur, hauteur, couleur).Tracer(fLignes.data(), fDebutChemin);
+            if (std::optional<TraceurLignes> traceur = TraceurLignes::Sur(fPainter, fPlume))
+                traceur->Tracer(fLignes.data(), fDebutChemin);
             else
                 fPainter.drawLines(fLignes.data(), static_cast<int>(fDebutChemin));
         } else {

@@ -151,39 +151,40 @@ void TraceurLignes::Parcourir(int a1, int b1, int a2, int b2) {
     }
 }
 
-bool TraceurLignes::Convient(QPainter& peintre, const QPen& plume, uint32_t*& pixels,
-                             std::ptrdiff_t& pasLigne, int& largeur, int& hauteur, uint32_t& couleur) {
+std::optional<TraceurLignes> TraceurLignes::Sur(QPainter& peintre, const QPen& plume) {
     if (!peintre.isActive() || peintre.paintEngine() == nullptr ||
         peintre.paintEngine()->type() != QPaintEngine::Raster || peintre.device() == nullptr ||
         peintre.device()->devType() != QInternal::Image)
-        return false;
+        return std::nullopt;
     auto* image = static_cast<QImage*>(peintre.device());
     const QImage::Format format = image->format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_ARGB32_Premultiplied)
-        return false;
+        return std::nullopt;
     if (image->devicePixelRatio() != 1.0 || peintre.deviceTransform().type() != QTransform::TxNone ||
         peintre.combinedTransform().type() != QTransform::TxNone || peintre.hasClipping() ||
-        !peintre.paintEngine()->systemClip().isEmpty() || peintre.opacity() != 1.0 || peintre.testRenderHint(QPainter::Antialiasing))
-        return false;
+        !peintre.paintEngine()->systemClip().isEmpty() || peintre.opacity() != 1.0 ||
+        peintre.testRenderHint(QPainter::Antialiasing))
+        return std::nullopt;
     const QPainter::CompositionMode mode = peintre.compositionMode();
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
-        return false;
+        return std::nullopt;
+    // A pen thinner than a pixel draws translucent.
     if (plume.style() != Qt::SolidLine || plume.capStyle() != Qt::FlatCap ||
         plume.brush().style() != Qt::SolidPattern || !plume.brush().transform().isIdentity() ||
         !(plume.widthF() == 0.0 || plume.widthF() == 1.0))
-        return false;  // a pen thinner than a pixel draws translucent
+        return std::nullopt;
     const QColor c = plume.color();
     if (c.spec() != QColor::Rgb || c.rgba64().alpha() != 65535)
-        return false;
+        return std::nullopt;
     // Rows of whole, aligned pixels.
-    if (image->bytesPerLine() % 4 != 0 || reinterpret_cast<std::uintptr_t>(image->constBits()) % 4 != 0)
-        return false;
+    if (image->width() <= 0 || image->height() <= 0 || image->bytesPerLine() % 4 != 0 ||
+        reinterpret_cast<std::uintptr_t>(image->constBits()) % 4 != 0)
+        return std::nullopt;
     // The rows as the painter writes them, without a copy of the picture.
-    pixels = reinterpret_cast<uint32_t*>(image->bits());
-    pasLigne = static_cast<std::ptrdiff_t>(image->bytesPerLine() / 4);
-    largeur = image->width();
-    hauteur = image->height();
-    couleur = c.rgba();
-    return pixels != nullptr && largeur > 0 && hauteur > 0;
+    auto* pixels = reinterpret_cast<uint32_t*>(image->bits());
+    if (pixels == nullptr)
+        return std::nullopt;
+    return TraceurLignes(pixels, static_cast<std::ptrdiff_t>(image->bytesPerLine() / 4), image->width(),
+                         image->height(), c.rgba());
 }

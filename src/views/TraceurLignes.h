@@ -16,13 +16,14 @@
 //     drawn before it starts half a pixel earlier, so that a zigzag leaves
 //     no gap.
 // It applies only where the painter's own result is a plain store of an
-// opaque colour: see Convient().
+// opaque colour: see Sur().
 #pragma once
 
 #include <QLineF>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 class QPen;
@@ -37,13 +38,11 @@ public:
     // Draws one batch of lines, as one QPainter::drawLines call does.
     void Tracer(const QLineF* lignes, std::size_t n);
 
-    // Whether the painter, about to draw lines with `plume`, would only
-    // store the pen's opaque colour into a 32-bit picture without clipping,
-    // transform or blending: then a tracer over its picture draws the same
-    // pixels. Fills `pixels`, `pasLigne`, `largeur`, `hauteur` and `couleur`
-    // when it does.
-    static bool Convient(QPainter& peintre, const QPen& plume, uint32_t*& pixels, std::ptrdiff_t& pasLigne,
-                         int& largeur, int& hauteur, uint32_t& couleur);
+    // A tracer over the painter's picture, when the painter, about to draw
+    // lines with `plume`, would only store the pen's opaque colour into a
+    // 32-bit picture without clipping, transform or blending: the tracer
+    // then draws the same pixels. None otherwise.
+    static std::optional<TraceurLignes> Sur(QPainter& peintre, const QPen& plume);
 
 private:
     void Point(double x, double y);

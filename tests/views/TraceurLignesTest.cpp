@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,13 +47,10 @@ QImage ParTraceur(const std::vector<QLineF>& lignes, int largeur, int hauteur, Q
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QPen plume = Plume(QColor(10, 20, 30));
-    uint32_t* pixels = nullptr;
-    std::ptrdiff_t pas = 0;
-    int l = 0, h = 0;
-    uint32_t couleur = 0;
-    EXPECT_TRUE(TraceurLignes::Convient(p, plume, pixels, pas, l, h, couleur));
-    if (pixels != nullptr)
-        TraceurLignes(pixels, pas, l, h, couleur).Tracer(lignes.data(), lignes.size());
+    std::optional<TraceurLignes> traceur = TraceurLignes::Sur(p, plume);
+    EXPECT_TRUE(traceur.has_value());
+    if (traceur)
+        traceur->Tracer(lignes.data(), lignes.size());
     return image;
 }
 
@@ -250,11 +248,7 @@ TEST(TraceurLignes, TheSurfaceDrawsAsThePainterInEveryPainterState) {
             surface.Tracer();
             surface.Flush();
             plume = surface.GetPlume();
-            uint32_t* pixels = nullptr;
-            std::ptrdiff_t pas = 0;
-            int l = 0, h = 0;
-            uint32_t couleur = 0;
-            EXPECT_EQ(TraceurLignes::Convient(p, plume, pixels, pas, l, h, couleur), c.tracee) << c.nom;
+            EXPECT_EQ(TraceurLignes::Sur(p, plume).has_value(), c.tracee) << c.nom;
             surface.Fermer();
         }
         {
@@ -292,11 +286,7 @@ TEST(TraceurLignes, OnlyAnOpaqueThinSolidPenIsTraced) {
                        {"square ends", carree, false},
                        {"patterned", QPen(QBrush(Qt::black, Qt::Dense4Pattern), 1.0), false}};
     for (const Cas& c : cas) {
-        uint32_t* pixels = nullptr;
-        std::ptrdiff_t pas = 0;
-        int l = 0, h = 0;
-        uint32_t couleur = 0;
-        EXPECT_EQ(TraceurLignes::Convient(p, c.plume, pixels, pas, l, h, couleur), c.tracee) << c.nom;
+        EXPECT_EQ(TraceurLignes::Sur(p, c.plume).has_value(), c.tracee) << c.nom;
     }
 }
 
@@ -307,11 +297,7 @@ TEST(TraceurLignes, ASystemClipIsLeftToThePainter) {
     QImage image = Blanche(60, 40);
     image.paintEngine()->setSystemClip(QRegion(5, 5, 20, 20));
     QPainter p(&image);
-    uint32_t* pixels = nullptr;
-    std::ptrdiff_t pas = 0;
-    int l = 0, h = 0;
-    uint32_t couleur = 0;
-    EXPECT_FALSE(TraceurLignes::Convient(p, Plume(Qt::black), pixels, pas, l, h, couleur));
+    EXPECT_FALSE(TraceurLignes::Sur(p, Plume(Qt::black)).has_value());
 }
 
 }  // namespace
