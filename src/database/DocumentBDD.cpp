@@ -493,7 +493,7 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
             if (err != 0)
                 break;
         }
-        // The length counts from its own word.
+        // The record ends `recLength` bytes past its length word.
         const int64_t recEnd = debut + 8 + int64_t(recLength);
         if (recLength < 4 || recEnd > end) {
             err = pf::eofErr;
@@ -532,11 +532,12 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         // Where the history lies behind the fixed part just read (asked
         // once: a virtual call).
         int32_t pos = -1;
+        uint32_t tailleHistorique = 0;
         if (connu) {
             recErr = genre->lire != nullptr ? genre->lire(e, file) : e->Read(file);
             if (recErr == 0) {
                 pos = e->GetHistoriquePos();
-                recErr = e->ReadHistoriques(file, pos);
+                recErr = e->ReadHistoriques(file, pos, tailleHistorique);
             }
         }
         // Where the reading of the record stopped.
@@ -547,8 +548,7 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         if (recErr == 0) {
             // A history read has its place and its room checked.
             if (e->HasHistorique())
-                size = uint32_t(pos) +
-                       reinterpret_cast<const Historique*>(reinterpret_cast<const char*>(e) + pos)->GetTaille();
+                size = uint32_t(pos) + tailleHistorique;
             else if (pos > 0)
                 size = uint32_t(pos);
             if (size < sizeof(ElemBase) || size > room)

@@ -832,16 +832,21 @@ int16_t ElemBase::GetNewHistorique(Historique** out, uint32_t numFonction, uint3
 }
 
 int16_t ElemBase::ReadHistoriques(TKivFile* file) {
-    return HasHistorique() ? ReadHistoriques(file, GetHistoriquePos()) : 0;
+    uint32_t taille = 0;
+    return HasHistorique() ? ReadHistoriques(file, GetHistoriquePos(), taille) : 0;
 }
 
-int16_t ElemBase::ReadHistoriques(TKivFile* file, int32_t pos) {
+int16_t ElemBase::ReadHistoriques(TKivFile* file, int32_t pos, uint32_t& taille) {
+    taille = 0;
     if (!HasHistorique())
         return 0;
     if (pos < 0 || uint32_t(pos) + sizeof(Historique) > tailleMax)
         return -1;
     Historique* h = ::new (reinterpret_cast<char*>(this) + pos) Historique();
-    return h->Read(file, tailleMax - uint32_t(pos));
+    const int16_t err = h->Read(file, tailleMax - uint32_t(pos));
+    if (err == 0)
+        taille = h->GetTaille();
+    return err;
 }
 
 int16_t ElemBase::WriteHistoriques(TKivFile* file) {

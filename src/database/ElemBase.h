@@ -440,8 +440,9 @@ public:
     int16_t GetNewHistorique(Historique** out, uint32_t numFonction, uint32_t nbPntC, uint32_t nbParam);
     int16_t ReadHistoriques(TKivFile* file);
     // The same with the history place GetHistoriquePos() answers, asked
-    // already by the caller.
-    int16_t ReadHistoriques(TKivFile* file, int32_t pos);
+    // already by the caller; `taille` gets the memory size of the history
+    // read (0 without one).
+    int16_t ReadHistoriques(TKivFile* file, int32_t pos, uint32_t& taille);
     int16_t WriteHistoriques(TKivFile* file);
     void DoNeedDiskSpaceHistoriques(int32_t& size);
     int16_t WriteElemBase(TKivFile* file);
