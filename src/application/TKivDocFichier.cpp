@@ -14,6 +14,7 @@
 #include "elements/BddListe.h"
 #include "foundation/Alerte.h"
 #include "database/ECalque.h"
+#include "foundation/Chaine.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "platform/DataFork.h"
@@ -388,24 +389,15 @@ const char* ExtensionFormat(int16_t format) {
     return format >= TKivDoc::kFormatDWG && format <= TKivDoc::kFormatDernier ? kExtensions[format] : "";
 }
 
-bool FinitPar(const std::string& nom, const std::string& fin) {
-    if (nom.size() <= fin.size())
-        return false;
-    for (size_t i = 0; i < fin.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(nom[nom.size() - fin.size() + i])) != fin[i])
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::string TKivDoc::NomDessin() const {
     // The file's name rather than the title, which may carry the folder
     // that tells two windows apart; the native extension dropped.
     std::string nom = !IsUntitled() && !File().filename().empty() ? File().filename().string() : Title();
-    for (const char* fin : {".kivl", ".kiv"})
-        if (FinitPar(nom, fin)) {
-            nom.resize(nom.size() - std::string(fin).size());
+    for (const std::string_view fin : {".kivl", ".kiv"})
+        if (nom.size() > fin.size() && FinitPar(nom, fin)) {
+            nom.resize(nom.size() - fin.size());
             break;
         }
     return nom;

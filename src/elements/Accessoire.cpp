@@ -2,6 +2,7 @@
 
 #include "database/BaseDD.h"
 #include "elements/BddListe.h"
+#include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
 
 Accessoire::Accessoire() : fBib(0), fOrigine(0.0, 0.0, 0.0) {}
@@ -60,24 +61,6 @@ void Accessoire::Libere() {
         lib->Unlock();
 }
 
-namespace {
-
-// Whether `s` ends with the lower-case `suffixe`, in any case: "Plan.PDF"
-// and "photo.Jpg" are a PDF file and a picture as their lower-case names are.
-bool FinitPar(const std::string& s, const char* suffixe) {
-    const std::string f(suffixe);
-    if (s.size() < f.size())
-        return false;
-    const size_t debut = s.size() - f.size();
-    for (size_t i = 0; i < f.size(); ++i) {
-        const char c = s[debut + i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != f[i])
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::filesystem::path Accessoire::ImageExterne(ListeTrier* liste, uint32_t quoi) {
     if (liste == nullptr || liste->GetType() != quoi || fBib == 0 || fBib > liste->GetNbElem())

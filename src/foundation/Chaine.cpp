@@ -2,6 +2,18 @@
 
 #include <cstring>
 
+bool FinitPar(std::string_view texte, std::string_view fin) {
+    if (texte.size() < fin.size())
+        return false;
+    const std::size_t debut = texte.size() - fin.size();
+    for (std::size_t i = 0; i < fin.size(); ++i) {
+        const char c = texte[debut + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != fin[i])
+            return false;
+    }
+    return true;
+}
+
 const char EOL_MAC[] = "\r";
 
 void CompleterChaine(char* text, int32_t size, char fill) {

@@ -4,6 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+// Whether `texte` ends with the lower-case `fin`, in any case of its ASCII
+// letters: "Plan.PDF" ends with ".pdf".
+bool FinitPar(std::string_view texte, std::string_view fin);
 
 // The line separator of the system's multi-line texts.
 extern const char EOL_MAC[];

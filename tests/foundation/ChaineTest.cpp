@@ -93,3 +93,16 @@ TEST(Chaine, DrawHex) {
     EXPECT_EQ(gDrawn, "01AFFCD00001234");
     DrawHex(1, 1);  // no output installed: nothing happens
 }
+
+TEST(Chaine, FinitParInAnyCaseOfItsLetters) {
+    struct Cas {
+        const char* texte;
+        const char* fin;
+        bool attendu;
+    };
+    const Cas cas[] = {{"Plan.PDF", ".pdf", true},  {"photo.Jpg", ".jpg", true}, {".kiv", ".kiv", true},
+                       {"plan.kivl", ".kiv", false}, {"iv", ".kiv", false},      {"", "", true},
+                       {"plan.kiv", "", true},       {"Plan.\xc9", ".\xe9", false}};
+    for (const Cas& c : cas)
+        EXPECT_EQ(FinitPar(c.texte, c.fin), c.attendu) << c.texte << " / " << c.fin;
+}
