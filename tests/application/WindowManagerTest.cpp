@@ -324,10 +324,6 @@ TEST_F(SousGestionnaire, WindowsPalettesAndDialogsOfTwoDocuments) {
     EXPECT_TRUE(fKiv->Vivant());
 }
 
-}  // namespace
-
-namespace {
-
 // The palettes of a saved document open again where they were when it was
 // saved, not a title bar lower each time.
 TEST_F(SousGestionnaire, PalettesReopenWhereTheSavedDocumentLeftThem) {
