@@ -79,7 +79,7 @@ void Ouvrir(benchmark::State& state, std::filesystem::path (*ecrire)(int64_t n))
         TApplicationKiV app;
         for (auto _ : state) {
             auto* doc = dynamic_cast<TKivDoc*>(app.OpenDocument(path));
-            if (doc == nullptr || doc->ElementCount() != uint32_t(n)) {
+            if (doc == nullptr || int64_t(doc->ElementCount()) != n) {
                 state.SkipWithError("open failed");
                 break;
             }

@@ -9,6 +9,7 @@
 #include "elements/ContourSalle.h"
 #include "elements/StyleTexte.h"
 #include "foundation/Alerte.h"
+#include "foundation/Chaine.h"
 #include "foundation/TKivFile.h"
 #include "geometry/Intersection.h"
 #include "geometry/Plan.h"
@@ -593,10 +594,10 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
         ElemBase* e = fBase->GetElem(p->GetId1());
         if (e != nullptr && e->GetType() == ElemType::kContourPiece) {
             // A label that does not fit leaves the text as it was.
-            char avant[ContourPiece::kTailleTexte] = {};
+            char avant[ContourPiece::kTailleTexte];
             char tampon[kTailleTampon];
             GetCharTexte(tampon);
-            std::strncpy(avant, tampon, sizeof avant - 1);
+            CopierCoupe(avant, int32_t(sizeof avant), tampon);
             char label[ContourPiece::kTailleTexte];
             std::memcpy(label, avant, sizeof label);
             static_cast<ContourPiece*>(e)->GenererTexte(label);

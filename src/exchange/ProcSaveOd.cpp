@@ -337,11 +337,14 @@ bool ProcSaveOdGClip::Dedans(double x, double y) const {
 int16_t ProcSaveOdGClip::ActionSeg(const XPoint3& p1, const XPoint3& p2) {
     if (fNb == 0)
         return ProcSaveOd::ActionSeg(p1, p2);
-    // The parameters where the segment crosses the outline's sides, in plan.
-    double t[6] = {0.0};
+    // The parameters where the segment crosses the outline's sides, in plan
+    // (at most one a side, between the two ends).
+    constexpr int kCotes = int(sizeof fContour / sizeof fContour[0]);
+    double t[kCotes + 2] = {0.0};
     int nt = 1;
     const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-    for (int i = 0, j = fNb - 1; i < fNb; j = i++) {
+    const int nb = std::min(fNb, kCotes);
+    for (int i = 0, j = nb - 1; i < nb; j = i++) {
         const XPoint3& a = fContour[j];
         const XPoint3& b = fContour[i];
         const double ex = b.x - a.x, ey = b.y - a.y;
@@ -354,7 +357,14 @@ int16_t ProcSaveOdGClip::ActionSeg(const XPoint3& p1, const XPoint3& p2) {
             t[nt++] = u;
     }
     t[nt++] = 1.0;
-    std::sort(t, t + nt);
+    // A handful of values: sorted in place.
+    for (int a = 1; a < nt; ++a) {
+        const double v = t[a];
+        int b = a;
+        for (; b > 0 && t[b - 1] > v; --b)
+            t[b] = t[b - 1];
+        t[b] = v;
+    }
     auto at = [&](double u) { return XPoint3(p1.x + u * dx, p1.y + u * dy, p1.z + u * (p2.z - p1.z)); };
     // Consecutive inside pieces are written as one line.
     double debut = -1;

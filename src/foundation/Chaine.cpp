@@ -37,6 +37,14 @@ void RemplacerCaract(char* text, char oldChar, char newChar) {
             *text = newChar;
 }
 
+void CopierCoupe(char* out, int32_t size, const char* text) {
+    if (out == nullptr || size <= 0)
+        return;
+    const std::size_t n = text != nullptr ? strnlen(text, std::size_t(size) - 1) : 0;
+    std::memcpy(out, text != nullptr ? text : "", n);
+    std::memset(out + n, 0, std::size_t(size) - n);
+}
+
 int16_t GetNbLigne(const char* text) {
     if (text == nullptr)
         return 0;

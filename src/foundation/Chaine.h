@@ -18,6 +18,9 @@ extern const char EOL_MAC[];
 // terminator (a longer text is cut to size - 1 characters).
 void CompleterChaine(char* text, int32_t size, char fill);
 void RemplacerCaract(char* text, char oldChar, char newChar);
+// Copies `text` into the field `out` of `size` bytes (at least 1), cut to
+// size - 1 characters, the bytes behind it cleared.
+void CopierCoupe(char* out, int32_t size, const char* text);
 
 int16_t GetNbLigne(const char* text);
 // Line n (from 1) without its separator, into `out`; null when there is no

@@ -23,6 +23,7 @@
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "foundation/Alerte.h"
+#include "foundation/Chaine.h"
 #include "foundation/DFlag.h"
 #include "foundation/ListeTrier.h"
 #include "interface/BCheckBox.h"
@@ -334,8 +335,8 @@ bool EditContourOuPiece(TKivDoc* document, Contour& e, ContourPiece* piece) {
         auto* label = static_cast<Texte*>(enfant);
         char tampon[Texte::kTailleTampon] = {};
         label->GetCharTexte(tampon);
-        char avant[ContourPiece::kTailleTexte] = {};
-        std::strncpy(avant, tampon, sizeof avant - 1);
+        char avant[ContourPiece::kTailleTexte];
+        CopierCoupe(avant, int32_t(sizeof avant), tampon);
         char etiquette[ContourPiece::kTailleTexte];
         std::memcpy(etiquette, avant, sizeof etiquette);
         piece->GenererTexte(etiquette);

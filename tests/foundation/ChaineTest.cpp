@@ -106,3 +106,24 @@ TEST(Chaine, FinitParInAnyCaseOfItsLetters) {
     for (const Cas& c : cas)
         EXPECT_EQ(FinitPar(c.texte, c.fin), c.attendu) << c.texte << " / " << c.fin;
 }
+
+TEST(Chaine, CopierCoupeCutsToTheFieldAndClearsWhatFollows) {
+    struct Cas {
+        const char* texte;
+        int32_t taille;
+        const char* attendu;
+    };
+    const Cas cas[] = {{"Cuisine", 8, "Cuisine"}, {"Cuisine", 5, "Cuis"}, {"Cuisine", 1, ""},
+                       {"", 4, ""},               {nullptr, 4, ""},       {"Salle de bains", 16, "Salle de bains"}};
+    for (const Cas& c : cas) {
+        char champ[20];
+        std::memset(champ, 'x', sizeof champ);
+        CopierCoupe(champ, c.taille, c.texte);
+        EXPECT_STREQ(champ, c.attendu) << c.taille;
+        // Every byte of the field behind the text is cleared; none beyond.
+        for (int32_t i = int32_t(std::strlen(c.attendu)); i < c.taille; ++i)
+            EXPECT_EQ(champ[i], '\0') << c.taille << " at " << i;
+        EXPECT_EQ(champ[c.taille], 'x') << c.taille;
+    }
+    CopierCoupe(nullptr, 4, "abc");  // no field: nothing happens
+}
