@@ -590,25 +590,27 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
     // The point on a room names the room: the text is its label.
     PntC* p = nullptr;
     if (fBase != nullptr && h->GetPntCPtr(&p, 3) == 0 && p != nullptr && p->GetId1() != 0) {
-        const bool verrouillee = fBase->IsLocked();
+        VerrouListe verrou(fBase);
         ElemBase* e = fBase->GetElem(p->GetId1());
-        if (e != nullptr && e->GetType() == ElemType::kContourPiece) {
-            // A label that does not fit leaves the text as it was.
-            char avant[ContourPiece::kTailleTexte];
-            char tampon[kTailleTampon];
-            GetCharTexte(tampon);
-            CopierCoupe(avant, int32_t(sizeof avant), tampon);
-            char label[ContourPiece::kTailleTexte];
-            std::memcpy(label, avant, sizeof label);
-            static_cast<ContourPiece*>(e)->GenererTexte(label);
-            label[sizeof label - 1] = '\0';
-            if (std::strcmp(label, avant) != 0)
-                SetTexteMacRoman(label);
-        }
-        if (!verrouillee)
-            fBase->Unlock();
+        if (e != nullptr && e->GetType() == ElemType::kContourPiece)
+            PrendreEtiquette(*static_cast<ContourPiece*>(e));
     }
     return FCreaTxt1Pt(h);
+}
+
+bool Texte::PrendreEtiquette(ContourPiece& piece) {
+    char tampon[kTailleTampon];
+    GetCharTexte(tampon);
+    char avant[ContourPiece::kTailleTexte];
+    CopierCoupe(avant, int32_t(sizeof avant), tampon);
+    char label[ContourPiece::kTailleTexte];
+    std::memcpy(label, avant, sizeof label);
+    piece.GenererTexte(label);
+    label[sizeof label - 1] = '\0';
+    if (std::strcmp(label, avant) == 0)
+        return false;
+    SetTexteMacRoman(label);
+    return true;
 }
 
 // --- services ---

@@ -22,6 +22,7 @@
 #include "database/Element3D.h"
 #include "platform/MiseEnPageTexte.h"
 
+class ContourPiece;
 class StyleTexte;
 class STxtListe;
 
@@ -128,6 +129,11 @@ public:
     // A character without a Mac Roman form is written '?'; their number is
     // the answer.
     int32_t GetCharTexte(char* out) const;
+    // Takes the label `piece` makes of this text (its template expanded,
+    // the text's first 255 characters given as the label it had): true when
+    // the text changed. A label that does not fit leaves the text as it
+    // was.
+    bool PrendreEtiquette(ContourPiece& piece);
     int32_t Length() const;
     bool IsEmpty() const { return fTexte[0] == 0; }
     bool IsCoherent() const;

@@ -23,7 +23,6 @@
 #include "elements/Segment3.h"
 #include "elements/Texte.h"
 #include "foundation/Alerte.h"
-#include "foundation/Chaine.h"
 #include "foundation/DFlag.h"
 #include "foundation/ListeTrier.h"
 #include "interface/BCheckBox.h"
@@ -331,20 +330,9 @@ bool EditContourOuPiece(TKivDoc* document, Contour& e, ContourPiece* piece) {
     // The room's label follows at once.
     ElemBase* enfant = piece->GetFirstEnfant();
     if (enfant != nullptr && enfant->GetType() == ElemType::kTexte) {
-        // A label that does not fit leaves the text as it was.
         auto* label = static_cast<Texte*>(enfant);
-        char tampon[Texte::kTailleTampon] = {};
-        label->GetCharTexte(tampon);
-        char avant[ContourPiece::kTailleTexte];
-        CopierCoupe(avant, int32_t(sizeof avant), tampon);
-        char etiquette[ContourPiece::kTailleTexte];
-        std::memcpy(etiquette, avant, sizeof etiquette);
-        piece->GenererTexte(etiquette);
-        etiquette[sizeof etiquette - 1] = '\0';
-        if (std::strcmp(etiquette, avant) != 0) {
-            label->SetTexteMacRoman(etiquette);
+        if (label->PrendreEtiquette(*piece))
             label->Modified();
-        }
     }
     return true;
 }
