@@ -9,16 +9,6 @@
 static_assert(sizeof(Historique) == 16, "the history header keeps the points on 8-byte boundaries");
 static_assert(sizeof(PntC) % 8 == 0, "constrained points keep 8-byte boundaries");
 
-uint32_t Historique::TailleMemoire(uint32_t nbPntC, uint32_t nbParam) {
-    if (nbPntC > kMaxCompte || nbParam > kMaxCompte)
-        return 0;
-    return uint32_t(sizeof(Historique)) + uint32_t(sizeof(PntC)) * nbPntC + 8u * nbParam;
-}
-
-uint32_t Historique::TailleDisque(uint32_t nbPntC, uint32_t nbParam) {
-    return 12u + uint32_t(PntC::kTailleDisque) * nbPntC + 8u * nbParam;
-}
-
 void Historique::Init(uint32_t numFonction, uint32_t nbPntC, uint32_t nbParam) {
     fNumFonction = numFonction;
     fNbPntC = nbPntC;
@@ -92,6 +82,32 @@ int16_t Historique::Write(TKivFile* file) {
 }
 
 int16_t Historique::Read(TKivFile* file, uint32_t room) {
+    // A history that the read buffer holds whole, with counts that fit its
+    // room, is decoded in one pass; any other goes the careful way below,
+    // from the same place.
+    if (const unsigned char* p = file->Regarder(12)) {
+        const uint32_t nbPntC = TKivFile::U32(p);
+        const uint32_t nbParam = TKivFile::U32(p + 8);
+        const uint32_t need = TailleMemoire(nbPntC, nbParam);
+        if (need != 0 && need <= room) {
+            const int32_t stored = int32_t(TailleDisque(nbPntC, nbParam));
+            if (const unsigned char* q = file->Prendre(stored)) {
+                fNumFonction = TKivFile::U32(p + 4);
+                PntC* points = Points();
+                q += 12;
+                for (uint32_t i = 0; i < nbPntC; ++i, q += PntC::kTailleDisque) {
+                    ::new (static_cast<void*>(points + i)) PntC();
+                    points[i].Decoder(q);
+                }
+                double* params = reinterpret_cast<double*>(points + nbPntC);
+                for (uint32_t i = 0; i < nbParam; ++i, q += 8)
+                    params[i] = TKivFile::F64(q);
+                fNbPntC = nbPntC;
+                fNbParam = nbParam;
+                return 0;
+            }
+        }
+    }
     uint32_t nbPntC = 0;
     uint32_t numFonction = 0;
     uint32_t nbParam = 0;

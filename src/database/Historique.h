@@ -22,9 +22,15 @@ public:
 
     // Memory bytes of a history of that many points and parameters; 0 when
     // the counts are too large to be held.
-    static uint32_t TailleMemoire(uint32_t nbPntC, uint32_t nbParam);
+    static uint32_t TailleMemoire(uint32_t nbPntC, uint32_t nbParam) {
+        if (nbPntC > kMaxCompte || nbParam > kMaxCompte)
+            return 0;
+        return uint32_t(sizeof(Historique)) + uint32_t(sizeof(PntC)) * nbPntC + 8u * nbParam;
+    }
     // Stored bytes of a history of that many points and parameters.
-    static uint32_t TailleDisque(uint32_t nbPntC, uint32_t nbParam);
+    static uint32_t TailleDisque(uint32_t nbPntC, uint32_t nbParam) {
+        return 12u + uint32_t(PntC::kTailleDisque) * nbPntC + 8u * nbParam;
+    }
     // Most points or parameters a history holds.
     static constexpr uint32_t kMaxCompte = 1u << 20;
 

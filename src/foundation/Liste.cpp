@@ -677,3 +677,44 @@ int16_t Liste::ReadRecordsWith(TKivFile* file, uint32_t recordSize, BuildFunctio
     Modified(1);
     return err;
 }
+
+// ---------------------------------------------------------------------------
+// Filling a list.
+
+void RemplissageListe::Tenir() {
+    fBase = nullptr;
+    fTailleBloc = 0;
+    char* base = nullptr;
+    if (!fListe.fData.HasBlock() || fListe.fData.Lock(&base) != 0)
+        return;
+    ++fListe.fLockCount;
+    // The index held too: its entries are then appended inline.
+    if (fListe.fIndex.GetMemo().HasBlock()) {
+        void* index = nullptr;
+        fListe.fIndex.GetMemo().Lock(&index);
+    }
+    fTenue = true;
+    fBase = base;
+    fTailleBloc = uint64_t(std::max(0, fListe.GetTailleBloc()));
+}
+
+void* RemplissageListe::PlaceLent(uint32_t size) {
+    // The list grows its blocks (which may release its locks to do so);
+    // they never move, and the filling takes its locks anew.
+    const bool place = fListe.GetNouveau(size) != nullptr;
+    fListe.Unlock();
+    fTenue = false;
+    Tenir();
+    return place && fBase != nullptr ? fBase + fListe.fTailleData : nullptr;
+}
+
+void RemplissageListe::Finir() {
+    if (fTenue)
+        fListe.Unlock();
+    fTenue = false;
+    fBase = nullptr;
+    fTailleBloc = 0;
+    if (fAjoutes)
+        fListe.Modified(1);
+    fAjoutes = false;
+}

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -164,6 +165,8 @@ protected:
     unsigned char fModified;
     int32_t fModifCount;
     uint32_t fGeneration = 0;
+
+    friend class RemplissageListe;
 };
 
 // Releases a list's locks on leaving the scope unless the list was locked
@@ -181,4 +184,70 @@ public:
 private:
     Liste* fListe;
     bool fDeja;
+};
+
+// Appends records built in place at the end of a list, one after another,
+// the list held locked from start to end (a reader filling a list of its
+// own): each record then costs neither a lock nor a look-up.
+//
+//     RemplissageListe remplir(liste);
+//     void* place = remplir.Place(room);   // build the record there
+//     uint32_t id = remplir.Poser();        // 0 on failure
+//
+// What it adds is what GetNouveau and AjouterNouveau would add: the same
+// rounding, checks and cleared padding. The list must not be used by other
+// means while it fills; Finir (or leaving the scope) releases it and marks
+// it modified once records were added.
+class RemplissageListe {
+public:
+    explicit RemplissageListe(Liste& liste) : fListe(liste) { Tenir(); }
+    ~RemplissageListe() { Finir(); }
+    RemplissageListe(const RemplissageListe&) = delete;
+    RemplissageListe& operator=(const RemplissageListe&) = delete;
+
+    // Room for a record of `size` bytes at the end of the data; null when
+    // there is none.
+    void* Place(uint32_t size) {
+        const uint32_t rounded = Liste::Arrondi(size);
+        if (fBase != nullptr && rounded >= size && fListe.GetNbElem() < fListe.fIndex.GetCapacite() &&
+            uint64_t(fListe.fTailleData) + rounded <= fTailleBloc)
+            return fBase + fListe.fTailleData;
+        return PlaceLent(size);
+    }
+    // Appends the record built at the last Place (its size word says how
+    // long it is); its identifier, 0 when it cannot be added.
+    uint32_t Poser() {
+        if (fBase == nullptr)
+            return 0;
+        ElemListe* record = reinterpret_cast<ElemListe*>(fBase + fListe.fTailleData);
+        const uint32_t size = record->GetTaille();
+        const uint32_t rounded = Liste::Arrondi(size);
+        if (size < sizeof(ElemListe) || rounded < size || uint64_t(fListe.fTailleData) + rounded > fTailleBloc)
+            return 0;
+        uint32_t offset = fListe.fTailleData;
+        const uint32_t id = fListe.fIndex.Ajouter(&offset);
+        if (id == 0)
+            return 0;
+        if (rounded != size)
+            std::memset(fBase + fListe.fTailleData + size, 0, rounded - size);
+        record->SetTaille(rounded);
+        if (record->GetTailleMax() < rounded)
+            record->SetTailleMax(rounded);
+        record->SetID(id);
+        fListe.fTailleData += rounded;
+        fAjoutes = true;
+        return id;
+    }
+    void Finir();
+
+private:
+    // Takes the list's locks for the filling and notes where its data lie.
+    void Tenir();
+    void* PlaceLent(uint32_t size);
+
+    Liste& fListe;
+    char* fBase = nullptr;
+    uint64_t fTailleBloc = 0;
+    bool fTenue = false;
+    bool fAjoutes = false;
 };

@@ -715,3 +715,84 @@ TEST_F(ListeTest, RoomMadeAheadCoversTheRecordsAddedAfter) {
     EXPECT_EQ(liste.GetNbElem(), 35u);
     EXPECT_EQ(NameOf(35), "ahead");
 }
+
+// A list filled record by record with the list held gets the same records,
+// bytes, identifiers and sizes as one filled through GetNouveau and
+// AjouterNouveau, across growth of its index and its data block (the
+// filling starts on an empty list, with neither room told nor block).
+TEST_F(ListeTest, FillingHeldGivesTheRecordsOfOneByOne) {
+    Liste une;
+    ASSERT_EQ(une.IListe(FourCC("TEST"), nullptr, 0), 0);
+    Liste serie;
+    ASSERT_EQ(serie.IListe(FourCC("TEST"), nullptr, 0), 0);
+    constexpr int kNb = 5000;
+    // Sizes that need padding, and that are already whole.
+    auto taille = [](int i) { return uint32_t(sizeof(FakeRecord)) + uint32_t(i % 5) * 13u; };
+    for (int i = 0; i < kNb; ++i) {
+        void* p = une.GetNouveau(taille(i) + 64);
+        ASSERT_NE(p, nullptr);
+        auto* r = ::new (p) FakeRecord(("r" + std::to_string(i)).c_str(), i, uint32_t(i / 2));
+        r->SetTaille(taille(i));
+        r->SetTailleMax(taille(i));
+        std::memset(reinterpret_cast<char*>(r) + sizeof(FakeRecord), 0x5A, taille(i) - sizeof(FakeRecord));
+        ASSERT_EQ(une.AjouterNouveau(), uint32_t(i + 1));
+    }
+    {
+        RemplissageListe remplir(serie);
+        for (int i = 0; i < kNb; ++i) {
+            void* p = remplir.Place(taille(i) + 64);
+            ASSERT_NE(p, nullptr) << i;
+            auto* r = ::new (p) FakeRecord(("r" + std::to_string(i)).c_str(), i, uint32_t(i / 2));
+            r->SetTaille(taille(i));
+            r->SetTailleMax(taille(i));
+            std::memset(reinterpret_cast<char*>(r) + sizeof(FakeRecord), 0x5A, taille(i) - sizeof(FakeRecord));
+            // Dirty bytes where the padding will be: they are cleared.
+            std::memset(static_cast<char*>(p) + taille(i), 0xEE, 7);
+            ASSERT_EQ(remplir.Poser(), uint32_t(i + 1)) << i;
+        }
+        EXPECT_TRUE(serie.IsLocked());
+    }
+    EXPECT_FALSE(serie.IsLocked());
+    EXPECT_TRUE(serie.IsModified());
+    ASSERT_EQ(serie.GetNbElem(), une.GetNbElem());
+    ASSERT_EQ(serie.GetTailleData(), une.GetTailleData());
+    for (uint32_t id = 1; id <= une.GetNbElem(); ++id) {
+        ElemListe* a = une.GetElement(id);
+        ElemListe* b = serie.GetElement(id);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->GetTaille(), a->GetTaille()) << id;
+        EXPECT_EQ(b->GetTailleMax(), a->GetTailleMax()) << id;
+        EXPECT_EQ(b->GetID(), id);
+        // Past the vtable pointer, the bytes are the same, padding included.
+        EXPECT_EQ(std::memcmp(reinterpret_cast<char*>(a) + sizeof(void*), reinterpret_cast<char*>(b) + sizeof(void*),
+                              a->GetTaille() - sizeof(void*)),
+                  0)
+            << id;
+    }
+    une.Unlock();
+    serie.Unlock();
+}
+
+TEST_F(ListeTest, FillingRefusesARecordItCannotHold) {
+    RemplissageListe remplir(liste);
+    void* p = remplir.Place(sizeof(FakeRecord));
+    ASSERT_NE(p, nullptr);
+    // A size word smaller than a record is refused, and nothing is added.
+    auto* r = ::new (p) FakeRecord("x", 1);
+    r->SetTaille(4);
+    EXPECT_EQ(remplir.Poser(), 0u);
+    EXPECT_EQ(liste.GetNbElem(), 0u);
+    // Past the room asked for and the block: refused too.
+    r->SetTaille(uint32_t(liste.GetTailleBloc()) + 8);
+    EXPECT_EQ(remplir.Poser(), 0u);
+    r->SetTaille(sizeof(FakeRecord));
+    EXPECT_EQ(remplir.Poser(), 1u);
+    {
+        pf::ScopedMemoryBudget budget(100);
+        EXPECT_EQ(remplir.Place(uint32_t(liste.GetTailleBloc()) + 100000), nullptr);
+    }
+    remplir.Finir();
+    EXPECT_FALSE(liste.IsLocked());
+    EXPECT_EQ(liste.GetNbElem(), 1u);
+    EXPECT_EQ(NameOf(1), "x");
+}
