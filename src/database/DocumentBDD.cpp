@@ -470,6 +470,14 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
     // much again (their memory form is a little larger): the list then
     // takes its pages in large steps. A hint only: the list grows past it.
     fresh.PrevoirPlace(static_cast<uint32_t>(count), uint64_t(length) + uint64_t(length) / 2);
+    // The records are appended with the list held from first to last.
+    RemplissageListe remplir(fresh);
+    // A large chunk is read ahead while its records are decoded.
+    struct Anticipation {
+        TKivFile* file;
+        ~Anticipation() { file->FinirAnticipation(); }
+    } anticipation{file};
+    file->Anticiper(end - Position(file));
     uint32_t noFonc = base.GetNOFonc();
     int32_t typeTrouve = 0;
     const GenreElem* genreTrouve = nullptr;
@@ -515,7 +523,7 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         // form of a history is a little larger than its stored form.
         const uint64_t want = std::max<uint64_t>(kPlaceMin, 2 * (uint64_t(fixe) + uint64_t(recLength)) + 64);
         const uint32_t room = Liste::Arrondi(static_cast<uint32_t>(std::min<uint64_t>(want, INT32_MAX / 2)));
-        void* place = fresh.GetNouveau(room);
+        void* place = remplir.Place(room);
         if (place == nullptr) {
             err = -1;
             break;
@@ -574,15 +582,12 @@ int16_t DocumentBDD::ReadElements(BaseDD& base, TKivFile* file) {
         e->SetTailleMax(size);
         e->Modified();
         noFonc = std::max({noFonc, e->GetNaissance(), e->GetDeces()});
-        const uint32_t id = fresh.AjouterNouveau();
-        if (id == 0)
+        if (remplir.Poser() == 0)
             err = -1;
-        else if (!fresh.IsLocked())
-            fresh.GetElement(id);  // one lock held to the end: the next records need no platform lock
         if (err == 0 && gSuiviLecture != nullptr && !gSuiviLecture(i + 1, count, nullptr))
             err = kLectureArretee;
     }
-    fresh.Unlock();
+    remplir.Finir();
     if (err == 0 && Position(file) != end)
         err = file->SetDataMark(static_cast<int32_t>(end), pf::fsFromStart);
     if (err != 0)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/LectureAnticipee.h"
 #include "foundation/TMemo.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
@@ -60,11 +61,13 @@ TKivFile::TKivFile(uint32_t fileType, uint32_t creator, int16_t options)
       posTampon(0),
       finTampon(0),
       memoTampon(nullptr),
+      tamponPropre(nullptr),
       sens(0),
       versionFichier(3),
       longueurPhysique(-1) {}
 
 TKivFile::~TKivFile() {
+    Lacher();
     if (IsOpen())
         CloseDataFork();
     delete memoTampon;
@@ -104,6 +107,8 @@ bool TKivFile::Exists() const {
 int16_t TKivFile::OpenDataFork(int16_t permission) {
     if (!pf::DataFileExists(fPath))
         return pf::fnfErr;
+    // A read ahead of the file open before ends before its fork closes.
+    Lacher();
     int16_t err = fFork.Open(fPath, permission);
     if (err != 0)
         return err;
@@ -112,6 +117,7 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
 }
 
 int16_t TKivFile::OpenMemoire() {
+    Lacher();
     int16_t err = fFork.OpenMemoire();
     if (err != 0)
         return err;
@@ -120,6 +126,7 @@ int16_t TKivFile::OpenMemoire() {
 }
 
 void TKivFile::PreparerTampon() {
+    Lacher();
     longueurPhysique = -1;
     tailleTampon = kTailleTampon;
     posTampon = 0;
@@ -128,8 +135,10 @@ void TKivFile::PreparerTampon() {
     delete memoTampon;
     memoTampon = new TMemo;
     tampon = nullptr;
+    tamponPropre = nullptr;
     if (memoTampon != nullptr && memoTampon->Init(tailleTampon) == 0) {
         memoTampon->Lock(&tampon);
+        tamponPropre = tampon;
     } else {
         delete memoTampon;
         memoTampon = nullptr;
@@ -138,6 +147,8 @@ void TKivFile::PreparerTampon() {
 }
 
 int16_t TKivFile::CloseDataFork() {
+    // The read ahead's thread ends before its file closes.
+    Lacher();
     int16_t flushErr = 0;
     if (sens == 2 && posTampon > 0 && tampon != nullptr)
         flushErr = RawWrite(tampon, posTampon);
@@ -147,6 +158,7 @@ int16_t TKivFile::CloseDataFork() {
         memoTampon = nullptr;
     }
     tampon = nullptr;
+    tamponPropre = nullptr;
     tailleTampon = 0;
     posTampon = 0;
     finTampon = 0;
@@ -176,6 +188,9 @@ int16_t TKivFile::RawRead(void* destination, int32_t count) {
 }
 
 int16_t TKivFile::RawWrite(const void* source, int32_t count) {
+    // What was read ahead may no longer be the file.
+    if (fAnticipe != nullptr)
+        Lacher();
     // Even a failed write may have written part of the bytes.
     longueurPhysique = -1;
     return fFork.Write(source, count);
@@ -199,6 +214,8 @@ int16_t TKivFile::SetDataMark(int32_t offset, int16_t mode) {
         mode = pf::fsFromStart;
     }
     if (sens == 1) {
+        // The read ahead serves the new place, if it lies ahead.
+        tampon = tamponPropre;
         posTampon = 0;
         finTampon = 0;
     } else if (sens == 2) {
@@ -223,6 +240,8 @@ int16_t TKivFile::GetDataLength(int32_t* length) {
 }
 
 int16_t TKivFile::SetDataLength(int32_t length) {
+    // What was read ahead may lie past the new end.
+    Lacher();
     int16_t err = FlushWaiting();
     if (sens == 1) {
         int32_t here = 0;
@@ -304,12 +323,27 @@ int16_t TKivFile::ReadLent(void* destination, int32_t count) {
             LongueurPhysique(&size);
             if (size < mark)
                 return pf::eofErr;
-            int32_t n = tailleTampon;
-            int16_t err = fFork.Read(tampon, &n);
-            finTampon = n;
-            posTampon = 0;
-            if (n == 0)
-                return err != 0 ? err : pf::eofErr;
+            const char* octets = nullptr;
+            int32_t n = 0;
+            if (fAnticipe != nullptr && fAnticipe->Servir(mark, &octets, &n)) {
+                // Read ahead: the buffer is that window.
+                tampon = const_cast<char*>(octets);
+                fFork.AvancerMark(n);
+                finTampon = n;
+                posTampon = 0;
+            } else {
+                // Nothing read ahead serves here (a place behind, past the
+                // stretch, or one the system read short or refused): the
+                // file is read here, as without it.
+                if (fAnticipe != nullptr)
+                    Lacher();
+                n = tailleTampon;
+                int16_t err = fFork.Read(tampon, &n);
+                finTampon = n;
+                posTampon = 0;
+                if (n == 0)
+                    return err != 0 ? err : pf::eofErr;
+            }
         }
         int32_t take = std::min(finTampon - posTampon, count - delivered);
         std::memcpy(out + delivered, tampon + posTampon, static_cast<std::size_t>(take));
@@ -333,6 +367,7 @@ int16_t TKivFile::WriteLent(const void* source, int32_t count) {
     if (sens == 1) {
         int32_t here = 0;
         GetDataMark(&here);
+        Lacher();
         posTampon = 0;
         finTampon = 0;
         sens = 0;
@@ -560,4 +595,61 @@ int16_t ReadWholeFile(const std::filesystem::path& path, uint32_t type, uint32_t
     }
     f.CloseDataFork();
     return err;
+}
+
+// ---------------------------------------------------------------------------
+// Reading ahead.
+
+void TKivFile::Anticiper(int64_t length) {
+    if (fAnticipe != nullptr || tampon == nullptr || tailleTampon <= 0 || sens == 2 || !fFork.IsOpen() ||
+        length < kAnticipationMin)
+        return;
+    // The buffer may hold bytes already: the read ahead starts where the
+    // file's mark stands, and stops at the stretch's end.
+    int32_t mark = 0;
+    int32_t ici = 0;
+    if (fFork.GetMark(&mark) != 0 || GetDataMark(&ici) != 0)
+        return;
+    const int64_t fin = int64_t(ici) + length;
+    if (fin - mark < kAnticipationMin)
+        return;
+    auto lecture = std::make_unique<LectureAnticipee>(fFork, int64_t(mark), fin, tailleTampon);
+    if (lecture->Prete())
+        fAnticipe = std::move(lecture);
+}
+
+void TKivFile::FinirAnticipation() {
+    if (fAnticipe == nullptr)
+        return;
+    // The bytes waiting in a window move to the buffer's own memory.
+    if (tampon != tamponPropre) {
+        const int32_t reste = finTampon - posTampon;
+        if (reste > 0 && tamponPropre != nullptr && reste <= tailleTampon) {
+            std::memmove(tamponPropre, tampon + posTampon, std::size_t(reste));
+            posTampon = 0;
+            finTampon = reste;
+        } else {
+            // Cannot happen (a window is no larger than the buffer); the
+            // bytes are then read again from the file.
+            int32_t ici = 0;
+            GetDataMark(&ici);
+            posTampon = finTampon = 0;
+            fFork.SetMark(pf::fsFromStart, ici);
+        }
+        tampon = tamponPropre;
+    }
+    fAnticipe.reset();
+}
+
+void TKivFile::Lacher() {
+    if (tampon != tamponPropre) {
+        // The window's bytes go with it: the file's mark comes back to the
+        // logical position.
+        int32_t ici = 0;
+        GetDataMark(&ici);
+        tampon = tamponPropre;
+        posTampon = finTampon = 0;
+        fFork.SetMark(pf::fsFromStart, ici);
+    }
+    fAnticipe.reset();
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/TObject.h"
@@ -23,6 +24,7 @@
 #include "platform/LongRect.h"
 
 class TMemo;
+class LectureAnticipee;
 class XPoint2;
 class XPoint3;
 class Point2;
@@ -107,7 +109,7 @@ public:
     // count they read with it before they trust it.
     int16_t CheckLength(int64_t length) {
         // Bytes already in the read buffer are in the file.
-        if (length >= 0 && sens != 2 && length <= int64_t(finTampon) - posTampon)
+        if (length >= 0 && length <= int64_t(finTampon) - posTampon)
             return 0;
         return CheckLengthLent(length);
     }
@@ -123,9 +125,8 @@ public:
     // Raw transfer of `count` bytes. Records are read and written field by
     // field: a transfer that the buffer holds whole is one copy, inline.
     int16_t Read(void* destination, int32_t count) {
-        if (count > 0 && destination != nullptr && sens != 2 && count <= finTampon - posTampon) {
+        if (count > 0 && destination != nullptr && count <= finTampon - posTampon) {
             std::memcpy(destination, tampon + posTampon, static_cast<std::size_t>(count));
-            sens = 1;
             posTampon += count;
             return 0;
         }
@@ -143,17 +144,37 @@ public:
 
     // The next `count` bytes, taken where the read buffer holds them whole
     // (the position moves past them; the bytes stay valid until the next
-    // transfer or move of the mark): a record's fixed part decoded in place
+    // transfer or move of the mark, or the end of a read ahead): a record's fixed part decoded in place
     // with one bounds check. Null, nothing taken, when the buffer does not
     // hold them; the caller then reads field by field, which meets a short
     // or damaged file as it always did.
     const unsigned char* Prendre(int32_t count) {
-        if (count > 0 && sens != 2 && count <= finTampon - posTampon) {
+        if (count > 0 && count <= finTampon - posTampon) {
             const unsigned char* p = reinterpret_cast<const unsigned char*>(tampon) + posTampon;
-            sens = 1;
             posTampon += count;
             return p;
         }
+        return nullptr;
+    }
+
+    // Reads the next `length` bytes ahead on a thread of its own while the
+    // caller decodes them (a large chunk): the buffer then refills from what
+    // was read ahead instead of asking the system each time. What every read
+    // gives, errors included, stays as it was; moving the mark keeps it,
+    // writing ends it. Nothing happens for a file not open, unbuffered,
+    // writing, or for a short stretch.
+    void Anticiper(int64_t length);
+    // Ends the read ahead; the bytes waiting in the buffer stay readable.
+    void FinirAnticipation();
+    bool Anticipe() const { return fAnticipe != nullptr; }
+    // Stretches shorter than this are read without help.
+    static constexpr int64_t kAnticipationMin = int64_t(1) << 20;
+
+    // The next `count` bytes where the read buffer holds them whole, left
+    // in place (the position does not move); null when it does not.
+    const unsigned char* Regarder(int32_t count) const {
+        if (count > 0 && count <= finTampon - posTampon)
+            return reinterpret_cast<const unsigned char*>(tampon) + posTampon;
         return nullptr;
     }
 
@@ -296,6 +317,9 @@ private:
 
     // A fresh buffer for the fork just opened.
     void PreparerTampon();
+    // Drops the read ahead and its bytes: the buffer is the file's own again,
+    // empty of what it read.
+    void Lacher();
     int16_t FlushWaiting();
     int16_t RawRead(void* destination, int32_t count);
     int16_t RawWrite(const void* source, int32_t count);
@@ -313,8 +337,15 @@ private:
     char* tampon;
     int32_t tailleTampon;
     int32_t posTampon;
+    // Bytes read ahead end here. Bytes wait past posTampon only while the
+    // buffer reads (sens 1): writing starts from finTampon 0 and keeps it so,
+    // which lets the inline reads check the count alone.
     int32_t finTampon;
     TMemo* memoTampon;
+    // The buffer's own memory: `tampon` points into the read ahead's
+    // windows while it serves them.
+    char* tamponPropre;
+    std::unique_ptr<LectureAnticipee> fAnticipe;
     int16_t sens;  // 0 none, 1 read, 2 write
     int32_t versionFichier;
     int64_t longueurPhysique;  // -1 unknown

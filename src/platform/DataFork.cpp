@@ -141,6 +141,36 @@ int16_t DataFork::Read(void* buffer, int32_t* count) {
     return got < wanted ? eofErr : 0;
 }
 
+int16_t DataFork::ReadAt(int64_t position, void* buffer, int32_t* count) const {
+    if (count == nullptr)
+        return ioErr;
+    if (fFd < 0) {
+        *count = 0;
+        return rfNumErr;
+    }
+    if (position < 0) {
+        *count = 0;
+        return posErr;
+    }
+    int32_t wanted = *count < 0 ? 0 : *count;
+    int32_t got = 0;
+    char* out = static_cast<char*>(buffer);
+    while (got < wanted) {
+        ssize_t n = ::pread(fFd, out + got, static_cast<size_t>(wanted - got), position + got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *count = got;
+            return ioErr;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<int32_t>(n);
+    }
+    *count = got;
+    return got < wanted ? eofErr : 0;
+}
+
 int16_t DataFork::Write(const void* buffer, int32_t count) {
     if (fFd < 0)
         return rfNumErr;

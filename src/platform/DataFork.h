@@ -56,6 +56,12 @@ public:
     // Reads up to *count bytes; *count receives how many were read. eofErr
     // when fewer than asked were available.
     int16_t Read(void* buffer, int32_t* count);
+    // Reads up to *count bytes at `position` without moving the mark, as
+    // Read does (eofErr when fewer were available): a read ahead on a
+    // thread of its own may call it while the fork stays open.
+    int16_t ReadAt(int64_t position, void* buffer, int32_t* count) const;
+    // Moves the mark past `count` bytes taken from such a read ahead.
+    void AvancerMark(int32_t count) { fMark += count; }
     // Writes count bytes at the mark.
     int16_t Write(const void* buffer, int32_t count);
 

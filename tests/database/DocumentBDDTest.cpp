@@ -572,6 +572,45 @@ TEST_F(DocumentBDDTest, ARecordThatReadsPastItsLengthIsDead) {
     b->Unlock();
 }
 
+// An element chunk of megabytes is read ahead while its records are
+// decoded: it reads as written, and cut anywhere it fails with a code and
+// leaves the database the elements it held.
+TEST_F(DocumentBDDTest, ALargeElementChunkReadsAheadAndFailsCutAsAnyOther) {
+    auto a = NouvelleBase();
+    constexpr int kNb = 14000;
+    for (int i = 0; i < kNb; ++i)
+        ASSERT_NE(Ajouter<ElemA>(*a, i, i % 4 != 0), 0u);
+    const Octets premier = Sauver(*a, "a.kiv");
+    ASSERT_GT(premier.size(), size_t(2 * TKivFile::kAnticipationMin));
+
+    auto b = NouvelleBase();
+    ASSERT_EQ(Ouvrir(*b, "a.kiv"), 0);
+    ASSERT_EQ(b->GetNbElem(), uint32_t(kNb));
+    for (int i = 0; i < kNb; ++i) {
+        auto* e = static_cast<ElemA*>(b->GetElem(uint32_t(i + 1)));
+        ASSERT_FALSE(e->Is(ElemFlag::kMort)) << i;
+        ASSERT_EQ(e->valeur, i);
+        ASSERT_EQ(e->HasHistorique(), i % 4 != 0) << i;
+    }
+    b->Unlock();
+    EXPECT_EQ(Sauver(*b, "b.kiv"), premier);
+
+    // Cut within the elements, which take all but the file's last bytes;
+    // then in what follows them.
+    for (size_t n : {premier.size() / 3, premier.size() / 2 + 5, premier.size() - 1}) {
+        SCOPED_TRACE(n);
+        EcrireOctets(Chemin("t.kiv"), Octets(premier.begin(), premier.begin() + static_cast<std::ptrdiff_t>(n)));
+        auto c = NouvelleBase();
+        ASSERT_NE(Ajouter<ElemA>(*c, 77, false), 0u);
+        EXPECT_NE(Ouvrir(*c, "t.kiv"), 0);
+        if (n < premier.size() - 1) {
+            ASSERT_EQ(c->GetNbElem(), 1u);
+            EXPECT_EQ(static_cast<ElemA*>(c->GetElem(1))->valeur, 77);
+            c->Unlock();
+        }
+    }
+}
+
 TEST_F(DocumentBDDTest, EveryTruncationFailsWithACode) {
     auto a = NouvelleBase();
     Remplir(*a);
