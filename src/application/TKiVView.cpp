@@ -163,8 +163,11 @@ void TKiVView::paintEvent(QPaintEvent* event) {
     // The database redraw comes before the painter opens on the window: the
     // events it lets through as it polls the keyboard may resize the window,
     // and with it the surface the painter would paint on.
-    if (!kiv::qt::KeyboardStopPump::Polling())
+    if (!kiv::qt::KeyboardStopPump::Polling()) {
+        // The redraw polls the keyboard inside this paint.
+        kiv::qt::KeyboardStopPump::PeintureEnCours peinture;
         TracerDemande();
+    }
     // A redraw asked for meanwhile (the window took a new size) waits for the
     // next paint: this one only copies the image.
     fCopieSeule = true;

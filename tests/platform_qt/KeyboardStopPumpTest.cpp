@@ -6,6 +6,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +130,63 @@ TEST_F(Pump, PaintingInsideAPollOnlyCopiesTheBackingImage) {
     EXPECT_GT(view->backingReads, readsBefore) << "the paint copied the picture";
     const QImage shown = view->grab().toImage();
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
+}
+
+namespace {
+
+// A window that redraws inside its paint event, polling the keyboard the way
+// a drawing view's database redraw does, and asks for another repaint as it
+// goes (the first time only).
+class PeintreQuiInterroge : public QWidget {
+public:
+    PeintreQuiInterroge(KeyboardStopPump& pump, QWidget* fenetre) : QWidget(fenetre), fPump(pump) {
+        setGeometry(10, 10, 120, 80);
+    }
+    int peintures = 0;
+    int profondeur = 0;
+    int profondeurMax = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        KeyboardStopPump::PeintureEnCours peinture;
+        ++profondeur;
+        profondeurMax = std::max(profondeurMax, profondeur);
+        // The whole window, this view included, is to be painted again.
+        if (peintures == 0)
+            parentWidget()->update();
+        fPump.GetKeys();
+        fPump.GetKeys();
+        --profondeur;
+        ++peintures;
+    }
+
+private:
+    KeyboardStopPump& fPump;
+};
+
+QStringList gAvertissements;
+void NoterAvertissement(QtMsgType, const QMessageLogContext&, const QString& texte) { gAvertissements << texte; }
+
+}  // namespace
+
+// A repaint asked for while a paint polls the keyboard waits for that paint
+// to end: the window never paints inside its own paint (which the window
+// system refuses, and which brought a program down on large drawings), and
+// the repaint still comes once the paint is over.
+TEST_F(Pump, ARepaintAskedInsideAPollingPaintComesAfterIt) {
+    QWidget fenetre;
+    fenetre.resize(200, 150);
+    PeintreQuiInterroge w(pump, &fenetre);
+    gAvertissements.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(&NoterAvertissement);
+    fenetre.show();
+    for (int i = 0; i < 20 && w.peintures < 2; ++i) {
+        driver->Drain();
+        QCoreApplication::processEvents();
+    }
+    qInstallMessageHandler(avant);
+    EXPECT_EQ(w.profondeurMax, 1);
+    EXPECT_GE(w.peintures, 2) << "the repaint asked for inside the first paint came after it";
+    EXPECT_FALSE(gAvertissements.join('\n').contains("Recursive repaint")) << gAvertissements.join('\n').toStdString();
+    EXPECT_EQ(pump.Waiting(), 0u);
 }

@@ -14,6 +14,7 @@ namespace kiv::qt {
 
 namespace {
 int gPolling = 0;
+int gPeintures = 0;
 
 bool IsHeldInput(QEvent::Type type) {
     switch (type) {
@@ -72,8 +73,18 @@ int KeyboardStopPump::KeyCode(int qtKey) {
     }
 }
 
+KeyboardStopPump::PeintureEnCours::PeintureEnCours() { ++gPeintures; }
+KeyboardStopPump::PeintureEnCours::~PeintureEnCours() { --gPeintures; }
+
 bool KeyboardStopPump::Take(QObject* receiver, QEvent* event) {
-    if (gPolling == 0 || !IsHeldInput(event->type()))
+    if (gPolling == 0)
+        return false;
+    if (gPeintures > 0 && event->type() == QEvent::UpdateRequest) {
+        // Delivered once the paint is over, with the input held.
+        fWaiting.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+    if (!IsHeldInput(event->type()))
         return false;
     // Taking the event at its first delivery also keeps it from travelling
     // up to the receiver's parents.

@@ -10,7 +10,8 @@
 //    keys then do what they do outside a computation: an arrow turns the
 //    view, its release redraws it);
 //  - views repaint only by copying their backing picture (TView checks
-//    Polling()), so no paint starts another walk;
+//    Polling()), so no paint starts another walk; inside a paint
+//    (PeintureEnCours) the window's repaints wait with the input;
 //  - the command queue is blocked: posted commands never run inside a poll.
 #pragma once
 
@@ -35,6 +36,18 @@ public:
 
     // True while a read runs the event loop.
     static bool Polling();
+
+    // Marks a paint under way for its lifetime (a view that redraws its
+    // database inside its paint event, polling the keyboard as it goes):
+    // the window's repaints asked for meanwhile wait with the input, for a
+    // widget cannot paint again inside its own paint.
+    class PeintureEnCours {
+    public:
+        PeintureEnCours();
+        ~PeintureEnCours();
+        PeintureEnCours(const PeintureEnCours&) = delete;
+        PeintureEnCours& operator=(const PeintureEnCours&) = delete;
+    };
 
     // Input events held back so far.
     size_t Waiting() const { return fWaiting.size(); }
