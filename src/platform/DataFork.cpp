@@ -117,28 +117,10 @@ int16_t DataFork::Close() {
 int16_t DataFork::Read(void* buffer, int32_t* count) {
     if (count == nullptr)
         return ioErr;
-    if (fFd < 0) {
-        *count = 0;
-        return rfNumErr;
-    }
-    int32_t wanted = *count < 0 ? 0 : *count;
-    int32_t got = 0;
-    char* out = static_cast<char*>(buffer);
-    while (got < wanted) {
-        ssize_t n = ::pread(fFd, out + got, static_cast<size_t>(wanted - got), fMark);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *count = got;
-            return ioErr;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<int32_t>(n);
-        fMark += n;
-    }
-    *count = got;
-    return got < wanted ? eofErr : 0;
+    const int16_t err = ReadAt(fMark, buffer, count);
+    // The mark moves past what was read, even when the read stopped short.
+    fMark += *count;
+    return err;
 }
 
 int16_t DataFork::ReadAt(int64_t position, void* buffer, int32_t* count) const {

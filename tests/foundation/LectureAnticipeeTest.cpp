@@ -20,6 +20,11 @@ class LectureAnticipeeTest : public ::testing::Test, protected ScratchFile {
 protected:
     LectureAnticipeeTest() : ScratchFile("anticipe", "data.bin") {}
 
+    void Ouvrir(TKivFile& f, int16_t permission) {
+        f.Specify(path);
+        ASSERT_EQ(f.OpenDataFork(permission), 0);
+    }
+
     // A file of `n` little-endian words counting from 0.
     void Ecrire(uint32_t n) {
         std::vector<unsigned char> b(std::size_t(n) * 4);
@@ -151,8 +156,7 @@ TEST_F(LectureAnticipeeTest, ShortStretchesUnbufferedAndWritingFilesAreNotReadAh
 TEST_F(LectureAnticipeeTest, AWriteEndsTheReadAheadAndLandsWhereTheReaderStopped) {
     Ecrire(1000000);
     TKivFile f;
-    f.Specify(path);
-    ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+    Ouvrir(f, pf::fsRdWrPerm);
     uint32_t u = 0;
     ASSERT_EQ(f.Read(&u), 0);
     f.Anticiper(int64_t(4) << 20);
@@ -175,8 +179,7 @@ TEST_F(LectureAnticipeeTest, AWriteEndsTheReadAheadAndLandsWhereTheReaderStopped
 TEST_F(LectureAnticipeeTest, AFileShorterThanTheStretchEndsAsWithout) {
     Ecrire(600000);  // 2.4 MB
     TKivFile f;
-    f.Specify(path);
-    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    Ouvrir(f, pf::fsRdPerm);
     f.Anticiper(int64_t(16) << 20);
     ASSERT_TRUE(f.Anticipe());
     uint32_t u = 0;
@@ -262,8 +265,7 @@ TEST_F(LectureAnticipeeTest, CuttingOrReopeningTheFileEndsTheReadAhead) {
     Ecrire(1000000);
     {
         TKivFile f;
-        f.Specify(path);
-        ASSERT_EQ(f.OpenDataFork(pf::fsRdWrPerm), 0);
+        Ouvrir(f, pf::fsRdWrPerm);
         f.Anticiper(int64_t(4) << 20);
         ASSERT_TRUE(f.Anticipe());
         ASSERT_EQ(f.SetDataLength(2000000), 0);
@@ -279,8 +281,7 @@ TEST_F(LectureAnticipeeTest, CuttingOrReopeningTheFileEndsTheReadAhead) {
     }
     Ecrire(1000000);
     TKivFile f;
-    f.Specify(path);
-    ASSERT_EQ(f.OpenDataFork(pf::fsRdPerm), 0);
+    Ouvrir(f, pf::fsRdPerm);
     uint32_t u = 0;
     ASSERT_EQ(f.Read(&u), 0);
     f.Anticiper(int64_t(4) << 20);

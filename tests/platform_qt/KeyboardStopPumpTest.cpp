@@ -6,9 +6,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QExposeEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -139,7 +143,8 @@ namespace {
 // goes (the first time only).
 class PeintreQuiInterroge : public QWidget {
 public:
-    PeintreQuiInterroge(KeyboardStopPump& pump, QWidget* fenetre) : QWidget(fenetre), fPump(pump) {
+    PeintreQuiInterroge(KeyboardStopPump& pump, QWidget* fenetre, std::function<void(QWidget*)> demande)
+        : QWidget(fenetre), fPump(pump), fDemande(std::move(demande)) {
         setGeometry(10, 10, 120, 80);
     }
     int peintures = 0;
@@ -153,7 +158,7 @@ protected:
         profondeurMax = std::max(profondeurMax, profondeur);
         // The whole window, this view included, is to be painted again.
         if (peintures == 0)
-            parentWidget()->update();
+            fDemande(window());
         fPump.GetKeys();
         fPump.GetKeys();
         --profondeur;
@@ -162,6 +167,7 @@ protected:
 
 private:
     KeyboardStopPump& fPump;
+    std::function<void(QWidget*)> fDemande;
 };
 
 QStringList gAvertissements;
@@ -170,23 +176,35 @@ void NoterAvertissement(QtMsgType, const QMessageLogContext&, const QString& tex
 }  // namespace
 
 // A repaint asked for while a paint polls the keyboard waits for that paint
-// to end: the window never paints inside its own paint (which the window
+// to end, whether the program asks it or the window system shows the window
+// again: the window never paints inside its own paint (which the window
 // system refuses, and which brought a program down on large drawings), and
 // the repaint still comes once the paint is over.
 TEST_F(Pump, ARepaintAskedInsideAPollingPaintComesAfterIt) {
-    QWidget fenetre;
-    fenetre.resize(200, 150);
-    PeintreQuiInterroge w(pump, &fenetre);
-    gAvertissements.clear();
-    const QtMessageHandler avant = qInstallMessageHandler(&NoterAvertissement);
-    fenetre.show();
-    for (int i = 0; i < 20 && w.peintures < 2; ++i) {
-        driver->Drain();
-        QCoreApplication::processEvents();
+    const std::pair<const char*, std::function<void(QWidget*)>> kDemandes[] = {
+        {"update", [](QWidget* f) { f->update(); }},
+        {"expose",
+         [](QWidget* f) {
+             QCoreApplication::postEvent(f->windowHandle(), new QExposeEvent(QRect(QPoint(), f->size())));
+         }},
+    };
+    for (const auto& [nom, demande] : kDemandes) {
+        SCOPED_TRACE(nom);
+        QWidget fenetre;
+        fenetre.resize(200, 150);
+        PeintreQuiInterroge w(pump, &fenetre, demande);
+        gAvertissements.clear();
+        const QtMessageHandler avant = qInstallMessageHandler(&NoterAvertissement);
+        fenetre.show();
+        for (int i = 0; i < 20 && w.peintures < 2; ++i) {
+            driver->Drain();
+            QCoreApplication::processEvents();
+        }
+        qInstallMessageHandler(avant);
+        EXPECT_EQ(w.profondeurMax, 1);
+        EXPECT_GE(w.peintures, 2) << "the repaint asked for inside the first paint came after it";
+        EXPECT_FALSE(gAvertissements.join('\n').contains("Recursive repaint"))
+            << gAvertissements.join('\n').toStdString();
+        EXPECT_EQ(pump.Waiting(), 0u);
     }
-    qInstallMessageHandler(avant);
-    EXPECT_EQ(w.profondeurMax, 1);
-    EXPECT_GE(w.peintures, 2) << "the repaint asked for inside the first paint came after it";
-    EXPECT_FALSE(gAvertissements.join('\n').contains("Recursive repaint")) << gAvertissements.join('\n').toStdString();
-    EXPECT_EQ(pump.Waiting(), 0u);
 }

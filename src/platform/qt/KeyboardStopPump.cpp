@@ -3,12 +3,16 @@
 #include "platform/qt/InputState.h"
 #include "platform/qt/TCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QInputEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace kiv::qt {
 
@@ -84,6 +88,13 @@ bool KeyboardStopPump::Take(QObject* receiver, QEvent* event) {
         fWaiting.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
         return true;
     }
+    if (gPeintures > 0 && event->type() == QEvent::Expose) {
+        // The window system shows a window again: it would paint at once.
+        // It is shown again whole once the paint is over instead.
+        if (auto* window = qobject_cast<QWindow*>(receiver))
+            fExposees.push_back(window);
+        return true;
+    }
     if (!IsHeldInput(event->type()))
         return false;
     // Taking the event at its first delivery also keeps it from travelling
@@ -131,7 +142,7 @@ platform::KeyMap KeyboardStopPump::GetKeys() {
 }
 
 void KeyboardStopPump::ScheduleRelease() {
-    if (fWaiting.empty() || fReleaseScheduled || QCoreApplication::instance() == nullptr)
+    if ((fWaiting.empty() && fExposees.empty()) || fReleaseScheduled || QCoreApplication::instance() == nullptr)
         return;
     fReleaseScheduled = true;
     std::weak_ptr<bool> alive = fAlive;
@@ -154,6 +165,18 @@ void KeyboardStopPump::Release() {
     for (Held& h : held)
         if (!h.receiver.isNull())
             QCoreApplication::postEvent(h.receiver, h.event.release());
+    std::vector<QPointer<QWindow>> exposees = std::move(fExposees);
+    fExposees.clear();
+    // Shown again whole, so that the window learns it is shown (mapped),
+    // and painted again whole, for what it missed meanwhile.
+    for (const QPointer<QWindow>& window : exposees) {
+        if (window.isNull())
+            continue;
+        QCoreApplication::postEvent(window, new QExposeEvent(QRegion(QRect(QPoint(), window->size()))));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window)
+                w->update();
+    }
 }
 
 }  // namespace kiv::qt

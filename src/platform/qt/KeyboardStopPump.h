@@ -11,7 +11,8 @@
 //    view, its release redraws it);
 //  - views repaint only by copying their backing picture (TView checks
 //    Polling()), so no paint starts another walk; inside a paint
-//    (PeintureEnCours) the window's repaints wait with the input;
+//    (PeintureEnCours) the window's repaints wait with the input, and a
+//    window the window system shows again is painted after it;
 //  - the command queue is blocked: posted commands never run inside a poll.
 #pragma once
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 class QEvent;
+class QWindow;
 
 namespace kiv::qt {
 
@@ -70,6 +72,9 @@ private:
         std::unique_ptr<QEvent> event;
     };
     std::vector<Held> fWaiting;
+    // Windows shown again by the window system during a paint, to be
+    // painted once it is over.
+    std::vector<QPointer<QWindow>> fExposees;
     platform::KeyMap fDown{};     // stop keys held now
     platform::KeyMap fPressed{};  // stop keys pressed since the last read
     bool fReleaseScheduled = false;
