@@ -17,6 +17,7 @@
 #include "../tests/database/ElemsDeTest.h"
 #include "MemoirePic.h"
 #include "database/DocumentBDD.h"
+#include "platform/PagesGardees.h"
 
 using namespace elemtest;
 
@@ -93,8 +94,11 @@ double LireOctets(const std::filesystem::path& path, std::vector<char>& octets) 
 // Each iteration reads the file's bytes (untimed), then opens the document
 // from them in the cache. The counter `part` is the document's speed over
 // the bytes' speed, both on wall-clock time in the same run: a third or
-// more is the aim.
-void BM_ReadDocument(benchmark::State& state) {
+// more is the aim. Each open follows the close of the one before, as when
+// a user closes a document and opens another: its records may take the
+// pages the closed one held. With `pagesNeuves`, those pages are given back
+// to the system first, as for the first document a session opens.
+void LireDocument(benchmark::State& state, bool pagesNeuves) {
     const int kElements = static_cast<int>(state.range(0));
     const auto path = Ecrit(kElements);
     std::vector<char> octets(std::filesystem::file_size(path));
@@ -106,6 +110,8 @@ void BM_ReadDocument(benchmark::State& state) {
         if (brut < 0)
             state.SkipWithError("read failed");
         octetsTotal += brut;
+        if (pagesNeuves)
+            kiv::platform::PagesGardees::Instance().Vider();
         std::unique_ptr<BaseDD> base(new BaseDD());
         base->IBaseDD(nullptr, 0, 1);
         avantMo = memoire::ActuelMo();
@@ -131,6 +137,15 @@ void BM_ReadDocument(benchmark::State& state) {
     state.counters["pic_MB"] = picMo;
     std::filesystem::remove(path);
 }
+
+void BM_ReadDocument(benchmark::State& state) {
+    LireDocument(state, false);
+}
 BENCHMARK(BM_ReadDocument)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadDocumentFreshPages(benchmark::State& state) {
+    LireDocument(state, true);
+}
+BENCHMARK(BM_ReadDocumentFreshPages)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

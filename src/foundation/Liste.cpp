@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/TKivFile.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int16_t Liste::GrowData(int64_t bytes) {
     if (bytes < 0 || bytes > INT32_MAX)
         return kMemoNoMemory;
     if (!fData.HasBlock()) {
-        int16_t err = fData.InitExtensible(0, kReserveData);
+        int16_t err = fData.InitExtensible(0, kReserveData, bytes);
         if (err != 0)
             return err;
     }
@@ -234,6 +235,11 @@ bool Liste::PrevoirPlace(uint32_t nbRecords, uint64_t bytes) {
     // Each record may take up to kAlignement - 1 bytes of padding.
     const uint64_t need = uint64_t(fTailleData) + bytes + uint64_t(nbRecords) * kAlignement;
     if (need > uint64_t(INT32_MAX))
+        return false;
+    // A list that has held nothing yet takes its block anew, made for what
+    // it is told: a large one may then serve from pages already held.
+    if (need >= kiv::platform::kAttenduGrand && fTailleData == 0 && GetNbElem() == 0 && fData.HasBlock() &&
+        GetTailleBloc() == 0 && !fData.IsLocked() && fData.IsExtensible() && fData.Free() != 0)
         return false;
     if (!fData.HasBlock() || int64_t(need) > GetTailleBloc())
         return GrowData(int64_t(need)) == 0;

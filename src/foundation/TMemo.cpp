@@ -37,12 +37,13 @@ int16_t TMemo::Init(int32_t size) {
     return 0;
 }
 
-int16_t TMemo::InitExtensible(int32_t size, int64_t reserve) {
+int16_t TMemo::InitExtensible(int32_t size, int64_t reserve, int64_t attendu) {
     if (fHandle != nullptr)
         return kMemoAllocated;
-    if (size < 0 || reserve < 0)
+    if (size < 0 || reserve < 0 || attendu < 0)
         return kMemoNoMemory;
-    pf::Handle h = pf::NewHandleExtensible(static_cast<std::size_t>(size), static_cast<std::size_t>(reserve));
+    pf::Handle h = pf::NewHandleExtensible(static_cast<std::size_t>(size), static_cast<std::size_t>(reserve),
+                                           static_cast<std::size_t>(attendu));
     if (h == nullptr)
         return kMemoNoMemory;
     fHandle = h;

@@ -30,8 +30,9 @@ public:
     // extensible copy): 516 when src has no block.
     int16_t Init(TMemo* src);
     // Cleared block that grows without moving, even while locked, up to
-    // `reserve` bytes (see ResizeInPlace).
-    int16_t InitExtensible(int32_t size, int64_t reserve = kDefaultReserve);
+    // `reserve` bytes (see ResizeInPlace); `attendu`, the size it is
+    // expected to reach soon, if known.
+    int16_t InitExtensible(int32_t size, int64_t reserve = kDefaultReserve, int64_t attendu = 0);
 
     // A block already locked is locked once more inline.
     int16_t Lock(void** address) {

@@ -1,5 +1,7 @@
 #include "platform/Memory.h"
 
+#include "platform/PagesGardees.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@ struct HandleRecord {
     int32_t locks = 0;
     bool extensible = false;
     bool grandesPages = false;  // extensible: its far part asked for huge pages
+    std::size_t haut = 0;       // extensible: bytes from its start that may have been written
 };
 
 namespace {
@@ -123,6 +126,7 @@ bool Commit(HandleRecord* r, std::size_t size) {
         madvise(base + want, r->capacity - want, MADV_DONTNEED);
         mprotect(base + want, r->capacity - want, PROT_NONE);
         r->capacity = want;
+        r->haut = std::min(r->haut, want);
     }
     return true;
 }
@@ -165,7 +169,7 @@ Handle NewHandleClear(std::size_t size) {
     return r;
 }
 
-Handle NewHandleExtensible(std::size_t size, std::size_t reserve) {
+Handle NewHandleExtensible(std::size_t size, std::size_t reserve, std::size_t attendu) {
     if (reserve < size)
         reserve = size;
     std::size_t span = RoundToPage(reserve == 0 ? 1 : reserve);
@@ -173,22 +177,33 @@ Handle NewHandleExtensible(std::size_t size, std::size_t reserve) {
         SetError(memFullErr);
         return nullptr;
     }
-    void* base = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (base == MAP_FAILED) {
-        SetError(memFullErr);
-        return nullptr;
-    }
     auto* r = new HandleRecord;
-    r->address = base;
     r->reserved = span;
     r->extensible = true;
+    // A block about to grow large takes the pages of one released before,
+    // cleared, where there is one.
+    RegionGardee gardee;
+    if (attendu >= kAttenduGrand && PagesGardees::Instance().Prendre(span, &gardee)) {
+        r->address = gardee.address;
+        r->capacity = gardee.capacity;
+        r->grandesPages = gardee.grandesPages;
+    } else {
+        void* base = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (base == MAP_FAILED) {
+            delete r;
+            SetError(memFullErr);
+            return nullptr;
+        }
+        r->address = base;
+    }
     if (!Commit(r, size)) {
-        munmap(base, span);
+        munmap(r->address, span);
         delete r;
         SetError(memFullErr);
         return nullptr;
     }
     r->size = size;
+    r->haut = size;
     S().handles.insert(r);
     S().inUse += size;
     SetError(noErr);
@@ -223,10 +238,18 @@ int16_t DisposeHandle(Handle h) {
     Forget(h);
     S().handles.erase(h);
     S().inUse -= h->size;
-    if (h->extensible)
-        munmap(h->address, h->reserved);
-    else
+    if (h->extensible) {
+        // A large block's pages may serve the next one (see PagesGardees).
+        RegionGardee region;
+        region.address = h->address;
+        region.reserved = h->reserved;
+        region.capacity = h->capacity;
+        region.grandesPages = h->grandesPages;
+        if (!PagesGardees::Instance().Garder(region, std::min(h->haut, h->capacity)))
+            munmap(h->address, h->reserved);
+    } else {
         std::free(h->address);
+    }
     delete h;
     return SetError(noErr);
 }
@@ -252,6 +275,7 @@ int16_t SetHandleSize(Handle h, std::size_t size) {
     if (h->extensible) {
         if (!Commit(h, size))
             return SetError(memFullErr);
+        h->haut = std::max(h->haut, size);
     } else if (size > h->capacity || (h->locks == 0 && size != h->capacity)) {
         if (h->locks != 0)
             return SetError(memLockedErr);

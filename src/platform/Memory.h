@@ -30,8 +30,13 @@ constexpr int16_t memLockedErr = -117;  // the block is locked and would have to
 // Cleared relocatable block of `size` bytes; null when memory is short.
 Handle NewHandleClear(std::size_t size);
 // Cleared block that reserves `reserve` bytes of address space (at least
-// `size`) and never moves, locked or not, while it stays within them.
-Handle NewHandleExtensible(std::size_t size, std::size_t reserve);
+// `size`) and never moves, locked or not, while it stays within them. A
+// caller that expects it to grow to `attendu` bytes soon (a list told what
+// it is about to hold) says so: a large block may then take the pages of
+// one released before (see PagesGardees), cleared as fresh ones are.
+Handle NewHandleExtensible(std::size_t size, std::size_t reserve, std::size_t attendu = 0);
+// The least `attendu` that may take pages released before.
+constexpr std::size_t kAttenduGrand = std::size_t(8) << 20;
 // Whether the block was made by NewHandleExtensible.
 bool IsExtensible(Handle h);
 

@@ -15,6 +15,7 @@
 #include "foundation/ListeTrier.h"
 #include "foundation/TKivFile.h"
 #include "platform/ListDialogs.h"
+#include "platform/PagesGardees.h"
 
 namespace fs = std::filesystem;
 namespace pf = kiv::platform;
@@ -795,4 +796,61 @@ TEST_F(ListeTest, FillingRefusesARecordItCannotHold) {
     EXPECT_FALSE(liste.IsLocked());
     EXPECT_EQ(liste.GetNbElem(), 1u);
     EXPECT_EQ(NameOf(1), "x");
+}
+
+// A list told ahead that it will hold much takes the pages a large list
+// closed before held: its records read as written, and the room past them
+// is zero, as in fresh pages.
+TEST_F(ListeTest, AListToldItWillHoldMuchServesFromPagesReleasedAndCleared) {
+    pf::PagesGardees::Instance().Vider();
+    constexpr int kNb = 40000;  // about 10 MB of records
+    constexpr uint64_t kOctets = uint64_t(kNb) * 256;
+    const char* avant = nullptr;
+    {
+        Liste grande;
+        ASSERT_EQ(grande.IListe(FourCC("TEST"), nullptr, 0), 0);
+        ASSERT_TRUE(grande.PrevoirPlace(kNb, kOctets));
+        RemplissageListe remplir(grande);
+        for (int i = 0; i < kNb; ++i) {
+            void* p = remplir.Place(256);
+            ASSERT_NE(p, nullptr);
+            std::memset(p, 0xC3, 256);
+            auto* r = ::new (p) FakeRecord("a", i);
+            r->SetTaille(256);
+            r->SetTailleMax(256);
+            ASSERT_NE(remplir.Poser(), 0u);
+            if (i == 0) {
+                avant = reinterpret_cast<const char*>(r);
+            }
+        }
+    }
+    ASSERT_TRUE(pf::PagesGardees::Instance().Garde());
+
+    Liste suivante;
+    ASSERT_EQ(suivante.IListe(FourCC("TEST"), nullptr, 0), 0);
+    ASSERT_TRUE(suivante.PrevoirPlace(kNb, kOctets));
+    EXPECT_FALSE(pf::PagesGardees::Instance().Garde());
+    RemplissageListe remplir(suivante);
+    for (int i = 0; i < 1000; ++i) {
+        void* p = remplir.Place(sizeof(FakeRecord));
+        ASSERT_NE(p, nullptr);
+        if (i == 0) {
+            EXPECT_EQ(p, avant);
+        }
+        auto* r = ::new (p) FakeRecord(("b" + std::to_string(i)).c_str(), i);
+        r->SetTaille(sizeof(FakeRecord));
+        ASSERT_EQ(remplir.Poser(), uint32_t(i + 1));
+    }
+    const auto* reste = static_cast<const unsigned char*>(remplir.Place(sizeof(FakeRecord)));
+    ASSERT_NE(reste, nullptr);
+    const std::size_t libre = std::size_t(suivante.GetTailleBloc()) - suivante.GetTailleData();
+    ASSERT_GT(libre, std::size_t(8) << 20);
+    bool zero = true;
+    for (std::size_t i = 0; i < libre && zero; ++i)
+        zero = reste[i] == 0;
+    EXPECT_TRUE(zero);
+    remplir.Finir();
+    EXPECT_EQ(suivante.GetNbElem(), 1000u);
+    EXPECT_EQ(NameOf(1, &suivante), "b0");
+    EXPECT_EQ(NameOf(1000, &suivante), "b999");
 }
