@@ -1,8 +1,11 @@
 #include "platform/PagesGardees.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kiv::platform {
 
@@ -33,8 +36,45 @@ bool PagesGardees::Garder(const RegionGardee& region, std::size_t ecrits) {
     return true;
 }
 
+namespace {
+
+// Clears the `n` bytes from `debut` (a page boundary): the pages the process
+// holds are written over with zeros, and stay; the others (never written,
+// or written and since swapped out) are dropped, to read as zero when next
+// touched. Only the pages already held then stay held.
+void EffacerPages(char* debut, std::size_t n) {
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (n + page - 1) / page;
+    std::vector<unsigned char> tenues;
+    try {
+        tenues.resize(pages);
+    } catch (...) {
+        tenues.clear();
+    }
+    if (tenues.empty() || mincore(debut, n, tenues.data()) != 0) {
+        std::memset(debut, 0, n);
+        return;
+    }
+    for (std::size_t i = 0; i < pages;) {
+        const bool tenue = (tenues[i] & 1) != 0;
+        std::size_t j = i + 1;
+        while (j < pages && ((tenues[j] & 1) != 0) == tenue)
+            ++j;
+        char* a = debut + i * page;
+        const std::size_t longueur = std::min(j * page, n) - i * page;
+        if (!tenue && madvise(a, longueur, MADV_DONTNEED) == 0) {
+            // dropped: zero when next touched
+        } else {
+            std::memset(a, 0, longueur);
+        }
+        i = j;
+    }
+}
+
+}  // namespace
+
 void PagesGardees::Effacer(RegionGardee region, std::size_t ecrits) {
-    std::memset(region.address, 0, ecrits);
+    EffacerPages(static_cast<char*>(region.address), ecrits);
     std::unique_lock<std::mutex> verrou(fMutex);
     fEfface = true;
     fSignal.notify_all();

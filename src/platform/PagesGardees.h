@@ -4,9 +4,10 @@
 // rather than in fresh ones the system must find and clear (on a virtual
 // machine, each fresh page may cost its host a fault of its own).
 //
-// One region at a time is kept, from 8 MB to 64 MB written. Its written
-// bytes are cleared on a thread of its own as soon as it is kept, so that
-// whoever takes it finds it all zero, as fresh pages are. Nobody taking it
+// One region at a time is kept, from 8 MB to 256 MB written (a document of
+// a million elements). Its written bytes are cleared on a thread of its own
+// as soon as it is kept, so that whoever takes it finds it all zero, as
+// fresh pages are; only the pages it held stay held. Nobody taking it
 // within half a minute, the thread gives it back to the system: a program
 // left idle does not keep it.
 #pragma once
@@ -32,7 +33,7 @@ class PagesGardees {
 public:
     // Regions written over fewer bytes are not worth a thread.
     static constexpr std::size_t kMin = std::size_t(8) << 20;
-    static constexpr std::size_t kMax = std::size_t(64) << 20;
+    static constexpr std::size_t kMax = std::size_t(256) << 20;
 
     explicit PagesGardees(std::chrono::milliseconds delai = std::chrono::seconds(30)) : fDelai(delai) {}
     // Gives back what it keeps (waiting for its thread).

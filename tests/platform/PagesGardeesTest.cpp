@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -21,6 +22,7 @@ constexpr std::size_t kMo = std::size_t(1) << 20;
 // A region as an extensible block maps it: `reserved` bytes, the first
 // `capacity` writable, the first `ecrits` of them written over.
 RegionGardee Region(std::size_t reserved, std::size_t capacity, std::size_t ecrits) {
+    ecrits = std::min(ecrits, capacity);
     RegionGardee r;
     r.reserved = reserved;
     r.capacity = capacity;
@@ -66,17 +68,37 @@ TEST(PagesGardees, ARegionKeptIsTakenBackWhole) {
     munmap(prise.address, prise.reserved);
 }
 
+// Only the pages the region held stay held: those never written are not
+// taken by the clearing, and read zero all the same.
+TEST(PagesGardees, ClearingTakesNoPageTheRegionDidNotHold) {
+    PagesGardees gardees;
+    const RegionGardee r = Region(64 * kMo, 16 * kMo, 8 * kMo);
+    ASSERT_TRUE(gardees.Garder(r, 14 * kMo));  // said written further than it was
+    RegionGardee prise;
+    ASSERT_TRUE(gardees.Prendre(64 * kMo, &prise));
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    auto tenue = [&](std::size_t offset) {
+        unsigned char v = 0;
+        EXPECT_EQ(mincore(static_cast<char*>(prise.address) + offset, page, &v), 0);
+        return (v & 1) != 0;
+    };
+    EXPECT_TRUE(tenue(kMo));
+    EXPECT_FALSE(tenue(12 * kMo));
+    EXPECT_TRUE(ToutZero(prise.address, 16 * kMo));
+    munmap(prise.address, prise.reserved);
+}
+
 TEST(PagesGardees, OnlyLargeRegionsAreKept) {
     PagesGardees gardees;
     const struct {
         std::size_t capacity, ecrits;
     } cas[] = {
-        {16 * kMo, PagesGardees::kMin - 4096},  // too little written to be worth it
-        {80 * kMo, PagesGardees::kMax + 4096},  // too much held idle
-        {8 * kMo, 12 * kMo},                    // written past what is writable
+        {16 * kMo, PagesGardees::kMin - 4096},                  // too little written to be worth it
+        {PagesGardees::kMax + kMo, PagesGardees::kMax + 4096},  // too much to hold idle
+        {8 * kMo, 12 * kMo},                                    // written past what is writable
     };
     for (const auto& c : cas) {
-        const RegionGardee r = Region(128 * kMo, c.capacity, std::min(c.capacity, c.ecrits));
+        const RegionGardee r = Region(PagesGardees::kMax + 8 * kMo, c.capacity, std::min<std::size_t>(c.ecrits, kMo));
         EXPECT_FALSE(gardees.Garder(r, c.ecrits)) << c.ecrits;
         EXPECT_FALSE(gardees.Garde());
         munmap(r.address, r.reserved);
