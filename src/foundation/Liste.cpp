@@ -222,6 +222,18 @@ bool Liste::PrevoirPlace(uint32_t nbRecords, uint64_t bytes) {
     const uint64_t records = uint64_t(GetNbElem()) + nbRecords;
     if (records > UINT32_MAX)
         return false;
+    // Each record may take up to kAlignement - 1 bytes of padding.
+    const uint64_t need = uint64_t(fTailleData) + bytes + uint64_t(nbRecords) * kAlignement;
+    if (need > uint64_t(INT32_MAX))
+        return false;
+    // The data first: a list that has held nothing yet takes its block
+    // anew, made for what it is told, so that a large one may serve from
+    // pages already held before any other block grows.
+    if (need >= kiv::platform::kAttenduGrand && fTailleData == 0 && GetNbElem() == 0 && fData.HasBlock() &&
+        GetTailleBloc() == 0 && !fData.IsLocked() && fData.IsExtensible() && fData.Free() != 0)
+        return false;
+    if ((!fData.HasBlock() || int64_t(need) > GetTailleBloc()) && GrowData(int64_t(need)) != 0)
+        return false;
     if (records > fIndex.GetCapacite()) {
         const auto manque = static_cast<uint32_t>(records - fIndex.GetCapacite());
         int16_t err = fIndex.AgrandirTable(manque);
@@ -232,17 +244,6 @@ bool Liste::PrevoirPlace(uint32_t nbRecords, uint64_t bytes) {
         if (err != 0)
             return false;
     }
-    // Each record may take up to kAlignement - 1 bytes of padding.
-    const uint64_t need = uint64_t(fTailleData) + bytes + uint64_t(nbRecords) * kAlignement;
-    if (need > uint64_t(INT32_MAX))
-        return false;
-    // A list that has held nothing yet takes its block anew, made for what
-    // it is told: a large one may then serve from pages already held.
-    if (need >= kiv::platform::kAttenduGrand && fTailleData == 0 && GetNbElem() == 0 && fData.HasBlock() &&
-        GetTailleBloc() == 0 && !fData.IsLocked() && fData.IsExtensible() && fData.Free() != 0)
-        return false;
-    if (!fData.HasBlock() || int64_t(need) > GetTailleBloc())
-        return GrowData(int64_t(need)) == 0;
     return true;
 }
 

@@ -24,6 +24,7 @@ struct HandleRecord {
     bool extensible = false;
     bool grandesPages = false;  // extensible: its far part asked for huge pages
     std::size_t haut = 0;       // extensible: bytes from its start that may have been written
+    bool gardable = false;      // extensible: made to grow large; its pages may serve the next such
 };
 
 namespace {
@@ -113,6 +114,10 @@ bool Commit(HandleRecord* r, std::size_t size) {
         // block asked for more than 8 MB at once (a list told beforehand what
         // it will hold) takes huge pages from its start.
         constexpr std::size_t kGrand = std::size_t(8) << 20;
+        // A large block made otherwise than to take released pages: those
+        // kept go back to the system rather than stay beside it.
+        if (!r->gardable && avant <= kGrand && want > kGrand)
+            PagesGardees::Instance().Abandonner();
         if (!r->grandesPages && want > kGrand && r->reserved > kGrand) {
             r->grandesPages = true;
             const std::size_t depuis = size > avant + kGrand ? 0 : kGrand;
@@ -182,12 +187,25 @@ Handle NewHandleExtensible(std::size_t size, std::size_t reserve, std::size_t at
     r->extensible = true;
     // A block about to grow large takes the pages of one released before,
     // cleared, where there is one.
+    r->gardable = attendu >= kAttenduGrand;
     RegionGardee gardee;
-    if (attendu >= kAttenduGrand && PagesGardees::Instance().Prendre(span, &gardee)) {
+    if (r->gardable && PagesGardees::Instance().Prendre(span, &gardee)) {
         r->address = gardee.address;
         r->capacity = gardee.capacity;
         r->grandesPages = gardee.grandesPages;
+        // What it is not about to use goes back to the system.
+        const std::size_t garder = RoundToPage(std::max(size, attendu));
+        if (garder != 0 && garder < r->capacity) {
+            char* base = static_cast<char*>(r->address);
+            madvise(base + garder, r->capacity - garder, MADV_DONTNEED);
+            mprotect(base + garder, r->capacity - garder, PROT_NONE);
+            r->capacity = garder;
+        }
     } else {
+        // The pages kept cannot serve it: they go back rather than stay
+        // beside a large block.
+        if (r->gardable)
+            PagesGardees::Instance().Abandonner();
         void* base = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (base == MAP_FAILED) {
             delete r;
@@ -238,7 +256,9 @@ int16_t DisposeHandle(Handle h) {
     Forget(h);
     S().handles.erase(h);
     S().inUse -= h->size;
-    if (h->extensible) {
+    if (h->extensible && !h->gardable) {
+        munmap(h->address, h->reserved);
+    } else if (h->extensible) {
         // A large block's pages may serve the next one (see PagesGardees).
         RegionGardee region;
         region.address = h->address;

@@ -9,8 +9,76 @@
 
 namespace kiv::platform {
 
+namespace {
+
+bool PageNulle(const unsigned char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != 0)
+            return false;
+    return true;
+}
+
+// Clears the `n` bytes from `debut` (a page boundary), unless `interrompre`
+// stops it: the pages the process holds are written over with zeros where
+// they are not already (a page only ever read may be the system's shared
+// zero page: writing it would take a page); the others (never written, or
+// written and since swapped out) are dropped, to read as zero when next
+// touched. False when it holds more than PagesGardees::kMax, or was
+// stopped: the region is then not worth keeping.
+bool EffacerPages(char* debut, std::size_t n, const std::atomic<bool>& interrompre) {
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (n + page - 1) / page;
+    std::vector<unsigned char> tenues;
+    try {
+        tenues.resize(pages);
+    } catch (...) {
+        return false;
+    }
+    if (mincore(debut, n, tenues.data()) != 0)
+        return false;
+    std::size_t tenuesOctets = 0;
+    for (unsigned char t : tenues)
+        tenuesOctets += (t & 1) != 0 ? page : 0;
+    if (tenuesOctets > PagesGardees::kMax)
+        return false;
+    for (std::size_t i = 0; i < pages;) {
+        if (interrompre.load(std::memory_order_relaxed))
+            return false;
+        const bool tenue = (tenues[i] & 1) != 0;
+        // Runs of at most 2 MB, so that a stop is seen soon.
+        std::size_t j = i + 1;
+        while (j < pages && ((tenues[j] & 1) != 0) == tenue && (j - i) * page < (std::size_t(2) << 20))
+            ++j;
+        char* a = debut + i * page;
+        const std::size_t longueur = std::min(j * page, n) - i * page;
+        if (!tenue) {
+            if (madvise(a, longueur, MADV_DONTNEED) != 0)
+                std::memset(a, 0, longueur);
+        } else {
+            for (std::size_t k = 0; k < longueur; k += page) {
+                const std::size_t m = std::min(page, longueur - k);
+                auto* p = reinterpret_cast<unsigned char*>(a + k);
+                if (!PageNulle(p, m))
+                    std::memset(p, 0, m);
+            }
+        }
+        i = j;
+    }
+    return true;
+}
+
+}  // namespace
+
 PagesGardees::~PagesGardees() {
-    Vider();
+    {
+        std::lock_guard<std::mutex> verrou(fMutex);
+        AbandonnerTenu();
+        fArret = true;
+    }
+    fSignal.notify_all();
+    if (fThread.joinable())
+        fThread.join();
+    // Without a thread, nothing was ever taken.
 }
 
 PagesGardees& PagesGardees::Instance() {
@@ -18,111 +86,131 @@ PagesGardees& PagesGardees::Instance() {
     return *gardees;
 }
 
-bool PagesGardees::Garder(const RegionGardee& region, std::size_t ecrits) {
-    if (region.address == nullptr || ecrits < kMin || ecrits > kMax || ecrits > region.capacity)
-        return false;
-    Vider();
-    std::lock_guard<std::mutex> verrou(fMutex);
-    fRegion = region;
-    fGarde = true;
-    fEfface = false;
+bool PagesGardees::Demarrer() {
+    if (fThread.joinable())
+        return true;
     try {
-        fThread = std::thread([this, region, ecrits] { Effacer(region, ecrits); });
+        fThread = std::thread([this] { Travailler(); });
     } catch (...) {
-        // Without a thread to clear it, the region goes back at once.
-        fGarde = false;
         return false;
     }
     return true;
 }
 
-namespace {
-
-// Clears the `n` bytes from `debut` (a page boundary): the pages the process
-// holds are written over with zeros, and stay; the others (never written,
-// or written and since swapped out) are dropped, to read as zero when next
-// touched. Only the pages already held then stay held.
-void EffacerPages(char* debut, std::size_t n) {
-    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    const std::size_t pages = (n + page - 1) / page;
-    std::vector<unsigned char> tenues;
-    try {
-        tenues.resize(pages);
-    } catch (...) {
-        tenues.clear();
-    }
-    if (tenues.empty() || mincore(debut, n, tenues.data()) != 0) {
-        std::memset(debut, 0, n);
-        return;
-    }
-    for (std::size_t i = 0; i < pages;) {
-        const bool tenue = (tenues[i] & 1) != 0;
-        std::size_t j = i + 1;
-        while (j < pages && ((tenues[j] & 1) != 0) == tenue)
-            ++j;
-        char* a = debut + i * page;
-        const std::size_t longueur = std::min(j * page, n) - i * page;
-        if (!tenue && madvise(a, longueur, MADV_DONTNEED) == 0) {
-            // dropped: zero when next touched
-        } else {
-            std::memset(a, 0, longueur);
-        }
-        i = j;
-    }
-}
-
-}  // namespace
-
-void PagesGardees::Effacer(RegionGardee region, std::size_t ecrits) {
-    EffacerPages(static_cast<char*>(region.address), ecrits);
-    std::unique_lock<std::mutex> verrou(fMutex);
-    fEfface = true;
-    fSignal.notify_all();
-    // Until taken, given back by Vider, or the delay is over.
-    if (!fSignal.wait_for(verrou, fDelai, [&] { return !fGarde; })) {
-        fGarde = false;
-        munmap(region.address, region.reserved);
-    }
-}
-
-bool PagesGardees::Retirer(RegionGardee* region, bool attendreThread) {
-    bool pris = false;
-    {
-        std::unique_lock<std::mutex> verrou(fMutex);
-        if (fGarde) {
-            fSignal.wait(verrou, [&] { return fEfface; });
-            *region = fRegion;
-            fGarde = false;
-            pris = true;
-        }
-    }
-    fSignal.notify_all();
-    if (attendreThread && fThread.joinable())
-        fThread.join();
-    return pris;
-}
-
-bool PagesGardees::Prendre(std::size_t reserved, RegionGardee* region) {
+bool PagesGardees::Garder(const RegionGardee& region, std::size_t ecrits) {
+    if (region.address == nullptr || ecrits < kMin || ecrits > region.capacity)
+        return false;
     {
         std::lock_guard<std::mutex> verrou(fMutex);
-        if (!fGarde || fRegion.reserved != reserved)
+        if (fArret || !Demarrer())
             return false;
+        if (fGarde && fRegion.capacity >= region.capacity) {
+            // The one kept serves at least as much: this one goes back.
+            fTaches.push_back({region, 0, false});
+        } else {
+            AbandonnerTenu();
+            fRegion = region;
+            fGarde = true;
+            fEfface = false;
+            fTaches.push_back({region, ecrits, true});
+        }
     }
-    // Only this thread keeps or takes: what was checked still holds. The
-    // thread, woken, ends on its own; it is joined when the next region is
-    // kept.
-    return Retirer(region, false);
+    fSignal.notify_all();
+    return true;
+}
+
+void PagesGardees::AbandonnerTenu() {
+    if (!fGarde)
+        return;
+    fGarde = false;
+    // Being cleared now, the clearing stops; its task, if still waiting,
+    // finds the region no longer kept.
+    fInterrompre.store(true, std::memory_order_relaxed);
+    fTaches.push_back({fRegion, 0, false});
+}
+
+void PagesGardees::Abandonner() {
+    {
+        std::lock_guard<std::mutex> verrou(fMutex);
+        AbandonnerTenu();
+    }
+    fSignal.notify_all();
 }
 
 void PagesGardees::Vider() {
-    RegionGardee region;
-    if (Retirer(&region, true))
-        munmap(region.address, region.reserved);
+    Abandonner();
+    Attendre();
+}
+
+bool PagesGardees::Prendre(std::size_t reserved, RegionGardee* region) {
+    std::unique_lock<std::mutex> verrou(fMutex);
+    if (!fGarde || fRegion.reserved != reserved)
+        return false;
+    const void* voulue = fRegion.address;
+    // Cleared, or no longer kept (given back meanwhile).
+    fSignal.wait(verrou, [&] { return !fGarde || fRegion.address != voulue || fEfface; });
+    if (!fGarde || fRegion.address != voulue)
+        return false;
+    *region = fRegion;
+    fGarde = false;
+    fEfface = false;
+    verrou.unlock();
+    fSignal.notify_all();
+    return true;
+}
+
+void PagesGardees::Attendre() {
+    std::unique_lock<std::mutex> verrou(fMutex);
+    fSignal.wait(verrou, [&] { return fTaches.empty() && !fOccupe; });
 }
 
 bool PagesGardees::Garde() {
     std::lock_guard<std::mutex> verrou(fMutex);
     return fGarde;
+}
+
+void PagesGardees::Travailler() {
+    std::unique_lock<std::mutex> verrou(fMutex);
+    for (;;) {
+        if (!fTaches.empty()) {
+            const Tache t = fTaches.front();
+            fTaches.pop_front();
+            const bool tenue = fGarde && fRegion.address == t.region.address;
+            if (t.effacer && !tenue)
+                continue;  // given back since: its own task unmaps it
+            fOccupe = true;
+            if (t.effacer)
+                fInterrompre.store(false, std::memory_order_relaxed);
+            verrou.unlock();
+            bool fait = true;
+            if (t.effacer)
+                fait = EffacerPages(static_cast<char*>(t.region.address), t.ecrits, fInterrompre);
+            else
+                munmap(t.region.address, t.region.reserved);
+            verrou.lock();
+            fOccupe = false;
+            if (t.effacer && fGarde && fRegion.address == t.region.address) {
+                if (fait) {
+                    fEfface = true;
+                    fEcheance = std::chrono::steady_clock::now() + fDelai;
+                } else {
+                    AbandonnerTenu();  // not worth keeping after all
+                }
+            }
+            fSignal.notify_all();
+            continue;
+        }
+        if (fArret)
+            break;
+        if (fGarde && fEfface) {
+            // Kept and cleared: given back when its time is up.
+            if (fSignal.wait_until(verrou, fEcheance) == std::cv_status::timeout && fGarde && fEfface &&
+                std::chrono::steady_clock::now() >= fEcheance)
+                AbandonnerTenu();
+            continue;
+        }
+        fSignal.wait(verrou);
+    }
 }
 
 }  // namespace kiv::platform

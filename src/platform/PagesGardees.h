@@ -4,17 +4,20 @@
 // rather than in fresh ones the system must find and clear (on a virtual
 // machine, each fresh page may cost its host a fault of its own).
 //
-// One region at a time is kept, from 8 MB to 256 MB written (a document of
-// a million elements). Its written bytes are cleared on a thread of its own
+// One region at a time is kept: the largest released, from 8 MB to 256 MB
+// held (a document of a million elements). A thread of its own clears it
 // as soon as it is kept, so that whoever takes it finds it all zero, as
 // fresh pages are; only the pages it held stay held. Nobody taking it
 // within half a minute, the thread gives it back to the system: a program
-// left idle does not keep it.
+// left idle does not keep it. The same thread gives back the regions not
+// kept, so that releasing costs the caller no wait.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -31,7 +34,8 @@ struct RegionGardee {
 
 class PagesGardees {
 public:
-    // Regions written over fewer bytes are not worth a thread.
+    // Regions that held less are not worth keeping; more, too much to hold
+    // idle.
     static constexpr std::size_t kMin = std::size_t(8) << 20;
     static constexpr std::size_t kMax = std::size_t(256) << 20;
 
@@ -45,32 +49,46 @@ public:
     // released while statics are).
     static PagesGardees& Instance();
 
-    // Keeps a released region whose first `ecrits` bytes may hold data
-    // (the rest of it never written: zero pages, or none). False when it is
-    // not kept: the caller then unmaps it. A region kept before is given
-    // back to the system.
+    // Takes a released region whose first `ecrits` bytes may have been
+    // written (the rest never: zero pages, or none): it keeps it, or gives
+    // it back to the system itself. False when it does not take it (too
+    // small, or no thread): the caller then unmaps it.
     bool Garder(const RegionGardee& region, std::size_t ecrits);
     // The region kept, once cleared, if it reserves `reserved` bytes: it is
     // then the caller's. False when there is none such.
     bool Prendre(std::size_t reserved, RegionGardee* region);
-    // Gives the region kept back to the system now.
+    // Gives the region kept back to the system, without waiting.
+    void Abandonner();
+    // Gives everything back to the system and waits until it is done.
     void Vider();
+    // Waits until the regions given back are and the one kept is cleared
+    // (for tests).
+    void Attendre();
     // Whether a region is kept (for tests).
     bool Garde();
 
 private:
-    // Clears the region, then gives it back unless taken within fDelai.
-    void Effacer(RegionGardee region, std::size_t ecrits);
-    // Takes the region kept out, once cleared (its thread ended too if
-    // `attendreThread`); false when none.
-    bool Retirer(RegionGardee* region, bool attendreThread);
+    struct Tache {
+        RegionGardee region;
+        std::size_t ecrits = 0;
+        bool effacer = false;  // clear it (the region kept); else unmap it
+    };
+
+    void Travailler();
+    void AbandonnerTenu();  // with fMutex held
+    bool Demarrer();        // with fMutex held
 
     const std::chrono::milliseconds fDelai;
     std::mutex fMutex;
     std::condition_variable fSignal;
+    std::deque<Tache> fTaches;
     bool fGarde = false;   // fRegion is kept
     bool fEfface = false;  // and cleared
     RegionGardee fRegion;
+    std::chrono::steady_clock::time_point fEcheance;  // given back then, untaken
+    bool fOccupe = false;                             // a task is under way
+    std::atomic<bool> fInterrompre{false};            // stop clearing the region under way
+    bool fArret = false;
     std::thread fThread;
 };
 
