@@ -97,7 +97,8 @@ double LireOctets(const std::filesystem::path& path, std::vector<char>& octets) 
 // more is the aim. Each open follows the close of the one before, as when
 // a user closes a document and opens another: its records may take the
 // pages the closed one held. With `pagesNeuves`, those pages are given back
-// to the system first, as for the first document a session opens.
+// to the system as the document closes, as for the first document a
+// session opens.
 void LireDocument(benchmark::State& state, bool pagesNeuves) {
     const int kElements = static_cast<int>(state.range(0));
     const auto path = Ecrit(kElements);
@@ -110,8 +111,6 @@ void LireDocument(benchmark::State& state, bool pagesNeuves) {
         if (brut < 0)
             state.SkipWithError("read failed");
         octetsTotal += brut;
-        if (pagesNeuves)
-            kiv::platform::PagesGardees::Instance().Vider();
         std::unique_ptr<BaseDD> base(new BaseDD());
         base->IBaseDD(nullptr, 0, 1);
         avantMo = memoire::ActuelMo();
@@ -124,6 +123,8 @@ void LireDocument(benchmark::State& state, bool pagesNeuves) {
         state.PauseTiming();
         picMo = memoire::PicMo();
         base.reset();
+        if (pagesNeuves)
+            kiv::platform::PagesGardees::Instance().Vider();
         state.ResumeTiming();
     }
     const double mega = double(octets.size()) * double(state.iterations()) / 1e6;
