@@ -129,11 +129,25 @@ void PagesGardees::AbandonnerTenu() {
     fTaches.push_back({fRegion, 0, false});
 }
 
+bool PagesGardees::RetirerTenu(RegionGardee* region) {
+    std::unique_lock<std::mutex> verrou(fMutex);
+    if (!fGarde)
+        return false;
+    *region = fRegion;
+    fGarde = false;
+    // Its clearing, if under way, stops; its task, if still waiting, finds
+    // it no longer kept.
+    fInterrompre.store(true, std::memory_order_relaxed);
+    fSignal.wait(verrou, [&] { return fEnCours != region->address; });
+    return true;
+}
+
 void PagesGardees::Abandonner() {
-    {
-        std::lock_guard<std::mutex> verrou(fMutex);
-        AbandonnerTenu();
-    }
+    // Given back from the calling thread, as without keeping: pages it
+    // frees serve it again soonest.
+    RegionGardee region;
+    if (RetirerTenu(&region))
+        munmap(region.address, region.reserved);
     fSignal.notify_all();
 }
 
@@ -176,9 +190,13 @@ void PagesGardees::Travailler() {
             const Tache t = fTaches.front();
             fTaches.pop_front();
             const bool tenue = fGarde && fRegion.address == t.region.address;
-            if (t.effacer && !tenue)
-                continue;  // given back since: its own task unmaps it
+            if (t.effacer && !tenue) {
+                // Given back or taken out since: someone else unmaps it.
+                fSignal.notify_all();
+                continue;
+            }
             fOccupe = true;
+            fEnCours = t.region.address;
             if (t.effacer)
                 fInterrompre.store(false, std::memory_order_relaxed);
             verrou.unlock();
@@ -189,6 +207,7 @@ void PagesGardees::Travailler() {
                 munmap(t.region.address, t.region.reserved);
             verrou.lock();
             fOccupe = false;
+            fEnCours = nullptr;
             if (t.effacer && fGarde && fRegion.address == t.region.address) {
                 if (fait) {
                     fEfface = true;

@@ -9,8 +9,8 @@
 // as soon as it is kept, so that whoever takes it finds it all zero, as
 // fresh pages are; only the pages it held stay held. Nobody taking it
 // within half a minute, the thread gives it back to the system: a program
-// left idle does not keep it. The same thread gives back the regions not
-// kept, so that releasing costs the caller no wait.
+// left idle does not keep it. The same thread gives back the regions
+// released and not kept, so that releasing costs the caller no wait.
 #pragma once
 
 #include <atomic>
@@ -57,7 +57,7 @@ public:
     // The region kept, once cleared, if it reserves `reserved` bytes: it is
     // then the caller's. False when there is none such.
     bool Prendre(std::size_t reserved, RegionGardee* region);
-    // Gives the region kept back to the system, without waiting.
+    // Gives the region kept back to the system, from the calling thread.
     void Abandonner();
     // Gives everything back to the system and waits until it is done.
     void Vider();
@@ -75,7 +75,10 @@ private:
     };
 
     void Travailler();
-    void AbandonnerTenu();  // with fMutex held
+    void AbandonnerTenu();  // with fMutex held: the thread gives it back
+    // Takes the region kept out, once no longer being cleared; false when
+    // none.
+    bool RetirerTenu(RegionGardee* region);
     bool Demarrer();        // with fMutex held
 
     const std::chrono::milliseconds fDelai;
@@ -87,6 +90,7 @@ private:
     RegionGardee fRegion;
     std::chrono::steady_clock::time_point fEcheance;  // given back then, untaken
     bool fOccupe = false;                             // a task is under way
+    const void* fEnCours = nullptr;                   // on that region
     std::atomic<bool> fInterrompre{false};            // stop clearing the region under way
     bool fArret = false;
     std::thread fThread;

@@ -147,6 +147,21 @@ TEST(PagesGardees, ARegionIsGivenBackUntakenOrReplaced) {
         EXPECT_FALSE(Mappee(grande.address));
     }
     {
+        // Given back at once, however soon after it was kept (a lost wake-up
+        // would hang here).
+        PagesGardees gardees;
+        for (int i = 0; i < 200; ++i) {
+            const RegionGardee r = Region(32 * kMo, 10 * kMo, 9 * kMo);
+            ASSERT_TRUE(gardees.Garder(r, 9 * kMo));
+            if (i % 2 == 0)
+                gardees.Vider();
+            else
+                gardees.Abandonner();
+            ASSERT_FALSE(gardees.Garde());
+            ASSERT_FALSE(Mappee(r.address)) << i;
+        }
+    }
+    {
         // Destroyed, it gives back what it keeps.
         RegionGardee r = Region(32 * kMo, 10 * kMo, 10 * kMo);
         {
