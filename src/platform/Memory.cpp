@@ -87,6 +87,16 @@ void Forget(Handle h) {
             r = nullptr;
 }
 
+// Gives the pages of an extensible block past `want` bytes (a page
+// boundary within its capacity) back to the system.
+void Decommit(HandleRecord* r, std::size_t want) {
+    char* base = static_cast<char*>(r->address);
+    madvise(base + want, r->capacity - want, MADV_DONTNEED);
+    mprotect(base + want, r->capacity - want, PROT_NONE);
+    r->capacity = want;
+    r->haut = std::min(r->haut, want);
+}
+
 // Commits the pages of an extensible block up to `size` bytes.
 bool Commit(HandleRecord* r, std::size_t size) {
     std::size_t want = RoundToPage(size == 0 ? 1 : size);
@@ -128,10 +138,7 @@ bool Commit(HandleRecord* r, std::size_t size) {
                 madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
         }
     } else if (size < r->size && want < r->capacity) {
-        madvise(base + want, r->capacity - want, MADV_DONTNEED);
-        mprotect(base + want, r->capacity - want, PROT_NONE);
-        r->capacity = want;
-        r->haut = std::min(r->haut, want);
+        Decommit(r, want);
     }
     return true;
 }
@@ -195,12 +202,8 @@ Handle NewHandleExtensible(std::size_t size, std::size_t reserve, std::size_t at
         r->grandesPages = gardee.grandesPages;
         // What it is not about to use goes back to the system.
         const std::size_t garder = RoundToPage(std::max(size, attendu));
-        if (garder != 0 && garder < r->capacity) {
-            char* base = static_cast<char*>(r->address);
-            madvise(base + garder, r->capacity - garder, MADV_DONTNEED);
-            mprotect(base + garder, r->capacity - garder, PROT_NONE);
-            r->capacity = garder;
-        }
+        if (garder != 0 && garder < r->capacity)
+            Decommit(r, garder);
     } else {
         // The pages kept cannot serve it: they go back rather than stay
         // beside a large block.

@@ -175,7 +175,7 @@ bool PagesGardees::Prendre(std::size_t reserved, RegionGardee* region) {
 
 void PagesGardees::Attendre() {
     std::unique_lock<std::mutex> verrou(fMutex);
-    fSignal.wait(verrou, [&] { return fTaches.empty() && !fOccupe; });
+    fSignal.wait(verrou, [&] { return fTaches.empty() && fEnCours == nullptr; });
 }
 
 bool PagesGardees::Garde() {
@@ -195,7 +195,6 @@ void PagesGardees::Travailler() {
                 fSignal.notify_all();
                 continue;
             }
-            fOccupe = true;
             fEnCours = t.region.address;
             if (t.effacer)
                 fInterrompre.store(false, std::memory_order_relaxed);
@@ -206,7 +205,6 @@ void PagesGardees::Travailler() {
             else
                 munmap(t.region.address, t.region.reserved);
             verrou.lock();
-            fOccupe = false;
             fEnCours = nullptr;
             if (t.effacer && fGarde && fRegion.address == t.region.address) {
                 if (fait) {

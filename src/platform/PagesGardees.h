@@ -89,8 +89,7 @@ private:
     bool fEfface = false;  // and cleared
     RegionGardee fRegion;
     std::chrono::steady_clock::time_point fEcheance;  // given back then, untaken
-    bool fOccupe = false;                             // a task is under way
-    const void* fEnCours = nullptr;                   // on that region
+    const void* fEnCours = nullptr;                   // the region a task is under way on
     std::atomic<bool> fInterrompre{false};            // stop clearing the region under way
     bool fArret = false;
     std::thread fThread;
